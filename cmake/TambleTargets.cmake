@@ -1,0 +1,69 @@
+# One static library per source folder, one test program per test folder,
+# one benchmark program per file under bench/. Sources are found by glob so
+# that adding a file needs no edit here.
+set(TAMBLE_LIBRARIES "" CACHE INTERNAL "")
+
+function(tamble_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.c")
+  set(target tamble_${name})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+  set(TAMBLE_LIBRARIES "${TAMBLE_LIBRARIES};${name}=${dir}" CACHE INTERNAL "")
+endfunction()
+
+# tests/<dir>/ holds the tests of the library built from <dir>/; files
+# directly in a test folder form one program, tests/<dir>/support/ holds
+# shared fixtures and doubles.
+function(tamble_tests_for_all)
+  include(GoogleTest)
+  foreach(entry ${TAMBLE_LIBRARIES})
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 0 name)
+    list(GET parts 1 dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+    if(NOT sources)
+      continue()
+    endif()
+    set(target tests_${name})
+    add_executable(${target} ${sources})
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    target_link_libraries(${target} PRIVATE tamble_${name} GTest::gtest GTest::gmock tamble_test_main)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  endforeach()
+endfunction()
+
+function(tamble_benchmarks dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  foreach(src ${sources})
+    get_filename_component(stem "${src}" NAME_WE)
+    add_executable(bench_${stem} ${src})
+    target_link_libraries(bench_${stem} PRIVATE tamble_all benchmark::benchmark)
+  endforeach()
+endfunction()
+
+function(tamble_fuzzers dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  foreach(src ${sources})
+    get_filename_component(stem "${src}" NAME_WE)
+    add_executable(fuzz_${stem} ${src})
+    target_compile_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(fuzz_${stem} PRIVATE tamble_all)
+  endforeach()
+endfunction()
+
+# Shared test entry: every test program runs with a fresh data folder.
+file(GLOB TAMBLE_TEST_SUPPORT CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
+add_library(tamble_test_main STATIC ${TAMBLE_TEST_SUPPORT})
+target_include_directories(tamble_test_main PUBLIC "${CMAKE_SOURCE_DIR}/tests")
+target_link_libraries(tamble_test_main PUBLIC GTest::gtest)
