@@ -1,0 +1,42 @@
+#include "platform/engine/MainThreadDispatcher.h"
+
+#include <deque>
+#include <mutex>
+
+namespace Platform::Engine {
+namespace {
+
+struct Queue {
+  std::mutex lock;
+  std::deque<std::function<void()>> work;
+};
+
+Queue& State() {
+  static Queue queue;
+  return queue;
+}
+
+}  // namespace
+
+void MainThreadDispatcher::Post(std::function<void()> work) {
+  Queue& q = State();
+  std::lock_guard guard(q.lock);
+  q.work.push_back(std::move(work));
+}
+
+int MainThreadDispatcher::RunPending() {
+  std::deque<std::function<void()>> batch;
+  {
+    Queue& q = State();
+    std::lock_guard guard(q.lock);
+    batch.swap(q.work);
+  }
+  int count = 0;
+  for (auto& work : batch) {
+    work();
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace Platform::Engine
