@@ -31,15 +31,15 @@ struct TextStyle {
   bool bold = false;
   bool italic = false;
   bool underline = false;
-  std::optional<Color> color;  // none: the label's colour
-  TextSize size;
+  std::optional<Color> color{};  // none: the label's colour
+  TextSize size{};
 
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 struct TextRun {
-  std::string text;  // UTF-8; line breaks as '\n'
-  TextStyle style;
+  std::string text{};  // UTF-8; line breaks as '\n'
+  TextStyle style{};
 
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
