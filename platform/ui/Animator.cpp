@@ -181,7 +181,7 @@ void Animator::FireEvents(double from, double to) {
   auto fireWindow = [&](double lower, double upper, bool inclusive) {
     for (const AnimationEvent& event : clip.events) {
       if (!due(event.time, lower, upper, inclusive)) continue;
-      Fire(event);
+      listeners_.Notify(event);
       if (generation_ != generation) return false;  // a listener switched state
     }
     return true;
@@ -208,17 +208,8 @@ void Animator::FireEvents(double from, double to) {
   }
 }
 
-void Animator::Fire(const AnimationEvent& event) {
-  const auto listeners = listeners_;  // listeners may add or remove listeners
-  for (const auto& [id, listener] : listeners) listener(event);
-}
+int Animator::AddEventListener(EventListener listener) { return listeners_.Add(std::move(listener)); }
 
-int Animator::AddEventListener(EventListener listener) {
-  const int id = nextListenerId_++;
-  listeners_.emplace(id, std::move(listener));
-  return id;
-}
-
-void Animator::RemoveEventListener(int id) { listeners_.erase(id); }
+void Animator::RemoveEventListener(int id) { listeners_.Remove(id); }
 
 }  // namespace Platform::UI

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/ui/AnimatorController.h"
+#include "platform/ui/ListenerList.h"
 
 #include <functional>
 #include <map>
@@ -72,7 +73,6 @@ private:
   bool TryTransition();
   void Enter(const AnimatorState& state, float normalizedTime);
   void FireEvents(double from, double to);
-  void Fire(const AnimationEvent& event);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::map<std::string, Value, std::less<>> values_;
@@ -82,8 +82,7 @@ private:
   int generation_ = 0;    // changes with every state entry, so an event that switches state stops the rest
   float speed_ = 1.0f;
   bool enabled_ = true;
-  std::map<int, EventListener> listeners_;
-  int nextListenerId_ = 1;
+  ListenerList<const AnimationEvent&> listeners_;
 };
 
 }  // namespace Platform::UI

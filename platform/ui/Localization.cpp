@@ -135,9 +135,8 @@ bool Localization::SetCurrentLanguage(std::string_view name) {
   chosen_ = true;
   if (*found == current_) return true;
   current_ = *found;
-  // A listener may add or remove listeners; run the ones present now.
-  const auto listeners = listeners_;
-  for (const auto& [id, listener] : listeners) listener(current_);
+  const std::string language = current_;  // a listener may switch again
+  listeners_.Notify(language);
   return true;
 }
 
@@ -153,12 +152,8 @@ std::string Localization::Translate(std::string_view term) const {
   return TryTranslate(term).value_or(std::string(term));
 }
 
-int Localization::AddLanguageChangedListener(LanguageChanged listener) {
-  const int id = nextListenerId_++;
-  listeners_.emplace(id, std::move(listener));
-  return id;
-}
+int Localization::AddLanguageChangedListener(LanguageChanged listener) { return listeners_.Add(std::move(listener)); }
 
-void Localization::RemoveLanguageChangedListener(int id) { listeners_.erase(id); }
+void Localization::RemoveLanguageChangedListener(int id) { listeners_.Remove(id); }
 
 }  // namespace Platform::UI

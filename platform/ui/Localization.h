@@ -7,6 +7,8 @@
 // an untranslated text shows its key instead of nothing. Main thread only.
 #pragma once
 
+#include "platform/ui/ListenerList.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -75,8 +77,7 @@ private:
   std::string current_;
   bool chosen_ = false;  // set by SetCurrentLanguage; until then the default follows what is loaded
   LoadReport lastReport_;
-  std::map<int, LanguageChanged> listeners_;
-  int nextListenerId_ = 1;
+  ListenerList<const std::string&> listeners_;
 };
 
 }  // namespace Platform::UI

@@ -125,7 +125,8 @@ private:
   };
 
   int PixelSize(const TextStyle& style) const {
-    return std::max(1, static_cast<int>(std::lround(style.size.Resolve(nominal_) * scale_)));
+    const float size = std::clamp(style.size.Resolve(nominal_) * scale_, 1.0f, TextLayouter::kMaxPixelSize);
+    return static_cast<int>(std::lround(size));
   }
 
   // Takes the style's font into the line's height even without text on it.

@@ -46,6 +46,10 @@ struct TextLayout {
 
 class TextLayouter {
 public:
+  // Size tags beyond this are held to it, so a text cannot ask for glyphs
+  // of unbounded size.
+  static constexpr float kMaxPixelSize = 512.0f;
+
   explicit TextLayouter(FontLibrary& fonts) : fonts_(fonts) {}
 
   TextLayout Layout(std::string_view markup, const TextSettings& settings) const;

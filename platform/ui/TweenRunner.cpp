@@ -31,7 +31,7 @@ int SwingCount(int vibrato, float duration) {
 
 struct TweenRunner::Tween {
   TweenId id = 0;
-  Spec spec;
+  Params params;
   float delay = 0.0f;
   Ease ease = Easing::kDefault;
   EaseCurve curve;
@@ -62,14 +62,14 @@ struct TweenRunner::Tween {
   }
 
   TweenComponents ValueAt(float progress) const {
-    if (spec.kind == Kind::To) return Lerp(spec.start, spec.end, Eased(progress));
-    return Sum(spec.start, PathOffset(progress));
+    if (params.kind == Kind::To) return Lerp(params.start, params.end, Eased(progress));
+    return Sum(params.start, PathOffset(progress));
   }
 
   TweenComponents FinalValue() const {
-    if (spec.kind != Kind::To) return spec.start;
+    if (params.kind != Kind::To) return params.start;
     const bool backwards = loopType == LoopType::Yoyo && loops > 0 && loops % 2 == 0;
-    return backwards ? spec.start : spec.end;
+    return backwards ? params.start : params.end;
   }
 };
 
@@ -100,10 +100,10 @@ TweenHandle TweenRunner::Fade(TweenTarget target, std::function<Color()> getter,
   return To<float>(target, std::move(alpha), std::move(apply), endAlpha, duration);
 }
 
-TweenHandle TweenRunner::Add(Spec spec) {
+TweenHandle TweenRunner::Add(Params params) {
   auto tween = std::make_unique<Tween>();
   tween->id = nextId_++;
-  tween->spec = std::move(spec);
+  tween->params = std::move(params);
   const TweenHandle handle(this, tween->id);
   (iterating_ > 0 ? added_ : tweens_).push_back(std::move(tween));
   return handle;
@@ -148,7 +148,7 @@ void TweenRunner::Advance(Tween& tween, float step) {
   }
   if (!tween.started) Begin(tween);
   tween.elapsed += step;
-  const double duration = tween.spec.duration;
+  const double duration = tween.params.duration;
   if (duration <= 0.0 || (tween.loops > 0 && tween.elapsed >= duration * tween.loops)) {
     Finish(tween);
     return;
@@ -156,47 +156,47 @@ void TweenRunner::Advance(Tween& tween, float step) {
   const double loop = std::floor(tween.elapsed / duration);
   float progress = static_cast<float>((tween.elapsed - loop * duration) / duration);
   if (tween.loopType == LoopType::Yoyo && static_cast<long long>(loop) % 2 == 1) progress = 1.0f - progress;
-  tween.spec.setter(tween.ValueAt(progress));
+  tween.params.setter(tween.ValueAt(progress));
 }
 
 void TweenRunner::Begin(Tween& tween) {
   tween.started = true;
-  Spec& spec = tween.spec;
-  if (!spec.hasStart && spec.getter) spec.start = spec.getter();
-  if (spec.kind == Kind::To) return;
+  Params& params = tween.params;
+  if (!params.hasStart && params.getter) params.start = params.getter();
+  if (params.kind == Kind::To) return;
 
-  const int count = SwingCount(spec.vibrato, spec.duration);
+  const int count = SwingCount(params.vibrato, params.duration);
   tween.waypoints.assign(count, TweenComponents{});
-  if (spec.kind == Kind::Punch) {
-    const float elasticity = std::clamp(spec.elasticity, 0.0f, 1.0f);
+  if (params.kind == Kind::Punch) {
+    const float elasticity = std::clamp(params.elasticity, 0.0f, 1.0f);
     for (int k = 0; k + 1 < count; ++k) {
       const float strength = static_cast<float>(count - k) / count;
-      tween.waypoints[k] = Scaled(spec.end, k % 2 == 0 ? strength : -elasticity * strength);
+      tween.waypoints[k] = Scaled(params.end, k % 2 == 0 ? strength : -elasticity * strength);
     }
     return;
   }
   // Shake: a unit direction per move, turned from straight back by a random angle.
-  const float maxTurn = std::clamp(spec.randomness, 0.0f, 180.0f) * std::numbers::pi_v<float> / 180.0f;
+  const float maxTurn = std::clamp(params.randomness, 0.0f, 180.0f) * std::numbers::pi_v<float> / 180.0f;
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   std::uniform_real_distribution<float> turnBy(-maxTurn, maxTurn);
   auto normalise = [&](TweenComponents v) {
     float length = 0.0f;
-    for (int i = 0; i < spec.size; ++i) length += v[i] * v[i];
+    for (int i = 0; i < params.size; ++i) length += v[i] * v[i];
     length = std::sqrt(length);
     if (length < 1e-6f) return TweenComponents{1, 0, 0, 0};
     return Scaled(v, 1.0f / length);
   };
   TweenComponents direction{};
   for (int k = 0; k + 1 < count; ++k) {
-    if (k == 0 || spec.size == 1) {
-      for (int i = 0; i < spec.size; ++i) direction[i] = unit(random_);
-      if (spec.size == 1) direction[0] = k % 2 == 0 ? 1.0f : -1.0f;
+    if (k == 0 || params.size == 1) {
+      for (int i = 0; i < params.size; ++i) direction[i] = unit(random_);
+      if (params.size == 1) direction[0] = k % 2 == 0 ? 1.0f : -1.0f;
     } else {
       const TweenComponents back = Scaled(direction, -1.0f);
       const float turn = turnBy(random_);
       // Rotate `back` by `turn` about an axis at right angles to it (a plane in 2D).
       TweenComponents side{};
-      if (spec.size == 2) {
+      if (params.size == 2) {
         side = {-back[1], back[0], 0, 0};
       } else {
         const TweenComponents r = normalise({unit(random_), unit(random_), unit(random_), 0});
@@ -206,15 +206,15 @@ void TweenRunner::Begin(Tween& tween) {
       direction = Sum(Scaled(back, std::cos(turn)), Scaled(side, std::sin(turn)));
     }
     direction = normalise(direction);
-    const float strength = spec.fadeOut ? static_cast<float>(count - k) / count : 1.0f;
-    for (int i = 0; i < spec.size; ++i) tween.waypoints[k][i] = spec.end[i] * direction[i] * strength;
+    const float strength = params.fadeOut ? static_cast<float>(count - k) / count : 1.0f;
+    for (int i = 0; i < params.size; ++i) tween.waypoints[k][i] = params.end[i] * direction[i] * strength;
   }
 }
 
 void TweenRunner::Finish(Tween& tween) {
   if (!tween.started) Begin(tween);
   tween.dead = true;
-  tween.spec.setter(tween.FinalValue());
+  tween.params.setter(tween.FinalValue());
   if (tween.onComplete) {
     auto action = std::move(tween.onComplete);
     tween.onComplete = nullptr;
@@ -236,7 +236,7 @@ int TweenRunner::Kill(TweenTarget target, bool complete) {
   for (const auto* list : {&tweens_, &added_}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       Tween& tween = *(*list)[i];
-      if (tween.dead || tween.spec.target != target) continue;
+      if (tween.dead || tween.params.target != target) continue;
       End(tween, complete);
       ++ended;
     }
@@ -261,7 +261,7 @@ int TweenRunner::KillAll(bool complete) {
 bool TweenRunner::IsTweening(TweenTarget target) const {
   for (const auto* list : {&tweens_, &added_}) {
     for (const auto& tween : *list) {
-      if (!tween->dead && tween->spec.target == target) return true;
+      if (!tween->dead && tween->params.target == target) return true;
     }
   }
   return false;

@@ -32,19 +32,19 @@ public:
   template <Tweenable T>
   TweenHandle To(TweenTarget target, std::function<T()> getter, std::function<void(const T&)> setter, const T& end,
                  float duration) {
-    Spec spec = MakeSpec<T>(Kind::To, target, std::move(getter), std::move(setter), duration);
-    spec.end = TweenValue<T>::Pack(end);
-    return Add(std::move(spec));
+    Params params = MakeParams<T>(Kind::To, target, std::move(getter), std::move(setter), duration);
+    params.end = TweenValue<T>::Pack(end);
+    return Add(std::move(params));
   }
 
   template <Tweenable T>
   TweenHandle FromTo(TweenTarget target, std::function<void(const T&)> setter, const T& start, const T& end,
                      float duration) {
-    Spec spec = MakeSpec<T>(Kind::To, target, {}, std::move(setter), duration);
-    spec.start = TweenValue<T>::Pack(start);
-    spec.hasStart = true;
-    spec.end = TweenValue<T>::Pack(end);
-    return Add(std::move(spec));
+    Params params = MakeParams<T>(Kind::To, target, {}, std::move(setter), duration);
+    params.start = TweenValue<T>::Pack(start);
+    params.hasStart = true;
+    params.end = TweenValue<T>::Pack(end);
+    return Add(std::move(params));
   }
 
   // Swings out to start + punch and back, `vibrato` swings per second with
@@ -53,11 +53,11 @@ public:
   template <Tweenable T>
   TweenHandle Punch(TweenTarget target, std::function<T()> getter, std::function<void(const T&)> setter,
                     const T& punch, float duration, int vibrato = 10, float elasticity = 1.0f) {
-    Spec spec = MakeSpec<T>(Kind::Punch, target, std::move(getter), std::move(setter), duration);
-    spec.end = TweenValue<T>::Pack(punch);
-    spec.vibrato = vibrato;
-    spec.elasticity = elasticity;
-    return Add(std::move(spec));
+    Params params = MakeParams<T>(Kind::Punch, target, std::move(getter), std::move(setter), duration);
+    params.end = TweenValue<T>::Pack(punch);
+    params.vibrato = vibrato;
+    params.elasticity = elasticity;
+    return Add(std::move(params));
   }
 
   // Jitters around the start by up to `strength` per component, `vibrato`
@@ -69,12 +69,12 @@ public:
   TweenHandle Shake(TweenTarget target, std::function<T()> getter, std::function<void(const T&)> setter,
                     float duration, const T& strength, int vibrato = 10, float randomness = 90.0f,
                     bool fadeOut = true) {
-    Spec spec = MakeSpec<T>(Kind::Shake, target, std::move(getter), std::move(setter), duration);
-    spec.end = TweenValue<T>::Pack(strength);
-    spec.vibrato = vibrato;
-    spec.randomness = randomness;
-    spec.fadeOut = fadeOut;
-    return Add(std::move(spec));
+    Params params = MakeParams<T>(Kind::Shake, target, std::move(getter), std::move(setter), duration);
+    params.end = TweenValue<T>::Pack(strength);
+    params.vibrato = vibrato;
+    params.randomness = randomness;
+    params.fadeOut = fadeOut;
+    return Add(std::move(params));
   }
 
   // Tweens only the alpha of a colour; red, green and blue are read afresh
@@ -103,7 +103,7 @@ private:
   enum class Kind { To, Punch, Shake };
 
   // A tween before it runs, reduced to packed components.
-  struct Spec {
+  struct Params {
     Kind kind = Kind::To;
     TweenTarget target = nullptr;
     int size = 1;
@@ -122,21 +122,21 @@ private:
   class IterationScope;
 
   template <Tweenable T>
-  static Spec MakeSpec(Kind kind, TweenTarget target, std::function<T()> getter,
+  static Params MakeParams(Kind kind, TweenTarget target, std::function<T()> getter,
                        std::function<void(const T&)> setter, float duration) {
-    Spec spec;
-    spec.kind = kind;
-    spec.target = target;
-    spec.size = TweenValue<T>::kSize;
-    if (getter) spec.getter = [get = std::move(getter)] { return TweenValue<T>::Pack(get()); };
-    spec.setter = [set = std::move(setter)](const TweenComponents& c) {
+    Params params;
+    params.kind = kind;
+    params.target = target;
+    params.size = TweenValue<T>::kSize;
+    if (getter) params.getter = [get = std::move(getter)] { return TweenValue<T>::Pack(get()); };
+    params.setter = [set = std::move(setter)](const TweenComponents& c) {
       if (set) set(TweenValue<T>::Unpack(c));
     };
-    spec.duration = duration;
-    return spec;
+    params.duration = duration;
+    return params;
   }
 
-  TweenHandle Add(Spec spec);
+  TweenHandle Add(Params params);
   Tween* Find(TweenId id) const;
   void Advance(Tween& tween, float step);
   void Begin(Tween& tween);

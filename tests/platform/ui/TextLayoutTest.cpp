@@ -117,6 +117,14 @@ TEST_F(TextLayoutTest, SizeTagsScaleWithAutoSize) {
   EXPECT_EQ(scaled.pieces[1].pixelSize, 10);
 }
 
+TEST_F(TextLayoutTest, HugeSizeTagsAreHeldToTheLargestSize) {
+  const TextLayout layout = Layout("<size=100000>A</size><size=-500>b</size>", Box(100, 100));
+  ASSERT_EQ(layout.pieces.size(), 2u);
+  EXPECT_EQ(layout.pieces[0].pixelSize, static_cast<int>(TextLayouter::kMaxPixelSize));
+  EXPECT_EQ(layout.pieces[1].pixelSize, 1);
+  EXPECT_EQ(RichText::Parse("<size=nan>x").front().text, "<size=nan>x");
+}
+
 TEST_F(TextLayoutTest, AlignmentOffsets) {
   struct Case {
     HorizontalAlignment horizontal;
