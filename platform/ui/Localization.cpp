@@ -1,12 +1,13 @@
 // Language files, lookups and the current language.
 #include "platform/ui/Localization.h"
 
+#include "platform/ui/AsciiCase.h"
+
 #include "platform/engine/Application.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -20,12 +21,6 @@ std::string_view WithoutRegion(std::string_view name) {
   std::size_t cut = name.find(" (");
   if (cut == std::string_view::npos) cut = name.find_first_of("-_");
   return cut == std::string_view::npos ? name : name.substr(0, cut);
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 }  // namespace
