@@ -1,0 +1,133 @@
+#include "foundation/JUtility.h"
+
+#include <algorithm>
+
+#include "foundation/Debug.h"
+#include "foundation/IProjectResources.h"
+
+namespace TambleEngine::Utility {
+namespace {
+
+std::optional<std::type_index> LookUpType(IProjectResources& project, const std::string& identifier) {
+  auto type = project.IdentifierToType(identifier, project.IsEditProject());
+  if (!type) Debug::Log("TambleEngine.Utility.JUtility.JsonToResource: Could not get resource type from " + identifier);
+  return type;
+}
+
+// A value outside 32 bits must not wrap into a valid range: it becomes the
+// largest value, which no collection can satisfy.
+std::uint32_t ToRangeValue(std::int64_t value) {
+  if (value < 0 || value > 0xFFFFFFFFll) return 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(value);
+}
+
+void LoadDummy(const Json& entry, IProjectResources& project, BinaryCollection& collection, std::type_index type) {
+  std::unique_ptr<ISerializable> dummy = project.CreateDummy();
+  dummy->Deserialize(entry, collection, SerializeAttribute::Flag::Edit);
+  project.AddDummy(std::move(dummy), type);
+}
+
+}  // namespace
+
+const Json& JUtility::Absent() {
+  static const Json none;
+  return none;
+}
+
+const Json& JUtility::Member(const Json& token, std::string_view name) {
+  if (!token.is_object()) return Absent();
+  const auto found = token.find(name);
+  return found == token.end() ? Absent() : *found;
+}
+
+Json JUtility::BinaryToJson(std::span<const std::uint8_t> bytes, BinaryCollection& collection) {
+  const int index = collection.Append(bytes);
+  Json reference = Json::object();
+  reference["index"] = index;
+  reference["length"] = bytes.size();
+  return reference;
+}
+
+bool JUtility::JsonToBinary(const Json& token, BinaryCollection& collection, std::vector<std::uint8_t>& bytes) {
+  std::int64_t index = 0;
+  std::int64_t length = 0;
+  if (!Get(token, "index", index) || !Get(token, "length", length)) {
+    Debug::LogError("TambleEngine.Utility.JUtility.JsonToBinary: Token is not a binary reference.");
+    return false;
+  }
+  return collection.Get(ToRangeValue(index), ToRangeValue(length), bytes);
+}
+
+void JUtility::Get(const Json& token, std::string_view name, ISerializable& value, BinaryCollection& collection) {
+  const Json& member = Member(token, name);
+  if (&member != &Absent()) value.Deserialize(member, collection, SerializeAttribute::Flag::Edit);
+}
+
+void JUtility::RequireArray(const Json& token) {
+  if (!token.is_array()) {
+    throw Json::type_error::create(302, std::string("type must be array, but is ") + token.type_name(), &token);
+  }
+}
+
+void JUtility::WarnArrayTooShort(std::size_t tokenCount, std::size_t arrayCount) {
+  Debug::LogWarning("TambleEngine.Utility.JUtility.TokenToArray: Token holds " + std::to_string(tokenCount) +
+                    " elements but the array only " + std::to_string(arrayCount) + "; the rest is left out.");
+}
+
+void JUtility::JsonToResource(const Json& entry, IProjectResources& project, BinaryCollection& collection,
+                              std::type_index type, SerializeAttribute::Flag flag) {
+  if (entry.is_object() && entry.contains("dummy")) {
+    LoadDummy(entry, project, collection, type);
+    return;
+  }
+  ISerializable* resource = project.CreateResource(type);
+  if (resource == nullptr) {
+    // The entry cannot be kept: stop the load rather than lose it silently.
+    throw std::runtime_error(std::string("TambleEngine.Utility.JUtility.JsonToResource: Unable to create resource of type ") +
+                             type.name() + ".");
+  }
+  resource->Deserialize(entry, collection, flag);
+}
+
+bool JUtility::JsonToResource(const Json& list, IProjectResources& project, BinaryCollection& collection,
+                              const std::string& identifier, SerializeAttribute::Flag flag) {
+  const auto type = LookUpType(project, identifier);
+  if (!type) return false;
+  RequireArray(list);
+  for (const Json& entry : list) JsonToResource(entry, project, collection, *type, flag);
+  return true;
+}
+
+bool JUtility::JsonToResource(const Json& list, IProjectResources& project, BinaryCollection& collection,
+                              const std::string& identifier, const std::vector<std::string>& loadList,
+                              SerializeAttribute::Flag flag) {
+  const auto type = LookUpType(project, identifier);
+  if (!type) return false;
+  RequireArray(list);
+  for (const Json& entry : list) {
+    std::string name;
+    Get(entry, "name", name);
+    if (std::find(loadList.begin(), loadList.end(), name) != loadList.end()) {
+      JsonToResource(entry, project, collection, *type, flag);
+    } else {
+      LoadDummy(entry, project, collection, *type);
+    }
+  }
+  return true;
+}
+
+int JUtility::JsonToResources(const Json& list, IProjectResources& project, BinaryCollection& collection,
+                              const std::string& identifier, int startIndex, int amount,
+                              SerializeAttribute::Flag flag) {
+  const auto type = LookUpType(project, identifier);
+  if (!type) return 0;
+  RequireArray(list);
+  const auto size = static_cast<std::int64_t>(list.size());
+  int loaded = 0;
+  for (std::int64_t i = std::max(startIndex, 0); i < size && loaded < amount; ++i, ++loaded) {
+    JsonToResource(list[static_cast<std::size_t>(i)], project, collection, *type, flag);
+  }
+  return loaded;
+}
+
+}  // namespace TambleEngine::Utility
