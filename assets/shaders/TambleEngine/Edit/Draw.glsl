@@ -1,0 +1,27 @@
+// TambleEngine/Edit/Draw: one brush stamp into the classic editor's mask.
+// The brush texture's alpha is the coverage. Painted texels move towards
+// red (1, 0, 0), erased ones (without PAINT) towards green (0, 1, 0); black
+// is the untouched mask. The last stroke over a texel wins.
+#include "Common.glsl"
+#pragma blend alpha
+uniform sampler2D _MainTex;
+VARYING vec2 v_uv;
+
+#ifdef VERTEX
+void main() {
+  v_uv = a_TexCoord0;
+  gl_Position = ObjectToClip(a_Position);
+}
+#endif
+
+#ifdef FRAGMENT
+out vec4 fragColor;
+void main() {
+  float coverage = texture(_MainTex, v_uv).a;
+#ifdef PAINT
+  fragColor = vec4(1.0, 0.0, 0.0, coverage);
+#else
+  fragColor = vec4(0.0, 1.0, 0.0, coverage);
+#endif
+}
+#endif
