@@ -119,7 +119,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::UploadMeshData(bool markNoLongerReadable) {
-  if (dirty_ && readable_) Upload();
+  if (readable_ && (dirty_ || !GraphicsContext::IsLive(generation_))) Upload();
   if (markNoLongerReadable) {
     readable_ = false;
     vertices_ = {};
@@ -184,7 +184,9 @@ void Mesh::Upload() {
 }
 
 void Mesh::DrawSubMesh(int subMesh) {
-  if (dirty_ && readable_) Upload();
+  // A readable mesh is uploaded again into a context that replaced the one
+  // it was uploaded to.
+  if (readable_ && (dirty_ || !GraphicsContext::IsLive(generation_))) Upload();
   if (subMesh < 0 || subMesh >= SubMeshCount() || !vertexArray_ || !GraphicsContext::IsLive(generation_)) return;
   const SubMesh& sub = subMeshes_[subMesh];
   if (sub.count == 0) return;
