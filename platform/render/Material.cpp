@@ -6,23 +6,10 @@
 
 #include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
-#include "platform/render/internal/ContextState.h"
 #include "platform/render/internal/ShaderProgram.h"
 
 namespace Platform::Render {
 namespace {
-
-const Texture& DefaultTexture(bool black) {
-  ContextState& state = CurrentState();
-  std::shared_ptr<Texture2D>& texture = black ? state.blackTexture : state.whiteTexture;
-  if (!texture) {
-    texture = std::make_shared<Texture2D>(1, 1);
-    texture->SetName(black ? "Black" : "White");
-    texture->SetPixels32({black ? Color32{0, 0, 0, 255} : Color32{255, 255, 255, 255}});
-    texture->Apply(false, true);
-  }
-  return *texture;
-}
 
 void ApplyBlend(BlendMode mode) {
   if (mode == BlendMode::Off) {
@@ -46,7 +33,11 @@ void UploadTexture(const UniformSlot& slot, const ShaderValue* value, const Shad
       texture = held->get();
     }
   }
-  if (!texture) texture = &DefaultTexture(shader.DefaultsToBlack(slot.name));
+  std::shared_ptr<Texture2D> fallback;
+  if (!texture) {
+    fallback = shader.DefaultsToBlack(slot.name) ? Texture2D::Black() : Texture2D::White();
+    texture = fallback.get();
+  }
   glActiveTexture(GL_TEXTURE0 + slot.textureUnit);
   glBindTexture(GL_TEXTURE_2D, texture->NativeHandle());
 }

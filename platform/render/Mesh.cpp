@@ -104,6 +104,11 @@ void Mesh::Clear() {
   dirty_ = true;
 }
 
+void Mesh::Destroy() {
+  DeleteBuffers();
+  Clear();
+}
+
 void Mesh::RecalculateBounds() {
   if (vertices_.empty()) {
     bounds_ = {};

@@ -60,6 +60,10 @@ public:
   // and topologies stay known).
   void UploadMeshData(bool markNoLongerReadable);
 
+  // Frees the GPU buffers and the data at once; a destroyed mesh draws
+  // nothing until it is given new data.
+  void Destroy();
+
   // Draws sub-mesh `subMesh` with the program bound (drawing code only).
   void DrawSubMesh(int subMesh);
 

@@ -46,6 +46,24 @@ void Encode(Color32 c, std::uint8_t* p, TextureFormat format) {
 
 int BytesPerPixel(TextureFormat format) { return format == TextureFormat::RGB24 ? 3 : 4; }
 
+namespace {
+std::shared_ptr<Texture2D> SharedPlain(std::shared_ptr<Texture2D>& slot, Color32 colour, const char* name) {
+  if (!slot || !slot->NativeHandle()) {
+    slot = std::make_shared<Texture2D>(1, 1);
+    slot->SetName(name);
+    slot->SetPixels32({colour});
+    slot->Apply(false, true);
+  }
+  return slot;
+}
+}  // namespace
+
+std::shared_ptr<Texture2D> Texture2D::White() {
+  return SharedPlain(CurrentState().whiteTexture, {255, 255, 255, 255}, "White");
+}
+
+std::shared_ptr<Texture2D> Texture2D::Black() { return SharedPlain(CurrentState().blackTexture, {0, 0, 0, 255}, "Black"); }
+
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : Texture(width, height), format_(format), mipChain_(mipChain) {
   CheckSize(width, height);

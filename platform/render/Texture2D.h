@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/render/Texture.h"
@@ -23,6 +24,10 @@ public:
   // Sizes outside 1..kMaxSize throw std::invalid_argument. Starts readable,
   // all bytes zero.
   Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
+
+  // The shared 1 x 1 opaque white and black textures of the live context.
+  static std::shared_ptr<Texture2D> White();
+  static std::shared_ptr<Texture2D> Black();
 
   TextureFormat Format() const { return format_; }
   bool HasMipChain() const { return mipChain_; }

@@ -90,6 +90,20 @@ TEST_F(MeshDrawTest, MismatchedColourChannelDrawsWhite) {
   EXPECT_EQ(Centre(), (Color32{255, 0, 0, 255}));
 }
 
+TEST_F(MeshDrawTest, DestroyedMeshDrawsNothingUntilRefilled) {
+  auto mesh = RenderTest::Quad(2, 2);
+  Graphics::DrawMeshNow(*mesh, Matrix4x4::Identity(), *material_);
+  mesh->Destroy();
+  EXPECT_EQ(mesh->SubMeshCount(), 0);
+  Graphics::Clear(false, true, Color::Black());
+  Graphics::DrawMeshNow(*mesh, Matrix4x4::Identity(), *material_);
+  EXPECT_EQ(Centre(), (Color32{0, 0, 0, 255}));
+  mesh->SetVertices({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}});
+  mesh->SetTriangles({0, 1, 2});
+  Graphics::DrawMeshNow(*mesh, Matrix4x4::Identity(), *material_);
+  EXPECT_EQ(Centre(), (Color32{255, 255, 255, 255}));
+}
+
 TEST_F(MeshDrawTest, SingleSubMeshDraw) {
   auto mesh = std::make_shared<Mesh>();
   mesh->SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0.9f, 0.9f, 0}});

@@ -218,6 +218,13 @@ TEST_F(TextureTest, RenderTargetLifecycle) {
   RenderTexture::SetActive(nullptr);
 }
 
+TEST_F(TextureTest, SharedPlainTextures) {
+  EXPECT_EQ(Texture2D::White(), Texture2D::White());
+  EXPECT_EQ(Texture2D::White()->ReadBackPixels()[0], (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(Texture2D::Black()->ReadBackPixels()[0], (Color32{0, 0, 0, 255}));
+  EXPECT_FALSE(Texture2D::Black()->IsReadable());
+}
+
 TEST_F(TextureTest, DestroyedTextureSamplesAsTheDefault) {
   auto texture = std::make_shared<Texture2D>(1, 1);
   texture->SetPixels32({{255, 0, 0, 255}});
