@@ -35,20 +35,19 @@ void Texture::Destroy() {
 
 void Texture::SetFilterMode(FilterMode mode) {
   filter_ = mode;
-  if (OwnsLiveHandle()) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, handle_);
-    ApplySampling();
-  }
+  Resample();
 }
 
 void Texture::SetWrapMode(WrapMode mode) {
   wrap_ = mode;
-  if (OwnsLiveHandle()) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, handle_);
-    ApplySampling();
-  }
+  Resample();
+}
+
+void Texture::Resample() {
+  if (!OwnsLiveHandle()) return;  // applied when the GPU side is made
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, handle_);
+  ApplySampling();
 }
 
 // Expects the texture bound to the active unit.

@@ -50,6 +50,8 @@ protected:
   }
 
 private:
+  void Resample();
+
   int width_;
   int height_;
   std::string name_;

@@ -12,6 +12,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/support/Meshes.h"
 #include "platform/render/support/RenderTestSupport.h"
 #include "support/ErrorLogCapture.h"
 
@@ -34,11 +35,7 @@ protected:
 
   // Bottom row red, top row blue, 1 x 2.
   static std::shared_ptr<Texture2D> TwoRows() {
-    auto texture = std::make_shared<Texture2D>(1, 2);
-    texture->SetPixels32({{255, 0, 0, 255}, {0, 0, 255, 255}});
-    texture->SetFilterMode(FilterMode::Point);
-    texture->Apply();
-    return texture;
+    return RenderTest::Uploaded(1, 2, {{255, 0, 0, 255}, {0, 0, 255, 255}}, FilterMode::Point);
   }
 
   std::shared_ptr<RenderTexture> target_;
@@ -92,9 +89,7 @@ TEST_F(MeshRenderPassTest, ExecuteIgnoresTheCurrentViewProjection) {
 // The brush pass paints towards red with the keyword, erases towards green
 // without it, weighted by the brush's alpha.
 TEST_F(MeshRenderPassTest, DrawPassPaintsAndErases) {
-  auto brush = std::make_shared<Texture2D>(1, 1);
-  brush->SetPixels32({{255, 255, 255, 255}});
-  brush->Apply();
+  auto brush = RenderTest::Uploaded(1, 1, {{255, 255, 255, 255}});
   MeshRenderPass paint("TambleEngine/Edit/Draw");
   paint.Material()->SetMainTexture(brush);
   paint.Material()->EnableKeyword("PAINT");
@@ -110,10 +105,7 @@ TEST_F(MeshRenderPassTest, DrawPassPaintsAndErases) {
 // Layer 3 with differences 0.2 and 0.8 against a threshold of 0.5: only the
 // weak match loses its layer; layer 4 stays as it is.
 TEST_F(MeshRenderPassTest, DeltaEThresholdDropsWeakMatchesOfOneLayer) {
-  auto layers = std::make_shared<Texture2D>(3, 1);
-  layers->SetPixels32({{3, 51, 0, 255}, {3, 204, 0, 255}, {4, 204, 0, 255}});
-  layers->SetFilterMode(FilterMode::Point);
-  layers->Apply();
+  auto layers = RenderTest::Uploaded(3, 1, {{3, 51, 0, 255}, {3, 204, 0, 255}, {4, 204, 0, 255}}, FilterMode::Point);
   target_ = std::make_shared<RenderTexture>(3, 1);
   RenderTexture::SetActive(target_);
   MeshRenderPass pass("TambleEngine/Edit/DeltaEThreshold");

@@ -41,9 +41,7 @@ TEST(GraphicsContextTest, ScreenSizeChangesTheBackBuffer) {
 TEST(GraphicsContextTest, ObjectsOutliveTheirContext) {
   RenderTest::Context();
   auto material = std::make_shared<Material>(Shader::Find("Unlit/Texture"));
-  auto texture = std::make_shared<Texture2D>(1, 1);
-  texture->SetPixels32({{0, 255, 0, 255}});
-  texture->Apply();
+  auto texture = RenderTest::Uploaded(1, 1, {{0, 255, 0, 255}});
   material->SetMainTexture(texture);
   auto mesh = RenderTest::Quad(2, 2);
   Graphics::DrawMeshNow(*mesh, Matrix4x4::Identity(), *material);

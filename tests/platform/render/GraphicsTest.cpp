@@ -31,10 +31,7 @@ TEST_F(GraphicsTest, ReadPixelsOutsideTheTargetAreTransparent) {
 }
 
 TEST_F(GraphicsTest, BlitCopiesScalesAndRefusesItsOwnTarget) {
-  auto source = std::make_shared<Texture2D>(2, 2);
-  source->SetPixels32({{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
-  source->SetFilterMode(FilterMode::Point);
-  source->Apply();
+  auto source = RenderTest::Uploaded(2, 2, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}, FilterMode::Point);
   auto target = std::make_shared<RenderTexture>(4, 4);
   Graphics::Blit(source, target);
   EXPECT_EQ(RenderTexture::Active(), target);
@@ -50,9 +47,7 @@ TEST_F(GraphicsTest, BlitCopiesScalesAndRefusesItsOwnTarget) {
 
 // A blit without a source keeps the material's own textures.
 TEST_F(GraphicsTest, BlitWithoutSourceUsesTheMaterialsTexture) {
-  auto green = std::make_shared<Texture2D>(1, 1);
-  green->SetPixels32({{0, 255, 0, 255}});
-  green->Apply();
+  auto green = RenderTest::Uploaded(1, 1, {{0, 255, 0, 255}});
   Material material(Shader::Find("Unlit/Texture"));
   material.SetMainTexture(green);
   auto target = std::make_shared<RenderTexture>(2, 2);

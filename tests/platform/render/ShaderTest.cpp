@@ -130,10 +130,7 @@ TEST_F(ShaderTest, KeywordsThatAreNotIdentifiersAreNotDefined) {
 // The ATLAS variant of the transparent shader keeps the tiled coordinate
 // inside _MinMax; the plain one repeats the texture.
 TEST_F(ShaderTest, TransparentAtlasVariantClampsToTheRegion) {
-  auto texture = std::make_shared<Texture2D>(2, 1);
-  texture->SetPixels32({{255, 0, 0, 255}, {0, 0, 255, 255}});
-  texture->SetFilterMode(FilterMode::Point);
-  texture->Apply();
+  auto texture = RenderTest::Uploaded(2, 1, {{255, 0, 0, 255}, {0, 0, 255, 255}}, FilterMode::Point);
   Material plain(Shader::Find("TambleEngine/Play/Transparent"));
   Material atlas(Shader::Find("TambleEngine/Play/Transparent"));
   atlas.EnableKeyword("ATLAS");

@@ -117,10 +117,8 @@ TEST_F(TextureTest, PixelAccessOutsideClampsOrIsDropped) {
 // A 2 x 1 texture (black | white) stretched over the screen: point
 // sampling keeps the two halves, bilinear blends them in the middle.
 TEST_F(TextureTest, FilterModesSample) {
-  auto texture = std::make_shared<Texture2D>(2, 1);
-  texture->SetPixels32({{0, 0, 0, 255}, {255, 255, 255, 255}});
+  auto texture = RenderTest::Uploaded(2, 1, {{0, 0, 0, 255}, {255, 255, 255, 255}});
   texture->SetWrapMode(WrapMode::Clamp);
-  texture->Apply();
   Material material(Shader::Find("Unlit/Texture"));
   material.SetMainTexture(texture);
   auto quad = RenderTest::Quad(2, 2);
@@ -141,10 +139,7 @@ TEST_F(TextureTest, FilterModesSample) {
 
 // Tiled twice: repeat shows the texture twice, clamp stretches its edge.
 TEST_F(TextureTest, WrapModesUnderTiling) {
-  auto texture = std::make_shared<Texture2D>(2, 1);
-  texture->SetPixels32({{255, 0, 0, 255}, {0, 0, 255, 255}});
-  texture->SetFilterMode(FilterMode::Point);
-  texture->Apply();
+  auto texture = RenderTest::Uploaded(2, 1, {{255, 0, 0, 255}, {0, 0, 255, 255}}, FilterMode::Point);
   Material material(Shader::Find("Unlit/Texture"));
   material.SetMainTexture(texture);
   material.SetTextureScale("_MainTex", {2, 1});
@@ -226,9 +221,7 @@ TEST_F(TextureTest, SharedPlainTextures) {
 }
 
 TEST_F(TextureTest, DestroyedTextureSamplesAsTheDefault) {
-  auto texture = std::make_shared<Texture2D>(1, 1);
-  texture->SetPixels32({{255, 0, 0, 255}});
-  texture->Apply();
+  auto texture = RenderTest::Uploaded(1, 1, {{255, 0, 0, 255}});
   Material material(Shader::Find("Unlit/Texture"));
   material.SetMainTexture(texture);
   texture->Destroy();

@@ -2,17 +2,8 @@
 // The brush texture's alpha is the coverage. Painted texels move towards
 // red (1, 0, 0), erased ones (without PAINT) towards green (0, 1, 0); black
 // is the untouched mask. The last stroke over a texel wins.
-#include "Common.glsl"
+#include "UvVertex.glsl"
 #pragma blend alpha
-uniform sampler2D _MainTex;
-VARYING vec2 v_uv;
-
-#ifdef VERTEX
-void main() {
-  v_uv = a_TexCoord0;
-  gl_Position = ObjectToClip(a_Position);
-}
-#endif
 
 #ifdef FRAGMENT
 out vec4 fragColor;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
@@ -29,6 +30,17 @@ inline std::shared_ptr<Platform::Render::Texture2D> Checker(int size, Platform::
   texture->SetPixels32(pixels);
   texture->SetFilterMode(Platform::Render::FilterMode::Point);
   texture->Apply(false, false);
+  return texture;
+}
+
+// A texture of the given pixels (rows from the bottom), uploaded.
+inline std::shared_ptr<Platform::Render::Texture2D> Uploaded(
+    int width, int height, const std::vector<Platform::Render::Color32>& pixels,
+    Platform::Render::FilterMode filter = Platform::Render::FilterMode::Bilinear) {
+  auto texture = std::make_shared<Platform::Render::Texture2D>(width, height);
+  texture->SetPixels32(pixels);
+  texture->SetFilterMode(filter);
+  texture->Apply();
   return texture;
 }
 
