@@ -105,6 +105,24 @@ TEST_F(ShaderTest, PassesBlendingDefaultsAndKeywords) {
   EXPECT_EQ(Centre(), (Color32{128, 0, 0, 255}));
 }
 
+// One program per pass and keyword set, built once: materials with the same
+// keywords in any order share it.
+TEST_F(ShaderTest, ProgramsAreCachedPerKeywordSet) {
+  const auto shader = Shader::Find("TambleEngine/Play/Transparent");
+  Material first(shader), second(shader), other(shader);
+  first.EnableKeyword("LINE");
+  first.EnableKeyword("ATLAS");
+  second.EnableKeyword("ATLAS");
+  second.EnableKeyword("LINE");
+  other.EnableKeyword("ATLAS");
+  const ShaderProgram* a = first.SetPass(0, nullptr);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(second.SetPass(0, nullptr), a);
+  EXPECT_NE(other.SetPass(0, nullptr), a);
+  EXPECT_EQ(shader->Program(0, {"ATLAS", "LINE"}), a);
+  EXPECT_EQ(shader->Program(1, {}), nullptr);  // no such pass
+}
+
 TEST_F(ShaderTest, MaterialKeywordsAreASortedSet) {
   Material material(Shader::Find("Unlit/Color"));
   material.EnableKeyword("LINE");
