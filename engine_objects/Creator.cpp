@@ -1,0 +1,76 @@
+#include "engine_objects/Creator.h"
+
+#include <stdexcept>
+
+#include "engine_objects/GameObject.h"
+#include "engine_objects/Native/Curve.h"
+#include "engine_objects/Native/Vector2.h"
+#include "engine_objects/Native/Vector3.h"
+#include "engine_objects/Native/Vector4.h"
+#include "engine_objects/Quad.h"
+#include "engine_objects/Scripting/ObjectScript.h"
+
+namespace TambleEngine::DataType {
+namespace {
+
+struct Registry {
+  Creator::GameObjectFactories gameObjects;
+  Creator::ScriptFactories scripts;
+};
+
+Registry& Factories() {
+  static Registry registry;
+  return registry;
+}
+
+template <class Factory>
+const Factory& Registered(const Factory& factory, const char* operation) {
+  if (!factory) {
+    throw std::logic_error(std::string("TambleEngine.DataType.Creator.") + operation +
+                           ": No engine-backed kind is registered.");
+  }
+  return factory;
+}
+
+}  // namespace
+
+std::unique_ptr<DataType::Vector2> Creator::Vector2(float x, float y) { return std::make_unique<Native::Vector2>(x, y); }
+
+std::unique_ptr<DataType::Vector3> Creator::Vector3(float x, float y, float z) {
+  return std::make_unique<Native::Vector3>(x, y, z);
+}
+
+std::unique_ptr<DataType::Vector4> Creator::Vector4(float x, float y, float z, float w) {
+  return std::make_unique<Native::Vector4>(x, y, z, w);
+}
+
+std::unique_ptr<DataType::Quad> Creator::Quad() {
+  return std::make_unique<DataType::Quad>(Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0));
+}
+
+std::unique_ptr<DataType::Curve> Creator::Curve(DataType::Curve::CurveType type) {
+  return std::make_unique<Native::Curve>(type);
+}
+
+std::unique_ptr<GameObject> Creator::GameObjectWithInternal(std::uint32_t guid,
+                                                            std::span<const std::type_index> resourceTypes) {
+  return Registered(Factories().gameObjects.withInternal, "GameObjectWithInternal")(guid, resourceTypes);
+}
+
+std::unique_ptr<GameObject> Creator::GameObjectWithoutInternal(std::uint32_t guid) {
+  return Registered(Factories().gameObjects.withoutInternal, "GameObjectWithoutInternal")(guid);
+}
+
+std::unique_ptr<Scripting::ObjectScript> Creator::Script(const std::string& name, GameObject& gameObject) {
+  return Registered(Factories().scripts.script, "Script")(name, gameObject);
+}
+
+std::unique_ptr<Scripting::ObjectScript> Creator::ScriptStateHolder(const std::string& name, GameObject* gameObject) {
+  return Registered(Factories().scripts.stateHolder, "ScriptStateHolder")(name, gameObject);
+}
+
+void Creator::RegisterGameObjects(GameObjectFactories factories) { Factories().gameObjects = std::move(factories); }
+
+void Creator::RegisterScripts(ScriptFactories factories) { Factories().scripts = std::move(factories); }
+
+}  // namespace TambleEngine::DataType

@@ -1,0 +1,67 @@
+// The factory through which every other subsystem makes data types. It hands
+// out engine-backed objects typed as their engine-neutral bases; the caller
+// owns each object and releases it with Destroy.
+//
+// Kinds whose engine-backed classes live in layers built on this one (game
+// objects over engine scene objects, running scripts over the interpreter)
+// are registered by those layers at start-up; asking for an unregistered kind
+// throws std::logic_error.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <typeindex>
+
+#include "engine_objects/Curve.h"
+
+namespace TambleEngine::DataType {
+
+class GameObject;
+class Quad;
+class Vector2;
+class Vector3;
+class Vector4;
+namespace Scripting {
+class ObjectScript;
+}
+
+class Creator {
+public:
+  struct GameObjectFactories {
+    // Builds the engine object at once with the components the resource types need.
+    std::function<std::unique_ptr<GameObject>(std::uint32_t guid, std::span<const std::type_index> resourceTypes)>
+        withInternal;
+    // No engine object yet.
+    std::function<std::unique_ptr<GameObject>(std::uint32_t guid)> withoutInternal;
+  };
+
+  struct ScriptFactories {
+    // A running script with an interpreter of its own, bound to the object.
+    std::function<std::unique_ptr<Scripting::ObjectScript>(const std::string& name, GameObject& gameObject)> script;
+    // A script without an interpreter that only carries a stored state.
+    std::function<std::unique_ptr<Scripting::ObjectScript>(const std::string& name, GameObject* gameObject)>
+        stateHolder;
+  };
+
+  static std::unique_ptr<DataType::Vector2> Vector2(float x, float y);
+  static std::unique_ptr<DataType::Vector3> Vector3(float x, float y, float z);
+  static std::unique_ptr<DataType::Vector4> Vector4(float x, float y, float z, float w);
+  // The crop quad of a whole sheet: (0, 0), (0, 1), (1, 1), (1, 0).
+  static std::unique_ptr<DataType::Quad> Quad();
+  static std::unique_ptr<DataType::Curve> Curve(DataType::Curve::CurveType type);
+
+  static std::unique_ptr<GameObject> GameObjectWithInternal(std::uint32_t guid,
+                                                            std::span<const std::type_index> resourceTypes);
+  static std::unique_ptr<GameObject> GameObjectWithoutInternal(std::uint32_t guid);
+  static std::unique_ptr<Scripting::ObjectScript> Script(const std::string& name, GameObject& gameObject);
+  static std::unique_ptr<Scripting::ObjectScript> ScriptStateHolder(const std::string& name, GameObject* gameObject);
+
+  // Filled by the engine-backed game object layer and by the script system.
+  static void RegisterGameObjects(GameObjectFactories factories);
+  static void RegisterScripts(ScriptFactories factories);
+};
+
+}  // namespace TambleEngine::DataType

@@ -1,0 +1,16 @@
+// The engine-backed curve: evaluates the authored curve of its type.
+#pragma once
+
+#include "engine_objects/Curve.h"
+
+namespace TambleEngine::DataType::Native {
+
+class Curve : public DataType::Curve {
+public:
+  explicit Curve(CurveType type) : DataType::Curve(type) {}
+
+  float GetValue(float time) const override;
+  std::string_view FullClassName() const override { return "TambleEngine.DataType.Native.Curve"; }
+};
+
+}  // namespace TambleEngine::DataType::Native
