@@ -1,9 +1,12 @@
 #include "foundation/ErrorExceptionInterface.h"
 
 #include <cstdio>
+#include <string>
 
 #include "foundation/Debug.h"
 #include "foundation/MinimalErrorDialog.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/Routine.h"
 
 namespace TambleEngine::ErrorHandler {
@@ -32,6 +35,15 @@ Routine OfferConfirmLater(std::weak_ptr<ErrorDialog> dialog) {
 
 void ErrorExceptionInterface::DoException(const std::exception* exception, bool quitApplication,
                                           std::function<void()> callback) {
+  if (!Application::IsMainThread()) {
+    // Dialogs belong to the main thread: the report goes there, with the text of the exception.
+    const std::string text = exception ? exception->what() : "EXCEPTION THROWN WAS NULL!";
+    MainThreadDispatcher::Post([text, quitApplication, callback = std::move(callback)] {
+      const std::runtime_error report(text);
+      DoException(report, quitApplication, callback);
+    });
+    return;
+  }
   ReportState& s = State();
   if (s.handlingException || s.fatalExceptionOccurred) return;
   s.handlingException = true;

@@ -30,7 +30,8 @@ class ErrorExceptionInterface {
 public:
   static constexpr double confirmTimeLimit = 15.0;
 
-  // Main thread only. `exception` may be null ("EXCEPTION THROWN WAS NULL!").
+  // `exception` may be null ("EXCEPTION THROWN WAS NULL!"). A report from
+  // another thread is handed to the main thread with the exception's text.
   // Never throws and never quits by itself.
   static void DoException(const std::exception* exception, bool quitApplication, std::function<void()> callback = {});
   static void DoException(const std::exception& exception, bool quitApplication, std::function<void()> callback = {}) {

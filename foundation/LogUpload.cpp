@@ -158,7 +158,10 @@ Routine UploadRoutine(Debug::LogType logType) {
           for (const auto& listener : State().progressList) listener(progress);
         });
     const double deadline = Clock::RealtimeSinceStartup() + Debug::uploadAttemptTimeLimit;
-    co_await Until([outcome, deadline] { return outcome->answered || Clock::RealtimeSinceStartup() >= deadline; });
+    const auto answeredOrLate = [outcome, deadline] {
+      return outcome->answered || Clock::RealtimeSinceStartup() >= deadline;
+    };
+    co_await Until(answeredOrLate);
     if (outcome->answered && outcome->url) {
       FinishUpload(outcome->url, {});
       co_return;

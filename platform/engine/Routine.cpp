@@ -184,7 +184,7 @@ Wait RealSeconds(double realSeconds) {
   return wait;
 }
 
-Wait Until(std::function<bool()> predicate) {
+Wait UntilPredicate(std::function<bool()> predicate) {
   Wait wait;
   wait.kind = Wait::Kind::Predicate;
   wait.predicate = std::move(predicate);

@@ -17,6 +17,12 @@
 // value (nested: its first step runs at once; its exception propagates into
 // the awaiting routine). Coroutine parameters are copied into the routine:
 // pass values or handles, not references to temporaries.
+//
+// GCC 12 destroys a lambda or a braced temporary written inside a co_await
+// expression twice. Name it first:
+//   auto loaded = [&] { return operation->IsDone(); };
+//   co_await Until(loaded);
+// Until refuses a temporary predicate for that reason.
 #pragma once
 
 #include <coroutine>
@@ -24,6 +30,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace Platform::Engine {
 
@@ -41,6 +48,8 @@ class Wait {
 public:
   enum class Kind { NextFrame, EndOfFrame, GameSeconds, RealSeconds, Predicate, Routine };
 
+  Wait() = default;  // not an aggregate: see the note on GCC 12 above
+
   Kind kind = Kind::NextFrame;
   double until = 0.0;                                // GameSeconds, RealSeconds: absolute clock reading
   std::function<bool()> predicate;                   // Predicate
@@ -55,7 +64,13 @@ Wait NextFrame();
 Wait EndOfFrame();
 Wait Seconds(double gameSeconds);
 Wait RealSeconds(double realSeconds);
-Wait Until(std::function<bool()> predicate);
+Wait UntilPredicate(std::function<bool()> predicate);
+// The predicate must be a named object (see the note on GCC 12 above).
+template <class Predicate>
+  requires std::is_lvalue_reference_v<Predicate>
+Wait Until(Predicate&& predicate) {
+  return UntilPredicate(std::function<bool()>(predicate));
+}
 
 struct RoutinePromise {
   Wait wait;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -12,6 +12,7 @@
 
 #include "platform/cloud/LocalCloud.h"
 #include "foundation/support/FoundationFixture.h"
+#include "support/TextShape.h"
 
 using TambleEngine::Debug;
 using namespace Platform::Engine;
@@ -52,8 +53,17 @@ std::string EntryStartingWith(const std::string& log, const std::string& header)
   return log.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
 }
 
-const std::regex headerLine(R"((Error|Assert|Warning|Log|Exception)\[(THREAD|\d\d:\d\d:\d\d\|\d+)\]: .*)");
-const std::regex stackLine(R"(  at .*)");
+bool IsHeaderLine(std::string_view line) {
+  for (const char* type : {"Error", "Assert", "Warning", "Log", "Exception"}) {
+    const std::string_view name(type);
+    if (line.substr(0, name.size()) != name) continue;
+    const std::string_view rest = line.substr(name.size());
+    if (MatchesShape(rest, "[THREAD]: *") || MatchesShape(rest, "[##:##:##|+]: *")) return true;
+  }
+  return false;
+}
+
+bool IsStackLine(std::string_view line) { return MatchesShape(line, "  at *"); }
 
 using DebugTest = FoundationFixture;
 
@@ -77,7 +87,7 @@ TEST_F(DebugTest, EntriesCarryTypeTimeSinceStartFrameMessageAndStack) {
   // A captured stack: lines "  at ...", then a line break, then the entry's own.
   const auto lines = Lines(warning);
   ASSERT_GE(lines.size(), 3u);
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], stackLine)) << lines[i];
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) EXPECT_TRUE(IsStackLine(lines[i])) << lines[i];
   EXPECT_EQ(warning.substr(warning.size() - 2), "\n\n");
 
   EXPECT_EQ(EntryStartingWith(log, "Log[00:03:07|5]: with its own stack\n"),
@@ -101,24 +111,24 @@ TEST_F(DebugTest, EightThreadsLoggingAThousandEntriesEachLoseAndInterleaveNone) 
   const auto lines = Lines(LogText().substr(3));
   std::map<int, int> nextEntry;
   int found = 0;
-  const std::regex workerEntry(R"(Log\[THREAD\]: worker (\d) entry (\d+))");
   // Every entry is a header, its stack lines and an empty line, whole.
   enum { Header, Stack } expect = Header;
   for (const auto& line : lines) {
     if (expect == Header) {
-      ASSERT_TRUE(std::regex_match(line, headerLine)) << line;
-      std::smatch match;
-      if (std::regex_match(line, match, workerEntry)) {
-        const int t = std::stoi(match[1]);
-        EXPECT_EQ(std::stoi(match[2]), nextEntry[t]) << "thread " << t << " out of order";
-        nextEntry[t] = std::stoi(match[2]) + 1;
+      ASSERT_TRUE(IsHeaderLine(line)) << line;
+      int t = 0;
+      int entry = 0;
+      if (MatchesShape(line, "Log[THREAD]: worker # entry +") &&
+          std::sscanf(line.c_str(), "Log[THREAD]: worker %d entry %d", &t, &entry) == 2) {
+        EXPECT_EQ(entry, nextEntry[t]) << "thread " << t << " out of order";
+        nextEntry[t] = entry + 1;
         ++found;
       }
       expect = Stack;
     } else if (line.empty()) {
       expect = Header;
     } else {
-      ASSERT_TRUE(std::regex_match(line, stackLine)) << line;
+      ASSERT_TRUE(IsStackLine(line)) << line;
     }
   }
   EXPECT_EQ(found, threads * entries);
@@ -145,8 +155,7 @@ TEST_F(DebugTest, AnErrorOnTheMainThreadUploadsTheGzippedLogUnderTheIdentityAndC
   }
   ASSERT_EQ(stored.size(), 1u);
   const std::string name = stored[0].filename().string();
-  const std::regex expectedName("log_\\d\\d-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d_" + std::to_string(firstCount) + "_Error\\.txt\\.gz");
-  EXPECT_TRUE(std::regex_match(name, expectedName)) << name;
+  EXPECT_TRUE(MatchesShape(name, "log_##-##-##_##-##-##_" + std::to_string(firstCount) + "_Error.txt.gz")) << name;
   EXPECT_FALSE(std::filesystem::exists(Application::PersistentDataPath() / name));  // the local copy is gone
 
   // The upload holds the log as it was when compressed: everything up to the

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/support/FoundationFixture.h"
@@ -160,6 +161,17 @@ TEST_F(ErrorExceptionInterfaceTest, UploadProgressShowsOnTheDialog) {
   }
   EXPECT_EQ(seen.back(), 1.0f);
   EXPECT_NE(std::find(seen.begin(), seen.end(), 0.5f), seen.end());
+}
+
+TEST_F(ErrorExceptionInterfaceTest, AReportFromAnotherThreadIsShownOnTheMainThread) {
+  std::thread([] {
+    const std::runtime_error failure("Worker.Run: The job failed.");
+    ErrorExceptionInterface::DoException(failure, false);
+  }).join();
+  EXPECT_EQ(dialogs_->CreatedCount(), 0);
+  Frames(1);
+  ASSERT_EQ(dialogs_->CreatedCount(), 1);
+  EXPECT_EQ(dialogs_->OpenDialog()->Text(), "Worker.Run: The job failed.");
 }
 
 TEST_F(ErrorExceptionInterfaceTest, WithoutADisplayTheDialogConfirmsItselfOnceTheUploadEnds) {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include "support/TextShape.h"
+
 
 using Platform::Cloud::LocalCloud;
 
@@ -42,7 +43,7 @@ TEST(LocalCloud, ObjectsAreFilesUnderTheirKey) {
 
 TEST(LocalCloud, TheGuestKeepsOneIdentity) {
   const std::string id = LocalCloud::GuestIdentityId();
-  EXPECT_TRUE(std::regex_match(id, std::regex("local:[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-      << id;
+  EXPECT_TRUE(MatchesShape(id, "local:%%%%%%%%-%%%%-4%%%-%%%%-%%%%%%%%%%%%")) << id;
+  EXPECT_NE(std::string("89ab").find(id[25]), std::string::npos) << id;
   EXPECT_EQ(LocalCloud::GuestIdentityId(), id);
 }

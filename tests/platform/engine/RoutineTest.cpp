@@ -143,7 +143,8 @@ TEST_F(RoutineTest, EndOfFrameAndPredicateWaits) {
   auto routine = [](Journal& j, bool& f) -> Routine {
     co_await EndOfFrame();
     Note(j, "end of frame");
-    co_await Until([&f] { return f; });
+    const auto flagSet = [&f] { return f; };
+    co_await Until(flagSet);
     Note(j, "predicate");
     co_await EndOfFrame();
     Note(j, "end of frame");
