@@ -1,7 +1,5 @@
 #include "foundation/LocalOnlineServices.h"
 
-#include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
@@ -9,22 +7,15 @@
 #include "foundation/Debug.h"
 #include "platform/cloud/LocalCloud.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/WallClock.h"
 
 namespace TambleEngine {
 namespace {
 
 using Platform::Cloud::LocalCloud;
 using Platform::Engine::MainThreadDispatcher;
-
-std::string UtcNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 // Each event is one write, so lines from several writers never mix.
 void AppendLine(const std::string& line) {
@@ -33,13 +24,7 @@ void AppendLine(const std::string& line) {
   const auto path = Platform::Engine::Application::PersistentDataPath() / LocalOnlineServices::eventsFileName;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  std::size_t written = 0;
-  while (written < line.size()) {
-    const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
+  Platform::Engine::AtomicFile::WriteFully(fd, line);
   ::close(fd);
 }
 
@@ -78,7 +63,7 @@ void LocalOnlineServices::CustomEvent(const std::string& eventName, const nlohma
     }
   }
   if (initialized_ && !kept.contains("cognito_id")) kept["cognito_id"] = identityId_;
-  nlohmann::ordered_json line = {{"time", UtcNow()}, {"event", eventName}, {"properties", std::move(kept)}};
+  nlohmann::ordered_json line = {{"time", Platform::Engine::WallClock::Utc("%Y-%m-%dT%H:%M:%SZ")}, {"event", eventName}, {"properties", std::move(kept)}};
   AppendLine(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
 }
 

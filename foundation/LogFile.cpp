@@ -8,6 +8,8 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "platform/engine/AtomicFile.h"
+
 namespace TambleEngine {
 namespace {
 
@@ -28,24 +30,13 @@ LogState& State() {
   return state;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Writes the queue in order; stops at the first entry that cannot be written.
 void Drain(LogState& s) {
   while (s.fd >= 0 && !s.queue.empty()) {
     std::string bytes = s.wroteFirst ? std::string() : std::string(byteOrderMark);
     bytes += s.queue.front();
     bytes += '\n';
-    if (!WriteAll(s.fd, bytes)) {
+    if (!Platform::Engine::AtomicFile::WriteFully(s.fd, bytes)) {
       // The log cannot report its own failure through itself.
       if (!s.reportedFailure) std::fprintf(stderr, "TambleEngine.LogFile: cannot write %s: %s\n", s.path.c_str(), std::strerror(errno));
       s.reportedFailure = true;

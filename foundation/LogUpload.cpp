@@ -1,7 +1,6 @@
 // The upload of the log file: gzip of the whole file, handed to the online
 // services, with bounded retries. Part of TambleEngine::Debug.
 #include <climits>
-#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/WallClock.h"
 
 namespace TambleEngine {
 namespace {
@@ -36,15 +36,6 @@ UploadState& State() {
 }
 
 void Warn(const std::string& sentence) { Debug::LogWarning("TambleEngine.Debug.UploadLogFile: " + sentence); }
-
-std::string LocalTimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%d-%m-%y_%H-%M-%S", &local);
-  return text;
-}
 
 // gzip (RFC 1952) of the bytes from the start of `fd` to its end.
 std::vector<std::uint8_t> GzipFile(int fd) {
@@ -133,7 +124,7 @@ Routine UploadRoutine(Debug::LogType logType) {
   std::string fileName;
   std::vector<std::uint8_t> bytes;
   try {
-    fileName = "log_" + LocalTimeStamp() + "_" + std::to_string(s.logUploadCount) + "_" + Debug::TypeName(logType) +
+    fileName = "log_" + WallClock::Local("%d-%m-%y_%H-%M-%S") + "_" + std::to_string(s.logUploadCount) + "_" + Debug::TypeName(logType) +
                ".txt.gz";
     ++s.logUploadCount;
     bytes = CompressLog(Application::PersistentDataPath() / fileName);

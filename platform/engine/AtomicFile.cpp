@@ -1,8 +1,9 @@
 #include "platform/engine/AtomicFile.h"
 
+#include "platform/engine/WallClock.h"
+
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -24,17 +25,11 @@ bool AtomicFile::Write(const std::filesystem::path& target, std::string_view byt
   const std::filesystem::path temp = target.string() + ".tmp-" + std::to_string(::getpid());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Fail(error, "cannot create " + temp.string());
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const bool result = Fail(error, "cannot write " + temp.string());
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return result;
-    }
-    written += static_cast<std::size_t>(n);
+  if (!WriteFully(fd, bytes)) {
+    const bool result = Fail(error, "cannot write " + temp.string());
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return result;
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     const bool result = Fail(error, "cannot flush " + temp.string());
@@ -57,13 +52,19 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
   return bytes;
 }
 
+bool AtomicFile::WriteFully(int fd, std::string_view bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 std::filesystem::path AtomicFile::BackupName(const std::filesystem::path& path, std::string_view tag) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = path.string() + "." + std::string(tag) + "-" + stamp;
+  const std::string base = path.string() + "." + std::string(tag) + "-" + WallClock::Local("%Y%m%d-%H%M%S");
   std::filesystem::path candidate = base;
   std::error_code ec;
   for (int i = 1; std::filesystem::exists(candidate, ec); ++i) candidate = base + "-" + std::to_string(i);

@@ -17,6 +17,8 @@ public:
   static bool Write(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr);
   // The whole file, or none when it cannot be read.
   static std::optional<std::string> Read(const std::filesystem::path& path);
+  // Writes all the bytes to an open descriptor, going on after short writes.
+  static bool WriteFully(int fd, std::string_view bytes);
   // A free name beside `path` for keeping a damaged file aside:
   // path + "." + tag + "-" + local time "yyyyMMdd-HHmmss", with a counter when taken.
   static std::filesystem::path BackupName(const std::filesystem::path& path, std::string_view tag);
