@@ -1,5 +1,5 @@
 // The upload of the log file: gzip of the whole file, handed to the online
-// services, with bounded retries. Part of TambleEngine::Debug.
+// services, with bounded retries. Belongs to TambleEngine::Debug.
 #include <climits>
 #include <memory>
 #include <stdexcept>
