@@ -5,10 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Test programs (by target name) that must also pass under ThreadSanitizer.
-TSAN_TARGETS=()
+TSAN_TARGETS=(tests_foundation)
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   TAMBLE_BUILD_DIR=build-tsan bash scripts/build.sh -DTAMBLE_SANITIZE=thread -DTAMBLE_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j "$(nproc)" --target "${TSAN_TARGETS[@]}"
+  cmake --build build-tsan -j "${TAMBLE_JOBS:-$(nproc)}" --target "${TSAN_TARGETS[@]}"
   for t in "${TSAN_TARGETS[@]}"; do
     TSAN_OPTIONS="halt_on_error=1" ./build-tsan/"$t" --gtest_brief=1
   done
