@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Test programs (by target name) that must also pass under ThreadSanitizer.
-TSAN_TARGETS=()
+TSAN_TARGETS=(tests_platform_lua)
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   TAMBLE_BUILD_DIR=build-tsan bash scripts/build.sh -DTAMBLE_SANITIZE=thread -DTAMBLE_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "$(nproc)" --target "${TSAN_TARGETS[@]}"

@@ -164,7 +164,6 @@ TEST(Sandbox, TimeLimitStopsACallWhoseInstructionsAreSlow) {
     t.Method("Advance", [](Stopwatch& self, Call&) { self.Advance(); });
     return t;
   }();
-  Platform::Engine::Clock::UseManualClock(true);
   Limits limits;
   limits.workBudget = 1'000'000'000;
   limits.timeLimitSeconds = 0.5;
@@ -175,7 +174,6 @@ TEST(Sandbox, TimeLimitStopsACallWhoseInstructionsAreSlow) {
   EXPECT_EQ(result.status, Status::BudgetExceeded);
   EXPECT_NE(result.message.find("time limit of 0.5 s"), std::string::npos) << result.message;
   RunOk(*lua, "x = 1");
-  Platform::Engine::Clock::UseManualClock(false);
 }
 
 TEST(Sandbox, CallsOfMissingFunctionsAreErrorsAndArgumentsArrive) {

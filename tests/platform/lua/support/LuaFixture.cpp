@@ -1,8 +1,22 @@
 #include "platform/lua/support/LuaFixture.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
 
 namespace LuaTest {
+namespace {
+
+// Calls stop by their work budget, never by how fast this machine is: real
+// time stands still unless a test moves it.
+class ManualClock : public ::testing::Environment {
+public:
+  void SetUp() override { Platform::Engine::Clock::UseManualClock(true); }
+};
+
+// GoogleTest owns and deletes registered environments.
+const auto* const kManualClock = ::testing::AddGlobalTestEnvironment(new ManualClock);
+
+}  // namespace
 
 using namespace Platform::Lua;
 
