@@ -25,6 +25,8 @@ namespace Platform::Lua {
 // wrong type): it becomes an ordinary script error, which the script may
 // catch with pcall. Any other exception thrown by host code stops the
 // whole call and reaches the caller as a host error.
+enum class Access { ReadWrite, ReadOnly };
+
 class ScriptError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
@@ -95,10 +97,18 @@ public:
   std::string_view String(int index) const;
   // Text form of any value, without running script code: for logging.
   std::string Describe(int index) const;
+  // A host object of the class that the script may change (a read-only
+  // reference is refused).
   void* Object(int index, const HostClass& cls) const;
   template <class T>
   T& Object(int index, const HostClass& cls) const {
     return *static_cast<T*>(Object(index, cls));
+  }
+  // A host object of the class, read-only references included.
+  const void* ConstObject(int index, const HostClass& cls) const;
+  template <class T>
+  const T& ConstObject(int index, const HostClass& cls) const {
+    return *static_cast<const T*>(ConstObject(index, cls));
   }
   const std::string& Name() const { return member.Name(); }
   std::size_t ResultCount() const { return resultCount; }
@@ -126,8 +136,6 @@ private:
   std::size_t resultCount = 0;
   std::deque<std::string>& texts;
 };
-
-enum class Access { ReadWrite, ReadOnly };
 
 namespace detail {
 
@@ -170,26 +178,27 @@ private:
 template <class T, class U>
 class ObjectMember final : public Member {
 public:
-  ObjectMember(std::string name, U T::*field, const HostClass& type)
-      : Member(std::move(name), Kind::Field, false), field(field), type(type) {}
+  ObjectMember(std::string name, U T::*field, const HostClass& type, Access access)
+      : Member(std::move(name), Kind::Field, false), field(field), type(type), readOnly(access == Access::ReadOnly) {}
   void Get(void* self, Value& out) const override {
-    out.SetObject({&(static_cast<T*>(self)->*field), &type});
+    out.SetObject({&(static_cast<T*>(self)->*field), &type, readOnly});
   }
 
 private:
   U T::*field;
   const HostClass& type;
+  bool readOnly;
 };
 
 template <class T, class U>
 class PointerMember final : public Member {
 public:
-  PointerMember(std::string name, U* T::*field, const HostClass& type)
-      : Member(std::move(name), Kind::Field, false), field(field), type(type) {}
+  PointerMember(std::string name, U* T::*field, const HostClass& type, Access access)
+      : Member(std::move(name), Kind::Field, false), field(field), type(type), readOnly(access == Access::ReadOnly) {}
   void Get(void* self, Value& out) const override {
     U* target = static_cast<T*>(self)->*field;
     if (target) {
-      out.SetObject({target, &type});
+      out.SetObject({target, &type, readOnly});
     } else {
       out.SetNil();
     }
@@ -198,6 +207,7 @@ public:
 private:
   U* T::*field;
   const HostClass& type;
+  bool readOnly;
 };
 
 template <class T>
@@ -242,16 +252,17 @@ public:
     Add(std::make_unique<detail::FieldMember<T, M>>(std::move(name), field, access));
     return *this;
   }
-  // A nested object held by value; scripts can change its fields, not replace it.
+  // A nested object held by value; scripts can change its fields (unless
+  // read-only), never replace it.
   template <class U>
-  HostType& Object(std::string name, U T::*field, const HostClass& type) {
-    Add(std::make_unique<detail::ObjectMember<T, U>>(std::move(name), field, type));
+  HostType& Object(std::string name, U T::*field, const HostClass& type, Access access = Access::ReadWrite) {
+    Add(std::make_unique<detail::ObjectMember<T, U>>(std::move(name), field, type, access));
     return *this;
   }
   // A nested object held by pointer; nil while the pointer is null.
   template <class U>
-  HostType& Object(std::string name, U* T::*field, const HostClass& type) {
-    Add(std::make_unique<detail::PointerMember<T, U>>(std::move(name), field, type));
+  HostType& Object(std::string name, U* T::*field, const HostClass& type, Access access = Access::ReadWrite) {
+    Add(std::make_unique<detail::PointerMember<T, U>>(std::move(name), field, type, access));
     return *this;
   }
   // Computed fields; without a setter the property is read-only.
@@ -265,7 +276,9 @@ public:
     return *this;
   }
 
-  HostRef Ref(T& object) const { return {&object, this}; }
+  HostRef Ref(T& object, Access access = Access::ReadWrite) const {
+    return {&object, this, access == Access::ReadOnly};
+  }
 };
 
 }  // namespace Platform::Lua

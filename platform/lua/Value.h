@@ -12,10 +12,14 @@ namespace Platform::Lua {
 class HostClass;
 
 // A host object handed to scripts: not owned, it must outlive every
-// interpreter that can still reach it.
+// interpreter that can still reach it. Through a read-only reference a
+// script can read every field but write none, neither itself nor through
+// host operations, and what it reaches from there is read-only too: for
+// objects that scripts on different threads share.
 struct HostRef {
   void* object = nullptr;
   const HostClass* cls = nullptr;
+  bool readOnly = false;
 };
 
 // A table kept alive by one interpreter (see Interpreter::CreateTable); it

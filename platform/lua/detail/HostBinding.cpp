@@ -19,6 +19,7 @@ const char kHostMarkerKey = 0;
 struct HostBox {
   void* object;
   const HostClass* cls;
+  bool readOnly;
 };
 
 HostBox* ToBox(lua_State* L, int index) {
@@ -145,7 +146,10 @@ int PushChild(lua_State* L, HostRef ref) {
   lua_pushvalue(L, 2);
   lua_rawget(L, -2);
   HostRef cached;
-  if (ToHost(L, -1, &cached) && cached.object == ref.object && cached.cls == ref.cls) return 1;
+  if (ToHost(L, -1, &cached) && cached.object == ref.object && cached.cls == ref.cls &&
+      cached.readOnly == ref.readOnly) {
+    return 1;
+  }
   lua_pop(L, 1);
   PushHostObject(L, ref);
   lua_pushvalue(L, 2);
@@ -161,7 +165,11 @@ int IndexHost(lua_State* L) {
   InterpreterState& state = InterpreterState::Of(L);
   const HostOutcome outcome = ReadMember(state, *member, box.object);
   if (outcome != HostOutcome::Done) state.Raise(outcome);
-  if (state.scratch.GetType() == Value::Type::Object) return PushChild(L, state.scratch.AsObject());
+  if (state.scratch.GetType() == Value::Type::Object) {
+    HostRef child = state.scratch.AsObject();
+    child.readOnly = child.readOnly || box.readOnly;
+    return PushChild(L, child);
+  }
   PushValue(L, state.scratch);
   return 1;
 }
@@ -169,7 +177,9 @@ int IndexHost(lua_State* L) {
 int NewIndexHost(lua_State* L) {
   const HostBox& box = SelfBox(L);
   const Member* member = FindMember(L, box);
-  if (!member->Writable()) luaL_error(L, "'%s' of %s is read-only", member->Name().c_str(), box.cls->Name().c_str());
+  if (!member->Writable() || box.readOnly) {
+    luaL_error(L, "'%s' of %s is read-only", member->Name().c_str(), box.cls->Name().c_str());
+  }
   InterpreterState& state = InterpreterState::Of(L);
   const HostOutcome outcome = WriteMember(state, L, *member, box);
   if (outcome != HostOutcome::Done) state.Raise(outcome);
@@ -227,6 +237,7 @@ void PushHostObject(lua_State* L, HostRef ref) {
   auto* box = static_cast<HostBox*>(lua_newuserdata(L, sizeof(HostBox)));
   box->object = ref.object;
   box->cls = ref.cls;
+  box->readOnly = ref.readOnly;
   PushMetatable(L, *ref.cls);
   lua_setmetatable(L, -2);
 }
@@ -234,7 +245,7 @@ void PushHostObject(lua_State* L, HostRef ref) {
 bool ToHost(lua_State* L, int index, HostRef* out) {
   const HostBox* box = ToBox(L, index);
   if (!box) return false;
-  if (out) *out = {box->object, box->cls};
+  if (out) *out = {box->object, box->cls, box->readOnly};
   return true;
 }
 
@@ -323,10 +334,22 @@ std::string Call::Describe(int index) const {
   return text;
 }
 
+const void* Call::ConstObject(int index, const HostClass& cls) const {
+  HostRef ref;
+  if (index < 0 || index >= count || !detail::ToHost(LuaOf(state), StackIndex(index), &ref) || ref.cls != &cls) {
+    BadArgument(index, cls.Name());
+  }
+  return ref.object;
+}
+
 void* Call::Object(int index, const HostClass& cls) const {
   HostRef ref;
   if (index < 0 || index >= count || !detail::ToHost(LuaOf(state), StackIndex(index), &ref) || ref.cls != &cls) {
     BadArgument(index, cls.Name());
+  }
+  if (ref.readOnly) {
+    throw ScriptError("bad argument #" + std::to_string(index + 1) + " to '" + member.Name() + "' (" + cls.Name() +
+                      " is read-only)");
   }
   return ref.object;
 }

@@ -167,8 +167,17 @@ void InterpreterState::Hook(lua_State* L, lua_Debug*) {
   self.RaiseStop();
 }
 
-bool InterpreterState::PastDeadline() const {
-  return limits.timeLimitSeconds > 0 && Platform::Engine::Clock::RealtimeSinceStartup() > deadline;
+bool InterpreterState::PastDeadline() {
+  if (limits.timeLimitSeconds <= 0) return false;
+  const double now = Platform::Engine::Clock::RealtimeSinceStartup();
+  // The clock starts at the first check, a few hundred instructions into
+  // the call: short calls, the common case, never read it.
+  if (!deadlineSet) {
+    deadline = now + limits.timeLimitSeconds;
+    deadlineSet = true;
+    return false;
+  }
+  return now > deadline;
 }
 
 void InterpreterState::Trip(Stop reason) {
@@ -206,7 +215,7 @@ bool InterpreterState::BeginCall() {
   stop = Stop::None;
   work = 0;
   allocatedBytes = 0;
-  deadline = Platform::Engine::Clock::RealtimeSinceStartup() + limits.timeLimitSeconds;
+  deadlineSet = false;
   const std::uint64_t budget = limits.workBudget == 0 ? 1 : limits.workBudget;
   ArmHook(static_cast<int>(budget < kHookInterval ? budget : kHookInterval));
   return true;

@@ -96,7 +96,7 @@ private:
   static void Hook(lua_State* L, lua_Debug* debug);
   static int Open(lua_State* L, void* context);
   std::uint64_t WorkSoFar() const { return work + allocatedBytes / kBytesPerWorkUnit; }
-  bool PastDeadline() const;
+  bool PastDeadline();
   void ArmHook(int count);
   Result StoppedResult(Stop reason) const;
 
@@ -116,6 +116,7 @@ private:
   std::uint64_t allocatedBytes = 0;
   std::uint64_t lastWork = 0;
   double deadline = 0;
+  bool deadlineSet = false;
   int hookCount = 1;
   std::string hostError;
 };

@@ -61,7 +61,8 @@ const HostType<Api>& ApiType() {
   static const HostType<Api> type = [] {
     HostType<Api> t("Game");
     t.Field("right", &Api::right, Access::ReadOnly);
-    t.Object("playerData", &Api::playerData, RecordType());
+    t.Object("playerData", &Api::playerData, RecordType(), Access::ReadOnly);
+    t.Method("Peek", [](Api&, Call& call) { call.ReturnNumber(call.ConstObject<Record>(0, RecordType()).xPos); });
     t.Method("Contains", [](Api&, Call& call) {
       call.ReturnBoolean((call.Int(0) & call.Int(1)) == call.Int(1));
     });
@@ -212,6 +213,35 @@ TEST_F(HostObjectTest, MistakesAreClearErrorsAndHostFailuresCannotBeCaught) {
   // A script mistake is an ordinary error the script may handle.
   RunOk(*lua, "ok, message = pcall(Game.Refuse)");
   EXPECT_NE(Text(*lua, "message").find("refused"), std::string::npos);
+}
+
+TEST_F(HostObjectTest, SharedObjectsAreReadOnlyAllTheWayDown) {
+  Record player;
+  player.xPos = 3;
+  api.playerData = &player;
+  Hit sharedHit;
+  ASSERT_TRUE(lua->SetGlobal("shared", Value::Object(HitType().Ref(sharedHit, Access::ReadOnly))).Ok());
+  RunOk(*lua, "x = Game.playerData.xPos peeked = Game.Peek(Game.playerData) y = shared.instance.yPos");
+  EXPECT_EQ(Number(*lua, "x"), 3.0);
+  EXPECT_EQ(Number(*lua, "peeked"), 3.0);
+  const ErrorCase cases[] = {
+      {"Game.playerData.xPos = 1", Status::RuntimeError, "'xPos' of ObjectStateData is read-only"},
+      {"Game.Move(Game.playerData, 1)", Status::RuntimeError,
+       "bad argument #1 to 'Move' (ObjectStateData is read-only)"},
+      {"shared.identifier = 'x'", Status::RuntimeError, "'identifier' of HitData is read-only"},
+      {"shared.instance.xPos = 1", Status::RuntimeError, "'xPos' of ObjectStateData is read-only"},
+  };
+  for (const ErrorCase& error : cases) {
+    SCOPED_TRACE(error.code);
+    const Result result = Run(error.code);
+    EXPECT_EQ(result.status, error.status);
+    EXPECT_NE(result.message.find(error.message), std::string::npos) << result.message;
+  }
+  EXPECT_EQ(player.xPos, 3.0f);
+  EXPECT_EQ(sharedHit.instance.xPos, 0.0f);
+  // The script's own objects stay writable.
+  RunOk(*lua, "hitData.instance.xPos = 2");
+  EXPECT_EQ(hit.instance.xPos, 2.0f);
 }
 
 TEST_F(HostObjectTest, TheBindingIsHiddenFromScripts) {

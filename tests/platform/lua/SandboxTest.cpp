@@ -170,7 +170,7 @@ TEST(Sandbox, TimeLimitStopsACallWhoseInstructionsAreSlow) {
   auto lua = MakeInterpreter(limits);
   Stopwatch stopwatch;
   ASSERT_TRUE(lua->SetGlobal("Stopwatch", Value::Object(type.Ref(stopwatch))).Ok());
-  const Result result = lua->RunChunk("Stopwatch.Advance() while true do end", "slow");
+  const Result result = lua->RunChunk("while true do Stopwatch.Advance() end", "slow");
   EXPECT_EQ(result.status, Status::BudgetExceeded);
   EXPECT_NE(result.message.find("time limit of 0.5 s"), std::string::npos) << result.message;
   RunOk(*lua, "x = 1");
