@@ -60,53 +60,29 @@ void PushCache(lua_State* L) {
   lua_setuservalue(L, 1);
 }
 
-HostOutcome Fail(InterpreterState& state, const std::exception* error, bool scriptMistake) {
-  return state.RecordFailure(error, scriptMistake);
-}
-
 HostOutcome ReadMember(InterpreterState& state, const Member& member, void* self) {
-  try {
-    member.Get(self, state.scratch);
-    return HostOutcome::Done;
-  } catch (const ScriptError& error) {
-    return Fail(state, &error, true);
-  } catch (const std::exception& error) {
-    return Fail(state, &error, false);
-  } catch (...) {
-    return Fail(state, nullptr, false);
-  }
+  return state.Guard([&] { member.Get(self, state.scratch); });
 }
 
 HostOutcome WriteMember(InterpreterState& state, lua_State* L, const Member& member, const HostBox& box) {
-  try {
+  return state.Guard([&] {
     ReadValue(L, 3, state.scratch);
-    member.Set(box.object, state.scratch);
-    return HostOutcome::Done;
-  } catch (const ScriptError& error) {
-    const ScriptError detailed("cannot set '" + member.Name() + "' of " + box.cls->Name() + ": " + error.what());
-    return Fail(state, &detailed, true);
-  } catch (const std::exception& error) {
-    return Fail(state, &error, false);
-  } catch (...) {
-    return Fail(state, nullptr, false);
-  }
+    try {
+      member.Set(box.object, state.scratch);
+    } catch (const ScriptError& error) {
+      throw ScriptError("cannot set '" + member.Name() + "' of " + box.cls->Name() + ": " + error.what());
+    }
+  });
 }
 
 HostOutcome InvokeMember(InterpreterState& state, lua_State* L, const Member& member, void* self, int first,
                          int count, std::size_t& resultCount) {
-  try {
+  return state.Guard([&] {
     state.texts.clear();
     Call call(L, first, count, member, state.results, state.texts);
     member.Invoke(self, call);
     resultCount = call.ResultCount();
-    return HostOutcome::Done;
-  } catch (const ScriptError& error) {
-    return Fail(state, &error, true);
-  } catch (const std::exception& error) {
-    return Fail(state, &error, false);
-  } catch (...) {
-    return Fail(state, nullptr, false);
-  }
+  });
 }
 
 // Upvalue 1: the object's userdata; upvalue 2: the member.

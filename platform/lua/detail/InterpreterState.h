@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/lua/HostClass.h"
 #include "platform/lua/Limits.h"
 #include "platform/lua/ModuleLibrary.h"
 #include "platform/lua/Value.h"
@@ -69,8 +70,22 @@ public:
   // Raises the error of the current stop (never returns).
   [[noreturn]] void RaiseStop();
 
-  // Records why host code run for a script failed (nullptr: not a
-  // std::exception). Never throws.
+  // Runs host code for a script: a ScriptError becomes a script error, any
+  // other exception a host failure, both recorded for Raise. Never throws.
+  template <class Work>
+  HostOutcome Guard(Work&& work) {
+    try {
+      work();
+      return HostOutcome::Done;
+    } catch (const ScriptError& error) {
+      return RecordFailure(&error, true);
+    } catch (const std::exception& error) {
+      return RecordFailure(&error, false);
+    } catch (...) {
+      return RecordFailure(nullptr, false);
+    }
+  }
+  // Records why host code failed (nullptr: not a std::exception). Never throws.
   HostOutcome RecordFailure(const std::exception* error, bool scriptMistake);
   // Raises the pending script error (errorText), with the script position.
   [[noreturn]] void RaiseScriptError();

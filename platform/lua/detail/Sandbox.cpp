@@ -31,14 +31,9 @@ void SetRaw(lua_State* L, int table, const char* name) {
 
 // Hands the printed line to the host (or drops it without a handler).
 HostOutcome EmitPrint(InterpreterState& state, const char* text, std::size_t length) {
-  try {
+  return state.Guard([&] {
     if (state.printHandler) state.printHandler(std::string_view(text, length));
-    return HostOutcome::Done;
-  } catch (const std::exception& error) {
-    return state.RecordFailure(&error, false);
-  } catch (...) {
-    return state.RecordFailure(nullptr, false);
-  }
+  });
 }
 
 int Print(lua_State* L) {

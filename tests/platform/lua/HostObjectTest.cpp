@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -89,6 +90,12 @@ const HostType<Api>& ApiType() {
   return type;
 }
 
+struct ErrorCase {
+  const char* code;
+  Status status;
+  const char* message;
+};
+
 class HostObjectTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -99,6 +106,15 @@ protected:
   }
 
   Result Run(std::string_view code) { return lua->RunChunk(code, "script"); }
+
+  void ExpectErrors(std::span<const ErrorCase> cases) {
+    for (const ErrorCase& error : cases) {
+      SCOPED_TRACE(error.code);
+      const Result result = Run(error.code);
+      EXPECT_EQ(result.status, error.status);
+      EXPECT_NE(result.message.find(error.message), std::string::npos) << result.message;
+    }
+  }
 
   Record record;
   Hit hit;
@@ -176,12 +192,6 @@ TEST_F(HostObjectTest, OperationsAreCalledWithDotOrColon) {
                                       "ObjectStateData"}));
 }
 
-struct ErrorCase {
-  const char* code;
-  Status status;
-  const char* message;
-};
-
 TEST_F(HostObjectTest, MistakesAreClearErrorsAndHostFailuresCannotBeCaught) {
   const ErrorCase cases[] = {
       {"obj.xPos = 'far'", Status::RuntimeError,
@@ -201,12 +211,7 @@ TEST_F(HostObjectTest, MistakesAreClearErrorsAndHostFailuresCannotBeCaught) {
       {"pcall(Game.Break) caught = true", Status::HostError, "Instance is null."},
       {"setmetatable(obj, {})", Status::RuntimeError, "bad argument #1 to 'setmetatable' (table expected"},
   };
-  for (const ErrorCase& error : cases) {
-    SCOPED_TRACE(error.code);
-    const Result result = Run(error.code);
-    EXPECT_EQ(result.status, error.status);
-    EXPECT_NE(result.message.find(error.message), std::string::npos) << result.message;
-  }
+  ExpectErrors(cases);
   Value caught;
   ASSERT_TRUE(lua->GetGlobal("caught", caught).Ok());
   EXPECT_TRUE(caught.IsNil());
@@ -231,12 +236,7 @@ TEST_F(HostObjectTest, SharedObjectsAreReadOnlyAllTheWayDown) {
       {"shared.identifier = 'x'", Status::RuntimeError, "'identifier' of HitData is read-only"},
       {"shared.instance.xPos = 1", Status::RuntimeError, "'xPos' of ObjectStateData is read-only"},
   };
-  for (const ErrorCase& error : cases) {
-    SCOPED_TRACE(error.code);
-    const Result result = Run(error.code);
-    EXPECT_EQ(result.status, error.status);
-    EXPECT_NE(result.message.find(error.message), std::string::npos) << result.message;
-  }
+  ExpectErrors(cases);
   EXPECT_EQ(player.xPos, 3.0f);
   EXPECT_EQ(sharedHit.instance.xPos, 0.0f);
   // The script's own objects stay writable.
