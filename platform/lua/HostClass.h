@@ -120,6 +120,7 @@ public:
   void ReturnVector(double x, double y);
   void ReturnObject(HostRef ref);
 
+  // Made by the interpreter for each call of an operation.
   Call(void* state, int first, int count, const Member& member, std::vector<Value>& results,
        std::deque<std::string>& texts);
 

@@ -81,6 +81,7 @@ public:
   // Work units the last call used (for tuning budgets and benchmarks).
   std::uint64_t WorkOfLastCall() const;
 
+  // The inside, for the rest of platform/lua (StateCapture); not for game code.
   detail::InterpreterState& State() { return *state; }
 
 private:
