@@ -59,7 +59,7 @@ void BodyState::UpdateMass() {
 }
 
 b2Vec2 BodyState::VelocityBeforeStepAt(const b2Vec2& worldPoint) const {
-  return velocityBeforeStep + b2Cross(angularVelocityBeforeStep, worldPoint - body->GetWorldCenter());
+  return velocityBeforeStep + b2Cross(angularVelocityBeforeStep, worldPoint - centerBeforeStep);
 }
 
 }  // namespace Internal

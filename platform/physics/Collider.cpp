@@ -19,6 +19,7 @@ void ColliderState::DestroyFixtures() {
   if (fixtures.empty()) return;
   for (b2Fixture* fixture : fixtures) body->body->DestroyFixture(fixture);
   fixtures.clear();
+  fixtureCount = 0;
   body->UpdateMass();
 }
 
@@ -35,6 +36,7 @@ void ColliderState::CreateFixtures() {
     def.density = piece.density;
     fixtures.push_back(body->body->CreateFixture(&def));
   }
+  fixtureCount = static_cast<std::uint32_t>(fixtures.size());
   body->UpdateMass();
 }
 

@@ -9,6 +9,7 @@
 // Contacts that a one-way platform lets through are not reported at all.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "platform/physics/Vec2.h"
@@ -16,6 +17,10 @@
 namespace Platform::Physics {
 
 class Collider;
+
+namespace Internal {
+class ContactRouter;
+}
 
 struct ContactPoint {
   Vec2 point;
@@ -32,13 +37,23 @@ struct ContactPoint {
   Collider* otherCollider = nullptr;  // the side touched
 };
 
-struct Collision {
+// Points and relative velocity are worked out on first asking (most
+// listeners want them once in a while, not on every step).
+class Collision {
+public:
   Collider* collider = nullptr;
   Collider* otherCollider = nullptr;
-  // Velocities of the two bodies' centres before the step, other minus this.
-  Vec2 relativeVelocity;
+
   // Valid during the call only; empty on Exit.
-  std::span<const ContactPoint> contacts;
+  std::span<const ContactPoint> Contacts() const;
+  // Velocities of the two bodies' centres before the step, other minus this.
+  Vec2 RelativeVelocity() const;
+
+private:
+  friend class Internal::ContactRouter;
+  Internal::ContactRouter* m_router = nullptr;
+  std::uint32_t m_event = 0;
+  bool m_otherSide = false;
 };
 
 class ContactListener {

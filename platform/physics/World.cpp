@@ -73,6 +73,7 @@ void World::Step(float dt) {
       BodyState& b = Access::Of(*body);
       b.velocityBeforeStep = b.body->GetLinearVelocity();
       b.angularVelocityBeforeStep = b.body->GetAngularVelocity();
+      b.centerBeforeStep = b.body->GetWorldCenter();
     }
   }
   s.stepping = true;

@@ -66,12 +66,35 @@ void ContactRouter::BeginContact(b2Contact* contact) {
     }
   }
   PairBegan(a, b);
+  AddTouching(contact, a, b);
 }
 
 void ContactRouter::EndContact(b2Contact* contact) {
+  if (m_world.dispatching && !m_allWorkedOut) WorkOutAll();
   if (!m_passThrough.empty() && m_passThrough.erase(contact) > 0) return;
   PairEnded(OfFixture(contact->GetFixtureA()), OfFixture(contact->GetFixtureB()),
             IsTriggerContact(*contact));
+  RemoveTouching(contact);
+}
+
+void ContactRouter::AddTouching(b2Contact* contact, ColliderState& a, ColliderState& b) {
+  ColliderState* low = a.id < b.id ? &a : &b;
+  ColliderState* high = low == &a ? &b : &a;
+  m_touchingIndex[contact] = static_cast<std::uint32_t>(m_touching.size());
+  m_touching.push_back({contact, low, high, low->body->body, high->body->body, PairKey(a.id, b.id),
+                        a.fixtureCount == 1 && b.fixtureCount == 1, IsTriggerContact(*contact)});
+}
+
+void ContactRouter::RemoveTouching(b2Contact* contact) {
+  const auto it = m_touchingIndex.find(contact);
+  if (it == m_touchingIndex.end()) return;
+  const std::uint32_t index = it->second;
+  m_touchingIndex.erase(it);
+  if (index + 1 != m_touching.size()) {
+    m_touching[index] = m_touching.back();
+    m_touchingIndex[m_touching[index].contact] = index;
+  }
+  m_touching.pop_back();
 }
 
 void ContactRouter::PreSolve(b2Contact* contact, const b2Manifold*) {
@@ -159,16 +182,23 @@ void ContactRouter::Dispatch() {
   std::swap(m_begun, m_begunWork);
   std::sort(m_begunWork.begin(), m_begunWork.end());
   m_events.clear();
+  m_eventContacts.clear();
   m_points.clear();
+  m_events.reserve(m_touching.size() + m_endedWork.size());
+  m_eventContacts.reserve(m_touching.size());
   CollectExits();
   if (m_world.listenerCount > 0) CollectTouching();
-  m_impactImpulses.clear();
   m_endedWork.clear();
   m_begunWork.clear();
-  if (m_events.empty()) return;
-  m_world.dispatching = true;
-  Deliver();
-  m_world.dispatching = false;
+  if (!m_events.empty()) {
+    m_points.reserve(m_eventContacts.size() * b2_maxManifoldPoints);
+    m_flippedEvent = kNotWorkedOut;
+    m_allWorkedOut = false;
+    m_world.dispatching = true;
+    Deliver();
+    m_world.dispatching = false;
+  }
+  m_impactImpulses.clear();
   m_world.FreePending();
 }
 
@@ -177,62 +207,109 @@ void ContactRouter::CollectExits() {
     const auto it = m_pairs.find(ended.key);
     if (it == m_pairs.end() || it->second.touching > 0) continue;
     if (it->second.reported && ended.low != nullptr && ended.high != nullptr) {
-      m_events.push_back({EventKind::Exit, ended.trigger, ended.low, ended.high, 0, 0, {}});
+      Event exit;
+      exit.kind = EventKind::Exit;
+      exit.trigger = ended.trigger;
+      exit.low = ended.low;
+      exit.high = ended.high;
+      exit.firstPoint = 0;
+      m_events.push_back(exit);
     }
     m_pairs.erase(it);
   }
 }
 
+// Pairs of single-piece colliders have one contact each and are reported
+// in the order they began touching; pairs with more pieces are grouped first.
 void ContactRouter::CollectTouching() {
   m_entries.clear();
   std::uint32_t order = 0;
-  for (b2Contact* contact = m_world.world.GetContactList(); contact != nullptr; contact = contact->GetNext()) {
-    if (!contact->IsTouching()) continue;
-    const b2Fixture* fixtureA = contact->GetFixtureA();
-    const b2Fixture* fixtureB = contact->GetFixtureB();
-    const ColliderState& a = OfFixture(fixtureA);
-    const ColliderState& b = OfFixture(fixtureB);
-    if (a.listener == nullptr && b.listener == nullptr) continue;
-    if (!contact->IsEnabled() && !IsTriggerContact(*contact)) continue;  // let through by a one-way platform
-    if (!fixtureA->GetBody()->IsAwake() && !fixtureB->GetBody()->IsAwake()) continue;
-    m_entries.push_back({PairKey(a.id, b.id), order++, contact});
+  for (const Touching& touching : m_touching) {
+    if (touching.low->listener == nullptr && touching.high->listener == nullptr) continue;
+    if (!touching.lowBody->IsAwake() && !touching.highBody->IsAwake()) continue;
+    if (touching.singlePieces) {
+      m_eventContacts.push_back(touching.contact);
+      AddEvent(touching, static_cast<std::uint32_t>(m_eventContacts.size() - 1), 1);
+    } else {
+      m_entries.push_back({touching.key, order++, &touching});
+    }
   }
+  if (m_entries.empty()) return;
   std::sort(m_entries.begin(), m_entries.end(), [](const Entry& l, const Entry& r) {
     return l.key != r.key ? l.key < r.key : l.order < r.order;
   });
-
   for (std::size_t first = 0; first < m_entries.size();) {
-    const std::uint64_t key = m_entries[first].key;
     std::size_t last = first;
-    while (last < m_entries.size() && m_entries[last].key == key) ++last;
-
-    b2Contact& head = *m_entries[first].contact;
-    ColliderState& a = OfFixture(head.GetFixtureA());
-    ColliderState& b = OfFixture(head.GetFixtureB());
-    ColliderState* low = a.id < b.id ? &a : &b;
-    ColliderState* high = low == &a ? &b : &a;
-
-    EventKind kind = EventKind::Stay;
-    if (std::binary_search(m_begunWork.begin(), m_begunWork.end(), key)) {
-      const auto it = m_pairs.find(key);
-      if (it != m_pairs.end() && !it->second.reported) {
-        it->second.reported = true;
-        kind = EventKind::Enter;
-      }
+    const auto firstContact = static_cast<std::uint32_t>(m_eventContacts.size());
+    while (last < m_entries.size() && m_entries[last].key == m_entries[first].key) {
+      m_eventContacts.push_back(m_entries[last++].touching->contact);
     }
-    const bool trigger = IsTriggerContact(head);
-    const b2Body* lowBody = low->body->body;
-    const b2Body* highBody = high->body->body;
-    const b2Vec2 relative = high->body->VelocityBeforeStepAt(highBody->GetWorldCenter()) -
-                            low->body->VelocityBeforeStepAt(lowBody->GetWorldCenter());
-    Event event{kind, trigger, low, high, static_cast<std::uint32_t>(m_points.size()), 0, FromB2(relative)};
-    if (!trigger) {
-      for (std::size_t i = first; i < last; ++i) AppendPoints(*m_entries[i].contact, *low, *high);
-    }
-    event.pointCount = static_cast<std::uint32_t>(m_points.size()) - event.firstPoint;
-    m_events.push_back(event);
+    AddEvent(*m_entries[first].touching, firstContact, static_cast<std::uint32_t>(last - first));
     first = last;
   }
+}
+
+void ContactRouter::AddEvent(const Touching& head, std::uint32_t firstContact, std::uint32_t contactCount) {
+  EventKind kind = EventKind::Stay;
+  if (!m_begunWork.empty() && std::binary_search(m_begunWork.begin(), m_begunWork.end(), head.key)) {
+    const auto it = m_pairs.find(head.key);
+    if (it != m_pairs.end() && !it->second.reported) {
+      it->second.reported = true;
+      kind = EventKind::Enter;
+    }
+  }
+  Event event;
+  event.kind = kind;
+  event.trigger = head.trigger;
+  event.low = head.low;
+  event.high = head.high;
+  event.firstContact = firstContact;
+  event.contactCount = contactCount;
+  m_events.push_back(event);
+}
+
+void ContactRouter::WorkOut(Event& event) {
+  if (event.firstPoint != kNotWorkedOut) return;
+  const Event copy = event;
+  const b2Vec2 relative = copy.high->body->velocityBeforeStep - copy.low->body->velocityBeforeStep;
+  event.relativeVelocity = FromB2(relative);
+  event.firstPoint = static_cast<std::uint32_t>(m_points.size());
+  if (!copy.trigger) {
+    for (std::uint32_t i = 0; i < copy.contactCount; ++i) {
+      AppendPoints(*m_eventContacts[copy.firstContact + i], *copy.low, *copy.high);
+    }
+  }
+  event.pointCount = static_cast<std::uint32_t>(m_points.size()) - event.firstPoint;
+}
+
+void ContactRouter::WorkOutAll() {
+  m_allWorkedOut = true;
+  for (Event& event : m_events) WorkOut(event);
+}
+
+std::span<const ContactPoint> ContactRouter::PointsOf(std::uint32_t index, bool otherSide) {
+  if (index >= m_events.size()) return {};
+  Event& event = m_events[index];
+  WorkOut(event);
+  const std::span<const ContactPoint> points(m_points.data() + event.firstPoint, event.pointCount);
+  if (!otherSide) return points;
+  if (m_flippedEvent != index) {
+    m_flipped.assign(points.begin(), points.end());
+    for (ContactPoint& point : m_flipped) {
+      point.normal = -point.normal;
+      point.relativeVelocity = -point.relativeVelocity;
+      std::swap(point.collider, point.otherCollider);
+    }
+    m_flippedEvent = index;
+  }
+  return m_flipped;
+}
+
+Vec2 ContactRouter::RelativeVelocityOf(std::uint32_t index, bool otherSide) {
+  if (index >= m_events.size()) return {};
+  Event& event = m_events[index];
+  WorkOut(event);
+  return otherSide ? -event.relativeVelocity : event.relativeVelocity;
 }
 
 void ContactRouter::AppendPoints(b2Contact& contact, const ColliderState& low, const ColliderState& high) {
@@ -263,42 +340,32 @@ void ContactRouter::AppendPoints(b2Contact& contact, const ColliderState& low, c
 }
 
 void ContactRouter::Deliver() {
-  for (const Event& event : m_events) {
-    for (const bool toLow : {true, false}) {
-      const ColliderState& self = toLow ? *event.low : *event.high;
-      ColliderState& other = toLow ? *event.high : *event.low;
-      if (self.destroyed || other.destroyed || self.listener == nullptr) continue;
-      if (!event.trigger) {
-        DeliverCollision(event, toLow);
-        continue;
-      }
-      ContactListener& listener = *self.listener;
-      switch (event.kind) {
-        case EventKind::Enter: listener.OnTriggerEnter(*self.self, *other.self); break;
-        case EventKind::Stay: listener.OnTriggerStay(*self.self, *other.self); break;
-        case EventKind::Exit: listener.OnTriggerExit(*self.self, *other.self); break;
-      }
-    }
+  for (std::uint32_t index = 0; index < m_events.size(); ++index) {
+    DeliverTo(index, true);
+    DeliverTo(index, false);
   }
 }
 
-void ContactRouter::DeliverCollision(const Event& event, bool toLow) {
+void ContactRouter::DeliverTo(std::uint32_t index, bool toLow) {
+  const Event& event = m_events[index];
   const ColliderState& self = toLow ? *event.low : *event.high;
   const ColliderState& other = toLow ? *event.high : *event.low;
-  std::span<const ContactPoint> points(m_points.data() + event.firstPoint, event.pointCount);
-  Vec2 relative = event.relativeVelocity;
-  if (!toLow) {
-    m_flipped.assign(points.begin(), points.end());
-    for (ContactPoint& point : m_flipped) {
-      point.normal = -point.normal;
-      point.relativeVelocity = -point.relativeVelocity;
-      std::swap(point.collider, point.otherCollider);
-    }
-    points = m_flipped;
-    relative = -relative;
-  }
-  const Collision collision{self.self, other.self, relative, points};
+  if (self.listener == nullptr || self.destroyed || other.destroyed) return;
   ContactListener& listener = *self.listener;
+  if (event.trigger) {
+    switch (event.kind) {
+      case EventKind::Enter: listener.OnTriggerEnter(*self.self, *other.self); break;
+      case EventKind::Stay: listener.OnTriggerStay(*self.self, *other.self); break;
+      case EventKind::Exit: listener.OnTriggerExit(*self.self, *other.self); break;
+    }
+    return;
+  }
+  Collision collision;
+  collision.collider = self.self;
+  collision.otherCollider = other.self;
+  collision.m_router = this;
+  collision.m_event = index;
+  collision.m_otherSide = !toLow;
   switch (event.kind) {
     case EventKind::Enter: listener.OnCollisionEnter(collision); break;
     case EventKind::Stay: listener.OnCollisionStay(collision); break;
@@ -307,3 +374,15 @@ void ContactRouter::DeliverCollision(const Event& event, bool toLow) {
 }
 
 }  // namespace Platform::Physics::Internal
+
+namespace Platform::Physics {
+
+std::span<const ContactPoint> Collision::Contacts() const {
+  return m_router != nullptr ? m_router->PointsOf(m_event, m_otherSide) : std::span<const ContactPoint>{};
+}
+
+Vec2 Collision::RelativeVelocity() const {
+  return m_router != nullptr ? m_router->RelativeVelocityOf(m_event, m_otherSide) : Vec2{};
+}
+
+}  // namespace Platform::Physics

@@ -48,18 +48,21 @@ struct WorldState;
 struct BodyState;
 
 struct ColliderState {
-  Collider* self = nullptr;
+  // Read for every touching contact after each step: kept together up front.
+  ContactListener* listener = nullptr;
   BodyState* body = nullptr;
-  ColliderKind kind = ColliderKind::Box;
+  Collider* self = nullptr;
   std::uint32_t id = 0;
+  std::uint32_t fixtureCount = 0;
+  int layer = 0;
   bool enabled = true;
   bool trigger = false;
   bool oneWay = false;
   bool destroyed = false;
   bool hasIgnores = false;
-  int layer = 0;
+
+  ColliderKind kind = ColliderKind::Box;
   LocalTransform local;
-  ContactListener* listener = nullptr;
   void* userData = nullptr;
   PieceList shape;
   std::vector<b2Fixture*> fixtures;
@@ -80,8 +83,9 @@ struct BodyState {
   float explicitMass = 0.0f;  // 0: automatic
   bool destroyed = false;
   void* userData = nullptr;
-  // Velocities before the running step, for the relative velocity of contacts.
+  // Motion before the running step, for the relative velocity of contacts.
   b2Vec2 velocityBeforeStep{0.0f, 0.0f};
+  b2Vec2 centerBeforeStep{0.0f, 0.0f};
   float angularVelocityBeforeStep = 0.0f;
 
   // Recomputes mass after fixtures or the body type changed.

@@ -55,7 +55,7 @@ struct Recorder : ContactListener {
   std::vector<Entry> entries;
 
   void Add(const std::string& kind, const Collision& c) {
-    entries.push_back({kind, c.otherCollider, {c.contacts.begin(), c.contacts.end()}, c.relativeVelocity});
+    entries.push_back({kind, c.otherCollider, {c.Contacts().begin(), c.Contacts().end()}, c.RelativeVelocity()});
   }
   void OnCollisionEnter(const Collision& c) override { Add("enter", c); }
   void OnCollisionStay(const Collision& c) override { Add("stay", c); }
