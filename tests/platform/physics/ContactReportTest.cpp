@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/physics/CapsuleCollider.h"
 #include "support/PhysicsFixtures.h"
 
@@ -145,6 +147,38 @@ TEST(ContactReports, DestroyingDuringReportsIsSafe) {
   EXPECT_EQ(destroyer.heard, 5);
   EXPECT_EQ(world.BodyCount(), 1u);
   EXPECT_EQ(boxHears.Count("enter"), 0) << "their own reports were dropped with them";
+}
+
+// Disables what it lands on while holding the points it was given.
+struct Disabler : ContactListener {
+  std::vector<ContactPoint> kept;
+  void OnCollisionEnter(const Collision& c) override {
+    const std::span<const ContactPoint> points = c.Contacts();
+    c.otherCollider->SetEnabled(false);
+    kept.insert(kept.end(), points.begin(), points.end());
+  }
+};
+
+TEST(ContactReports, PointsStayReadableWhenListenersRemoveContacts) {
+  World world;
+  BoxCollider& ground = AddGround(world);
+  Disabler disabler;
+  ground.SetContactListener(&disabler);
+  std::vector<std::unique_ptr<Recorder>> boxes;
+  for (int i = 0; i < 4; ++i) {
+    boxes.push_back(std::make_unique<Recorder>());
+    AddBox(world, {i * 1.5f - 3.0f, 0.6f}).SetContactListener(boxes.back().get());
+  }
+  StepFor(world, 0.3f);
+  ASSERT_EQ(disabler.kept.size(), 8u);
+  for (const ContactPoint& p : disabler.kept) EXPECT_NEAR(p.normal.y, -1.0f, 1e-4f);
+  for (const auto& box : boxes) {
+    ASSERT_EQ(box->Count("enter"), 1) << "reports of a pair already gathered still arrive";
+    const Recorder::Entry& enter = *box->First("enter");
+    ASSERT_EQ(enter.points.size(), 2u);
+    EXPECT_NEAR(enter.points[0].normal.y, 1.0f, 1e-4f);
+    EXPECT_EQ(box->Count("exit"), 1);
+  }
 }
 
 }  // namespace
