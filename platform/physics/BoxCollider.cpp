@@ -9,17 +9,9 @@ namespace Platform::Physics {
 
 BoxCollider::BoxCollider(Key key, Body& body) : Collider(key, body, ColliderKind::Box) {}
 
-void BoxCollider::SetSize(Vec2 size) {
-  if (!size.IsFinite() || size == m_size) return;
-  m_size = size;
-  Rebuild();
-}
+void BoxCollider::SetSize(Vec2 size) { SetParameter(m_size, size); }
 
-void BoxCollider::SetOffset(Vec2 offset) {
-  if (!offset.IsFinite() || offset == m_offset) return;
-  m_offset = offset;
-  Rebuild();
-}
+void BoxCollider::SetOffset(Vec2 offset) { SetParameter(m_offset, offset); }
 
 void BoxCollider::BuildShape(ShapeBuilder& builder, Vec2 scale) const {
   const Vec2 c{m_offset.x * scale.x, m_offset.y * scale.y};

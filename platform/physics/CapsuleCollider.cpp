@@ -9,23 +9,11 @@ namespace Platform::Physics {
 
 CapsuleCollider::CapsuleCollider(Key key, Body& body) : Collider(key, body, ColliderKind::Capsule) {}
 
-void CapsuleCollider::SetSize(Vec2 size) {
-  if (!size.IsFinite() || size == m_size) return;
-  m_size = size;
-  Rebuild();
-}
+void CapsuleCollider::SetSize(Vec2 size) { SetParameter(m_size, size); }
 
-void CapsuleCollider::SetOffset(Vec2 offset) {
-  if (!offset.IsFinite() || offset == m_offset) return;
-  m_offset = offset;
-  Rebuild();
-}
+void CapsuleCollider::SetOffset(Vec2 offset) { SetParameter(m_offset, offset); }
 
-void CapsuleCollider::SetDirection(CapsuleDirection direction) {
-  if (direction == m_direction) return;
-  m_direction = direction;
-  Rebuild();
-}
+void CapsuleCollider::SetDirection(CapsuleDirection direction) { SetParameter(m_direction, direction); }
 
 // The box covers the straight middle; each end circle overlaps the box by
 // half, so the circles count at half density and the mass is the capsule's.

@@ -9,17 +9,9 @@ namespace Platform::Physics {
 
 CircleCollider::CircleCollider(Key key, Body& body) : Collider(key, body, ColliderKind::Circle) {}
 
-void CircleCollider::SetRadius(float radius) {
-  if (!std::isfinite(radius) || radius == m_radius) return;
-  m_radius = radius;
-  Rebuild();
-}
+void CircleCollider::SetRadius(float radius) { SetParameter(m_radius, radius); }
 
-void CircleCollider::SetOffset(Vec2 offset) {
-  if (!offset.IsFinite() || offset == m_offset) return;
-  m_offset = offset;
-  Rebuild();
-}
+void CircleCollider::SetOffset(Vec2 offset) { SetParameter(m_offset, offset); }
 
 void CircleCollider::BuildShape(ShapeBuilder& builder, Vec2 scale) const {
   const float factor = std::max(std::abs(scale.x), std::abs(scale.y));

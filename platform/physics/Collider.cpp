@@ -78,14 +78,14 @@ void Collider::SetEnabled(bool enabled) {
 
 bool Collider::IsTrigger() const { return m_state->trigger; }
 
-// Flags that change how contacts are counted take effect on fresh fixtures,
-// so no contact ever ends under other rules than it began with.
-void Collider::SetTrigger(bool trigger) {
-  ColliderState& s = *m_state;
-  if (s.trigger == trigger) return;
-  s.DestroyFixtures();
-  s.trigger = trigger;
-  s.CreateFixtures();
+void Collider::SetTrigger(bool trigger) { SetContactFlag(m_state->trigger, trigger); }
+
+// No contact ends under other rules than it began with.
+void Collider::SetContactFlag(bool& flag, bool value) {
+  if (flag == value) return;
+  m_state->DestroyFixtures();
+  flag = value;
+  m_state->CreateFixtures();
 }
 
 int Collider::Layer() const { return m_state->layer; }
@@ -99,13 +99,7 @@ void Collider::SetLayer(int layer) {
 
 bool Collider::IsOneWay() const { return m_state->oneWay; }
 
-void Collider::SetOneWay(bool oneWay) {
-  ColliderState& s = *m_state;
-  if (s.oneWay == oneWay) return;
-  s.DestroyFixtures();
-  s.oneWay = oneWay;
-  s.CreateFixtures();
-}
+void Collider::SetOneWay(bool oneWay) { SetContactFlag(m_state->oneWay, oneWay); }
 
 Vec2 Collider::OneWayUp() const {
   const float angle = m_state->local.rotation * Internal::kDegreesToRadians + m_state->body->body->GetAngle();

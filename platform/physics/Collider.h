@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -104,11 +105,26 @@ protected:
   Collider(Key, Body& body, ColliderKind kind);
   // Rebuilds the pieces from the kind's parameters and the local transform.
   void Rebuild();
+  // Sets one shape parameter and rebuilds if it changed; values that are
+  // not finite are refused.
+  template <class T>
+  void SetParameter(T& parameter, const T& value) {
+    if (!IsFiniteValue(value) || parameter == value) return;
+    parameter = value;
+    Rebuild();
+  }
   // Describes the shape in the collider's units with the local scale
   // already applied; the builder adds rotation and position.
   virtual void BuildShape(ShapeBuilder& builder, Vec2 scale) const = 0;
 
 private:
+  static bool IsFiniteValue(float value) { return std::isfinite(value); }
+  static bool IsFiniteValue(Vec2 value) { return value.IsFinite(); }
+  template <class E>
+  static bool IsFiniteValue(E) { return true; }
+  // Swaps a flag that changes how contacts count on fresh fixtures.
+  void SetContactFlag(bool& flag, bool value);
+
   friend struct Internal::Access;
   friend class Body;
   std::unique_ptr<Internal::ColliderState> m_state;

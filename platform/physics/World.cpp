@@ -117,6 +117,7 @@ void World::DestroyBody(Body& body) {
 }
 
 std::size_t World::BodyCount() const { return m_state->bodies.size(); }
+Body& World::GetBody(std::size_t index) const { return *m_state->bodies.at(index); }
 
 bool World::LayersCollide(int layerA, int layerB) const {
   if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;

@@ -1,6 +1,6 @@
 // The physics world: owns its bodies and moves only when Step is called.
 // Collisions between colliders follow a 32 x 32 layer matrix and a counted
-// per-pair ignore list; queries answer in distance order.
+// per-pair ignore list; queries answer in distance order. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +44,8 @@ public:
   // Destroys the body with its colliders; the reference is invalid afterwards.
   void DestroyBody(Body& body);
   std::size_t BodyCount() const;
+  // Bodies in no fixed order; destroying one moves the last into its place.
+  Body& GetBody(std::size_t index) const;
 
   // Layer matrix, symmetric; every pair collides at first.
   bool LayersCollide(int layerA, int layerB) const;

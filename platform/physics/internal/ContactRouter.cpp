@@ -17,11 +17,6 @@ constexpr float kOneWayTolerance = 4.0f * b2_linearSlop;
 // exactly sideways does not.
 constexpr float kOpenSideCosine = 0.01f;
 
-Vec2 OneWayUpOf(const ColliderState& collider) {
-  const float angle = collider.local.rotation * kDegreesToRadians + collider.body->body->GetAngle();
-  return {-std::sin(angle), std::cos(angle)};
-}
-
 float LowestAlong(const b2Fixture& fixture, const b2Vec2& up) {
   const b2Transform& xf = fixture.GetBody()->GetTransform();
   const b2Shape* shape = fixture.GetShape();
@@ -130,7 +125,7 @@ bool ContactRouter::PassesThrough(b2Contact& contact, const b2Fixture& platform,
   b2WorldManifold world;
   contact.GetWorldManifold(&world);
   const b2Vec2 normal = platformIsA ? world.normal : -world.normal;  // platform to other
-  const Vec2 upValue = OneWayUpOf(OfFixture(&platform));
+  const Vec2 upValue = OfFixture(&platform).self->OneWayUp();
   const b2Vec2 up{upValue.x, upValue.y};
   const b2Body* platformBody = platform.GetBody();
   const b2Body* otherBody = other.GetBody();

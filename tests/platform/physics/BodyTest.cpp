@@ -126,6 +126,31 @@ TEST(Body, BouncinessComesFromTheMaterial) {
   }
 }
 
+TEST(World, DestroyingBodiesKeepsTheRestListedAndTouchingPartnersSafe) {
+  World world;
+  BoxCollider& ground = AddGround(world);
+  Recorder groundHears;
+  ground.SetContactListener(&groundHears);
+  std::vector<Body*> boxes;
+  for (int i = 0; i < 4; ++i) boxes.push_back(&AddBox(world, {i * 2.0f, 0.5f}).AttachedBody());
+  StepFor(world, 0.2f);
+  ASSERT_EQ(groundHears.Count("enter"), 4);
+  world.DestroyBody(*boxes[1]);
+  world.DestroyBody(*boxes[3]);
+  ASSERT_EQ(world.BodyCount(), 3u);
+  int listed = 0;
+  for (std::size_t i = 0; i < world.BodyCount(); ++i) {
+    Body& body = world.GetBody(i);
+    listed += (&body == boxes[0] || &body == boxes[2] || &body == &ground.AttachedBody()) ? 1 : 0;
+  }
+  EXPECT_EQ(listed, 3);
+  StepFor(world, 0.2f);
+  EXPECT_EQ(groundHears.Count("exit"), 0) << "no report names a destroyed collider";
+  boxes[0]->SetPosition({0.0f, 5.0f});
+  world.Step(kStep);
+  EXPECT_EQ(groundHears.Count("exit"), 1);
+}
+
 TEST(Colliders, BoundsAreTheWorldBoxOfThePieces) {
   World world;
   Body& body = world.CreateBody(BodyType::Static, {10.0f, 5.0f});

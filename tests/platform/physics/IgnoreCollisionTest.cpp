@@ -14,6 +14,9 @@ struct Stack : ::testing::Test {
 
   Body& Upper() { return upper.AttachedBody(); }
   Body& Lower() { return lower.AttachedBody(); }
+  float Apart() {
+    return std::abs(Upper().Position().x - Lower().Position().x) + std::abs(Upper().Position().y - Lower().Position().y);
+  }
   void SettleUntilAsleep() {
     for (int i = 0; i < 500 && (Upper().IsAwake() || Lower().IsAwake()); ++i) world.Step(kStep);
     ASSERT_FALSE(Upper().IsAwake());
@@ -28,9 +31,7 @@ TEST_F(Stack, IgnoredPairPassesThroughAndCollidesAgainOnceTheIgnoreEnds) {
 
   world.IgnoreCollision(upper, lower, false);
   StepFor(world, 2.0f);
-  const float apart = std::abs(Upper().Position().x - Lower().Position().x) +
-                      std::abs(Upper().Position().y - Lower().Position().y);
-  EXPECT_GT(apart, 0.9f) << "colliding again pushes the overlapping boxes apart";
+  EXPECT_GT(Apart(), 0.9f) << "colliding again pushes the overlapping boxes apart";
 }
 
 TEST_F(Stack, SleepingPairsPartWhenIgnoredAndMeetWhenReleased) {
@@ -44,9 +45,7 @@ TEST_F(Stack, SleepingPairsPartWhenIgnoredAndMeetWhenReleased) {
   SettleUntilAsleep();
   world.IgnoreCollision(upper, lower, false);
   StepFor(world, 2.0f);
-  const float apart = std::abs(Upper().Position().x - Lower().Position().x) +
-                      std::abs(Upper().Position().y - Lower().Position().y);
-  EXPECT_GT(apart, 0.9f) << "sleeping overlapping boxes must wake and separate";
+  EXPECT_GT(Apart(), 0.9f) << "sleeping overlapping boxes must wake and separate";
 }
 
 TEST_F(Stack, IgnoresAreCountedPerPair) {

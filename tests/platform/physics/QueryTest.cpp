@@ -146,5 +146,27 @@ TEST_F(Queries, BodyOverlapFindsOtherBodiesEvenWhileOutOfTheSimulation) {
   EXPECT_EQ(world.OverlapBody(a.AttachedBody(), {kAllLayers, false}, found), 1u);
 }
 
+TEST_F(Queries, BadQueriesFindNothingAndNeverFail) {
+  AddBox(world, {0.0f, 0.0f}, {2.0f, 2.0f}, BodyType::Static);
+  AddCircle(world, {3.0f, 0.0f}, 0.5f, BodyType::Static);
+  const float nan = std::nanf("");
+  EXPECT_EQ(world.OverlapBox({0.0f, 0.0f}, {0.0f, 0.0f}, {}, found), 1u) << "a point-sized box still finds what holds it";
+  EXPECT_EQ(world.OverlapBox({nan, 0.0f}, {1.0f, 1.0f}, {}, found), 0u);
+  EXPECT_EQ(world.OverlapBox({0.0f, 0.0f}, {INFINITY, 1.0f}, {}, found), 0u);
+  EXPECT_EQ(world.OverlapCircle({0.0f, 0.0f}, -1.0f, {}, found), 0u);
+  EXPECT_EQ(world.OverlapCircle({0.0f, nan}, 1.0f, {}, found), 0u);
+  EXPECT_EQ(world.OverlapPoint({INFINITY, 0.0f}, {}, found), 0u);
+  EXPECT_EQ(world.Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 0.0f, {}, hits), 0u);
+  EXPECT_EQ(world.Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, -5.0f, {}, hits), 0u);
+  EXPECT_EQ(world.Raycast({nan, 0.0f}, {1.0f, 0.0f}, 5.0f, {}, hits), 0u);
+  EXPECT_EQ(world.Raycast({-5.0f, 0.0f}, {1e-30f, 0.0f}, 5.0f, {}, hits), 0u);
+  EXPECT_EQ(world.Raycast({-5.0f, 0.0f}, {nan, 0.0f}, 5.0f, {}, hits), 0u);
+  EXPECT_EQ(world.Raycast({-1e30f, 0.0f}, {1.0f, 0.0f}, 5.0f, {}, hits), 0u);
+  EXPECT_EQ(world.CircleCast({-5.0f, 0.0f}, -0.5f, {1.0f, 0.0f}, 10.0f, {}, hits), 0u);
+  EXPECT_EQ(world.CircleCast({-5.0f, 0.0f}, 0.0f, {1.0f, 0.0f}, 10.0f, {}, hits), 2u) << "radius 0 casts like a ray";
+  EXPECT_NEAR(hits[0].distance, 4.0f, 1e-4f);
+  EXPECT_EQ(world.CircleCast({-5.0f, 0.0f}, 0.5f, {1.0f, 0.0f}, INFINITY, {}, hits), 2u);
+}
+
 }  // namespace
 }  // namespace PhysicsTest
