@@ -21,6 +21,16 @@ struct Point {
 
 using Ring = std::vector<Point>;
 
+// Outlines come from other players' levels: these bounds keep the work
+// (quadratic in the points of a path) to a fraction of a second whatever
+// they hold. Traced and simplified outlines stay far below them.
+constexpr std::size_t kMaxPathPoints = 2048;
+constexpr std::size_t kMaxTotalPoints = 16384;
+constexpr std::size_t kMaxPaths = 1024;
+// Ear tests per vertex before a tangled ring is finished by clipping its
+// convex corners without looking further.
+constexpr long kEarTestsPerVertex = 8;
+
 double Cross(const Point& o, const Point& a, const Point& b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
@@ -55,10 +65,13 @@ bool Degenerate(const Point& a, const Point& b, const Point& c, const Tolerance&
 
 // Drops non-finite and repeated points, collinear points and spikes; an
 // empty ring means nothing with area is left.
-Ring CleanPath(const std::vector<Vec2>& path, const Tolerance& tol) {
+// Takes every stride-th point, and more sparsely when the path is still too long.
+Ring CleanPath(const std::vector<Vec2>& path, std::size_t stride, const Tolerance& tol) {
   Ring out;
-  out.reserve(path.size());
-  for (const Vec2& v : path) {
+  stride = std::max({stride, std::size_t{1}, (path.size() + kMaxPathPoints - 1) / kMaxPathPoints});
+  out.reserve(path.size() / stride + 1);
+  for (std::size_t index = 0; index < path.size(); index += stride) {
+    const Vec2 v = path[index];
     if (!v.IsFinite()) continue;
     const Point p{v.x, v.y};
     if (!out.empty() && Distance(out.back(), p) <= tol.length) continue;
@@ -215,6 +228,7 @@ public:
 
   std::vector<Triangle> Run() {
     const int n = static_cast<int>(m_ring.size());
+    m_budget = kEarTestsPerVertex * n;
     m_prev.resize(n);
     m_next.resize(n);
     m_reflex.resize(n);
@@ -252,10 +266,12 @@ public:
 private:
   void UpdateReflex(int i) { m_reflex[i] = !ConvexTurn(m_ring[m_prev[i]], m_ring[i], m_ring[m_next[i]], m_tol); }
 
-  bool IsEar(int i, bool inclusive) const {
+  bool IsEar(int i, bool inclusive) {
     const int a = m_prev[i];
     const int c = m_next[i];
     if (m_reflex[i]) return false;
+    if (m_budget <= 0) return true;  // out of patience: any convex corner will do
+    --m_budget;
     const Point& pa = m_ring[a];
     const Point& pb = m_ring[i];
     const Point& pc = m_ring[c];
@@ -309,6 +325,7 @@ private:
   std::vector<int> m_next;
   std::vector<bool> m_reflex;
   std::vector<Triangle> m_triangles;
+  long m_budget = 0;
 };
 
 // The corners of a loop of ring indices, without repeated or collinear points.
@@ -496,9 +513,13 @@ std::vector<std::vector<Vec2>> ConvexDecomposition::Decompose(std::span<const st
   if (!(extent > 0.0) || !std::isfinite(extent)) return pieces;
   const Tolerance tol{extent * 1e-7};
 
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < paths.size() && i < kMaxPaths; ++i) total += paths[i].size();
+  const std::size_t stride = (total + kMaxTotalPoints - 1) / kMaxTotalPoints;
   std::vector<Ring> rings;
   for (const auto& path : paths) {
-    Ring ring = CleanPath(path, tol);
+    if (rings.size() == kMaxPaths) break;
+    Ring ring = CleanPath(path, stride, tol);
     if (!ring.empty()) rings.push_back(std::move(ring));
   }
 

@@ -3,7 +3,9 @@
 // clipping, and neighbouring triangles are merged while the result stays
 // convex and within the vertex limit. Works in the outlines' own units with
 // tolerances relative to their size; bad input yields fewer pieces, never a
-// failure.
+// failure. Paths longer than 2048 points, or together longer than 16384,
+// are thinned evenly and paths past the 1024th ignored, so that no outline
+// can stall the game.
 #pragma once
 
 #include <cstddef>

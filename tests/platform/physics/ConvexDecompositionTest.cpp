@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "platform/physics/ConvexDecomposition.h"
@@ -95,6 +96,26 @@ TEST(ConvexDecomposition, PathsInsideOthersAreHolesAndIslandsInHolesAreSolid) {
   EXPECT_EQ(covering({1.0f, 5.0f}), 1);
   EXPECT_EQ(covering({3.0f, 5.0f}), 0);
   EXPECT_EQ(covering({5.0f, 5.0f}), 1);
+}
+
+TEST(ConvexDecomposition, VeryLongOutlinesAreThinnedNotRefused) {
+  Path circle;
+  for (int i = 0; i < 100000; ++i) {
+    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 100000.0f;
+    circle.push_back({10.0f * std::cos(a), 10.0f * std::sin(a)});
+  }
+  const auto pieces = ConvexDecomposition::Decompose(std::vector<Path>{circle});
+  EXPECT_NEAR(Area(pieces), std::numbers::pi_v<float> * 100.0f, 0.05f);
+  for (const Path& piece : pieces) EXPECT_TRUE(StrictlyConvex(piece));
+
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+  Path tangle(20000);
+  for (Vec2& p : tangle) p = {coordinate(random), coordinate(random)};
+  for (const Path& piece : ConvexDecomposition::Decompose(std::vector<Path>{tangle})) {
+    EXPECT_LE(piece.size(), 8u);
+    EXPECT_TRUE(StrictlyConvex(piece));
+  }
 }
 
 TEST(PolygonCollider, ConcaveOutlineGivesTheBodyTheOutlinesMass) {
