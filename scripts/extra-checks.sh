@@ -4,12 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Test programs (by target name) that must also pass under ThreadSanitizer.
-TSAN_TARGETS=()
+# Test programs (by target name) that must also pass under ThreadSanitizer,
+# each with the gtest filter of its threaded tests ("*" for all).
+declare -A TSAN_FILTERS=(
+  [tests_foundation]="WorkerPool*:ThreadPool*:SystemThreadPool*:TimerManager*:Asynchronous*"
+)
+TSAN_TARGETS=("${!TSAN_FILTERS[@]}")
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   TAMBLE_BUILD_DIR=build-tsan bash scripts/build.sh -DTAMBLE_SANITIZE=thread -DTAMBLE_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j "$(nproc)" --target "${TSAN_TARGETS[@]}"
+  cmake --build build-tsan -j "${TAMBLE_JOBS:-$(nproc)}" --target "${TSAN_TARGETS[@]}"
   for t in "${TSAN_TARGETS[@]}"; do
-    TSAN_OPTIONS="halt_on_error=1" ./build-tsan/"$t" --gtest_brief=1
+    TSAN_OPTIONS="halt_on_error=1" ./build-tsan/"$t" --gtest_brief=1 --gtest_filter="${TSAN_FILTERS[$t]}"
   done
 fi
