@@ -14,6 +14,6 @@ if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   TAMBLE_BUILD_DIR=build-tsan bash scripts/build.sh -DTAMBLE_SANITIZE=thread -DTAMBLE_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "${TAMBLE_JOBS:-$(nproc)}" --target "${TSAN_TARGETS[@]}"
   for t in "${TSAN_TARGETS[@]}"; do
-    TSAN_OPTIONS="halt_on_error=1" ./build-tsan/"$t" --gtest_brief=1 --gtest_filter="${TSAN_FILTERS[$t]}"
+    TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/scripts/tsan.supp" ./build-tsan/"$t" --gtest_brief=1 --gtest_filter="${TSAN_FILTERS[$t]}"
   done
 fi

@@ -1,5 +1,6 @@
 #include "foundation/WorkerPool.h"
 
+#include "support/ExceptionMessages.h"
 #include "support/ThreadCount.h"
 
 #include <gtest/gtest.h>
@@ -12,30 +13,12 @@
 #include <vector>
 
 using TambleEngine::Utility::WorkerPool;
+using TestSupport::FailureOf;
+using TestSupport::Messages;
 
 namespace {
 
 int CoresMinusOne() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1); }
-
-// The message of an exception and of the one nested in it.
-std::pair<std::string, std::string> Messages(const std::exception& error) {
-  std::string inner;
-  try {
-    std::rethrow_if_nested(error);
-  } catch (const std::exception& nested) {
-    inner = nested.what();
-  }
-  return {error.what(), inner};
-}
-
-std::pair<std::string, std::string> WaitFailure(WorkerPool& pool, float timeout) {
-  try {
-    pool.Wait(timeout);
-  } catch (const std::exception& error) {
-    return Messages(error);
-  }
-  return {};
-}
 
 void Throw(std::span<void* const>) { throw std::runtime_error("script broke"); }
 
@@ -105,11 +88,10 @@ TEST(WorkerPool, FailedWorkerIsReportedWhenTheLimitRunsOut) {
   pool.GetWorker(1).SetOperation(Throw);
   pool.RunOperation();
 
-  EXPECT_EQ(WaitFailure(pool, 0.05f), std::make_pair(std::string("WorkerPool.Wait: Timeout (1) on script "),
-                                                     std::string("script broke")));
+  EXPECT_EQ(FailureOf([&] { pool.Wait(0.05f); }), Messages("WorkerPool.Wait: Timeout (1) on script ", "script broke"));
   EXPECT_FALSE(pool.Done());
   // The failure is reported once; the pool stays not done.
-  EXPECT_EQ(WaitFailure(pool, 0.01f).first, "WorkerPool.Wait: Timeout!");
+  EXPECT_EQ(FailureOf([&] { pool.Wait(0.01f); }).first, "WorkerPool.Wait: Timeout!");
 }
 
 TEST(WorkerPool, TimeoutCallbackHearsOfEachFailedWorker) {
@@ -120,19 +102,11 @@ TEST(WorkerPool, TimeoutCallbackHearsOfEachFailedWorker) {
 
   std::vector<std::thread::id> failed;
   std::string failure;
-  try {
-    pool.Wait(0.05f, [&](std::thread::id id, std::exception_ptr error) {
-      failed.push_back(id);
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        failure = e.what();
-      }
-    });
-    FAIL() << "Wait returned";
-  } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "WorkerPool.Wait: Timeout!");
-  }
+  const auto record = [&](std::thread::id id, std::exception_ptr error) {
+    failed.push_back(id);
+    failure = FailureOf([&] { std::rethrow_exception(error); }).first;
+  };
+  EXPECT_EQ(FailureOf([&] { pool.Wait(0.05f, record); }).first, "WorkerPool.Wait: Timeout!");
   EXPECT_EQ(failed, std::vector<std::thread::id>{pool.GetWorker(0).GetID()});
   EXPECT_EQ(failure, "script broke");
 }
@@ -152,13 +126,7 @@ TEST(WorkerPool, JoinAfterAFailedWorkerStillStopsEveryThreadThenReports) {
   WorkerPool pool(3, 4);
   pool.GetWorker(2).SetOperation(Throw);
   pool.RunOperation();
-  try {
-    pool.Join(0.05f);
-    FAIL() << "Join returned";
-  } catch (const std::exception& error) {
-    EXPECT_EQ(Messages(error), std::make_pair(std::string("WorkerPool.Wait: Timeout (2) on script "),
-                                              std::string("script broke")));
-  }
+  EXPECT_EQ(FailureOf([&] { pool.Join(0.05f); }), Messages("WorkerPool.Wait: Timeout (2) on script ", "script broke"));
   EXPECT_EQ(pool.GetWorkerCount(), 0);
   EXPECT_EQ(TestSupport::ThreadCountSettling(before), before);
 }
@@ -174,12 +142,7 @@ TEST(WorkerPool, JoinGivesUpOnAnOverrunningWorkerWithoutBreakingIt) {
       finished.store(true);
     });
     pool.RunOperation();
-    try {
-      pool.Join(0.05f);
-      FAIL() << "Join returned";
-    } catch (const std::exception& error) {
-      EXPECT_STREQ(error.what(), "WorkerPool.Wait: Timeout!");
-    }
+    EXPECT_EQ(FailureOf([&] { pool.Join(0.05f); }).first, "WorkerPool.Wait: Timeout!");
     EXPECT_EQ(pool.GetWorkerCount(), 0);
   }
   // The overrunning operation runs to its end on its own, then its thread goes.
