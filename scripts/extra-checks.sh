@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 # Test programs (by target name) that must also pass under ThreadSanitizer,
 # each with the gtest filter of its threaded tests ("*" for all).
 declare -A TSAN_FILTERS=(
-  [tests_foundation]="WorkerPool*:ThreadPool*:SystemThreadPool*:TimerManager*:Asynchronous*"
+  [tests_foundation]="WorkerPool*:ThreadPool*:*Timer*:Asynchronous*"
 )
 TSAN_TARGETS=("${!TSAN_FILTERS[@]}")
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
