@@ -57,10 +57,10 @@ public:
   // its own). No worker remains afterwards.
   void Join(float timeoutSeconds);
 
+  // What the pool and its threads wake each other through.
   struct Signals;
 
 private:
-  bool AwaitAll(bool (*finished)(const Worker&), std::chrono::steady_clock::time_point deadline) const;
   void StopAll();
   bool JoinAll(float timeoutSeconds);
 
