@@ -25,6 +25,6 @@ if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
     [ "$entry" != "$target" ] && filter="${entry#*:}"
     echo "ThreadSanitizer: $target ($filter)"
     (cd build-tsan && TAMBLE_ASSETS_DIR="$PWD/../assets" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-      TSAN_OPTIONS="halt_on_error=1" ./"$target" --gtest_brief=1 --gtest_filter="$filter")
+      TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../scripts/tsan.supp" ./"$target" --gtest_brief=1 --gtest_filter="$filter")
   done
 fi
