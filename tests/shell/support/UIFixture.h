@@ -1,0 +1,143 @@
+// A scene with the interface manager's two roots, the UI manager and the
+// card pool, recording UI services, and helpers to add pages (each with a
+// canvas page of the same name) and to initialise the scene's UI.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/support/FoundationFixture.h"
+#include "platform/engine/SceneObject.h"
+#include "shell/PrefabInstancePool.h"
+#include "shell/UIHandler.h"
+#include "shell/UIManager.h"
+#include "shell/UIObject.h"
+#include "shell/UIPage.h"
+#include "shell/UIServices.h"
+#include "shell/support/RecordingUIServices.h"
+#include "shell/support/TestPages.h"
+
+class UIFixture : public FoundationFixture {
+protected:
+  using SceneObject = Platform::Engine::SceneObject;
+
+  void SetUp() override {
+    using namespace TambleEngine::GraphicalInterface;
+    FoundationFixture::SetUp();
+    log = std::make_shared<TestSupport::EventLog>();
+    auto recording = std::make_unique<TestSupport::RecordingUIServices>(log);
+    services = recording.get();
+    UIServices::Install(std::move(recording));
+    managers = SceneObject::Create("Managers");
+    managers->AddComponent<UIManager>();
+    rootUIPages = SceneObject::Create("rootUIPages");
+    rootUIObjects = SceneObject::Create("rootUIObjects");
+    services->rootUIPages = rootUIPages;
+    services->rootUIObjects = rootUIObjects;
+  }
+
+  void TearDown() override {
+    using namespace TambleEngine::GraphicalInterface;
+    UIHandler::UnPause();
+    if (UIHandler::IsInit()) UIHandler::UnInitialize();
+    UIServices::Install(nullptr);
+    FoundationFixture::TearDown();
+  }
+
+  // A page under `parent` (or the page root) and its canvas page.
+  template <class T>
+  T& AddPage(const std::string& name, TambleEngine::GraphicalInterface::UIObject* parent = nullptr) {
+    SceneObject* object = SceneObject::Create(name, parent ? &parent->GetSceneObject() : rootUIObjects);
+    T& page = object->AddComponent<T>();
+    page.log = log;
+    SceneObject::Create(name, rootUIPages)->AddComponent<TambleEngine::GraphicalInterface::UIPage>();
+    return page;
+  }
+
+  // Runs frames until the UI has initialised (bounded); returns the frames it took.
+  int InitializeUI() {
+    TambleEngine::GraphicalInterface::UIHandler::Initialize();
+    int frames = 0;
+    while (!TambleEngine::GraphicalInterface::UIHandler::IsInit() && frames < 100) {
+      Frames(1);
+      ++frames;
+    }
+    return frames;
+  }
+
+  // Names of the pages whose canvas page is shown, sorted.
+  std::vector<std::string> Visible() const {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < rootUIPages->ChildCount(); ++i) {
+      if (rootUIPages->Child(i)->ActiveSelf()) names.push_back(rootUIPages->Child(i)->Name());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static std::string Current() {
+    const auto* page = TambleEngine::GraphicalInterface::UIObject::CurrentUIObject();
+    return page ? page->GetSceneObject().Name() : "none";
+  }
+
+  // The page hooks logged since the last call (entries like "Shop.OnEnter").
+  std::vector<std::string> TakeHooks() {
+    std::vector<std::string> hooks;
+    for (const std::string& entry : *log) {
+      if (entry.find(".On") != std::string::npos) hooks.push_back(entry);
+    }
+    log->clear();
+    return hooks;
+  }
+
+  std::shared_ptr<TestSupport::EventLog> log;
+  TestSupport::RecordingUIServices* services = nullptr;
+  SceneObject* managers = nullptr;
+  SceneObject* rootUIPages = nullptr;
+  SceneObject* rootUIObjects = nullptr;
+};
+
+// Seven pages: a tab bar Menu (passing on to Home) with the tabs Home and
+// Shop, the Shop's pass-through Offer leading to Checkout, the stand-alone
+// Settings, and an exclude-protected Currency bar that Menu brings along.
+class ShopFixture : public UIFixture {
+protected:
+  void SetUp() override {
+    using namespace TestSupport;
+    UIFixture::SetUp();
+    menu = &AddPage<MenuPage>("Menu");
+    home = &AddPage<HomePage>("Home", menu);
+    shop = &AddPage<ShopPage>("Shop", menu);
+    offer = &AddPage<OfferPage>("Offer", shop);
+    checkout = &AddPage<CheckoutPage>("Checkout", shop);
+    settings = &AddPage<SettingsPage>("Settings");
+    currency = &AddPage<CurrencyPage>("Currency");
+
+    menu->SetPassGoTo(home);
+    menu->MoveUIExceptions().emplace_back(currency);
+    for (TestPage* tab : {static_cast<TestPage*>(home), static_cast<TestPage*>(shop)}) {
+      tab->GetMoveUIType().excludeAll = false;
+      tab->GetMoveUIType().excludeSiblings = true;
+    }
+    offer->SetPassGoTo(checkout);
+    offer->GetMoveUIType().excludeAll = false;
+    offer->GetMoveUIType().excludeParent = true;
+    checkout->GetMoveUIType().excludeAll = false;
+    checkout->GetMoveUIType().excludeSiblings = true;
+    currency->GetMoveUIType().excludeAll = false;
+    currency->GetMoveUIType().isExcludeProtected = true;
+    ASSERT_LT(InitializeUI(), 100);
+    log->clear();
+  }
+
+public:
+  TestSupport::MenuPage* menu = nullptr;
+  TestSupport::HomePage* home = nullptr;
+  TestSupport::ShopPage* shop = nullptr;
+  TestSupport::OfferPage* offer = nullptr;
+  TestSupport::CheckoutPage* checkout = nullptr;
+  TestSupport::SettingsPage* settings = nullptr;
+  TestSupport::CurrencyPage* currency = nullptr;
+};
