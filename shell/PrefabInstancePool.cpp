@@ -129,6 +129,8 @@ void PrefabInstancePool::SetLocalScale(SceneObject& instance, Platform::UI::Vect
   if (Link* link = LinkOf(instance)) link->localScale = scale;
 }
 
+void PrefabInstancePool::ResetForTests() { State() = PoolState(); }
+
 void PrefabInstancePool::Init() {
   for (const InitialPrefab& initial : initialPrefabs) PopulatePool(initial.prefabOriginal, initial.initialCount);
 }

@@ -62,6 +62,9 @@ public:
   static Platform::UI::Vector3 LocalScale(const Platform::Engine::SceneObject& instance);
   static void SetLocalScale(Platform::Engine::SceneObject& instance, Platform::UI::Vector3 scale);
 
+  // No pools and no links (tests only).
+  static void ResetForTests();
+
   std::vector<InitialPrefab>& InitialPrefabs() { return initialPrefabs; }
 
   // --- Persistent manager hooks ---

@@ -14,6 +14,7 @@
 #include "shell/UIManager.h"
 #include "shell/UIObject.h"
 #include "shell/UIPage.h"
+#include "shell/SafeWait.h"
 #include "shell/UIServices.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -40,15 +41,6 @@ HandlerState& State() {
 }
 
 UIServices& Services() { return UIServices::Current(); }
-
-Routine EndOfFrameOnce() { co_await EndOfFrame(); }
-
-// Waits until the end of the frame. The engine's frame pass keeps a
-// reference into its list of routines while it resumes one, so a step it
-// resumes must not start routines; the steps after these waits do (the next
-// page move, the section's start). Waiting for a routine of our own has the
-// step resumed when that routine ends instead.
-Wait UntilEndOfFrame() { return Routines::Start(EndOfFrameOnce()).operator co_await(); }
 
 template <class T>
 bool Contains(const std::vector<Handle<T>>& list, const T* item) {
@@ -179,15 +171,15 @@ Routine UIHandler::InitializeIE(Action callbackFinished) {
       object.SetActive(true);
       canvases.push_back(object.GetHandle());
     }
-    if (batchEnds(i)) co_await UntilEndOfFrame();
+    if (batchEnds(i)) co_await SafeWait(EndOfFrame());
   }
-  co_await UntilEndOfFrame();
+  co_await SafeWait(EndOfFrame());
   for (std::size_t i = 0; i < count; ++i) {
     Services().HandleLoading(0.5f + static_cast<float>(i) / static_cast<float>(count) * 0.5f, "Initializing pages: ");
     if (!elements[i]) continue;
     elements[i]->Init();
     if (auto* page = dynamic_cast<UIObject*>(elements[i].Get())) page->InitPage();
-    if (batchEnds(i)) co_await UntilEndOfFrame();
+    if (batchEnds(i)) co_await SafeWait(EndOfFrame());
   }
 
   // Switched off directly: the canvas pages keep the isActive they read at
@@ -220,6 +212,16 @@ void UIHandler::UnInitialize() {
   // A move left in the queue would name pages of the scene being unloaded.
   ForgetQueuedMoves();
   State().instance.reset();
+}
+
+void UIHandler::ResetForTests() {
+  HandlerState& s = State();
+  if (s.instance && s.instance->initializationCo) s.instance->initializationCo.Stop();
+  ForgetQueuedMoves();
+  s.instance.reset();
+  s.isUILocked = false;
+  s.onFinishedMovingToNext = nullptr;
+  UIObject::ResetStaticVariables();
 }
 
 void UIHandler::ForgetQueuedMoves() {
@@ -319,7 +321,7 @@ Routine UIHandler::OnEnteringNextUIPageIE() {
   instruction->CallMoveEvents();
   instruction->CallLeaveEvents();
   if (UIObject* previous = instruction->previousUIObject.Get()) UIManager::OnLeaveUIObject(*previous);
-  while (s.isUILocked) co_await UntilEndOfFrame();
+  while (s.isUILocked) co_await SafeWait(EndOfFrame());
   s.waitingMove = {};
   if (s.showUIInstructionList.empty() || s.showUIInstructionList.front() != instruction) co_return;
   s.showUIInstructionList.pop_front();

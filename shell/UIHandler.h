@@ -76,6 +76,8 @@ public:
   static UIHandler* Instance();
   // The frame work, called by the section's frame call.
   static void UpdateUI();
+  // No handler, no queued moves, the UI unlocked (tests only).
+  static void ResetForTests();
 
   // --- Page moves ---
   // Queues a move; called by the pages' move requests only.

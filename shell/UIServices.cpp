@@ -8,6 +8,7 @@
 #include "platform/engine/SceneObject.h"
 #include "shell/UIHandler.h"
 #include "shell/UIPage.h"
+#include "shell/SafeWait.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {
@@ -36,8 +37,7 @@ Routine Guarded(Routine routine) {
       co_return;
     }
     if (!more) co_return;
-    const Wait wait = routine.PendingWait();
-    co_await wait;
+    co_await SafeWait(routine.PendingWait());
   }
 }
 

@@ -42,6 +42,7 @@ protected:
     using namespace TambleEngine::GraphicalInterface;
     UIHandler::UnPause();
     if (UIHandler::IsInit()) UIHandler::UnInitialize();
+    UIHandler::ResetForTests();
     UIServices::Install(nullptr);
     FoundationFixture::TearDown();
   }

@@ -1,0 +1,208 @@
+// Card templates by kind, the pools of pre-built cards, and the callbacks
+// registered for entering and leaving pages of a given class.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/support/LogCapture.h"
+#include "platform/engine/Templates.h"
+#include "shell/support/UIFixture.h"
+
+namespace {
+
+using namespace TambleEngine::GraphicalInterface;
+using TambleEngine::Debug;
+using ActionType = UIManager::ActionType;
+
+class CardElement : public UIElement {};
+
+constexpr const char* cardTemplate = "Cards/LevelCard";
+
+class CardPoolTest : public UIFixture {
+protected:
+  void SetUp() override {
+    UIFixture::SetUp();
+    Platform::Engine::Templates::Register(cardTemplate, [](SceneObject& root) { root.AddComponent<CardElement>(); });
+    poolObject = SceneObject::Create("Pools");
+    pool = &poolObject->AddComponent<PrefabInstancePool>();
+    pool->InitialPrefabs().push_back({cardTemplate, 3});
+    pool->Init();
+    shelf = SceneObject::Create("Shelf");
+  }
+
+  void TearDown() override {
+    Platform::Engine::Templates::Unregister(cardTemplate);
+    PrefabInstancePool::ResetForTests();
+    UIFixture::TearDown();
+  }
+
+  std::vector<SceneObject*> Prebuilt() const {
+    std::vector<SceneObject*> cards;
+    for (std::size_t i = 0; i < poolObject->ChildCount(); ++i) cards.push_back(poolObject->Child(i));
+    return cards;
+  }
+
+  SceneObject* Take() { return PrefabInstancePool::GetPrefabInstance(cardTemplate, shelf); }
+
+  SceneObject* poolObject = nullptr;
+  PrefabInstancePool* pool = nullptr;
+  SceneObject* shelf = nullptr;
+};
+
+TEST_F(CardPoolTest, APoolOfThreeHandsOutItsThreeCardsThenANewOneAndTakesBackOnlyItsOwn) {
+  const std::vector<SceneObject*> prebuilt = Prebuilt();
+  ASSERT_EQ(prebuilt.size(), 3u);
+  EXPECT_FALSE(poolObject->ActiveSelf());  // pooled cards stay inactive
+  EXPECT_FALSE(prebuilt[0]->ActiveInHierarchy());
+
+  SceneObject* first = Take();
+  SceneObject* second = Take();
+  SceneObject* third = Take();
+  SceneObject* fourth = Take();
+  EXPECT_EQ((std::vector<SceneObject*>{first, second, third}),
+            (std::vector<SceneObject*>{prebuilt[2], prebuilt[1], prebuilt[0]}));
+  ASSERT_NE(fourth, nullptr);
+  EXPECT_EQ(std::count(prebuilt.begin(), prebuilt.end(), fourth), 0);
+  EXPECT_EQ(first->Parent(), shelf);
+  EXPECT_TRUE(first->ActiveInHierarchy());
+  EXPECT_EQ(PrefabInstancePool::Pool(cardTemplate)->Count(), 0);
+
+  EXPECT_FALSE(PrefabInstancePool::ReturnPrefabInstance(*fourth));
+  EXPECT_EQ(fourth->Parent(), shelf);
+  for (SceneObject* card : {first, second, third}) EXPECT_TRUE(PrefabInstancePool::ReturnPrefabInstance(*card));
+  EXPECT_FALSE(PrefabInstancePool::ReturnPrefabInstance(*third));  // already back
+  EXPECT_EQ(PrefabInstancePool::Pool(cardTemplate)->Count(), 3);
+  EXPECT_EQ(third->Parent(), poolObject);
+  EXPECT_EQ(Take(), third);  // the last one given back
+}
+
+TEST_F(CardPoolTest, ATakenCardHasTheTemplatesNameAndScale) {
+  SceneObject* card = Take();
+  EXPECT_EQ(card->Name(), "LevelCard");
+  card->SetName("LevelCard(Clone)_3");
+  PrefabInstancePool::SetLocalScale(*card, {2.0f, 0.5f, 1.0f});
+  EXPECT_EQ(PrefabInstancePool::LocalScale(*card), (Platform::UI::Vector3{2.0f, 0.5f, 1.0f}));
+  ASSERT_TRUE(PrefabInstancePool::ReturnPrefabInstance(*card));
+  EXPECT_EQ(Take(), card);
+  EXPECT_EQ(card->Name(), "LevelCard");
+  EXPECT_EQ(PrefabInstancePool::LocalScale(*card), (Platform::UI::Vector3{1.0f, 1.0f, 1.0f}));
+
+  while (!PrefabInstancePool::Pool(cardTemplate)->Empty()) Take();
+  EXPECT_EQ(Take()->Name(), "LevelCard");  // a new one, without a copy suffix
+}
+
+TEST_F(CardPoolTest, FillingAPoolWithNothingIsLogged) {
+  TestSupport::LogCapture captured;
+  PrefabInstancePool::PopulatePool(cardTemplate, 0);
+  PrefabInstancePool::PopulatePool("Cards/Missing", 2);
+  EXPECT_EQ(Prebuilt().size(), 3u);
+  EXPECT_TRUE(captured.Contains(
+      "TambleEngine.GraphicalInterface.PrefabInstancePool.PopulatePool: Unable to pool: Cards/LevelCard with count: 0",
+      Debug::LogType::Error));
+  EXPECT_EQ(PrefabInstancePool::Pool("Cards/Missing"), nullptr);
+}
+
+TEST_F(CardPoolTest, CardsComeByKindAndStartThemselvesUpWhenTheUIIsReady) {
+  InitializeUI();
+  constexpr const char* rewardTemplate = "Cards/RewardCard";
+  Platform::Engine::Templates::Register(rewardTemplate, [](SceneObject& root) { root.AddComponent<CardElement>(); });
+  PrefabInstancePool::PopulatePool(rewardTemplate, 1);
+  SceneObject* pooled = PrefabInstancePool::Pool(rewardTemplate)->Peek();
+  EXPECT_FALSE(pooled->GetComponent<CardElement>()->IsInit());  // built after the UI started, waiting in the pool
+  UIManager::Instance()->InterfaceDictionary()[UIManager::InterfaceObjectType::DAILYLOGIN] = {rewardTemplate};
+  UIElement* card = UIManager::GetInterfaceObject(UIManager::InterfaceObjectType::DAILYLOGIN, shelf);
+  Platform::Engine::Templates::Unregister(rewardTemplate);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(&card->GetSceneObject(), pooled);
+  EXPECT_TRUE(card->IsInit());
+  EXPECT_EQ(card->GetSceneObject().Parent(), shelf);
+
+  TestSupport::LogCapture captured;
+  EXPECT_EQ(UIManager::GetInterfaceObject(UIManager::InterfaceObjectType::NONE, shelf), nullptr);
+  EXPECT_EQ(UIManager::GetInterfaceObject(UIManager::InterfaceObjectType::REWARD, shelf), nullptr);
+  EXPECT_EQ(captured.Count(Debug::LogType::Error), 2u);
+  EXPECT_TRUE(captured.Contains("UIManager: You tried getting a non valid buttontype.", Debug::LogType::Error));
+}
+
+class PageCallbackTest : public ShopFixture {
+protected:
+  // A callback that writes its name into the calls.
+  UIManager::Callback Named(const std::string& name) {
+    return std::make_shared<const std::function<void()>>([this, name] { calls.push_back(name); });
+  }
+
+  std::vector<std::string> calls;
+};
+
+TEST_F(PageCallbackTest, EnterCallbacksFireForTheExactClassNewestFirst) {
+  UIManager::RegisterUIObjectAction<TestSupport::ShopPage>(ActionType::ONENTER, Named("first"), false);
+  UIManager::RegisterUIObjectAction<TestSupport::ShopPage>(ActionType::ONENTER, Named("second"), false);
+  UIManager::RegisterUIObjectAction<TestSupport::TestPage>(ActionType::ONENTER, Named("base class"), false);
+  UIManager::RegisterUIObjectAction<TestSupport::SaleShopPage>(ActionType::ONENTER, Named("derived class"), false);
+  UIManager::RegisterUIObjectAction<TestSupport::ShopPage>(ActionType::ONENTER, Named("repeating"), true);
+  menu->GoTo();
+  shop->GoTo();
+  EXPECT_EQ(calls, (std::vector<std::string>{"repeating", "second", "first"}));
+  EXPECT_EQ(UIManager::Instance()->Callbacks(ActionType::ONENTER).size(), 3u);
+  home->GoTo();
+  shop->GoTo();
+  EXPECT_EQ(calls, (std::vector<std::string>{"repeating", "second", "first", "repeating"}));
+}
+
+TEST_F(PageCallbackTest, LeaveCallbacksFireForThePageRequestedBeforeTheMove) {
+  UIManager::RegisterUIObjectAction<TestSupport::HomePage>(ActionType::ONLEAVE, Named("home left"), false);
+  UIManager::RegisterUIObjectAction<TestSupport::HomePage>(ActionType::ONLEAVE, Named("home left again"), false);
+  menu->GoTo();  // leaves Menu for Home: nothing for Home yet
+  EXPECT_EQ(calls, std::vector<std::string>{});
+  settings->GoTo();
+  EXPECT_EQ(calls, (std::vector<std::string>{"home left again", "home left"}));
+  EXPECT_TRUE(UIManager::Instance()->Callbacks(ActionType::ONLEAVE).empty());
+}
+
+TEST_F(PageCallbackTest, ACallbackThatUnregistersOthersSkipsThem) {
+  const UIManager::Callback older = Named("older");
+  UIManager::RegisterUIObjectAction<TestSupport::ShopPage>(ActionType::ONENTER, older, true);
+  const auto clearing = std::make_shared<const std::function<void()>>([&] {
+    calls.push_back("clearing");
+    UIManager::UnRegisterUIObjectActionsOfType<TestSupport::ShopPage>(ActionType::ONENTER);
+  });
+  UIManager::RegisterUIObjectAction<TestSupport::ShopPage>(ActionType::ONENTER, clearing, true);
+  menu->GoTo();
+  shop->GoTo();
+  EXPECT_EQ(calls, std::vector<std::string>{"clearing"});
+}
+
+TEST_F(PageCallbackTest, UnregisteringOneCallbackMatchesTheCallbackWhateverTheClass) {
+  const UIManager::Callback shared = Named("shared");
+  UIManager::RegisterUIObjectAction<TestSupport::ShopPage>(ActionType::ONENTER, shared, true);
+  UIManager::RegisterUIObjectAction<TestSupport::HomePage>(ActionType::ONENTER, shared, true);
+  UIManager::UnRegisterUIObjectSpecificActionOfType<TestSupport::SettingsPage>(ActionType::ONENTER, shared);
+  const auto& remaining = UIManager::Instance()->Callbacks(ActionType::ONENTER);
+  ASSERT_EQ(remaining.size(), 1u);  // only the newest registration went
+  EXPECT_EQ(remaining.front()->UIObjectType(), std::type_index(typeid(TestSupport::ShopPage)));
+
+  TestSupport::LogCapture captured;
+  UIManager::UnRegisterUIObjectSpecificActionOfType<TestSupport::ShopPage>(ActionType::ONENTER, nullptr);
+  EXPECT_TRUE(captured.Contains(
+      "TambleEngine.GraphicalInterface.UIManager: Something was null so couldn't unregister callbacks.",
+      Debug::LogType::Error));
+}
+
+TEST_F(PageCallbackTest, ARegistrationForANonPageClassNeverFiresAndSceneUnloadsClearAll) {
+  TestSupport::LogCapture captured;
+  UIManager::RegisterUIObjectAction<UIObject>(ActionType::ONENTER, Named("page base"), false);
+  UIManager::RegisterUIObjectAction<TestSupport::ShopPage>(ActionType::ONLEAVE, Named("leave"), false);
+  EXPECT_TRUE(captured.Contains(
+      "TambleEngine.GraphicalInterface.UIManager+UIObjectAction: Make sure that the given type is of UIObject type.",
+      Debug::LogType::Error));
+  menu->GoTo();
+  EXPECT_EQ(calls, std::vector<std::string>{});
+  UIManager::Instance()->OnSceneUnloaded();
+  EXPECT_TRUE(UIManager::Instance()->Callbacks(ActionType::ONENTER).empty());
+  EXPECT_TRUE(UIManager::Instance()->Callbacks(ActionType::ONLEAVE).empty());
+}
+
+}  // namespace

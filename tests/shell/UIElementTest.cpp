@@ -1,0 +1,158 @@
+// The element base: the two visibility gates, locking, engagement, clearing,
+// the life from start-up to unloading, and self-start of elements made while
+// the UI runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/support/UIFixture.h"
+
+namespace {
+
+using namespace TambleEngine::GraphicalInterface;
+
+class CountingElement : public UIElement {
+public:
+  int startUps = 0, inits = 0, unloads = 0, shown = 0, hidden = 0, clears = 0, softResets = 0;
+
+protected:
+  void OnStartUp() override { ++startUps; }
+  void OnInit() override { ++inits; }
+  void OnUnload() override { ++unloads; }
+  void OnSetActive() override { ++shown; }
+  void OnSetInactive() override { ++hidden; }
+  void OnClear() override { ++clears; }
+  void OnSoftReset() override { ++softResets; }
+};
+
+class UIElementTest : public UIFixture {
+protected:
+  // An element on its own object, started up and initialised by hand.
+  CountingElement& MakeElement(bool objectActive) {
+    SceneObject* object = SceneObject::Create("Element", rootUIPages);
+    object->SetActive(objectActive);
+    auto& element = object->AddComponent<CountingElement>();
+    element.StartUp();
+    element.Init();
+    return element;
+  }
+};
+
+TEST_F(UIElementTest, TheObjectShowsOnlyWhileBothGatesAreOpen) {
+  auto& element = MakeElement(false);
+  EXPECT_FALSE(element.GetActive());
+  element.SetFlowActive(false);
+  element.SetActive(true);
+  EXPECT_TRUE(element.GetActive());
+  EXPECT_FALSE(element.GetSceneObject().ActiveSelf());
+  EXPECT_EQ(element.shown, 0);
+  element.SetFlowActive(true);
+  EXPECT_TRUE(element.GetSceneObject().ActiveSelf());
+  EXPECT_EQ(element.shown, 1);
+  element.SetActive(true);  // no change: no hook
+  EXPECT_EQ(element.shown, 1);
+  element.SetActive(false);
+  EXPECT_EQ(element.hidden, 1);
+  EXPECT_FALSE(element.GetSceneObject().ActiveSelf());
+}
+
+TEST_F(UIElementTest, LockingHidesAndClearsAndUnlockingShows) {
+  auto& element = MakeElement(false);
+  element.SetLocked(true);
+  EXPECT_EQ(element.clears, 1);
+  element.SetActive(true);  // refused while locked
+  EXPECT_FALSE(element.GetActive());
+  EXPECT_EQ(element.shown, 0);
+  element.SetLocked(false);  // shows it, though it was inactive before the lock
+  EXPECT_TRUE(element.GetActive());
+  EXPECT_TRUE(element.GetSceneObject().ActiveSelf());
+  EXPECT_EQ(element.shown, 1);
+}
+
+TEST_F(UIElementTest, DisengagingClearsTheWishToBeShown) {
+  auto& element = MakeElement(true);
+  EXPECT_TRUE(element.GetActive());
+  element.SetEngaged(false, true);
+  element.SetEngaged(true, true);
+  EXPECT_FALSE(element.GetActive());
+  element.Clear();  // engaged again, initialised: clears
+  EXPECT_EQ(element.clears, 1);
+  element.SetEngaged(false, false);
+  element.Clear();
+  EXPECT_EQ(element.clears, 1);
+}
+
+TEST_F(UIElementTest, ALifeRunsEachHookOnceInOrder) {
+  SceneObject* object = SceneObject::Create("Element", rootUIPages);
+  auto& element = object->AddComponent<CountingElement>();
+  element.Clear();
+  element.Unload();  // never initialised: nothing
+  EXPECT_EQ(element.clears + element.unloads, 0);
+  element.StartUp();
+  element.StartUp();
+  element.Init();
+  element.Init();
+  EXPECT_EQ(element.startUps, 1);
+  EXPECT_EQ(element.inits, 1);
+  object->SetActive(false);
+  object->SetActive(true);
+  EXPECT_EQ(element.softResets, 2);
+  element.Unload();
+  EXPECT_EQ(element.clears, 1);
+  EXPECT_EQ(element.unloads, 1);
+  EXPECT_FALSE(element.IsInit());
+  EXPECT_TRUE(element.IsStartUp());
+  element.Init();  // possible again; a second start-up is not
+  EXPECT_EQ(element.inits, 2);
+}
+
+TEST_F(UIElementTest, TheDisableActionRunsWhenAnInitialisedElementIsSwitchedOff) {
+  auto& element = MakeElement(true);
+  int disabled = 0;
+  element.SetOnDisableAction([&] { ++disabled; });
+  element.GetSceneObject().SetActive(false);
+  EXPECT_EQ(disabled, 1);
+}
+
+TEST_F(UIElementTest, FullNamesCarryTheNamespaceBetweenPercentSigns) {
+  auto& element = MakeElement(true);
+  EXPECT_EQ(element.FullName(), "Element%%");
+  element.SetItemNamespaceRaw("Shop");
+  EXPECT_EQ(element.FullName(), "Element%Shop%");
+  EXPECT_EQ(element.ItemNamespaceRaw(), "Shop");
+}
+
+TEST_F(UIElementTest, TheViewPositionOfATransitionOriginIsReadOnce) {
+  SceneObject* invoker = SceneObject::Create("Button");
+  Platform::UI::Vector2 position{0.25f, 0.5f};
+  UIElement::UXData uxData(invoker, {10.0f, 20.0f}, [&](const SceneObject&) { return position; });
+  EXPECT_EQ(uxData.InvokerWorldPos(), (Platform::UI::Vector2{10.0f, 20.0f}));
+  EXPECT_EQ(uxData.InvokerViewPos(), (Platform::UI::Vector2{0.25f, 0.5f}));
+  position = {0.9f, 0.9f};  // the invoker moved
+  EXPECT_EQ(uxData.InvokerViewPos(), (Platform::UI::Vector2{0.25f, 0.5f}));
+}
+
+TEST_F(UIElementTest, ElementsMadeWhileTheUIRunsStartThemselvesUpButPagesDoNot) {
+  SceneObject* early = SceneObject::Create("Early", rootUIPages);
+  auto& before = early->AddComponent<CountingElement>();
+  InitializeUI();
+  EXPECT_EQ(before.inits, 1);  // found by the handler's initialisation
+
+  SceneObject* later = SceneObject::Create("Later", rootUIPages);
+  auto& added = UIElement::AddUIElement<CountingElement>(*later);
+  EXPECT_EQ(added.startUps, 1);
+  EXPECT_EQ(added.inits, 1);
+  auto& page = later->AddComponent<TestSupport::HomePage>();
+  EXPECT_FALSE(page.IsStartUp());
+  EXPECT_FALSE(page.IsInit());
+}
+
+TEST_F(UIElementTest, ElementsMadeBeforeTheUIIsReadyWaitToBeStarted) {
+  auto& early = SceneObject::Create("Early", rootUIPages)->AddComponent<CountingElement>();
+  EXPECT_FALSE(early.IsStartUp());
+  early.TrySelfInitialize();
+  EXPECT_FALSE(early.IsStartUp());
+}
+
+}  // namespace
