@@ -89,4 +89,9 @@ inline std::vector<std::uint8_t> Png(int width, int height, const std::vector<Co
   return Platform::Render::ImageCodec::EncodePng({width, height, pixels});
 }
 
+inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace MediaTest
