@@ -5,5 +5,6 @@ cd "$(dirname "$0")"
 bash scripts/setup.sh
 bash scripts/build.sh
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 300
+# Sanitizer builds and fuzz runs first, so the main run's summary ends the output.
 bash scripts/extra-checks.sh
+ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 300

@@ -13,6 +13,8 @@ struct Paths {
   std::optional<std::filesystem::path> data;
   std::optional<std::filesystem::path> assets;
   std::thread::id mainThread;
+  bool quitRequested = false;
+  int exitCode = 0;
 };
 
 Paths& State() {
@@ -84,6 +86,33 @@ bool Application::IsMainThread() {
   Paths& paths = State();
   std::lock_guard guard(paths.lock);
   return paths.mainThread == std::this_thread::get_id();
+}
+
+void Application::Quit(int exitCode) {
+  Paths& paths = State();
+  std::lock_guard guard(paths.lock);
+  if (paths.quitRequested) return;
+  paths.quitRequested = true;
+  paths.exitCode = exitCode;
+}
+
+bool Application::IsQuitRequested() {
+  Paths& paths = State();
+  std::lock_guard guard(paths.lock);
+  return paths.quitRequested;
+}
+
+int Application::ExitCode() {
+  Paths& paths = State();
+  std::lock_guard guard(paths.lock);
+  return paths.exitCode;
+}
+
+void Application::ClearQuitRequest() {
+  Paths& paths = State();
+  std::lock_guard guard(paths.lock);
+  paths.quitRequested = false;
+  paths.exitCode = 0;
 }
 
 }  // namespace Platform::Engine

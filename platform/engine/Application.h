@@ -22,6 +22,14 @@ public:
   // The main thread is the one that first called MarkMainThread (start-up does).
   static void MarkMainThread();
   static bool IsMainThread();
+
+  // Asks the program to end after the current frame with the given exit
+  // status; the program's loop reads the request. The first request's status wins.
+  static void Quit(int exitCode = 0);
+  static bool IsQuitRequested();
+  static int ExitCode();
+  // Withdraws a quit request (tests).
+  static void ClearQuitRequest();
 };
 
 }  // namespace Platform::Engine

@@ -1,5 +1,6 @@
 #include "platform/engine/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -7,6 +8,7 @@ namespace Platform::Engine {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+constexpr double defaultMaximumDelta = 1.0 / 3.0;
 
 // Written on the main thread only; the real-time reading may come from any thread.
 struct ClockState {
@@ -20,6 +22,7 @@ struct ClockState {
   double fixedDelta = 0.02;
   double timeScale = 1.0;
   double fixedTime = 0.0;
+  double maximumDelta = defaultMaximumDelta;
   bool inFixedStep = false;
   std::int64_t frameCount = 0;
 };
@@ -49,14 +52,18 @@ double Clock::DeltaTime() {
 double Clock::UnscaledDeltaTime() { return State().unscaledDelta; }
 double Clock::FixedDeltaTime() { return State().fixedDelta; }
 void Clock::SetFixedDeltaTime(double seconds) { State().fixedDelta = seconds; }
+double Clock::FixedTime() { return State().fixedTime; }
+double Clock::MaximumDeltaTime() { return State().maximumDelta; }
+void Clock::SetMaximumDeltaTime(double seconds) { State().maximumDelta = seconds; }
 double Clock::TimeScale() { return State().timeScale; }
 void Clock::SetTimeScale(double scale) { State().timeScale = scale < 0 ? 0 : scale; }
 std::int64_t Clock::FrameCount() { return State().frameCount; }
 
 void Clock::BeginFrame(double unscaledDelta) {
   ClockState& s = State();
+  if (unscaledDelta < 0) unscaledDelta = 0;
   s.unscaledDelta = unscaledDelta;
-  s.delta = unscaledDelta * s.timeScale;
+  s.delta = std::min(unscaledDelta, s.maximumDelta) * s.timeScale;
   s.unscaledTime += unscaledDelta;
   s.time += s.delta;
   ++s.frameCount;
@@ -88,6 +95,7 @@ void Clock::Reset() {
   s.manualReal.store(0.0);
   s.time = s.unscaledTime = s.delta = s.unscaledDelta = s.fixedTime = 0.0;
   s.fixedDelta = 0.02;
+  s.maximumDelta = defaultMaximumDelta;
   s.timeScale = 1.0;
   s.inFixedStep = false;
   s.frameCount = 0;

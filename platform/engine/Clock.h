@@ -18,11 +18,18 @@ public:
   static double UnscaledDeltaTime();
   static double FixedDeltaTime();
   static void SetFixedDeltaTime(double seconds);
+  // Game time reached by the fixed steps so far.
+  static double FixedTime();
+  // The longest frame the game clock takes into account: a longer frame
+  // advances game time by this much only (1/3 s until changed).
+  static double MaximumDeltaTime();
+  static void SetMaximumDeltaTime(double seconds);
   static double TimeScale();
   static void SetTimeScale(double scale);
   static std::int64_t FrameCount();
 
-  // Called by the frame driver at the start of each frame.
+  // Called by the frame driver at the start of each frame: real frame time
+  // in, game time advanced by min(unscaledDelta, MaximumDeltaTime) x scale.
   static void BeginFrame(double unscaledDelta);
   // Called by the frame driver around each fixed step, so Time() and
   // DeltaTime() read the fixed step's values inside it.

@@ -3,6 +3,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/engine/Log.h"
+
 namespace Platform::Engine {
 namespace {
 
@@ -19,6 +21,7 @@ Queue& State() {
 }  // namespace
 
 void MainThreadDispatcher::Post(std::function<void()> work) {
+  if (!work) return;
   Queue& q = State();
   std::lock_guard guard(q.lock);
   q.work.push_back(std::move(work));
@@ -33,7 +36,14 @@ int MainThreadDispatcher::RunPending() {
   }
   int count = 0;
   for (auto& work : batch) {
-    work();
+    // One failing item must not drop the rest of the batch.
+    try {
+      work();
+    } catch (const std::exception& e) {
+      Log::WriteException(e);
+    } catch (...) {
+      Log::Write(Log::Type::Exception, "unknown exception in posted work");
+    }
     ++count;
   }
   return count;

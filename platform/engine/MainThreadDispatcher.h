@@ -10,6 +10,7 @@ class MainThreadDispatcher {
 public:
   static void Post(std::function<void()> work);
   // Runs everything posted so far, in posting order; returns how many ran.
+  // An item that throws is logged as an exception; the others still run.
   static int RunPending();
 };
 

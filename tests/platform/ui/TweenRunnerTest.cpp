@@ -231,9 +231,9 @@ TEST(TweenRunner, FollowsTheManualEngineClock) {
   TweenRunner runner;
   Box box;
   runner.FromTo<float>(&box, box.Set(), 0.0f, 1.0f, 1.0f).SetEase(Ease::Linear);
-  Clock::BeginFrame(0.5);
+  Clock::BeginFrame(0.25);
   runner.Update();
-  EXPECT_FLOAT_EQ(box.value, 0.25f);
+  EXPECT_FLOAT_EQ(box.value, 0.125f);
   Clock::Reset();
   Clock::UseManualClock(false);
 }

@@ -1,0 +1,34 @@
+// The embedded local stand-in of the cloud: object storage as files under
+// <persistent data folder>/cloud/<key>, and the identity of a local guest
+// player. The full cloud layer later adds the other services beside it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform::Cloud {
+
+class LocalCloud {
+public:
+  static std::filesystem::path StorageRoot();
+
+  // A key is a relative path of non-empty parts joined by "/"; "." and ".."
+  // parts, backslashes and control characters are refused, so a key can
+  // never name a file outside the storage folder.
+  static bool IsValidKey(std::string_view key);
+
+  // Stores the bytes under the key (replacing the object whole, never
+  // leaving half of it). Returns the object's URL, or none with the reason.
+  static std::optional<std::string> PutObject(std::string_view key, std::string_view bytes,
+                                              std::string* error = nullptr);
+  static std::optional<std::string> GetObject(std::string_view key);
+  static std::filesystem::path ObjectPath(std::string_view key);
+
+  // The local guest's identity id ("local:" + a random UUID), made on first
+  // use and kept in the data folder, so it stays the same across runs.
+  static std::string GuestIdentityId();
+};
+
+}  // namespace Platform::Cloud

@@ -1,0 +1,345 @@
+#include "platform/lua/detail/HostBinding.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/lua/HostClass.h"
+#include "platform/lua/detail/InterpreterState.h"
+#include "platform/lua/detail/Numbers.h"
+#include "platform/lua/detail/StackValues.h"
+#include "platform/lua/detail/VectorTable.h"
+
+namespace Platform::Lua {
+namespace detail {
+namespace {
+
+// Present (true) in every host metatable; its address is the key.
+const char kHostMarkerKey = 0;
+
+struct HostBox {
+  void* object;
+  const HostClass* cls;
+  bool readOnly;
+};
+
+HostBox* ToBox(lua_State* L, int index) {
+  if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
+  lua_rawgetp(L, -1, &kHostMarkerKey);
+  const bool host = lua_toboolean(L, -1) != 0;
+  lua_pop(L, 2);
+  return host ? static_cast<HostBox*>(lua_touserdata(L, index)) : nullptr;
+}
+
+// The members table of the class sits in upvalue 1 of __index and __newindex.
+const Member* FindMember(lua_State* L, const HostBox& box) {
+  if (lua_type(L, 2) != LUA_TSTRING) {
+    luaL_error(L, "members of %s are named by strings, not by a %s", box.cls->Name().c_str(), luaL_typename(L, 2));
+  }
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(1));
+  const auto* member = static_cast<const Member*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  if (!member) luaL_error(L, "'%s' is not a member of %s", lua_tostring(L, 2), box.cls->Name().c_str());
+  return member;
+}
+
+HostBox& SelfBox(lua_State* L) {
+  HostBox* box = ToBox(L, 1);
+  if (!box) luaL_error(L, "host object expected");
+  return *box;
+}
+
+// The uservalue table of the userdata at index 1 (made on first use): it
+// caches bound operations and nested objects by member name.
+void PushCache(lua_State* L) {
+  lua_getuservalue(L, 1);
+  if (lua_istable(L, -1)) return;
+  lua_pop(L, 1);
+  lua_createtable(L, 0, 4);
+  lua_pushvalue(L, -1);
+  lua_setuservalue(L, 1);
+}
+
+HostOutcome ReadMember(InterpreterState& state, const Member& member, void* self) {
+  return state.Guard([&] { member.Get(self, state.scratch); });
+}
+
+HostOutcome WriteMember(InterpreterState& state, lua_State* L, const Member& member, const HostBox& box) {
+  return state.Guard([&] {
+    ReadValue(L, 3, state.scratch);
+    try {
+      member.Set(box.object, state.scratch);
+    } catch (const ScriptError& error) {
+      throw ScriptError("cannot set '" + member.Name() + "' of " + box.cls->Name() + ": " + error.what());
+    }
+  });
+}
+
+HostOutcome InvokeMember(InterpreterState& state, lua_State* L, const Member& member, void* self, int first,
+                         int count, std::size_t& resultCount) {
+  return state.Guard([&] {
+    state.texts.clear();
+    Call call(L, first, count, member, state.results, state.texts);
+    member.Invoke(self, call);
+    resultCount = call.ResultCount();
+  });
+}
+
+// Upvalue 1: the object's userdata; upvalue 2: the member.
+int CallMethod(lua_State* L) {
+  const auto* box = static_cast<const HostBox*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const auto* member = static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(2)));
+  const int top = lua_gettop(L);
+  // Object:Operation(...) passes the object first; Object.Operation(...) does not.
+  const int first = (top >= 1 && lua_rawequal(L, 1, lua_upvalueindex(1))) ? 2 : 1;
+  InterpreterState& state = InterpreterState::Of(L);
+  std::size_t resultCount = 0;
+  const HostOutcome outcome = InvokeMember(state, L, *member, box->object, first, top - first + 1, resultCount);
+  if (outcome != HostOutcome::Done) state.Raise(outcome);
+  if (!lua_checkstack(L, static_cast<int>(resultCount))) luaL_error(L, "too many results");
+  for (std::size_t i = 0; i < resultCount; ++i) PushValue(L, state.results[i]);
+  return static_cast<int>(resultCount);
+}
+
+int PushMethod(lua_State* L, const Member& member) {
+  PushCache(L);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  if (lua_isfunction(L, -1)) return 1;
+  lua_pop(L, 1);
+  lua_pushvalue(L, 1);
+  lua_pushlightuserdata(L, const_cast<Member*>(&member));
+  lua_pushcclosure(L, &CallMethod, 2);
+  lua_pushvalue(L, 2);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, -4);
+  return 1;
+}
+
+// A nested object keeps one userdata while it stays the same object.
+int PushChild(lua_State* L, HostRef ref) {
+  PushCache(L);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  HostRef cached;
+  if (ToHost(L, -1, &cached) && cached.object == ref.object && cached.cls == ref.cls &&
+      cached.readOnly == ref.readOnly) {
+    return 1;
+  }
+  lua_pop(L, 1);
+  PushHostObject(L, ref);
+  lua_pushvalue(L, 2);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, -4);
+  return 1;
+}
+
+int IndexHost(lua_State* L) {
+  const HostBox& box = SelfBox(L);
+  const Member* member = FindMember(L, box);
+  if (member->GetKind() == Member::Kind::Method) return PushMethod(L, *member);
+  InterpreterState& state = InterpreterState::Of(L);
+  const HostOutcome outcome = ReadMember(state, *member, box.object);
+  if (outcome != HostOutcome::Done) state.Raise(outcome);
+  if (state.scratch.GetType() == Value::Type::Object) {
+    HostRef child = state.scratch.AsObject();
+    child.readOnly = child.readOnly || box.readOnly;
+    return PushChild(L, child);
+  }
+  PushValue(L, state.scratch);
+  return 1;
+}
+
+int NewIndexHost(lua_State* L) {
+  const HostBox& box = SelfBox(L);
+  const Member* member = FindMember(L, box);
+  if (!member->Writable() || box.readOnly) {
+    luaL_error(L, "'%s' of %s is read-only", member->Name().c_str(), box.cls->Name().c_str());
+  }
+  InterpreterState& state = InterpreterState::Of(L);
+  const HostOutcome outcome = WriteMember(state, L, *member, box);
+  if (outcome != HostOutcome::Done) state.Raise(outcome);
+  return 0;
+}
+
+int NameOfHost(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  return 1;
+}
+
+// table[name] = the value on top (popped); table is an absolute index.
+void SetField(lua_State* L, int table, const char* name) {
+  lua_pushstring(L, name);
+  lua_insert(L, -2);
+  lua_rawset(L, table);
+}
+
+// Pushes the metatable of the class in this interpreter, made on first use.
+void PushMetatable(lua_State* L, const HostClass& cls) {
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &cls);
+  if (lua_istable(L, -1)) return;
+  lua_pop(L, 1);
+  lua_createtable(L, 0, 6);
+  const int metatable = lua_gettop(L);
+  lua_createtable(L, 0, static_cast<int>(cls.Members().size()));
+  for (const auto& member : cls.Members()) {
+    lua_pushlstring(L, member->Name().data(), member->Name().size());
+    lua_pushlightuserdata(L, member.get());
+    lua_rawset(L, -3);
+  }
+  lua_pushvalue(L, -1);
+  lua_pushcclosure(L, &IndexHost, 1);
+  SetField(L, metatable, "__index");
+  lua_pushcclosure(L, &NewIndexHost, 1);
+  SetField(L, metatable, "__newindex");
+  lua_pushlstring(L, cls.Name().data(), cls.Name().size());
+  SetField(L, metatable, "__metatable");
+  lua_pushlstring(L, cls.Name().data(), cls.Name().size());
+  lua_pushcclosure(L, &NameOfHost, 1);
+  SetField(L, metatable, "__tostring");
+  lua_pushboolean(L, 1);
+  lua_rawsetp(L, metatable, &kHostMarkerKey);
+  lua_pushvalue(L, metatable);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &cls);
+}
+
+}  // namespace
+
+void PushHostObject(lua_State* L, HostRef ref) {
+  if (!ref.object || !ref.cls) {
+    lua_pushnil(L);
+    return;
+  }
+  auto* box = static_cast<HostBox*>(lua_newuserdata(L, sizeof(HostBox)));
+  box->object = ref.object;
+  box->cls = ref.cls;
+  box->readOnly = ref.readOnly;
+  PushMetatable(L, *ref.cls);
+  lua_setmetatable(L, -2);
+}
+
+bool ToHost(lua_State* L, int index, HostRef* out) {
+  const HostBox* box = ToBox(L, index);
+  if (!box) return false;
+  if (out) *out = {box->object, box->cls, box->readOnly};
+  return true;
+}
+
+}  // namespace detail
+
+// Call: the arguments sit on the Lua stack from `first` on.
+
+Call::Call(void* state, int first, int count, const Member& member, std::vector<Value>& results,
+           std::deque<std::string>& texts)
+    : state(state), first(first), count(count < 0 ? 0 : count), member(member), results(results), texts(texts) {}
+
+namespace {
+lua_State* LuaOf(void* state) { return static_cast<lua_State*>(state); }
+}  // namespace
+
+int Call::Count() const { return count; }
+
+bool Call::IsNil(int index) const { return index < 0 || index >= count || lua_isnil(LuaOf(state), StackIndex(index)); }
+
+void Call::BadArgument(int index, std::string_view expected) const {
+  lua_State* L = LuaOf(state);
+  const char* got = (index < 0 || index >= count) ? "no value" : luaL_typename(L, StackIndex(index));
+  HostRef ref;
+  std::string gotText = got;
+  if (index >= 0 && index < count && detail::ToHost(L, StackIndex(index), &ref)) gotText = ref.cls->Name();
+  throw ScriptError("bad argument #" + std::to_string(index + 1) + " to '" + member.Name() + "' (" +
+                    std::string(expected) + " expected, got " + gotText + ")");
+}
+
+double Call::Number(int index) const {
+  if (index < 0 || index >= count) BadArgument(index, "number");
+  int isNumber = 0;
+  const lua_Number value = lua_tonumberx(LuaOf(state), StackIndex(index), &isNumber);
+  if (!isNumber) BadArgument(index, "number");
+  return value;
+}
+
+float Call::Float(int index) const { return detail::Numbers::ToFloat(Number(index)); }
+
+std::int32_t Call::Int(int index) const { return detail::Numbers::ToInt32(Number(index)); }
+
+std::uint32_t Call::UInt(int index) const { return detail::Numbers::ToUInt32(Number(index)); }
+
+bool Call::Boolean(int index) const {
+  if (index < 0 || index >= count) return false;
+  return lua_toboolean(LuaOf(state), StackIndex(index)) != 0;
+}
+
+std::string_view Call::String(int index) const {
+  lua_State* L = LuaOf(state);
+  if (index < 0 || index >= count) BadArgument(index, "string");
+  const int type = lua_type(L, StackIndex(index));
+  if (type == LUA_TSTRING) {
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, StackIndex(index), &length);
+    return std::string_view(text, length);
+  }
+  if (type == LUA_TNUMBER) {
+    // Formatted here: converting on the Lua stack would allocate Lua memory.
+    texts.push_back(detail::Numbers::Format(lua_tonumber(L, StackIndex(index))));
+    return texts.back();
+  }
+  BadArgument(index, "string");
+}
+
+std::string Call::Describe(int index) const {
+  lua_State* L = LuaOf(state);
+  if (index < 0 || index >= count) return "nil";
+  const int at = StackIndex(index);
+  switch (lua_type(L, at)) {
+    case LUA_TNIL: return "nil";
+    case LUA_TBOOLEAN: return lua_toboolean(L, at) ? "true" : "false";
+    case LUA_TNUMBER: return detail::Numbers::Format(lua_tonumber(L, at));
+    case LUA_TSTRING: return std::string(String(index));
+    default: break;
+  }
+  HostRef ref;
+  if (detail::ToHost(L, at, &ref)) return ref.cls->Name();
+  double x = 0;
+  double y = 0;
+  if (lua_checkstack(L, 2) && detail::VectorTable::IsVector(L, at, &x, &y)) {
+    return "(" + detail::Numbers::Format(x) + ", " + detail::Numbers::Format(y) + ")";
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%s: %p", luaL_typename(L, at), lua_topointer(L, at));
+  return text;
+}
+
+const void* Call::ConstObject(int index, const HostClass& cls) const {
+  HostRef ref;
+  if (index < 0 || index >= count || !detail::ToHost(LuaOf(state), StackIndex(index), &ref) || ref.cls != &cls) {
+    BadArgument(index, cls.Name());
+  }
+  return ref.object;
+}
+
+void* Call::Object(int index, const HostClass& cls) const {
+  HostRef ref;
+  if (index < 0 || index >= count || !detail::ToHost(LuaOf(state), StackIndex(index), &ref) || ref.cls != &cls) {
+    BadArgument(index, cls.Name());
+  }
+  if (ref.readOnly) {
+    throw ScriptError("bad argument #" + std::to_string(index + 1) + " to '" + member.Name() + "' (" + cls.Name() +
+                      " is read-only)");
+  }
+  return ref.object;
+}
+
+Value& Call::NextResult() {
+  if (resultCount == results.size()) results.emplace_back();
+  return results[resultCount++];
+}
+
+void Call::ReturnNil() { NextResult().SetNil(); }
+void Call::ReturnBoolean(bool value) { NextResult().SetBoolean(value); }
+void Call::ReturnNumber(double value) { NextResult().SetNumber(value); }
+void Call::ReturnString(std::string_view value) { NextResult().SetString(value); }
+void Call::ReturnVector(double x, double y) { NextResult().SetVector(x, y); }
+void Call::ReturnObject(HostRef ref) { NextResult().SetObject(ref); }
+
+}  // namespace Platform::Lua

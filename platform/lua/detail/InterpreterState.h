@@ -1,0 +1,143 @@
+// The inside of one interpreter: the Lua state, its memory account, the
+// work budget of the call in progress and the scratch space of host calls.
+//
+// One rule holds for every function in platform/lua that touches the Lua
+// state: a Lua error unwinds with longjmp, so no function that may raise
+// one (allocating, calling Lua, lua_error) may have a local object with a
+// destructor alive at that point. Code that needs std::string and the like
+// runs in separate helpers that catch their exceptions and return a code;
+// everything that may raise runs inside a protected call.
+#pragma once
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/lua/HostClass.h"
+#include "platform/lua/Limits.h"
+#include "platform/lua/ModuleLibrary.h"
+#include "platform/lua/Value.h"
+
+namespace Platform::Lua::detail {
+
+enum class Stop : std::uint8_t {
+  None,    // a call is running within its limits
+  Budget,  // the work budget ran out
+  Time,    // the time limit passed
+  Memory,  // the memory limit was reached
+  Host,    // host code failed
+  Closed,  // no call is running: script code must not run now
+};
+
+// Outcome of host code run for a script.
+enum class HostOutcome { Done, ScriptError, HostFailure };
+
+class InterpreterState {
+public:
+  InterpreterState(const Limits& limits, std::shared_ptr<const ModuleLibrary> modules);
+  ~InterpreterState();
+  InterpreterState(const InterpreterState&) = delete;
+  InterpreterState& operator=(const InterpreterState&) = delete;
+
+  static InterpreterState& Of(lua_State* L);
+
+  lua_State* L() const { return state; }
+
+  // Runs fn(L, context) in protected mode; fn returns how many results it
+  // leaves on the stack, which stay there for the caller. Returns the Lua
+  // status; on an error the error value is on the stack.
+  using ProtectedFunction = int (*)(lua_State* L, void* context);
+  int Protected(ProtectedFunction fn, void* context);
+
+  // Arms the budget for a call into the script / ends it. Finish turns the
+  // Lua status into a result; the error value, if any, is at the top.
+  bool BeginCall();
+  Result FinishCall(int luaStatus);
+  bool InCall() const { return inCall; }
+  // The result of a protected host operation (not a call into the script).
+  Result HostOperationResult(int luaStatus) const;
+
+  // Charges work done in library code; raises the stop once over budget.
+  void ChargeWork(std::uint64_t units);
+  // Stops the running call: every instruction from now on raises.
+  void Trip(Stop reason);
+  // Raises the error of the current stop (never returns).
+  [[noreturn]] void RaiseStop();
+
+  // Runs host code for a script: a ScriptError becomes a script error, any
+  // other exception a host failure, both recorded for Raise. Never throws.
+  template <class Work>
+  HostOutcome Guard(Work&& work) {
+    try {
+      work();
+      return HostOutcome::Done;
+    } catch (const ScriptError& error) {
+      return RecordFailure(&error, true);
+    } catch (const std::exception& error) {
+      return RecordFailure(&error, false);
+    } catch (...) {
+      return RecordFailure(nullptr, false);
+    }
+  }
+  // Records why host code failed (nullptr: not a std::exception). Never throws.
+  HostOutcome RecordFailure(const std::exception* error, bool scriptMistake);
+  // Raises the pending script error (errorText), with the script position.
+  [[noreturn]] void RaiseScriptError();
+  // Raises according to a failed outcome.
+  [[noreturn]] void Raise(HostOutcome outcome);
+
+  const Limits& GetLimits() const { return limits; }
+  void SetLimits(const Limits& value) { limits = value; }
+  std::size_t MemoryInUse() const { return memoryInUse; }
+  std::uint64_t WorkOfLastCall() const { return lastWork; }
+  const ModuleLibrary* Modules() const { return modules.get(); }
+
+  std::function<void(std::string_view)> printHandler;
+
+  // Scratch of host calls, reused so that steady calls do not allocate.
+  Value scratch;
+  std::vector<Value> results;
+  std::deque<std::string> texts;
+  std::string errorText;
+
+private:
+  static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
+  static void Hook(lua_State* L, lua_Debug* debug);
+  static int Open(lua_State* L, void* context);
+  std::uint64_t WorkSoFar() const { return work + allocatedBytes / kBytesPerWorkUnit; }
+  bool PastDeadline();
+  void ArmHook(int count);
+  Result StoppedResult(Stop reason) const;
+
+  static constexpr std::size_t kBytesPerWorkUnit = 64;
+  // Room above the memory limit for unwinding a stopped call and for host
+  // operations between calls.
+  static constexpr std::size_t kReserve = 64 * 1024;
+  static constexpr int kHookInterval = 256;
+
+  lua_State* state = nullptr;
+  Limits limits;
+  std::shared_ptr<const ModuleLibrary> modules;
+  std::size_t memoryInUse = 0;
+  bool inCall = false;
+  Stop stop = Stop::Closed;
+  std::uint64_t work = 0;
+  std::uint64_t allocatedBytes = 0;
+  std::uint64_t lastWork = 0;
+  double deadline = 0;
+  bool deadlineSet = false;
+  int hookCount = 1;
+  std::string hostError;
+};
+
+// Registry keys (their addresses are the keys).
+extern const char kStopMessagesKey;
+extern const char kTableRefsKey;
+
+}  // namespace Platform::Lua::detail

@@ -1,0 +1,21 @@
+// Puts the Lua stack back to where an operation found it, however the
+// operation ends. Lives only in host frames, never in code that may raise.
+#pragma once
+
+#include <lua.hpp>
+
+namespace Platform::Lua::detail {
+
+class StackGuard {
+public:
+  explicit StackGuard(lua_State* L) : L(L), top(lua_gettop(L)) {}
+  ~StackGuard() { lua_settop(L, top); }
+  StackGuard(const StackGuard&) = delete;
+  StackGuard& operator=(const StackGuard&) = delete;
+
+private:
+  lua_State* L;
+  int top;
+};
+
+}  // namespace Platform::Lua::detail

@@ -1,0 +1,265 @@
+// Host objects seen by scripts: fields, nested objects and operations.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/lua/HostClass.h"
+#include "platform/lua/support/LuaFixture.h"
+
+namespace {
+
+using namespace Platform::Lua;
+using LuaTest::MakeInterpreter;
+using LuaTest::Number;
+using LuaTest::RunOk;
+using LuaTest::Text;
+
+// Shaped like the state records and API objects the script system exposes.
+struct Record {
+  float xPos = 0;
+  float yPos = 0;
+  std::uint32_t guid = 0xFFFFFFFF;
+  std::int32_t tag = 0x7FFFFFFF;
+  bool destroyed = false;
+};
+
+struct Hit {
+  Record instance;
+  std::string identifier;
+};
+
+struct Api {
+  std::atomic<bool> right{false};
+  Record* playerData = nullptr;
+  std::vector<std::string> log;
+};
+
+const HostType<Record>& RecordType() {
+  static const HostType<Record> type = [] {
+    HostType<Record> t("ObjectStateData");
+    t.Field("xPos", &Record::xPos).Field("yPos", &Record::yPos);
+    t.Field("guid", &Record::guid).Field("tag", &Record::tag).Field("destroyed", &Record::destroyed);
+    return t;
+  }();
+  return type;
+}
+
+const HostType<Hit>& HitType() {
+  static const HostType<Hit> type = [] {
+    HostType<Hit> t("HitData");
+    t.Object("instance", &Hit::instance, RecordType()).Field("identifier", &Hit::identifier);
+    return t;
+  }();
+  return type;
+}
+
+const HostType<Api>& ApiType() {
+  static const HostType<Api> type = [] {
+    HostType<Api> t("Game");
+    t.Field("right", &Api::right, Access::ReadOnly);
+    t.Object("playerData", &Api::playerData, RecordType(), Access::ReadOnly);
+    t.Method("Peek", [](Api&, Call& call) { call.ReturnNumber(call.ConstObject<Record>(0, RecordType()).xPos); });
+    t.Method("Contains", [](Api&, Call& call) {
+      call.ReturnBoolean((call.Int(0) & call.Int(1)) == call.Int(1));
+    });
+    t.Method("Log", [](Api& self, Call& call) { self.log.push_back(call.Describe(0)); });
+    t.Method("Say", [](Api& self, Call& call) {
+      self.log.push_back(std::string(call.String(1)) + "@" + std::to_string(call.UInt(0)));
+    });
+    t.Method("Move", [](Api&, Call& call) {
+      Record& record = call.Object<Record>(0, RecordType());
+      record.xPos += call.Float(1);
+    });
+    t.Method("Hide", [](Api& self, Call& call) {
+      self.log.push_back(call.Count() == 3 ? "hide other" : "hide self");
+    });
+    t.Method("Pair", [](Api&, Call& call) {
+      call.ReturnNumber(1);
+      call.ReturnString("two");
+      call.ReturnVector(3, 4);
+    });
+    t.Method("Refuse", [](Api&, Call&) { throw ScriptError("refused"); });
+    t.Method("Break", [](Api&, Call&) { throw std::runtime_error("Instance is null."); });
+    return t;
+  }();
+  return type;
+}
+
+struct ErrorCase {
+  const char* code;
+  Status status;
+  const char* message;
+};
+
+class HostObjectTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    lua = MakeInterpreter();
+    ASSERT_TRUE(lua->SetGlobal("obj", Value::Object(RecordType().Ref(record))).Ok());
+    ASSERT_TRUE(lua->SetGlobal("hitData", Value::Object(HitType().Ref(hit))).Ok());
+    ASSERT_TRUE(lua->SetGlobal("Game", Value::Object(ApiType().Ref(api))).Ok());
+  }
+
+  Result Run(std::string_view code) { return lua->RunChunk(code, "script"); }
+
+  void ExpectErrors(std::span<const ErrorCase> cases) {
+    for (const ErrorCase& error : cases) {
+      SCOPED_TRACE(error.code);
+      const Result result = Run(error.code);
+      EXPECT_EQ(result.status, error.status);
+      EXPECT_NE(result.message.find(error.message), std::string::npos) << result.message;
+    }
+  }
+
+  Record record;
+  Hit hit;
+  Api api;
+  std::unique_ptr<Interpreter> lua;
+};
+
+TEST_F(HostObjectTest, ScriptsReadAndWriteFieldsByName) {
+  RunOk(*lua, "function Update() obj.xPos = obj.xPos + 1 end");
+  for (int i = 0; i < 25; ++i) ASSERT_TRUE(lua->CallFunction("Update").Ok());
+  EXPECT_EQ(record.xPos, 25.0f);
+
+  RunOk(*lua, "guid = obj.guid obj.guid = -1 tag = obj.tag obj.tag = -2147483648 obj.destroyed = true");
+  EXPECT_EQ(Number(*lua, "guid"), 4294967295.0);
+  EXPECT_EQ(record.guid, 0xFFFFFFFFu);
+  EXPECT_EQ(Number(*lua, "tag"), 2147483647.0);
+  EXPECT_EQ(record.tag, INT32_MIN);
+  EXPECT_TRUE(record.destroyed);
+
+  RunOk(*lua, "obj.xPos = 1e300 obj.yPos = 0/0");
+  EXPECT_TRUE(std::isinf(record.xPos));
+  EXPECT_TRUE(std::isnan(record.yPos));
+}
+
+TEST_F(HostObjectTest, NestedObjectsAreTheHostsOwnAndKeepTheirIdentity) {
+  hit.identifier = "ray";
+  RunOk(*lua, "same = hitData.instance == hitData.instance hitData.instance.yPos = 7 id = hitData.identifier");
+  EXPECT_EQ(hit.instance.yPos, 7.0f);
+  EXPECT_EQ(Text(*lua, "id"), "ray");
+  Value same;
+  ASSERT_TRUE(lua->GetGlobal("same", same).Ok());
+  EXPECT_TRUE(same.AsBoolean());
+
+  RunOk(*lua, "before = Game.playerData == nil");
+  Record player;
+  player.xPos = 3;
+  api.playerData = &player;
+  RunOk(*lua, "x = Game.playerData.xPos");
+  EXPECT_EQ(Number(*lua, "x"), 3.0);
+  Record other;
+  other.xPos = 9;
+  api.playerData = &other;  // the next step's record
+  RunOk(*lua, "x = Game.playerData.xPos");
+  EXPECT_EQ(Number(*lua, "x"), 9.0);
+}
+
+TEST_F(HostObjectTest, OperationsAreCalledWithDotOrColon) {
+  RunOk(*lua, R"(
+    a = Game.Contains(5, 4)
+    b = Game:Contains(5, 6)
+    Game.Move(obj, 2.5)
+    Game:Move(obj, 1)
+    Game.Hide(true, false)
+    Game.Hide(7, true, false)
+    Game.Say(4294967295, "hello")
+    Game.Log(nil) Game.Log(2) Game.Log({x = 1, y = 2}) Game.Log(obj)
+    n, s, v = Game.Pair()
+    vx = v.x
+    f = Game.Contains
+    c = f(1, 0)
+  )");
+  EXPECT_TRUE(LuaTest::Number(*lua, "n") == 1.0);
+  EXPECT_EQ(Text(*lua, "s"), "two");
+  EXPECT_EQ(Number(*lua, "vx"), 3.0);
+  EXPECT_EQ(record.xPos, 3.5f);
+  Value a, b, c;
+  ASSERT_TRUE(lua->GetGlobal("a", a).Ok());
+  ASSERT_TRUE(lua->GetGlobal("b", b).Ok());
+  ASSERT_TRUE(lua->GetGlobal("c", c).Ok());
+  EXPECT_TRUE(a.AsBoolean());
+  EXPECT_FALSE(b.AsBoolean());
+  EXPECT_TRUE(c.AsBoolean());
+  EXPECT_EQ(api.log,
+            (std::vector<std::string>{"hide self", "hide other", "hello@4294967295", "nil", "2", "(1, 2)",
+                                      "ObjectStateData"}));
+}
+
+TEST_F(HostObjectTest, MistakesAreClearErrorsAndHostFailuresCannotBeCaught) {
+  const ErrorCase cases[] = {
+      {"obj.xPos = 'far'", Status::RuntimeError,
+       "script:1: cannot set 'xPos' of ObjectStateData: number expected, got string"},
+      {"obj.zPos = 1", Status::RuntimeError, "'zPos' is not a member of ObjectStateData"},
+      {"local x = obj.speed", Status::RuntimeError, "'speed' is not a member of ObjectStateData"},
+      {"obj[1] = 2", Status::RuntimeError, "members of ObjectStateData are named by strings"},
+      {"Game.right = true", Status::RuntimeError, "'right' of Game is read-only"},
+      {"Game.Contains = nil", Status::RuntimeError, "'Contains' of Game is read-only"},
+      {"hitData.instance = obj", Status::RuntimeError, "'instance' of HitData is read-only"},
+      {"Game.Move(hitData, 1)", Status::RuntimeError,
+       "bad argument #1 to 'Move' (ObjectStateData expected, got HitData)"},
+      {"Game.Move(obj)", Status::RuntimeError, "bad argument #2 to 'Move' (number expected, got no value)"},
+      {"Game.Move(obj, {})", Status::RuntimeError, "bad argument #2 to 'Move' (number expected, got table)"},
+      {"Game.Refuse()", Status::RuntimeError, "script:1: refused"},
+      {"Game.Break()", Status::HostError, "Instance is null."},
+      {"pcall(Game.Break) caught = true", Status::HostError, "Instance is null."},
+      {"setmetatable(obj, {})", Status::RuntimeError, "bad argument #1 to 'setmetatable' (table expected"},
+  };
+  ExpectErrors(cases);
+  Value caught;
+  ASSERT_TRUE(lua->GetGlobal("caught", caught).Ok());
+  EXPECT_TRUE(caught.IsNil());
+  // A script mistake is an ordinary error the script may handle.
+  RunOk(*lua, "ok, message = pcall(Game.Refuse)");
+  EXPECT_NE(Text(*lua, "message").find("refused"), std::string::npos);
+}
+
+TEST_F(HostObjectTest, SharedObjectsAreReadOnlyAllTheWayDown) {
+  Record player;
+  player.xPos = 3;
+  api.playerData = &player;
+  Hit sharedHit;
+  ASSERT_TRUE(lua->SetGlobal("shared", Value::Object(HitType().Ref(sharedHit, Access::ReadOnly))).Ok());
+  RunOk(*lua, "x = Game.playerData.xPos peeked = Game.Peek(Game.playerData) y = shared.instance.yPos");
+  EXPECT_EQ(Number(*lua, "x"), 3.0);
+  EXPECT_EQ(Number(*lua, "peeked"), 3.0);
+  const ErrorCase cases[] = {
+      {"Game.playerData.xPos = 1", Status::RuntimeError, "'xPos' of ObjectStateData is read-only"},
+      {"Game.Move(Game.playerData, 1)", Status::RuntimeError,
+       "bad argument #1 to 'Move' (ObjectStateData is read-only)"},
+      {"shared.identifier = 'x'", Status::RuntimeError, "'identifier' of HitData is read-only"},
+      {"shared.instance.xPos = 1", Status::RuntimeError, "'xPos' of ObjectStateData is read-only"},
+  };
+  ExpectErrors(cases);
+  EXPECT_EQ(player.xPos, 3.0f);
+  EXPECT_EQ(sharedHit.instance.xPos, 0.0f);
+  // The script's own objects stay writable.
+  RunOk(*lua, "hitData.instance.xPos = 2");
+  EXPECT_EQ(hit.instance.xPos, 2.0f);
+}
+
+TEST_F(HostObjectTest, TheBindingIsHiddenFromScripts) {
+  RunOk(*lua, "mt = getmetatable(obj) name = tostring(obj) kind = type(obj)");
+  EXPECT_EQ(Text(*lua, "mt"), "ObjectStateData");
+  EXPECT_EQ(Text(*lua, "name"), "ObjectStateData");
+  EXPECT_EQ(Text(*lua, "kind"), "userdata");
+  // Nothing a script can reach lets it hand the binding a foreign object.
+  EXPECT_EQ(Run("rawset(obj, 'xPos', 1)").status, Status::RuntimeError);
+  EXPECT_EQ(Run("local c = Game.Contains; c(obj, 1)").status, Status::RuntimeError);
+}
+
+TEST_F(HostObjectTest, FieldsAndArgumentsReadBackAsValues) {
+  Value value;
+  ASSERT_TRUE(lua->GetGlobal("obj", value).Ok());
+  EXPECT_EQ(value.GetType(), Value::Type::Object);
+  EXPECT_EQ(value.AsObject().object, &record);
+  EXPECT_EQ(value.AsObject().cls, &RecordType());
+}
+
+}  // namespace
