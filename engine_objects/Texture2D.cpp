@@ -52,11 +52,11 @@ bool Texture2D::AlphaChannelFormat(Format format) {
 }
 
 Texture2D::Format Texture2D::ConvertCompressedFormat(Format format, bool convertToCompressed) {
-  return ConvertCompressedFormat(format, convertToCompressed, DevicePlatform::NONE);
+  return ConvertCompressedFormat(format, convertToCompressed, Utility::Device::GetPlatform());
 }
 
 Texture2D::Format Texture2D::ConvertCompressedFormat(Format format, bool convertToCompressed,
-                                                     DevicePlatform platform) {
+                                                     Utility::Device::Platform platform) {
   if (FormatCompressed(format) == convertToCompressed) return format;
   if (format == Format::NONE) {
     Debug::Log(std::string(kClassName) + ".ConvertCompressed: Unsupported conversion.");
@@ -65,10 +65,10 @@ Texture2D::Format Texture2D::ConvertCompressedFormat(Format format, bool convert
   if (!convertToCompressed) return AlphaChannelFormat(format) ? Format::ARGB32 : Format::RGB24;
   const bool alpha = format != Format::RGB24;
   switch (platform) {
-    case DevicePlatform::ANDROID:
-    case DevicePlatform::WINDOWS_EDITOR:
+    case Utility::Device::Platform::ANDROID:
+    case Utility::Device::Platform::WINDOWS_EDITOR:
       return alpha ? Format::ETC2_RGBA8 : Format::ETC2_RGB;
-    case DevicePlatform::IPHONE:
+    case Utility::Device::Platform::IPHONE:
       return alpha ? Format::PVRTC_RGBA4 : Format::PVRTC_RGB4;
     default:
       return format;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine_objects/SuperDataType.h"
+#include "foundation/Device.h"
 
 namespace TambleEngine::DataType {
 
@@ -36,9 +37,6 @@ public:
     DXT1 = 10,
   };
   enum class FilterMode : std::int32_t { POINT = 0, BILINEAR = 1, TRILINEAR = 2 };
-  // The platforms whose compressed formats differ (the values of the
-  // device facts' platform list).
-  enum class DevicePlatform : std::int32_t { NONE = 0, ANDROID = 1, IPHONE = 2, WINDOWS_EDITOR = 3, MACOS_EDITOR = 4 };
 
   virtual Encode GetEncode() const = 0;
   virtual Format GetFormat() const = 0;
@@ -63,10 +61,12 @@ public:
   static bool FormatCompressed(Format format);
   // Whether the format carries alpha; NONE and unknown values log and answer true.
   static bool AlphaChannelFormat(Format format);
-  // The format of the asked kind (compressed or not) for this build's
-  // platform, the desktop, which keeps uncompressed formats as they are.
+  // The format of the asked kind (compressed or not) on the platform the
+  // app runs on; platforms without compressed formats of their own (the
+  // desktop) keep uncompressed formats as they are.
   static Format ConvertCompressedFormat(Format format, bool convertToCompressed);
-  static Format ConvertCompressedFormat(Format format, bool convertToCompressed, DevicePlatform platform);
+  static Format ConvertCompressedFormat(Format format, bool convertToCompressed,
+                                        TambleEngine::Utility::Device::Platform platform);
   // "RGBA32", ...; an unknown value as its number.
   static std::string FormatName(Format format);
 };

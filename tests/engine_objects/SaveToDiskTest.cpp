@@ -13,7 +13,7 @@
 #include "support/MediaSupport.h"
 
 using namespace TambleEngine;
-using Utility = DataType::Native::Texture2D::Utility;
+using TextureUtility = DataType::Native::Texture2D::Utility;
 using DataType::Native::StoragePermission;
 
 namespace {
@@ -57,18 +57,18 @@ protected:
 };
 
 TEST_F(SaveToDiskTest, NamesAreReducedToASafeSet) {
-  EXPECT_EQ(Utility::SafeSavedName("Level 1: Forest"), "Level_1__Forest");
-  EXPECT_EQ(Utility::SafeSavedName("../../etc/passwd"), "_.._etc_passwd");
-  EXPECT_EQ(Utility::SafeSavedName(".."), "Untitled");
-  EXPECT_EQ(Utility::SafeSavedName("a\\b\0c"), "a_b");
-  EXPECT_EQ(Utility::SafeSavedName(std::string(300, 'x')).size(), Utility::kMaxSavedNameLength);
+  EXPECT_EQ(TextureUtility::SafeSavedName("Level 1: Forest"), "Level_1__Forest");
+  EXPECT_EQ(TextureUtility::SafeSavedName("../../etc/passwd"), "_.._etc_passwd");
+  EXPECT_EQ(TextureUtility::SafeSavedName(".."), "Untitled");
+  EXPECT_EQ(TextureUtility::SafeSavedName("a\\b\0c"), "a_b");
+  EXPECT_EQ(TextureUtility::SafeSavedName(std::string(300, 'x')).size(), TextureUtility::kMaxSavedNameLength);
 }
 
 // On the desktop the picture goes into the album folder of the data
 // folder's gallery, whatever the names asked for.
 TEST_F(SaveToDiskTest, DesktopSavesInsideTheGalleryFolder) {
   TestSupport::LogCapture log;
-  Utility::SaveToDisk(texture, "../../evil:name", "../Album");
+  TextureUtility::SaveToDisk(texture, "../../evil:name", "../Album");
   const auto expected =
       Platform::Engine::Application::PersistentDataPath() / "Gallery" / "_Album" / "_.._evil_name.jpg";
   ASSERT_TRUE(std::filesystem::exists(expected));
@@ -98,9 +98,9 @@ TEST_F(SaveToDiskTest, DeviceGalleryNeedsTheStoragePermission) {
     auto permissions = c.grant ? std::make_shared<Permissions>(*c.grant) : nullptr;
     StoragePermission::Install(permissions);
     TestSupport::LogCapture log;
-    Utility::SaveToDisk(texture, "Shot 1", "Tamble");
+    TextureUtility::SaveToDisk(texture, "Shot 1", "Tamble");
     EXPECT_EQ(saved, c.saved);
-    EXPECT_TRUE(log.Contains(std::string(Utility::kClassName) + ".SaveToDisk: " + c.message, Debug::LogType::Log));
+    EXPECT_TRUE(log.Contains(std::string(TextureUtility::kClassName) + ".SaveToDisk: " + c.message, Debug::LogType::Log));
     if (permissions) {
       EXPECT_EQ(permissions->asked,
                 (std::vector<std::pair<StoragePermission::Request, bool>>{{StoragePermission::Request::StorageWrite, true}}));

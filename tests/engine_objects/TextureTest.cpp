@@ -17,7 +17,7 @@
 using namespace TambleEngine;
 using namespace TambleEngine::DataType;
 using NativeTexture = Native::Texture2D;
-using Utility = Native::Texture2D::Utility;
+using TextureUtility = Native::Texture2D::Utility;
 using Platform::Render::Color32;
 using Platform::Render::TextureFormat;
 using Format = DataType::Texture2D::Format;
@@ -240,7 +240,7 @@ TEST(TextureFormats, CompressedKindsAndAlphaChannels) {
 }
 
 TEST(TextureFormats, ConvertCompressedFormatPerPlatform) {
-  using Platform = DataType::Texture2D::DevicePlatform;
+  using Platform = TambleEngine::Utility::Device::Platform;
   struct Case {
     Format format;
     bool compress;
@@ -252,7 +252,7 @@ TEST(TextureFormats, ConvertCompressedFormatPerPlatform) {
       {Format::RGB24, true, Platform::WINDOWS_EDITOR, Format::ETC2_RGB},
       {Format::RGBA32, true, Platform::IPHONE, Format::PVRTC_RGBA4},
       {Format::RGB24, true, Platform::IPHONE, Format::PVRTC_RGB4},
-      {Format::RGBA32, true, Platform::NONE, Format::RGBA32},
+      {Format::RGBA32, true, Platform::LINUX, Format::RGBA32},
       {Format::ETC2_RGB, false, Platform::ANDROID, Format::RGB24},
       {Format::DXT5, false, Platform::ANDROID, Format::ARGB32},
       {Format::DXT5, true, Platform::ANDROID, Format::DXT5},
@@ -269,21 +269,21 @@ TEST(TextureFormats, ConvertCompressedFormatPerPlatform) {
 TEST_F(NativeTextureTest, RescaleKeepsTheAspectAndLeavesSmallTexturesAlone) {
   auto large = std::make_shared<Platform::Render::Texture2D>(4000, 3000, TextureFormat::RGB24);
   large->Apply(false, true);
-  Utility::Rescale(large, 1280);
+  TextureUtility::Rescale(large, 1280);
   EXPECT_EQ(large->Width(), 1280);
   EXPECT_EQ(large->Height(), 960);
   auto small = std::make_shared<Platform::Render::Texture2D>(1000, 800, TextureFormat::RGB24);
   const auto before = small;
-  Utility::Rescale(small, 1280);
+  TextureUtility::Rescale(small, 1280);
   EXPECT_EQ(small, before);
 }
 
 TEST_F(NativeTextureTest, ConvertKeepsATextureThatAlreadyFits) {
   auto texture = MediaTest::Uploaded(2, 2, MediaTest::Gradient(2, 2));
   const auto before = texture;
-  Utility::ConvertTexture(texture, {}, {}, false, true, TextureFormat::ARGB32);
+  TextureUtility::ConvertTexture(texture, {}, {}, false, true, TextureFormat::ARGB32);
   EXPECT_EQ(texture, before);
-  Utility::ConvertTexture(texture, {}, {}, false, false, TextureFormat::RGB24);
+  TextureUtility::ConvertTexture(texture, {}, {}, false, false, TextureFormat::RGB24);
   ASSERT_NE(texture, before);
   EXPECT_TRUE(before->IsDestroyed());
   EXPECT_EQ(texture->Format(), TextureFormat::RGB24);
@@ -312,7 +312,7 @@ TEST_F(NativeTextureTest, GetPixelsClampsTheBlockToTheTexture) {
     auto texture = MediaTest::Uploaded(4, 3, pixels, readable);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (readable ? " (readable)" : " (on the graphics card)"));
-      EXPECT_EQ(Utility::GetPixels(texture, c.x, c.y, c.w, c.h), c.expected);
+      EXPECT_EQ(TextureUtility::GetPixels(texture, c.x, c.y, c.w, c.h), c.expected);
     }
     EXPECT_EQ(texture->GetFilterMode(), Platform::Render::FilterMode::Point);
   }
@@ -322,18 +322,18 @@ TEST_F(NativeTextureTest, RawDataOfAnUnreadableTextureComesFromACopy) {
   const auto pixels = MediaTest::Gradient(3, 3);
   auto texture = MediaTest::Uploaded(3, 3, pixels, false);
   TestSupport::LogCapture log;
-  const auto raw = Utility::GetRawTextureData(texture);
+  const auto raw = TextureUtility::GetRawTextureData(texture);
   EXPECT_EQ(log.Count(Debug::LogType::Warning), 1u);
   ASSERT_TRUE(raw);
   auto readable = MediaTest::Uploaded(3, 3, pixels);
   EXPECT_EQ(*raw, readable->GetRawTextureData());
-  EXPECT_FALSE(Utility::HasAlpha(texture, 1.0f));
-  EXPECT_TRUE(Utility::HasAlpha(MediaTest::Uploaded(1, 1, {{0, 0, 0, 254}}, false), 1.0f));
+  EXPECT_FALSE(TextureUtility::HasAlpha(texture, 1.0f));
+  EXPECT_TRUE(TextureUtility::HasAlpha(MediaTest::Uploaded(1, 1, {{0, 0, 0, 254}}, false), 1.0f));
 }
 
 TEST_F(NativeTextureTest, LayerToColorMarksEmptyLayerPixelsWhite) {
   auto layer = MediaTest::Uploaded(3, 1, {{0, 9, 9, 10}, {1, 0, 0, 255}, {255, 0, 0, 0}}, false);
-  const auto colour = Utility::LayerToColor(layer);
+  const auto colour = TextureUtility::LayerToColor(layer);
   EXPECT_TRUE(colour->IsReadable());
   EXPECT_EQ(colour->GetPixels32(),
             (std::vector<Color32>{{255, 255, 255, 10}, {0, 0, 0, 255}, {0, 0, 0, 0}}));
