@@ -47,21 +47,15 @@ void AnimationClip::LoadDefault(const std::string& path) {
 }
 
 Json AnimationClip::Serialize(BinaryCollection&) {
-  if (!animationClip) return StoredMedia::NullToken();
-  return Json{{"path", resourcePath}};
+  return StoredMedia::BuiltInToken(animationClip != nullptr, resourcePath);
 }
 
 void AnimationClip::Deserialize(const Json& token, BinaryCollection&) {
-  if (StoredMedia::ReadNull(token, FullClassName())) {
+  if (const auto path = StoredMedia::BuiltInPath(token, resourcePath, FullClassName())) {
+    LoadDefault(*path);
+  } else {
     Clear();
-    return;
   }
-  std::string path = resourcePath;
-  if (!StoredMedia::ReadPath(token, path, FullClassName())) {
-    Clear();
-    return;
-  }
-  LoadDefault(path);
 }
 
 }  // namespace TambleEngine::DataType::Native

@@ -12,8 +12,8 @@ namespace TambleEngine::DataType::Native {
 
 class AnimationClip : public DataType::AnimationClip {
 public:
-  using DataType::AnimationClip::Deserialize;
-  using DataType::AnimationClip::Serialize;
+  using DataType::EngineMedia::Deserialize;
+  using DataType::EngineMedia::Serialize;
   using EngineClip = Platform::UI::AnimationClip;
 
   // A clip that is not a built-in one (no path).

@@ -15,8 +15,8 @@ namespace TambleEngine::DataType::Native {
 
 class AudioClip : public DataType::AudioClip {
 public:
-  using DataType::AudioClip::Deserialize;
-  using DataType::AudioClip::Serialize;
+  using DataType::EngineMedia::Deserialize;
+  using DataType::EngineMedia::Serialize;
 
   explicit AudioClip(std::shared_ptr<Platform::Audio::AudioClip> audioClip);
   ~AudioClip() override;

@@ -33,21 +33,15 @@ void ParticleEffect::SetParent(GameObject& parent) {
 }
 
 Json ParticleEffect::Serialize(BinaryCollection&) {
-  if (!particleSystem) return StoredMedia::NullToken();
-  return Json{{"path", resourcePath}};
+  return StoredMedia::BuiltInToken(particleSystem != nullptr, resourcePath);
 }
 
 void ParticleEffect::Deserialize(const Json& token, BinaryCollection&) {
-  if (StoredMedia::ReadNull(token, FullClassName())) {
+  if (const auto path = StoredMedia::BuiltInPath(token, resourcePath, FullClassName())) {
+    LoadDefault(*path);
+  } else {
     Destroy();
-    return;
   }
-  std::string path = resourcePath;
-  if (!StoredMedia::ReadPath(token, path, FullClassName())) {
-    Destroy();
-    return;
-  }
-  LoadDefault(path);
 }
 
 void ParticleEffect::Destroy() {

@@ -12,8 +12,8 @@ namespace TambleEngine::DataType::Native {
 
 class ParticleEffect : public DataType::ParticleEffect {
 public:
-  using DataType::ParticleEffect::Deserialize;
-  using DataType::ParticleEffect::Serialize;
+  using DataType::EngineMedia::Deserialize;
+  using DataType::EngineMedia::Serialize;
 
   // An effect copy that did not come from a template (no path).
   explicit ParticleEffect(std::shared_ptr<EngineParticleSystem> particleSystem);

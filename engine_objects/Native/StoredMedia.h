@@ -1,8 +1,9 @@
 // What the media types share of their stored form: an absent engine object
-// as {"none": ""} with the line logged when it is read, and the built-in
-// asset's name under "path".
+// as {"none": ""}, with the line logged when it is read, and a built-in
+// asset as its catalogue name under "path".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,17 +23,25 @@ inline bool ReadNull(const Json& token, std::string_view readingClass) {
   return true;
 }
 
-// Reads "path" (left as it is when missing); false, with a warning, when it
-// is not a text.
-inline bool ReadPath(const Json& token, std::string& path, std::string_view readingClass) {
+// The stored form of media held as a built-in asset: {"path": name} while
+// the engine object is held, else {"none": ""}.
+inline Json BuiltInToken(bool held, const std::string& path) {
+  return held ? Json{{"path", path}} : NullToken();
+}
+
+// The name a stored built-in asset is to be loaded from ("path", the
+// current name when it is missing), or none for an absent engine object or
+// a "path" that is not a text (warned about).
+inline std::optional<std::string> BuiltInPath(const Json& token, const std::string& current,
+                                              std::string_view readingClass) {
+  if (ReadNull(token, readingClass)) return std::nullopt;
   const Json& member = Utility::JUtility::Member(token, "path");
-  if (member.is_null()) return true;
+  if (member.is_null()) return current;
   if (!member.is_string()) {
     Debug::LogWarning(std::string(readingClass) + ".Deserialize: \"path\" is not a text.");
-    return false;
+    return std::nullopt;
   }
-  path = member.get<std::string>();
-  return true;
+  return member.get<std::string>();
 }
 
 }  // namespace TambleEngine::DataType::Native::StoredMedia
