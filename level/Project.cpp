@@ -301,7 +301,7 @@ std::vector<Project::Key> Project::GetResourceKeys() const {
 }
 
 bool Project::AddResource(std::unique_ptr<Resource>& resource) {
-  if (resource == nullptr || typeid(*resource) == typeid(Dummy)) return false;
+  if (resource == nullptr || resource->IsDummy()) return false;
   if (resource->GetProject() != nullptr) {
     Debug::Log(resource->GetProject() == this
                    ? "TambleEngine.Play.Project.AddResource: Resources can not be added to a project more than once."

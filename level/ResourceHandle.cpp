@@ -14,19 +14,19 @@ namespace {
 
 constexpr std::string_view className = "TambleEngine.Play.ResourceHandle";
 
-Resource& Require(Resource* resource) {
+std::type_index KeyOf(Resource* resource) {
   if (resource == nullptr) {
     const std::string message = std::string(className) + ".ResourceHandle: Error: Can not create handle when resource is null.";
     Debug::LogError(message);
     throw std::invalid_argument(message);
   }
-  return *resource;
+  return resource->GetStorageKey();
 }
 
 }  // namespace
 
 ResourceHandle::ResourceHandle(Resource* resource, IResourceReferencer* referencer)
-    : key(Resource::StorageKey(typeid(Require(resource)))), referencer(referencer) {
+    : key(KeyOf(resource)), referencer(referencer) {
   Project* target = resource->GetProject();
   index = target != nullptr ? target->GetIndexOfResource(*resource) : -1;
   File(target);

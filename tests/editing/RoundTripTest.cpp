@@ -18,16 +18,19 @@ std::unique_ptr<Edit::Project> Load(const Saved& saved, bool initialize) {
   return std::make_unique<Edit::Project>(saved.json, saved.bytes, Flag::Edit, initialize);
 }
 
+// The sample level saved with textures that write their pixels.
+Saved SaveSampleLevel() {
+  PixelTextures textures;
+  SampleLevel level = BuildSampleLevel();
+  Saved saved = SaveLevel(*level.project);
+  level.project->Destroy();
+  return saved;
+}
+
 }  // namespace
 
 TEST_F(RoundTripTest, SavedLoadedAndSavedAgainIsByteIdentical) {
-  Saved first;
-  {
-    PixelTextures textures;
-    SampleLevel level = BuildSampleLevel();
-    first = SaveLevel(*level.project);
-    level.project->Destroy();
-  }
+  const Saved first = SaveSampleLevel();
   ASSERT_FALSE(first.bytes.empty()) << "the photo's pixels are in the binary half";
   for (const bool initialize : {false, true}) {
     SCOPED_TRACE(initialize ? "initialised" : "not initialised");
@@ -43,11 +46,8 @@ TEST_F(RoundTripTest, SavedLoadedAndSavedAgainIsByteIdentical) {
 }
 
 TEST_F(RoundTripTest, TheLoadedLevelHoldsWhatWasSaved) {
+  const Saved saved = SaveSampleLevel();
   PixelTextures textures;
-  SampleLevel level = BuildSampleLevel();
-  const Saved saved = SaveLevel(*level.project);
-  level.project->Destroy();
-
   auto loaded = Load(saved, true);
   auto* blueprint = loaded->FindResourceByName<Play::Blueprint>("Hill");
   ASSERT_NE(blueprint, nullptr);
@@ -73,13 +73,7 @@ TEST_F(RoundTripTest, TheLoadedLevelHoldsWhatWasSaved) {
 }
 
 TEST_F(RoundTripTest, MediaWithoutItsEngineClassPassesThroughUnchanged) {
-  Saved first;
-  {
-    PixelTextures textures;
-    SampleLevel level = BuildSampleLevel();
-    first = SaveLevel(*level.project);
-    level.project->Destroy();
-  }
+  const Saved first = SaveSampleLevel();
   // Read back with the stand-in that only keeps the stored form and blobs.
   auto loaded = Load(first, true);
   EXPECT_EQ(SaveLevel(*loaded), first);
