@@ -1,7 +1,8 @@
 // Fuzzes the level loader with what a shared level file holds: a 4-byte
 // little-endian length, that many bytes of JSON document, and the binary
 // half. A level that loads must also save, load again and save again to the
-// same JSON and bytes; anything else must be refused as a LevelFormatError.
+// same JSON and bytes, and read in batches to the same level; anything else
+// must be refused as a LevelFormatError.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "editing/Project.h"
+#include "foundation/JUtility.h"
+#include "level/LevelBinary.h"
+#include "level/LevelDocument.h"
 #include "tests/engine_objects/support/Fakes.h"
 
 namespace {
@@ -27,6 +31,22 @@ struct Saved {
 Saved Save(Play::Project& project) {
   Saved saved;
   project.Save(saved.json, saved.bytes, Flag::Edit);
+  return saved;
+}
+
+// The project store's way: one resource per call, then the finishing step.
+Saved LoadInBatches(std::string_view json, std::span<const std::uint8_t> binary) {
+  const Json document = Play::LevelDocument::Parse(json);
+  Play::LevelBinary collection(binary);
+  Edit::Project project(true);
+  const Json& tables = Utility::JUtility::Member(document, "resourceDict");
+  if (tables.is_object()) {
+    while (!project.DeserializeResources(tables, collection, 1)) {
+    }
+  }
+  project.FinalizeDeserializationIE(document, collection, true);
+  Saved saved = Save(project);
+  project.Destroy();
   return saved;
 }
 
@@ -57,6 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Saved second = Save(*again);
     again->Destroy();
     if (second.json != first.json || second.bytes != first.bytes) std::abort();
+    if (initialize) {
+      const Saved batched = LoadInBatches(json, binary);
+      if (batched.json != first.json || batched.bytes != first.bytes) std::abort();
+    }
   }
   return 0;
 }
