@@ -30,10 +30,7 @@ private:
   std::vector<Utility::ActionDelegate> finished_;
 };
 
-ServiceSlot<Screens>& Slot() {
-  static ServiceSlot<Screens> slot([] { return std::make_unique<NoScreens>(); });
-  return slot;
-}
+ServiceSlot<Screens>& Slot() { return SlotWithDefault<Screens, NoScreens>(); }
 
 }  // namespace
 

@@ -24,15 +24,8 @@ public:
   void HideCharacterPreview() override {}
 };
 
-ServiceSlot<ProgressionServices>& ProgressionSlot() {
-  static ServiceSlot<ProgressionServices> slot([] { return std::make_unique<NoProgression>(); });
-  return slot;
-}
-
-ServiceSlot<PresentationServices>& PresentationSlot() {
-  static ServiceSlot<PresentationServices> slot([] { return std::make_unique<NoPresentation>(); });
-  return slot;
-}
+ServiceSlot<ProgressionServices>& ProgressionSlot() { return SlotWithDefault<ProgressionServices, NoProgression>(); }
+ServiceSlot<PresentationServices>& PresentationSlot() { return SlotWithDefault<PresentationServices, NoPresentation>(); }
 
 }  // namespace
 

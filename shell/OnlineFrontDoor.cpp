@@ -10,10 +10,7 @@ namespace {
 
 using namespace Platform::Engine;
 
-ServiceSlot<OnlineFrontDoor>& Slot() {
-  static ServiceSlot<OnlineFrontDoor> slot([] { return std::make_unique<LocalOnlineFrontDoor>(); });
-  return slot;
-}
+ServiceSlot<OnlineFrontDoor>& Slot() { return SlotWithDefault<OnlineFrontDoor, LocalOnlineFrontDoor>(); }
 
 bool ServicesInitialized() { return OnlineServices::Current().IsInitialized(); }
 

@@ -21,10 +21,7 @@ private:
   bool initialized_ = false;
 };
 
-ServiceSlot<PageHandler>& Slot() {
-  static ServiceSlot<PageHandler> slot([] { return std::make_unique<ImmediatePageHandler>(); });
-  return slot;
-}
+ServiceSlot<PageHandler>& Slot() { return SlotWithDefault<PageHandler, ImmediatePageHandler>(); }
 
 }  // namespace
 

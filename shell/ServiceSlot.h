@@ -26,3 +26,15 @@ private:
 };
 
 }  // namespace TambleEngine::GraphicalInterface
+
+namespace TambleEngine::GraphicalInterface {
+
+// The one slot of an interface whose default is `Default`; use it from the
+// interface's own source file only.
+template <class Interface, class Default>
+ServiceSlot<Interface>& SlotWithDefault() {
+  static ServiceSlot<Interface> slot([] { return std::make_unique<Default>(); });
+  return slot;
+}
+
+}  // namespace TambleEngine::GraphicalInterface

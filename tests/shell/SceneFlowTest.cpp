@@ -10,7 +10,9 @@
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Preferences.h"
+#include "platform/engine/World.h"
 #include "shell/SceneHandler.h"
+#include "shell/Startup.h"
 #include "shell/UtilityApplication.h"
 #include "shell/support/JournalQueries.h"
 #include "shell/support/ShellFixture.h"
@@ -46,6 +48,26 @@ protected:
     return SceneHandler::CurrentSceneIndex() == index && section && section->IsInit();
   }
 };
+
+TEST_F(SceneFlowTest, TheStartUpSceneLoadsTheEntrySceneBehindASpinnerAndLogsHowLongItTook) {
+  TestSupport::LogCapture log;
+  Platform::Engine::SceneManager::LoadScene(static_cast<int>(SceneIndex::STARTUP));
+  const auto* startup = Platform::Engine::World::FindComponent<Startup::Startup>();
+  ASSERT_NE(startup, nullptr);
+  Frames(1, 0.02);
+  EXPECT_EQ(startup->ProgressLabel(), "49%");
+  Frames(1, 0.02);
+  EXPECT_FLOAT_EQ(startup->SpinnerRotation(), -10.0f);
+  EXPECT_EQ(startup->ProgressLabel(), "99%");
+  Frames(1, 0.02);
+  EXPECT_EQ(Platform::Engine::SceneManager::ActiveScene().name, "ENTRY");
+  EXPECT_TRUE(log.Contains("SceneHandler.LoadAsyncScene (ENTRY): 0.06 seconds.", TambleEngine::Debug::LogType::Log));
+  const struct {
+    float progress;
+    const char* shown;
+  } cases[] = {{0.0f, "0%"}, {0.5f, "55%"}, {0.9f, "99%"}, {1.0f, "110%"}};
+  for (const auto& c : cases) EXPECT_EQ(Startup::Startup::ProgressText(c.progress), c.shown) << c.progress;
+}
 
 TEST_F(SceneFlowTest, StartUpRunsItsStepsInOrderThenMovesOnToTheMainMenu) {
   TestSupport::LogCapture log;

@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "foundation/BehaviourExtensions.h"
+#include "foundation/PersistentRoutineHost.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/SceneManager.h"
 #include "shell/UtilityApplication.h"
 #include "shell/UtilityCoroutine.h"
+#include "shell/UtilityHosts.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {
@@ -214,6 +217,29 @@ TEST_F(UtilityRoutinesTest, TheTypewriterReportsATagLeftOpenAndStopsAtTheEnd) {
   EXPECT_TRUE(log.Contains(
       "TambleEngine.GraphicalInterface.Utility: Rich text was invalid, make sure all opening and closing brackets match.",
       Debug::LogType::Error));
+}
+
+TEST_F(UtilityRoutinesTest, TheFoundationsRunLongRoutinesRunOnThePersistentHost) {
+  int ticks = 0;
+  const auto forever = [](int& count) -> Routine {
+    for (;;) {
+      ++count;
+      co_await NextFrame();
+    }
+  };
+  const RoutineHandle onHost = TambleEngine::PersistentRoutineHost::Start(forever(ticks));
+  Frames(2);
+  EXPECT_EQ(ticks, 3);
+  Utility::PersistentHost()->StopAllRoutines();
+  EXPECT_FALSE(onHost.IsRunning());
+}
+
+TEST_F(UtilityRoutinesTest, TheFoundationsProtectedRoutinesReportThroughTheFatalErrorFront) {
+  const auto throwing = TambleEngine::BehaviourExtensions::RunThrowingIterator(
+      []() -> bool { throw std::runtime_error("protected step failed"); }, false);
+  EXPECT_FALSE(throwing());
+  EXPECT_TRUE(ErrorExceptionInterface::FatalExceptionOccurred());
+  EXPECT_EQ(dialogs_->OpenDialog()->Text(), "protected step failed");
 }
 
 TEST_F(UtilityRoutinesTest, StartingWithoutARoutineIsRefused) {
