@@ -16,6 +16,9 @@
 #include "shell/PresentationServices.h"
 #include "shell/SceneHandler.h"
 #include "shell/Section.h"
+#include "shell/UIElement.h"
+#include "shell/UIHandler.h"
+#include "shell/UIObject.h"
 #include "shell/detail/StageGuard.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -77,6 +80,30 @@ bool GraphicalInterfaceManager::IsInit() { return State().isInit; }
 
 void GraphicalInterfaceManager::RegisterSectionClass(std::type_index sectionClass, SectionType type) {
   State().sectionClasses.insert_or_assign(sectionClass, type);
+}
+
+void GraphicalInterfaceManager::StartUpUIElement(UIElement* element) {
+  if (!SceneHandler::SceneLoaded() || !IsInit() || !UIHandler::IsInit()) return;
+  if (!element) {
+    Debug::LogError(
+        "TambleEngine.GraphicalInterface.UIHandler: Null element tried being start-up, must have been destroyed before "
+        "being able to invoke this.");
+    return;
+  }
+  element->StartUp();
+  element->Init();
+}
+
+void GraphicalInterfaceManager::Back() {
+  if (UIObject* page = UIObject::CurrentUIObject()) page->Back();
+}
+
+void GraphicalInterfaceManager::BackToPrevious() {
+  if (UIObject* page = UIObject::CurrentUIObject()) page->BackToPrevious();
+}
+
+void GraphicalInterfaceManager::ReportBack(bool success) {
+  if (UIObject* page = UIObject::CurrentUIObject()) page->ReportBack(success);
 }
 
 void GraphicalInterfaceManager::LogError(const char* sentence) { Debug::LogError(std::string(className) + sentence); }

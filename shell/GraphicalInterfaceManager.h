@@ -16,6 +16,7 @@
 namespace TambleEngine::GraphicalInterface {
 
 class Section;
+class UIElement;
 
 class GraphicalInterfaceManager final : public Platform::Engine::Component {
 public:
@@ -44,6 +45,16 @@ public:
   // The section class of a section type; the entry section's is known. A
   // further subclass of a registered class counts as an undefined type.
   static void RegisterSectionClass(std::type_index sectionClass, SectionType type);
+
+  // Starts up and initialises a UI element made after the scene started,
+  // once the scene is loaded and both this manager and the UI handler are
+  // initialised; nothing before.
+  static void StartUpUIElement(UIElement* element);
+
+  // For controls of the scene: the current page's Back, BackToPrevious and ReportBack.
+  void Back();
+  void BackToPrevious();
+  void ReportBack(bool success);
 
   // Called only by the scene handler's loaded and unloaded reports.
   void OnSceneLoaded();

@@ -1,27 +1,21 @@
 #include "shell/PageHandler.h"
 
-#include "shell/ScenePersistent.h"
 #include "shell/ServiceSlot.h"
+#include "shell/UIHandler.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {
 
-class ImmediatePageHandler final : public PageHandler {
+// The scene's UI handler.
+class UIHandlerPages final : public PageHandler {
 public:
-  void Initialize(Utility::ActionDelegate callbackFinished) override {
-    initialized_ = true;
-    callbackFinished();
-    ScenePersistent::OnUILoaded();
-  }
-  bool IsInit() const override { return initialized_; }
-  void UpdateUI() override {}
-  void UnInitialize() override { initialized_ = false; }
-
-private:
-  bool initialized_ = false;
+  void Initialize(Utility::ActionDelegate callbackFinished) override { UIHandler::Initialize(std::move(callbackFinished)); }
+  bool IsInit() const override { return UIHandler::IsInit(); }
+  void UpdateUI() override { UIHandler::UpdateUI(); }
+  void UnInitialize() override { UIHandler::UnInitialize(); }
 };
 
-ServiceSlot<PageHandler>& Slot() { return SlotWithDefault<PageHandler, ImmediatePageHandler>(); }
+ServiceSlot<PageHandler>& Slot() { return SlotWithDefault<PageHandler, UIHandlerPages>(); }
 
 }  // namespace
 

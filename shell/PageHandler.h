@@ -1,8 +1,6 @@
 // What a section needs of its scene's UI handler (UIHandler): initialise the
 // scene's pages and report when done, run the per-frame UI work, and tear
-// down. The UI handler installs itself here; until then the pages are
-// ready at once: the finished action runs inside Initialize, followed by
-// the persistent managers' UI-loaded hooks, as the UI handler does.
+// down. The UI handler is the default; tests install doubles.
 #pragma once
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Templates.h"
-#include "platform/engine/World.h"
+#include "shell/ScenePersistent.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {
@@ -56,7 +56,7 @@ PrefabInstancePool::PooledInstance PrefabInstancePool::PrefabPool::Pop() {
 PrefabInstancePool* PrefabInstancePool::Instance() {
   PoolState& s = State();
   if (!s.instance) {
-    s.instance = Platform::Engine::World::FindComponent<PrefabInstancePool>(true);
+    if (ScenePersistent::Exists()) s.instance = ScenePersistent::GetSingletonComponent<PrefabInstancePool>();
     if (s.instance) s.instance->GetSceneObject().SetActive(false);
   }
   if (!s.instance) {
@@ -132,6 +132,8 @@ void PrefabInstancePool::SetLocalScale(SceneObject& instance, Platform::UI::Vect
 void PrefabInstancePool::ResetForTests() { State() = PoolState(); }
 
 void PrefabInstancePool::Init() {
+  ScenePersistentObject::Init();
+  // The pool's own scale becomes (0, 0, 0) once scene objects carry transforms.
   for (const InitialPrefab& initial : initialPrefabs) PopulatePool(initial.prefabOriginal, initial.initialCount);
 }
 

@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "shell/ScenePersistentObject.h"
 #include "platform/ui/Vector.h"
 
 namespace TambleEngine::GraphicalInterface {
 
-class PrefabInstancePool : public Platform::Engine::Component {
+class PrefabInstancePool final : public ScenePersistentObject {
 public:
   using PooledInstance = Platform::Engine::Handle<Platform::Engine::SceneObject>;
 
@@ -45,7 +45,8 @@ public:
     int initialCount = 0;
   };
 
-  // The manager, its object switched off; logs an error and gives null when there is none.
+  // The manager under the persistent host, its object switched off; logs an
+  // error and gives null when there is none.
   static PrefabInstancePool* Instance();
 
   // A pooled instance under the parent when the template's pool has one,
@@ -69,7 +70,7 @@ public:
 
   // --- Persistent manager hooks ---
   // Fills the pools of the initial templates in order.
-  void Init();
+  void Init() override;
 
 private:
   std::vector<InitialPrefab> initialPrefabs;

@@ -3,9 +3,11 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "shell/EntrySection.h"
+#include "shell/PrefabInstancePool.h"
 #include "shell/SafeAreaManager.h"
 #include "shell/ScenePersistent.h"
 #include "shell/Startup.h"
+#include "shell/UIManager.h"
 
 namespace TambleEngine::GraphicalInterface::Scenes {
 namespace {
@@ -13,6 +15,7 @@ namespace {
 using namespace Platform::Engine;
 
 constexpr int safeAreaInvokeOrder = 0;
+constexpr int uiInvokeOrder = 0;
 
 template <class Manager>
 Manager& AddManager(SceneObject& host, const char* name, int invokeOrder) {
@@ -27,6 +30,8 @@ void RegisterPersistentHost(ObjectBuilder addManagers) {
   Templates::Register(persistentHostTemplate, [addManagers = std::move(addManagers)](SceneObject& host) {
     host.AddComponent<ScenePersistent>();
     AddManager<SafeAreaManager>(host, SafeAreaManager::shortName, safeAreaInvokeOrder);
+    AddManager<UIManager>(host, "UIManager", uiInvokeOrder);
+    AddManager<PrefabInstancePool>(host, "PrefabInstancePool", uiInvokeOrder);
     if (addManagers) addManagers(host);
   });
 }

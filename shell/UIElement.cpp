@@ -2,7 +2,7 @@
 
 #include "shell/UIHandler.h"
 #include "shell/UIObject.h"
-#include "shell/UIServices.h"
+#include "shell/GraphicalInterfaceManager.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -83,7 +83,7 @@ void UIElement::Clear() {
 
 void UIElement::TrySelfInitialize() {
   if (isInit || isStartUp || dynamic_cast<const UIObject*>(this)) return;
-  UIServices::Current().StartUpUIElement(*this);
+  GraphicalInterfaceManager::StartUpUIElement(this);
 }
 
 void UIElement::OnEnable() {

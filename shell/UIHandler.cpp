@@ -11,11 +11,14 @@
 #include "foundation/TypeName.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
+#include "shell/GraphicalInterfaceManager.h"
+#include "shell/LoadingScreenManager.h"
+#include "shell/ScenePersistent.h"
 #include "shell/UIManager.h"
 #include "shell/UIObject.h"
 #include "shell/UIPage.h"
-#include "shell/SafeWait.h"
 #include "shell/UIServices.h"
+#include "shell/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {
@@ -50,6 +53,16 @@ bool Contains(const std::vector<Handle<T>>& list, const T* item) {
 void Hide(UIObject& page) { page.SetUIObjectActive(false, false); }
 void Show(UIObject& page) { page.SetUIObjectActive(true, false); }
 
+SceneObject* RootUIPages() {
+  const GraphicalInterfaceManager* manager = GraphicalInterfaceManager::Find();
+  return manager ? manager->rootUIPages.Get() : nullptr;
+}
+
+SceneObject* RootUIObjects() {
+  const GraphicalInterfaceManager* manager = GraphicalInterfaceManager::Find();
+  return manager ? manager->rootUIObjects.Get() : nullptr;
+}
+
 void MoveUnder(SceneObject& object, SceneObject* root) {
   if (root && object.Parent() != root) object.SetParent(root);
 }
@@ -59,15 +72,15 @@ void MoveUnder(SceneObject& object, SceneObject* root) {
 // --- Show instructions ---
 
 void UIHandler::ShowUIInstruction::CallMoveEvents() {
-  if (const Action action = std::exchange(onMoveEvents, nullptr)) action();
+  if (const Action action = std::exchange(onMoveEvents, Action())) action();
 }
 
 void UIHandler::ShowUIInstruction::CallLeaveEvents() {
-  if (const Action action = std::exchange(onLeaveEvents, nullptr)) action();
+  if (const Action action = std::exchange(onLeaveEvents, Action())) action();
 }
 
 void UIHandler::ShowUIInstruction::CallEnterEvents() {
-  if (const Action action = std::exchange(onEnterEvents, nullptr)) action();
+  if (const Action action = std::exchange(onEnterEvents, Action())) action();
 }
 
 UIHandler::PageList UIHandler::ShowUIInstruction::ShowUIPage(UIHandler& handler) {
@@ -138,11 +151,12 @@ void UIHandler::Initialize(Action callbackFinished) {
   s.isUILocked = false;
   UIHandler& handler = *s.instance;
   handler.initializing = true;
-  handler.initializationCo = Services().SafeStartCoroutine(handler.InitializeIE(std::move(callbackFinished)));
+  handler.initializationCo = Utility::Coroutine::SafeStartCoroutine(handler.InitializeIE(std::move(callbackFinished)), false);
 }
 
 Routine UIHandler::InitializeIE(Action callbackFinished) {
-  Services().BeginLoading("Fixing some tambles...");
+  LoadingScreenManager::BeginLoading("Fixing some tambles...", LoadingScreenManager::LoadingType::FULLSCREEN, true, 0.0f,
+                                     true);
   Services().InitializeInput();
   for (UIPage* page : World::FindComponents<UIPage>(true)) allUIPages.emplace_back(page);
   const std::vector<UIObject*> pages = World::FindComponents<UIObject>(true);
@@ -163,7 +177,7 @@ Routine UIHandler::InitializeIE(Action callbackFinished) {
   std::vector<Handle<SceneObject>> canvases;
 
   for (std::size_t i = 0; i < count; ++i) {
-    Services().HandleLoading(static_cast<float>(i) / static_cast<float>(count) * 0.5f, "Starting up pages: ");
+    LoadingScreenManager::HandleLoading(static_cast<float>(i) / static_cast<float>(count) * 0.5f, "Starting up pages: ");
     if (!elements[i]) continue;
     elements[i]->StartUp();
     if (elements[i] && Services().CarriesCanvas(elements[i]->GetSceneObject())) {
@@ -171,15 +185,16 @@ Routine UIHandler::InitializeIE(Action callbackFinished) {
       object.SetActive(true);
       canvases.push_back(object.GetHandle());
     }
-    if (batchEnds(i)) co_await SafeWait(EndOfFrame());
+    if (batchEnds(i)) co_await EndOfFrame();
   }
-  co_await SafeWait(EndOfFrame());
+  co_await EndOfFrame();
   for (std::size_t i = 0; i < count; ++i) {
-    Services().HandleLoading(0.5f + static_cast<float>(i) / static_cast<float>(count) * 0.5f, "Initializing pages: ");
+    LoadingScreenManager::HandleLoading(0.5f + static_cast<float>(i) / static_cast<float>(count) * 0.5f,
+                                        "Initializing pages: ");
     if (!elements[i]) continue;
     elements[i]->Init();
     if (auto* page = dynamic_cast<UIObject*>(elements[i].Get())) page->InitPage();
-    if (batchEnds(i)) co_await SafeWait(EndOfFrame());
+    if (batchEnds(i)) co_await EndOfFrame();
   }
 
   // Switched off directly: the canvas pages keep the isActive they read at
@@ -190,9 +205,9 @@ Routine UIHandler::InitializeIE(Action callbackFinished) {
   State().isProcessingElement = false;
   initializing = false;
   initializationCo = {};
-  Services().HandleLoading(1.0f, "");
-  if (callbackFinished) callbackFinished();
-  Services().OnUILoaded();
+  LoadingScreenManager::HandleLoading(1.0f, "");
+  callbackFinished();
+  ScenePersistent::OnUILoaded();
 }
 
 void UIHandler::UnInitialize() {
@@ -220,7 +235,7 @@ void UIHandler::ResetForTests() {
   ForgetQueuedMoves();
   s.instance.reset();
   s.isUILocked = false;
-  s.onFinishedMovingToNext = nullptr;
+  s.onFinishedMovingToNext = Action();
   UIObject::ResetStaticVariables();
 }
 
@@ -269,7 +284,7 @@ void UIHandler::UpdateUI() {
 }
 
 void UIHandler::TryInvokeOnFinishedMovingToNext() {
-  if (const Action action = std::exchange(State().onFinishedMovingToNext, nullptr)) action();
+  if (const Action action = std::exchange(State().onFinishedMovingToNext, Action())) action();
 }
 
 // --- Page moves ---
@@ -284,7 +299,7 @@ void UIHandler::ShowUIPage(UIObject& pageUIObject, UIObject* previousUIObject, s
                              s.showUIInstructionList.front()->pageUIObject.Get() == &pageUIObject;
   const bool alreadyCurrent = s.showUIInstructionList.empty() && UIObject::CurrentUIObject() == &pageUIObject;
   if (alreadyQueued || alreadyCurrent) {
-    if (onEnterPersistent) onEnterPersistent();
+    onEnterPersistent();
     return;
   }
   auto instruction = std::make_shared<ShowUIInstruction>();
@@ -296,8 +311,8 @@ void UIHandler::ShowUIPage(UIObject& pageUIObject, UIObject* previousUIObject, s
   instruction->onMoveEvents = std::move(onMoveEvents);
   instruction->onLeaveEvents = std::move(onLeaveEvents);
   instruction->onEnterEvents = [enter = std::move(onEnterEvents), persistent = std::move(onEnterPersistent)] {
-    if (enter) enter();
-    if (persistent) persistent();
+    enter();
+    persistent();
   };
   s.showUIInstructionList.push_back(std::move(instruction));
   if (!s.isUILocked && !s.isProcessingElement) ShowNextUIPage();
@@ -311,7 +326,7 @@ void UIHandler::ShowNextUIPage() {
   // The pointer dispatch skips at least the frame in which a move starts.
   Services().SetLockedFrames(std::max(Services().LockedFrames(), 2));
   // A move that does not wait for the lock is complete when this returns.
-  const RoutineHandle move = Services().SafeStartCoroutine(OnEnteringNextUIPageIE());
+  const RoutineHandle move = Utility::Coroutine::SafeStartCoroutine(OnEnteringNextUIPageIE(), false);
   if (move.IsRunning()) s.waitingMove = move;
 }
 
@@ -321,7 +336,7 @@ Routine UIHandler::OnEnteringNextUIPageIE() {
   instruction->CallMoveEvents();
   instruction->CallLeaveEvents();
   if (UIObject* previous = instruction->previousUIObject.Get()) UIManager::OnLeaveUIObject(*previous);
-  while (s.isUILocked) co_await SafeWait(EndOfFrame());
+  while (s.isUILocked) co_await EndOfFrame();
   s.waitingMove = {};
   if (s.showUIInstructionList.empty() || s.showUIInstructionList.front() != instruction) co_return;
   s.showUIInstructionList.pop_front();
@@ -346,14 +361,11 @@ void UIHandler::SetOnFinishedMovingToNext(Action action) { State().onFinishedMov
 void UIHandler::AddOnFinishedMovingToNext(Action action) {
   if (!action) return;
   Action& slot = State().onFinishedMovingToNext;
-  if (!slot) {
-    slot = std::move(action);
-    return;
-  }
-  slot = [first = std::move(slot), then = std::move(action)] {
+  slot = slot ? Action([first = slot, then = std::move(action)] {
     first();
     then();
-  };
+  })
+              : std::move(action);
 }
 
 // --- Pages and canvas pages ---
@@ -388,17 +400,17 @@ UIPage* UIHandler::FindMyUIPage(const UIObject& page) {
 void UIHandler::UnparentUIElement(UIElement& element) {
   SceneObject& object = element.GetSceneObject();
   if (dynamic_cast<UIPage*>(&element)) {
-    if (element.IsIndependentUIElement()) MoveUnder(object, Services().RootUIPages());
+    if (element.IsIndependentUIElement()) MoveUnder(object, RootUIPages());
     return;
   }
   if (Services().CarriesCanvas(object)) {
     // Its local scale becomes (1, 1, 1) once scene objects carry transforms.
-    if (element.IsIndependentUIElement()) MoveUnder(object, Services().RootUIPages());
+    if (element.IsIndependentUIElement()) MoveUnder(object, RootUIPages());
     return;
   }
   if (dynamic_cast<UIObject*>(&element)) {
     const SceneObject* parent = object.Parent();
-    if (!parent || !parent->GetComponent<UIObject>()) MoveUnder(object, Services().RootUIObjects());
+    if (!parent || !parent->GetComponent<UIObject>()) MoveUnder(object, RootUIObjects());
   }
 }
 
@@ -423,7 +435,7 @@ void UIHandler::AnimateEnterPage(const PageList& pages, const std::shared_ptr<UI
 
 void UIHandler::AnimateLeavePage(const PageList* pages, Action finishedLeavingCallback) {
   if (!pages || pages->empty()) {
-    if (finishedLeavingCallback) finishedLeavingCallback();
+    finishedLeavingCallback();
     return;
   }
   for (const Handle<UIObject>& page : *pages) {
@@ -434,7 +446,7 @@ void UIHandler::AnimateLeavePage(const PageList* pages, Action finishedLeavingCa
       if (item) item->OnLeavePage();
     }
   }
-  if (finishedLeavingCallback) Services().Invoke(std::move(finishedLeavingCallback), 0.5);
+  Utility::Coroutine::Invoke(std::move(finishedLeavingCallback), 0.5f);
 }
 
 void UIHandler::SetUIPageActive(UIObject& page, const MoveUIType& moveUIType) {
@@ -512,7 +524,7 @@ bool UIHandler::IsExactly(const UIObject& page, const std::type_info& type) { re
 namespace {
 
 std::string NotFoundMessage(const std::type_info& type) {
-  return std::string(className) + ": Couldn't find the UIObject of type: " + Utility::DottedTypeName(type) +
+  return std::string(className) + ": Couldn't find the UIObject of type: " + TambleEngine::Utility::DottedTypeName(type) +
          ". Add the UIObject to the editor before continuing.";
 }
 

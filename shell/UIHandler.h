@@ -26,6 +26,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "shell/UIElement.h"
+#include "shell/Utility.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -39,7 +40,7 @@ public:
   enum class MoveState { GO = 0, BACK = 1 };
   enum class MoveVisualType { INSTANT = 0, DEFAULT = 1 };
 
-  using Action = std::function<void()>;
+  using Action = Utility::ActionDelegate;
   using PageList = std::vector<Platform::Engine::Handle<UIObject>>;
   using PageMap = std::map<int, Platform::Engine::Handle<UIObject>>;
 
@@ -92,7 +93,8 @@ public:
   static int NrQueuedMoveTo();
   // From the start of a move until its enter callbacks have run.
   static bool IsProcessingElement();
-  // A one-shot action run once no move is queued or running and the UI is unlocked.
+  // A one-shot action run once no move is queued or running and the UI is
+  // unlocked; callers add to it.
   static const Action& OnFinishedMovingToNext();
   static void SetOnFinishedMovingToNext(Action action);
   static void AddOnFinishedMovingToNext(Action action);

@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "foundation/Debug.h"
-#include "platform/engine/World.h"
+#include "shell/ScenePersistent.h"
 #include "shell/PrefabInstancePool.h"
 #include "shell/UIElement.h"
 #include "shell/UIObject.h"
@@ -12,7 +12,7 @@
 namespace TambleEngine::GraphicalInterface {
 namespace {
 
-constexpr const char* fullClassName = "TambleEngine.GraphicalInterface.UIManager";
+constexpr const char* fullClassName = UIManager::className;
 
 Platform::Engine::Handle<UIManager>& Cached() {
   static Platform::Engine::Handle<UIManager> instance;
@@ -27,12 +27,12 @@ bool ValidActionType(UIManager::ActionType actionType) {
 
 UIManager::UIObjectAction UIManager::UIObjectAction::NotAPageClass() {
   Debug::LogError(std::string(fullClassName) + "+UIObjectAction: Make sure that the given type is of UIObject type.");
-  return UIObjectAction(std::nullopt, nullptr, false);
+  return UIObjectAction(std::nullopt, Callback(), false);
 }
 
 UIManager* UIManager::Instance() {
   Platform::Engine::Handle<UIManager>& cached = Cached();
-  if (!cached) cached = Platform::Engine::World::FindComponent<UIManager>(true);
+  if (!cached && ScenePersistent::Exists()) cached = ScenePersistent::GetSingletonComponent<UIManager>();
   if (!cached) {
     Debug::LogError("UIManager: Instance wasn't found, please make sure there is an instance in the scene from start.");
   }
@@ -112,6 +112,11 @@ void UIManager::UnRegisterCallback(ActionType actionType, const Callback& callba
   if (newest != list.rend()) list.erase(std::next(newest).base());
 }
 
+void UIManager::OnSceneUnloaded() {
+  ScenePersistentObject::OnSceneUnloaded();
+  ClearAllUIObjectCallbacks();
+}
+
 void UIManager::ClearAllUIObjectCallbacks() {
   if (UIManager* manager = Instance()) {
     manager->onEnterUIObjectCallbackList.clear();
@@ -139,7 +144,7 @@ void UIManager::Fire(ActionType actionType, const UIObject& page) {
     };
     const Callback callback = record->GetCallback();
     if (actionType == ActionType::ONENTER) remove();
-    (*callback)();
+    callback();
     if (actionType == ActionType::ONLEAVE) remove();
   }
 }

@@ -14,15 +14,16 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "shell/ScenePersistentObject.h"
+#include "shell/Utility.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class UIElement;
 class UIObject;
 
-class UIManager : public Platform::Engine::Component {
+class UIManager final : public ScenePersistentObject {
 public:
   enum class InterfaceObjectType {
     NONE = 0,
@@ -54,8 +55,8 @@ public:
   };
   using InterfaceDict = std::map<InterfaceObjectType, BaseInterfaceHolder>;
 
-  // A page callback; unregistering matches this very object.
-  using Callback = std::shared_ptr<const std::function<void()>>;
+  // A page callback; unregistering matches this very delegate (or a copy).
+  using Callback = Utility::ActionDelegate;
 
   // One registered page callback.
   class UIObjectAction {
@@ -88,7 +89,9 @@ public:
   };
   using ActionType = UIObjectAction::ActionType;
 
-  // The manager; logs an error and gives null when there is none.
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.UIManager";
+
+  // The manager under the persistent host; logs an error and gives null when there is none.
   static UIManager* Instance();
 
   // --- Card templates ---
@@ -121,8 +124,8 @@ public:
   const std::vector<std::shared_ptr<UIObjectAction>>& Callbacks(ActionType actionType) const;
 
   // --- Persistent manager hooks ---
-  void Init() {}
-  void OnSceneUnloaded() { ClearAllUIObjectCallbacks(); }
+  // Page callbacks never outlive their scene.
+  void OnSceneUnloaded() override;
 
 private:
   static void Register(ActionType actionType, UIObjectAction record);

@@ -8,7 +8,10 @@
 #include "foundation/TypeName.h"
 #include "platform/engine/Clock.h"
 #include "shell/UIPage.h"
+#include "shell/SafeAreaManager.h"
+#include "shell/Section.h"
 #include "shell/UIServices.h"
+#include "shell/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {
@@ -165,7 +168,7 @@ void UIObject::ReportBack(State state) {
     reportCallback->SetReportCallbackState(state);
     if (reportCallback->Invoke()) return;
   }
-  Debug::Log(Utility::DottedTypeName(typeid(*this)) + ".ReportBack: There was no ReportCallback to be called.");
+  Debug::Log(TambleEngine::Utility::DottedTypeName(typeid(*this)) + ".ReportBack: There was no ReportCallback to be called.");
 }
 
 void UIObject::ReportBack(bool success) {
@@ -205,11 +208,10 @@ void UIObject::SetUIObjectActive(bool active, bool ignoreMoveUIType) {
 }
 
 void UIObject::RunTutorial() {
-  UIServices& services = UIServices::Current();
-  if (!services.RunTutorial()) return;
+  if (!Section::RunTutorial()) return;
   if (runningTutorialCo) runningTutorialCo.Stop();
-  services.UnregisterOnNextClickList();
-  runningTutorialCo = services.SafeStartCoroutine(OnRunTutorial(), this);
+  UIServices::Current().UnregisterOnNextClickList();
+  runningTutorialCo = Utility::Coroutine::SafeStartCoroutine(*this, OnRunTutorial(), false);
 }
 
 Platform::Engine::Routine UIObject::OnRunTutorial() { co_return; }
@@ -256,14 +258,17 @@ void UIObject::OnSetActive() {
   UIElement::OnSetActive();
   FitContentArea();
   const PageHandle self = this;
-  UIServices::Current().InvokeFrames([self] {
-    if (self) self->FitContentArea();
-  }, 1);
+  Utility::Coroutine::Invoke(Action([self] {
+                               if (self) self->FitContentArea();
+                             }),
+                             1);
 }
 
 void UIObject::OnEnter() {
   const UIPage* canvas = MyUIPage();
-  UIServices::Current().UseSafeAreaBorders(useSafeArea && canvas && canvas->ContentAreaRoot());
+  if (SafeAreaManager* safeArea = SafeAreaManager::Instance()) {
+    safeArea->SetUseBorders(useSafeArea && canvas && canvas->ContentAreaRoot());
+  }
 }
 
 void UIObject::FitContentArea() {

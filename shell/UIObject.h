@@ -24,7 +24,7 @@ class UIPage;
 
 class UIObject : public UIElement {
 public:
-  using Action = std::function<void()>;
+  using Action = UIHandler::Action;
   using State = ReportCallback::ReportCallbackState;
   using PageHandle = Platform::Engine::Handle<UIObject>;
 

@@ -40,7 +40,7 @@ void UIPage::BackToPrevious() {
 
 UIObject* UIPage::MyUIObject() const {
   if (connectedUIObjectList.size() != 1) {
-    Debug::LogError(Utility::DottedTypeName(typeid(*this)) + ": Tried getting the UIObject: " + GetSceneObject().Name() +
+    Debug::LogError(TambleEngine::Utility::DottedTypeName(typeid(*this)) + ": Tried getting the UIObject: " + GetSceneObject().Name() +
                     ", you are not allowed to do this when there is more/less than 1 UIObject for this UIPage.");
   }
   return connectedUIObjectList.empty() ? nullptr : connectedUIObjectList.front().Get();
@@ -49,7 +49,7 @@ UIObject* UIPage::MyUIObject() const {
 void UIPage::SetUIObject(UIObject& page) {
   for (const auto& connected : connectedUIObjectList) {
     if (connected && typeid(*connected) != typeid(page)) {
-      Debug::LogError(Utility::DottedTypeName(typeid(*this)) +
+      Debug::LogError(TambleEngine::Utility::DottedTypeName(typeid(*this)) +
                       ": Tried setting the UIObject, the new UIObject wasn't of the same type as the other ones, you "
                       "probably are using the same naming of UIObjects with different types.");
     }

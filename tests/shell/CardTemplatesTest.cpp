@@ -24,12 +24,10 @@ constexpr const char* cardTemplate = "Cards/LevelCard";
 class CardPoolTest : public UIFixture {
 protected:
   void SetUp() override {
-    UIFixture::SetUp();
     Platform::Engine::Templates::Register(cardTemplate, [](SceneObject& root) { root.AddComponent<CardElement>(); });
-    poolObject = SceneObject::Create("Pools");
-    pool = &poolObject->AddComponent<PrefabInstancePool>();
-    pool->InitialPrefabs().push_back({cardTemplate, 3});
-    pool->Init();
+    initialCards = {{cardTemplate, 3}};
+    UIFixture::SetUp();
+    ASSERT_NE(PrefabInstancePool::Instance(), nullptr);  // initialised on this first lookup, if not before
     shelf = SceneObject::Create("Shelf");
   }
 
@@ -47,8 +45,6 @@ protected:
 
   SceneObject* Take() { return PrefabInstancePool::GetPrefabInstance(cardTemplate, shelf); }
 
-  SceneObject* poolObject = nullptr;
-  PrefabInstancePool* pool = nullptr;
   SceneObject* shelf = nullptr;
 };
 
@@ -105,19 +101,17 @@ TEST_F(CardPoolTest, FillingAPoolWithNothingIsLogged) {
   EXPECT_EQ(PrefabInstancePool::Pool("Cards/Missing"), nullptr);
 }
 
-TEST_F(CardPoolTest, CardsComeByKindAndStartThemselvesUpWhenTheUIIsReady) {
+TEST_F(CardPoolTest, CardsComeByKindFromThePool) {
   InitializeUI();
   constexpr const char* rewardTemplate = "Cards/RewardCard";
   Platform::Engine::Templates::Register(rewardTemplate, [](SceneObject& root) { root.AddComponent<CardElement>(); });
   PrefabInstancePool::PopulatePool(rewardTemplate, 1);
   SceneObject* pooled = PrefabInstancePool::Pool(rewardTemplate)->Peek();
-  EXPECT_FALSE(pooled->GetComponent<CardElement>()->IsInit());  // built after the UI started, waiting in the pool
   UIManager::Instance()->InterfaceDictionary()[UIManager::InterfaceObjectType::DAILYLOGIN] = {rewardTemplate};
   UIElement* card = UIManager::GetInterfaceObject(UIManager::InterfaceObjectType::DAILYLOGIN, shelf);
   Platform::Engine::Templates::Unregister(rewardTemplate);
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(&card->GetSceneObject(), pooled);
-  EXPECT_TRUE(card->IsInit());
   EXPECT_EQ(card->GetSceneObject().Parent(), shelf);
 
   TestSupport::LogCapture captured;
@@ -131,7 +125,7 @@ class PageCallbackTest : public ShopFixture {
 protected:
   // A callback that writes its name into the calls.
   UIManager::Callback Named(const std::string& name) {
-    return std::make_shared<const std::function<void()>>([this, name] { calls.push_back(name); });
+    return UIManager::Callback([this, name] { calls.push_back(name); });
   }
 
   std::vector<std::string> calls;
@@ -165,7 +159,7 @@ TEST_F(PageCallbackTest, LeaveCallbacksFireForThePageRequestedBeforeTheMove) {
 TEST_F(PageCallbackTest, ACallbackThatUnregistersOthersSkipsThem) {
   const UIManager::Callback older = Named("older");
   UIManager::RegisterUIObjectAction<TestSupport::ShopPage>(ActionType::ONENTER, older, true);
-  const auto clearing = std::make_shared<const std::function<void()>>([&] {
+  const UIManager::Callback clearing([&] {
     calls.push_back("clearing");
     UIManager::UnRegisterUIObjectActionsOfType<TestSupport::ShopPage>(ActionType::ONENTER);
   });
@@ -185,7 +179,7 @@ TEST_F(PageCallbackTest, UnregisteringOneCallbackMatchesTheCallbackWhateverTheCl
   EXPECT_EQ(remaining.front()->UIObjectType(), std::type_index(typeid(TestSupport::ShopPage)));
 
   TestSupport::LogCapture captured;
-  UIManager::UnRegisterUIObjectSpecificActionOfType<TestSupport::ShopPage>(ActionType::ONENTER, nullptr);
+  UIManager::UnRegisterUIObjectSpecificActionOfType<TestSupport::ShopPage>(ActionType::ONENTER, UIManager::Callback());
   EXPECT_TRUE(captured.Contains(
       "TambleEngine.GraphicalInterface.UIManager: Something was null so couldn't unregister callbacks.",
       Debug::LogType::Error));

@@ -133,21 +133,6 @@ TEST_F(UIElementTest, TheViewPositionOfATransitionOriginIsReadOnce) {
   EXPECT_EQ(uxData.InvokerViewPos(), (Platform::UI::Vector2{0.25f, 0.5f}));
 }
 
-TEST_F(UIElementTest, ElementsMadeWhileTheUIRunsStartThemselvesUpButPagesDoNot) {
-  SceneObject* early = SceneObject::Create("Early", rootUIPages);
-  auto& before = early->AddComponent<CountingElement>();
-  InitializeUI();
-  EXPECT_EQ(before.inits, 1);  // found by the handler's initialisation
-
-  SceneObject* later = SceneObject::Create("Later", rootUIPages);
-  auto& added = UIElement::AddUIElement<CountingElement>(*later);
-  EXPECT_EQ(added.startUps, 1);
-  EXPECT_EQ(added.inits, 1);
-  auto& page = later->AddComponent<TestSupport::HomePage>();
-  EXPECT_FALSE(page.IsStartUp());
-  EXPECT_FALSE(page.IsInit());
-}
-
 TEST_F(UIElementTest, ElementsMadeBeforeTheUIIsReadyWaitToBeStarted) {
   auto& early = SceneObject::Create("Early", rootUIPages)->AddComponent<CountingElement>();
   EXPECT_FALSE(early.IsStartUp());

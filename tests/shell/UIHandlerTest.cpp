@@ -112,14 +112,15 @@ TEST_F(UIHandlerQueueTest, RequestsForTheCurrentOrTheOneQueuedPageRunOnlyTheirOn
 }
 
 TEST_F(UIHandlerQueueTest, EveryMoveClearsMasksAndOverlaysAndLocksTheDispatchForTwoFrames) {
-  services->SetLockedFrames(1);
+  UIServices& services = UIServices::Current();
+  services.SetLockedFrames(1);
   menu->GoTo();
-  EXPECT_EQ(services->LockedFrames(), 2);
+  EXPECT_EQ(services.LockedFrames(), 2);
   EXPECT_EQ(std::count(log->begin(), log->end(), "masks"), 2);  // Menu, then Home
   EXPECT_EQ(std::count(log->begin(), log->end(), "helpers"), 2);
-  services->SetLockedFrames(5);
+  services.SetLockedFrames(5);
   shop->GoTo();
-  EXPECT_EQ(services->LockedFrames(), 5);
+  EXPECT_EQ(services.LockedFrames(), 5);
 }
 
 TEST_F(UIHandlerQueueTest, TheFinishedMovingActionRunsOnceWhenNothingIsPending) {
@@ -171,12 +172,9 @@ TEST_F(UIHandlerQueueTest, InitialisingTheNextSceneForgetsMovesLeftFromTheLastOn
   UIHandler::UnInitialize();
   shop->GoTo();  // a late request from a page of the scene being left
   ASSERT_EQ(UIHandler::NrQueuedMoveTo(), 1);
-  Platform::Engine::World::DestroyImmediate(rootUIObjects);
-  Platform::Engine::World::DestroyImmediate(rootUIPages);
-  rootUIPages = SceneObject::Create("rootUIPages");
-  rootUIObjects = SceneObject::Create("rootUIObjects");
-  services->rootUIPages = rootUIPages;
-  services->rootUIObjects = rootUIObjects;
+  for (SceneObject* root : {rootUIObjects, rootUIPages}) {
+    while (root->ChildCount() > 0) Platform::Engine::World::DestroyImmediate(root->Child(0));
+  }
   auto& next = AddPage<TestSupport::HomePage>("NextHome");
 
   UIHandler::Initialize();
@@ -200,14 +198,15 @@ TEST_F(UIHandlerInitializationTest, FewerThanThreeElementsInitialiseAfterTheOneW
   Frames(1);
   EXPECT_TRUE(UIHandler::IsInit());
   EXPECT_EQ(finished, 1);
-  EXPECT_EQ(services->uiLoaded, 1);
-  std::vector<std::pair<float, std::string>> progress;
-  for (const auto& report : services->loading) progress.emplace_back(report.progress, report.subText);
-  EXPECT_EQ(progress, (std::vector<std::pair<float, std::string>>{{0.0f, "Starting up pages: "},
-                                                                   {0.25f, "Starting up pages: "},
-                                                                   {0.5f, "Initializing pages: "},
-                                                                   {0.75f, "Initializing pages: "},
-                                                                   {1.0f, ""}}));
+  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                          [](const std::string& entry) { return entry.rfind("m1 OnUILoaded", 0) == 0; }),
+            1);
+  using Progress = TestSupport::RecordingLoadingScreens::Progress;
+  EXPECT_EQ(loading->progress, (std::vector<Progress>{{0.0f, "Starting up pages: "},
+                                                      {0.25f, "Starting up pages: "},
+                                                      {0.5f, "Initializing pages: "},
+                                                      {0.75f, "Initializing pages: "},
+                                                      {1.0f, ""}}));
   EXPECT_EQ(log->front(), "loading:Fixing some tambles...");
 }
 
@@ -215,7 +214,7 @@ TEST_F(UIHandlerInitializationTest, AnEmptySceneInitialises) {
   UIHandler::Initialize();
   Frames(1);
   EXPECT_TRUE(UIHandler::IsInit());
-  EXPECT_EQ(services->loading.size(), 1u);  // only the final report
+  EXPECT_EQ(loading->progress.size(), 1u);  // only the final report
 }
 
 TEST_F(UIHandlerInitializationTest, ElementsStartUpAndInitialiseInBatchesOfAThirdPerFrame) {

@@ -1,12 +1,14 @@
-// UI services that write what the UI core asks of its neighbours into a
-// shared event log, beside the hooks the test pages record there.
+// Recorders of what the UI core asks of its neighbours: the services still
+// to come (input, dispatch, masks, overlays) and the loading screen, all
+// writing into one event log beside the hooks the test pages record there.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/engine/SceneObject.h"
+#include "shell/LoadingScreenManager.h"
 #include "shell/UIServices.h"
 
 namespace TestSupport {
@@ -17,20 +19,6 @@ class RecordingUIServices : public TambleEngine::GraphicalInterface::UIServices 
 public:
   explicit RecordingUIServices(std::shared_ptr<EventLog> log) : log(std::move(log)) {}
 
-  struct Progress {
-    float progress;
-    std::string subText;
-  };
-
-  Platform::Engine::Handle<Platform::Engine::SceneObject> rootUIPages;
-  Platform::Engine::Handle<Platform::Engine::SceneObject> rootUIObjects;
-  std::vector<Progress> loading;
-  int uiLoaded = 0;
-
-  void BeginLoading(std::string_view text) override { Record("loading:" + std::string(text)); }
-  void HandleLoading(float progress, std::string_view subText) override {
-    loading.push_back({progress, std::string(subText)});
-  }
   void InitializeInput() override { Record("input.init"); }
   void UnInitializeInput() override { Record("input.uninit"); }
   void UpdateInput() override { Record("input"); }
@@ -39,16 +27,40 @@ public:
   void UpdateCanvasDispatch() override { Record("dispatch"); }
   void ClearMasks() override { Record("masks"); }
   void DestroyAllHelperObjects() override { Record("helpers"); }
-  Platform::Engine::SceneObject* RootUIPages() override { return rootUIPages.Get(); }
-  Platform::Engine::SceneObject* RootUIObjects() override { return rootUIObjects.Get(); }
-  void OnUILoaded() override {
-    ++uiLoaded;
-    Record("uiLoaded");
-  }
 
 private:
   void Record(std::string event) { log->push_back(std::move(event)); }
 
+  std::shared_ptr<EventLog> log;
+};
+
+class RecordingLoadingScreens : public TambleEngine::GraphicalInterface::LoadingScreenManager::Screens {
+public:
+  using Manager = TambleEngine::GraphicalInterface::LoadingScreenManager;
+  using Action = TambleEngine::GraphicalInterface::Utility::ActionDelegate;
+
+  struct Progress {
+    float progress;
+    std::string subText;
+    friend bool operator==(const Progress&, const Progress&) = default;
+  };
+
+  explicit RecordingLoadingScreens(std::shared_ptr<EventLog> log) : log(std::move(log)) {}
+
+  std::vector<Progress> progress;
+
+  void BeginLoading(const std::string& text, Manager::LoadingType type, bool displayProgress, float minimumLoadingTime,
+                    bool canBeOverriden, Action began, Action, const std::optional<std::string>&) override {
+    const bool asTheUIHandlerOpensIt = type == Manager::LoadingType::FULLSCREEN && displayProgress &&
+                                       minimumLoadingTime == 0.0f && canBeOverriden;
+    log->push_back("loading:" + text + (asTheUIHandlerOpensIt ? "" : " (other settings)"));
+    began();
+  }
+  void HandleLoading(float value, const std::string& subText) override { progress.push_back({value, subText}); }
+  void EndLoading(Manager::EndLoadingType, const std::optional<std::string>&) override {}
+  bool IsShowingLoadingScreen() const override { return false; }
+
+private:
   std::shared_ptr<EventLog> log;
 };
 

@@ -1,5 +1,8 @@
-// A scene with the interface manager's two roots, the UI manager and the
-// card pool, recording UI services, and helpers to add pages (each with a
+// The shell fixture with the real UI handler as the sections' page handler,
+// the utility's routine hosts, an adopted persistent host carrying the UI
+// manager, the card pool and the safe area (beside a recording manager
+// "m1"), the interface manager with its two roots, recorders of the UI
+// services and the loading screen, and helpers to add pages (each with a
 // canvas page of the same name) and to initialise the scene's UI.
 #pragma once
 
@@ -8,34 +11,50 @@
 #include <string>
 #include <vector>
 
-#include "foundation/support/FoundationFixture.h"
 #include "platform/engine/SceneObject.h"
+#include "shell/GraphicalInterfaceManager.h"
+#include "shell/PageHandler.h"
 #include "shell/PrefabInstancePool.h"
+#include "shell/SafeAreaManager.h"
+#include "shell/ScenePersistent.h"
 #include "shell/UIHandler.h"
 #include "shell/UIManager.h"
 #include "shell/UIObject.h"
 #include "shell/UIPage.h"
 #include "shell/UIServices.h"
+#include "shell/UtilityCoroutine.h"
 #include "shell/support/RecordingUIServices.h"
+#include "shell/support/ShellFixture.h"
 #include "shell/support/TestPages.h"
 
-class UIFixture : public FoundationFixture {
+class UIFixture : public ShellTest::ShellFixture {
 protected:
   using SceneObject = Platform::Engine::SceneObject;
 
   void SetUp() override {
     using namespace TambleEngine::GraphicalInterface;
-    FoundationFixture::SetUp();
+    ShellFixture::SetUp();
+    PageHandler::Install(nullptr);  // the UI handler
+    Utility::TryInitialize();
     log = std::make_shared<TestSupport::EventLog>();
-    auto recording = std::make_unique<TestSupport::RecordingUIServices>(log);
-    services = recording.get();
-    UIServices::Install(std::move(recording));
-    managers = SceneObject::Create("Managers");
-    managers->AddComponent<UIManager>();
-    rootUIPages = SceneObject::Create("rootUIPages");
-    rootUIObjects = SceneObject::Create("rootUIObjects");
-    services->rootUIPages = rootUIPages;
-    services->rootUIObjects = rootUIObjects;
+    UIServices::Install(std::make_unique<TestSupport::RecordingUIServices>(log));
+    auto screens = std::make_unique<TestSupport::RecordingLoadingScreens>(log);
+    loading = screens.get();
+    LoadingScreenManager::Install(std::move(screens));
+
+    SceneObject& host = MakeHost({1});
+    SceneObject::Create("UIManager", &host)->AddComponent<UIManager>();
+    poolObject = SceneObject::Create("PrefabInstancePool", &host);
+    poolObject->AddComponent<PrefabInstancePool>().InitialPrefabs() = initialCards;
+    SceneObject::Create("SafeAreaManager", &host)->AddComponent<SafeAreaManager>();
+    Utility::Coroutine::SafeStartCoroutine(ScenePersistent::InitializeIE(), true);
+
+    SceneObject* managerObject = SceneObject::Create("GraphicalInterfaceManager");
+    auto& manager = managerObject->AddComponent<GraphicalInterfaceManager>();
+    rootUIPages = SceneObject::Create("rootUIPages", managerObject);
+    rootUIObjects = SceneObject::Create("rootUIObjects", managerObject);
+    manager.rootUIPages = rootUIPages->GetHandle();
+    manager.rootUIObjects = rootUIObjects->GetHandle();
   }
 
   void TearDown() override {
@@ -43,8 +62,9 @@ protected:
     UIHandler::UnPause();
     if (UIHandler::IsInit()) UIHandler::UnInitialize();
     UIHandler::ResetForTests();
+    PrefabInstancePool::ResetForTests();
     UIServices::Install(nullptr);
-    FoundationFixture::TearDown();
+    ShellFixture::TearDown();
   }
 
   // A page under `parent` (or the page root) and its canvas page.
@@ -93,9 +113,12 @@ protected:
     return hooks;
   }
 
+  // Set by a derived fixture before this SetUp: what the card pool pre-builds.
+  std::vector<TambleEngine::GraphicalInterface::PrefabInstancePool::InitialPrefab> initialCards;
+
   std::shared_ptr<TestSupport::EventLog> log;
-  TestSupport::RecordingUIServices* services = nullptr;
-  SceneObject* managers = nullptr;
+  TestSupport::RecordingLoadingScreens* loading = nullptr;
+  SceneObject* poolObject = nullptr;
   SceneObject* rootUIPages = nullptr;
   SceneObject* rootUIObjects = nullptr;
 };
