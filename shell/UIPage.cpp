@@ -48,7 +48,8 @@ UIObject* UIPage::MyUIObject() const {
 
 void UIPage::SetUIObject(UIObject& page) {
   for (const auto& connected : connectedUIObjectList) {
-    if (connected && typeid(*connected) != typeid(page)) {
+    const UIObject* other = connected.Get();
+    if (other && typeid(*other) != typeid(page)) {
       Debug::LogError(TambleEngine::Utility::DottedTypeName(typeid(*this)) +
                       ": Tried setting the UIObject, the new UIObject wasn't of the same type as the other ones, you "
                       "probably are using the same naming of UIObjects with different types.");

@@ -23,7 +23,7 @@ protected:
   static void Open(PageNavigationTest& t) { t.menu->GoTo(); }
 };
 
-TEST_F(PageNavigationTest, FlowsEndOnTheSpecifiedPageWithTheSpecifiedPagesShown) {
+TEST_F(PageNavigationTest, FlowsEndOnTheRightPageWithTheRightPagesShown) {
   struct Case {
     const char* name;
     std::vector<Step> steps;
@@ -70,7 +70,7 @@ TEST_F(PageNavigationTest, FlowsEndOnTheSpecifiedPageWithTheSpecifiedPagesShown)
   }
 }
 
-TEST_F(PageNavigationTest, MovesRunTheLeaveAndEnterHooksOfTheSpecifiedPages) {
+TEST_F(PageNavigationTest, MovesRunTheLeaveAndEnterHooksOfTheRightPages) {
   Open(*this);
   EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"Menu.OnGoTo", "Menu.OnEnter", "Menu.OnLeave(Home)", "Home.OnGoTo",
                                                     "Home.OnEnter"}));
