@@ -32,11 +32,13 @@ protected:
   }
   ~ScriptingFixture() override { Creator::RegisterScripts({}); }
 
-  // A script made by the factory for the object, with the source loaded.
+  // A script made by the factory for the object, with the source loaded and
+  // its start state recorded, as compiling a script resource does.
   std::unique_ptr<LuaScript> Compile(const std::string& source, const std::string& name = "Mover",
                                      GameObject* owner = nullptr) {
     std::unique_ptr<LuaScript> script = Make(name, owner);
     script->LoadCode(source);
+    script->SetStartState();
     return script;
   }
 
