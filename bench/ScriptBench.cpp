@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine_objects/GameObject.h"
 #include "foundation/BinaryCollectionArray.h"
 #include "level/ScriptDataContent.h"
 #include "platform/lua/Interpreter.h"
 #include "simulation/Scripting/Lua/Script.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
+#include "tests/engine_objects/support/Fakes.h"
 
 namespace {
 
@@ -27,79 +27,6 @@ const char* kResource = R"({
   "variableDict": {"numbervariable": [{"name": "speed", "value": 5}], "textvariable": [{"name": "say", "value": "hi"}]}
 })";
 
-// Compiling never touches the engine side of the object.
-class BenchObject final : public GameObject {
-public:
-  BenchObject() : GameObject(1) {}
-  void DeserializeInternalGameObject(const Json&, BinaryCollection&) override {}
-  void CreateInternalGameObject(std::span<const std::type_index>) override {}
-  void SetPhysicsLayer(int) override {}
-  int GetPhysicsLayer() const override { return 0; }
-  bool Simulated() const override { return true; }
-  void Simulate() override {}
-  GameObject* GetParent() const override { return nullptr; }
-  void SetParent(GameObject*) override {}
-  void PlaySound(Play::Sound*) override {}
-  void PlayAnimation(Play::Animation*) override {}
-  void StopAnimation() override {}
-  bool StopParticleSystem(Play::Project&) override { return false; }
-  bool IsPlayingAnimation() const override { return false; }
-  void ToggleListener(bool) override {}
-  void ToggleCamera(bool) override {}
-  void SetCameraOrthoGraphic(float) override {}
-  float GetCameraOrthoGraphic() const override { return 0; }
-  std::unique_ptr<Vector2> WorldToScreenPoint(const Vector3&) const override { return nullptr; }
-  std::unique_ptr<Vector2> ScreenToWorldPoint(const Vector2&) const override { return nullptr; }
-  std::unique_ptr<Vector3> GetUpVector() const override { return nullptr; }
-  void GetUpVector(float&, float&, float&) const override {}
-  void SetUpVector(const Vector2&) override {}
-  std::unique_ptr<Vector3> GetRightVector() const override { return nullptr; }
-  void GetRightVector(float&, float&, float&) const override {}
-  std::unique_ptr<Vector3> GetPosition() const override { return nullptr; }
-  void GetPosition(float&, float&, float&) const override {}
-  void SetPosition(const Vector3&) override {}
-  void SetPosition(float, float, float) override {}
-  std::unique_ptr<Vector3> GetRotation() const override { return nullptr; }
-  void GetRotation(float&, float&, float&) const override {}
-  void SetRotation(const Vector3&) override {}
-  void SetRotation(float, float, float) override {}
-  std::unique_ptr<Vector3> GetScale() const override { return nullptr; }
-  void GetScale(float&, float&, float&) const override {}
-  void SetScale(const Vector3&) override {}
-  void SetScale(float, float, float) override {}
-  void GetTambleBoundSize(float&, float&) const override {}
-  std::unique_ptr<Vector3> GetVelocity() const override { return nullptr; }
-  void GetVelocity(float&, float&) const override {}
-  void SetVelocity(const Vector3&) override {}
-  float GetAngularVelocity() const override { return 0; }
-  void SetAngularVelocity(float) override {}
-  bool IsActive() const override { return true; }
-  void SetActive(bool) override {}
-  bool RotationFreezed() const override { return false; }
-  void ToggleColliders(bool) override {}
-  float GetOrthographicSize() const override { return 0; }
-  void SetOrthographicSize(float) override {}
-  void GetBounds(std::unique_ptr<Vector2>&, std::unique_ptr<Vector2>&) const override {}
-  bool IsCleared() const override { return true; }
-  void Hide(bool, bool) override {}
-  void SetTextureScaleOffset(const Vector4&) override {}
-  void SetColor(const std::string&) override {}
-  void SetColor(const Vector4&) override {}
-  std::unique_ptr<Vector4> GetColor() const override { return nullptr; }
-  void LerpToColor(const std::string&, float) override {}
-  void PunchColor(const std::string&, float, float) override {}
-  void PunchColor(float, float, float, float, float, float) override {}
-  void LerpColorStop() override {}
-  void SetTamble(Play::Tamble*) override {}
-  void SetBehavior(Play::Behavior*) override {}
-  void SetCamera(Play::Camera*) override {}
-  void SetController(Play::Controller*) override {}
-  void SetAudioSource(Play::AudioSource*) override {}
-  void Destroy() override {}
-  void Clear() override {}
-  std::string_view FullClassName() const override { return "BenchObject"; }
-};
-
 struct Setup {
   Setup() {
     Scripting::Lua::ScriptFactory::Register();
@@ -107,7 +34,7 @@ struct Setup {
     resource.ReadContent(Json::parse(kResource), collection);
   }
   Play::ScriptDataContent resource;
-  BenchObject object;
+  TestSupport::FakeGameObject object{1};
 };
 
 Setup& Shared() {

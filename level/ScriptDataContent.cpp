@@ -143,9 +143,7 @@ std::unique_ptr<Script> ScriptDataContent::Compile(const std::string& scriptName
   std::unique_ptr<Script> compiled(script);
   compiled->LoadCode(code);
   for (const ScriptVariable* variable : GetDeclaredVariables()) compiled->SetVariable(*variable);
-  compiled->SetUsesCollisionData(usesCollisionData);
-  compiled->SetCollisionFunction(collisionFunction);
-  compiled->SetOnlyPlayerCollision(onlyPlayerCollision);
+  compiled->SetCollisionSettings(*this);
   compiled->SetStartState();
   return compiled;
 }

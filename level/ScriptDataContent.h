@@ -18,12 +18,13 @@
 #include "foundation/Debug.h"
 #include "foundation/ISerializable.h"
 #include "level/ScriptSourceCode.h"
+#include "level/Scripting/CollisionSettings.h"
 #include "level/Scripting/Script.h"
 #include "level/Scripting/ScriptVariable.h"
 
 namespace TambleEngine::Play {
 
-class ScriptDataContent {
+class ScriptDataContent : public DataType::Scripting::CollisionSettings {
 public:
   using SourceCode = ScriptSourceCode;
   using ScriptVariable = DataType::Scripting::ScriptVariable;
@@ -82,12 +83,6 @@ public:
   ScriptDataContent& operator=(const ScriptDataContent&) = delete;
 
   const std::shared_ptr<SourceCode>& GetCode() const { return code; }
-  bool UsesCollisionData() const { return usesCollisionData; }
-  void SetUsesCollisionData(bool value) { usesCollisionData = value; }
-  bool HasCollisionFunction() const { return collisionFunction; }
-  void SetCollisionFunction(bool value) { collisionFunction = value; }
-  bool OnlyPlayerCollision() const { return onlyPlayerCollision; }
-  void SetOnlyPlayerCollision(bool value) { onlyPlayerCollision = value; }
 
   // 0 when no variable has an expose level.
   int HighestExposeLevel() const { return highestExposeLevel ? highestExposeLevel->first : 0; }
@@ -160,9 +155,6 @@ protected:
 
   std::shared_ptr<SourceCode> code;
   VariableDict variableDict;
-  bool usesCollisionData = false;
-  bool collisionFunction = true;
-  bool onlyPlayerCollision = false;
   std::optional<std::pair<int, std::string>> highestExposeLevel;
 };
 

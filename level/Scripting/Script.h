@@ -23,12 +23,13 @@
 #include "engine_objects/Scripting/ObjectStateData.h"
 #include "level/ScriptSourceCode.h"
 #include "level/Scripting/CastHitData.h"
+#include "level/Scripting/CollisionSettings.h"
 
 namespace TambleEngine::DataType::Scripting {
 
 class ScriptVariable;
 
-class Script : public ObjectScript {
+class Script : public ObjectScript, public CollisionSettings {
 public:
   using ObjectStateData = Scripting::ObjectStateData;
   using SourceCode = Play::ScriptSourceCode;
@@ -74,13 +75,6 @@ public:
   CastHitData& GetHitData() { return hitData; }
   void SetGameObject(GameObject* value) { gameObject = value; }
   GameObject* GetGameObject() const { return gameObject; }
-
-  bool UsesCollisionData() const { return usesCollisionData; }
-  void SetUsesCollisionData(bool value) { usesCollisionData = value; }
-  bool HasCollisionFunction() const { return collisionFunction; }
-  void SetCollisionFunction(bool value) { collisionFunction = value; }
-  bool OnlyPlayerCollision() const { return onlyPlayerCollision; }
-  void SetOnlyPlayerCollision(bool value) { onlyPlayerCollision = value; }
 
   // The name is among the functions found in the sources (exact).
   bool HasFunction(std::string_view name) const;
@@ -133,9 +127,6 @@ protected:
   // Marks the script disabled; the caller has logged why.
   void Disable() { disabled = true; }
 
-  bool usesCollisionData = false;
-  bool collisionFunction = true;
-  bool onlyPlayerCollision = false;
   bool initialized = false;
   GameObject* gameObject;
   ObjectStateData objectState;

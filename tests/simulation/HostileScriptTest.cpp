@@ -2,32 +2,15 @@
 // stopped with one clear log line, is disabled, and the next script runs.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
 #include <string>
 #include <vector>
 
+#include "support/LuaBinaryChunk.h"
 #include "support/ScriptingFixture.h"
 
 namespace {
 
 using namespace ScriptingTest;
-
-// Real Lua bytecode, made by a stock interpreter.
-std::string BinaryChunk() {
-  lua_State* L = luaL_newstate();
-  luaL_loadstring(L, "function Update() obj.xPos = 99 end");
-  std::string bytes;
-  lua_dump(
-      L,
-      [](lua_State*, const void* p, std::size_t size, void* out) {
-        static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
-        return 0;
-      },
-      &bytes);
-  lua_close(L);
-  return bytes;
-}
 
 struct HostileCase {
   const char* name;
@@ -47,7 +30,7 @@ std::vector<HostileCase> HostileCases() {
       {"dofile", inUpdate("dofile('/etc/passwd')"), true, "global 'dofile' (a nil value)"},
       {"loadfile at the top level", "loadfile('/etc/passwd')", false, "global 'loadfile' (a nil value)"},
       {"string.dump", inUpdate("string.dump(Update)"), true, "field 'dump' (a nil value)"},
-      {"binary chunk", BinaryChunk(), false, "syntax error: attempt to load a binary chunk"},
+      {"binary chunk", TestSupport::LuaBinaryChunk("function Update() obj.xPos = 99 end"), false, "syntax error: attempt to load a binary chunk"},
       {"syntax error", "function Update( obj.xPos = 1 end", false, "syntax error"},
       {"require path", inUpdate("require('../x')"), true, "module name '../x' is not valid"},
       {"require os", inUpdate("require('os')"), true, "module 'os' not found"},
