@@ -1,6 +1,7 @@
-// The tamble program: sets up the engine core and the foundation services,
-// then runs the frame loop in a window, or headless without a display or
-// with --headless.
+// The tamble program: sets up the engine core and the log, registers the
+// game's scenes and loads the start-up scene, then runs the frame loop in a
+// window, or headless without a display or with --headless. Everything else
+// starts from the scenes.
 //
 //   tamble [--headless] [--data-dir DIR] [--frames N] [--frame-time S]
 //
@@ -17,11 +18,11 @@
 #include <string_view>
 #include <thread>
 
+#include "editor/workspace/EditorSection.h"
 #include "foundation/Debug.h"
 #include "foundation/ErrorExceptionInterface.h"
-#include "foundation/LocalOnlineServices.h"
 #include "foundation/MinimalErrorDialog.h"
-#include "foundation/PlayerPrefs.h"
+#include "front_end/hub/MainMenuSection.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameDriver.h"
@@ -29,14 +30,17 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Window.h"
 #include "platform/engine/World.h"
+#include "shell/SceneHandler.h"
+#include "shell/Scenes.h"
+#include "shell/UtilityApplication.h"
 
 namespace {
 
 using namespace Platform::Engine;
 using TambleEngine::Debug;
 
-constexpr double targetFrameRate = 60.0;
-constexpr double fixedStep = 0.02;
+// Until start-up sets the frame pacing.
+constexpr int defaultFrameRate = 60;
 
 struct Options {
   bool headless = false;
@@ -77,6 +81,21 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   return options;
 }
 
+void RegisterScenes() {
+  using namespace TambleEngine::GraphicalInterface;
+  using Index = SceneHandler::SceneIndex;
+  using Type = GraphicalInterfaceManager::SectionType;
+  Scenes::RegisterPersistentHost();
+  Scenes::RegisterStartupScenes();
+  Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
+  Scenes::RegisterSectionScene<Editor::EditorSection>(Index::EDIT, "EDIT", Type::EDITOR);
+}
+
+double FrameBudgetSeconds() {
+  const int rate = TambleEngine::GraphicalInterface::Utility::Application::TargetFrameRate();
+  return 1.0 / (rate > 0 ? rate : defaultFrameRate);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,16 +108,7 @@ int main(int argc, char** argv) {
   Application::MarkMainThread();
   if (options->frameTime) Clock::UseManualClock(true);
 
-  // Frame pacing for the whole run: at most one fixed step per frame, so a
-  // slow machine plays slower instead of catching up.
-  Clock::SetFixedDeltaTime(fixedStep);
-  Clock::SetMaximumDeltaTime(std::max(1.0 / targetFrameRate, fixedStep));
-
   Debug::Initialize();
-  TambleEngine::PlayerPrefs::Initialize();
-  auto online = std::make_unique<TambleEngine::LocalOnlineServices>();
-  online->SignInAsGuest();
-  TambleEngine::OnlineServices::Install(std::move(online));
 
   std::unique_ptr<Window> window;
   if (!options->headless) {
@@ -121,13 +131,13 @@ int main(int argc, char** argv) {
     });
   }
 
-  if (SceneManager::HasScene(0)) SceneManager::LoadScene(0);
+  RegisterScenes();
+  SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +
              (onScreen ? "in a window (" + window->DriverName() + ")" : window ? "headless (offscreen GL context)" : "headless") +
              ".");
 
   using SteadyClock = std::chrono::steady_clock;
-  const auto frameBudget = std::chrono::duration<double>(1.0 / targetFrameRate);
   auto last = SteadyClock::now();
   long long frame = 0;
   while (!Application::IsQuitRequested() && (options->frames < 0 || frame < options->frames)) {
@@ -142,11 +152,13 @@ int main(int argc, char** argv) {
     last = start;
     FrameDriver::RunFrame(seconds);
     ++frame;
-    if (!options->frameTime) std::this_thread::sleep_until(start + frameBudget);
+    if (!options->frameTime) {
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<SteadyClock::duration>(
+                                                std::chrono::duration<double>(FrameBudgetSeconds())));
+    }
   }
 
   FrameDriver::NotifyApplicationQuit();
-  TambleEngine::PlayerPrefs::Update();
   Debug::Log("tamble: Stopped after " + std::to_string(frame) + " frames.");
   Routines::StopAll();
   World::DestroyAll();

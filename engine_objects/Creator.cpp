@@ -3,12 +3,20 @@
 #include <stdexcept>
 
 #include "engine_objects/GameObject.h"
+#include "engine_objects/Native/AnimationClip.h"
+#include "engine_objects/Native/AudioClip.h"
 #include "engine_objects/Native/Curve.h"
+#include "engine_objects/Native/Mesh.h"
+#include "engine_objects/Native/ParticleEffect.h"
+#include "engine_objects/Native/RenderTexture.h"
+#include "engine_objects/Native/Texture2D.h"
+#include "engine_objects/Native/Texture2DUtility.h"
 #include "engine_objects/Native/Vector2.h"
 #include "engine_objects/Native/Vector3.h"
 #include "engine_objects/Native/Vector4.h"
 #include "engine_objects/Quad.h"
 #include "engine_objects/Scripting/ObjectScript.h"
+#include "foundation/Debug.h"
 
 namespace TambleEngine::DataType {
 namespace {
@@ -50,6 +58,39 @@ std::unique_ptr<DataType::Quad> Creator::Quad() {
 
 std::unique_ptr<DataType::Curve> Creator::Curve(DataType::Curve::CurveType type) {
   return std::make_unique<Native::Curve>(type);
+}
+
+std::unique_ptr<DataType::Texture2D> Creator::Texture2D(const std::string& path) {
+  if (path.empty()) {
+    return std::make_unique<Native::Texture2D>(nullptr, false, DataType::Texture2D::Encode::NONE,
+                                               DataType::Texture2D::FilterMode::BILINEAR);
+  }
+  return std::make_unique<Native::Texture2D>(path);
+}
+
+std::unique_ptr<DataType::Texture2D> Creator::Texture2D(const std::vector<std::uint8_t>& data) {
+  auto decoded = Native::Texture2D::Utility::DecodeImage(data);
+  if (!decoded) Debug::LogWarning("TambleEngine.DataType.Creator.Texture2D: Unable to decode image.");
+  return std::make_unique<Native::Texture2D>(std::move(decoded), false, DataType::Texture2D::Encode::PNG,
+                                             DataType::Texture2D::FilterMode::BILINEAR);
+}
+
+std::unique_ptr<DataType::RenderTexture> Creator::RenderTexture() {
+  return std::make_unique<Native::RenderTexture>(nullptr, 0);
+}
+
+std::unique_ptr<DataType::Mesh> Creator::Mesh() { return std::make_unique<Native::Mesh>(); }
+
+std::unique_ptr<DataType::AnimationClip> Creator::AnimationClip(const std::string& path) {
+  if (path.empty()) return std::make_unique<Native::AnimationClip>(std::shared_ptr<const Native::AnimationClip::EngineClip>());
+  return std::make_unique<Native::AnimationClip>(path);
+}
+
+std::unique_ptr<DataType::AudioClip> Creator::AudioClip() { return std::make_unique<Native::AudioClip>(nullptr); }
+
+std::unique_ptr<DataType::ParticleEffect> Creator::ParticleEffect(const std::string& path) {
+  if (path.empty()) return std::make_unique<Native::ParticleEffect>(std::shared_ptr<Native::EngineParticleSystem>());
+  return std::make_unique<Native::ParticleEffect>(path);
 }
 
 std::unique_ptr<GameObject> Creator::GameObjectWithInternal(std::uint32_t guid,

@@ -14,13 +14,20 @@
 #include <span>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine_objects/Curve.h"
 
 namespace TambleEngine::DataType {
 
+class AnimationClip;
+class AudioClip;
 class GameObject;
+class Mesh;
+class ParticleEffect;
 class Quad;
+class RenderTexture;
+class Texture2D;
 class Vector2;
 class Vector3;
 class Vector4;
@@ -52,6 +59,24 @@ public:
   // The crop quad of a whole sheet: (0, 0), (0, 1), (1, 1), (1, 0).
   static std::unique_ptr<DataType::Quad> Quad();
   static std::unique_ptr<DataType::Curve> Curve(DataType::Curve::CurveType type);
+
+  // Empty path: a texture without engine texture (encode NONE, bilinear);
+  // otherwise the built-in texture of that catalogue name.
+  static std::unique_ptr<DataType::Texture2D> Texture2D(const std::string& path);
+  // PNG or JPEG bytes decoded into a new texture kept as PNG, without mip
+  // chain, bilinear; bytes that do not decode give an empty texture object.
+  static std::unique_ptr<DataType::Texture2D> Texture2D(const std::vector<std::uint8_t>& data);
+  // A render target of the screen's size, no depth buffer.
+  static std::unique_ptr<DataType::RenderTexture> RenderTexture();
+  // Without an engine mesh.
+  static std::unique_ptr<DataType::Mesh> Mesh();
+  // Empty path: without a clip; otherwise the built-in clip of that name.
+  static std::unique_ptr<DataType::AnimationClip> AnimationClip(const std::string& path);
+  // Without a clip.
+  static std::unique_ptr<DataType::AudioClip> AudioClip();
+  // Empty path: without a particle system; otherwise a pooled copy of the
+  // effect template of that name.
+  static std::unique_ptr<DataType::ParticleEffect> ParticleEffect(const std::string& path);
 
   static std::unique_ptr<GameObject> GameObjectWithInternal(std::uint32_t guid,
                                                             std::span<const std::type_index> resourceTypes);

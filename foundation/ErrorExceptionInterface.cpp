@@ -7,6 +7,7 @@
 #include "foundation/MinimalErrorDialog.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/MainThreadDispatcher.h"
+#include "foundation/PersistentRoutineHost.h"
 #include "platform/engine/Routine.h"
 
 namespace TambleEngine::ErrorHandler {
@@ -70,7 +71,7 @@ void ErrorExceptionInterface::DoException(const std::exception* exception, bool 
         [shown](float progress) {
           if (auto open = shown.lock()) open->UpdateGraphics(progress);
         });
-    if (dialog) Routines::Start(OfferConfirmLater(shown));
+    if (dialog) PersistentRoutineHost::Start(OfferConfirmLater(shown));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "TambleEngine.ErrorHandler.ErrorExceptionInterface.DoException: %s\n", e.what());
   }

@@ -63,6 +63,26 @@ void JUtility::Get(const Json& token, std::string_view name, ISerializable& valu
   if (&member != &Absent()) value.Deserialize(member, collection, SerializeAttribute::Flag::Edit);
 }
 
+void JUtility::RethrowNamed(std::string_view name, const Json& member) {
+  const auto describe = [&](const Json::exception& error) {
+    std::string text = error.what();
+    const auto end = text.find("] ");
+    if (end != std::string::npos) text.erase(0, end + 2);
+    return "member \"" + std::string(name) + "\": " + text;
+  };
+  try {
+    throw;
+  } catch (const Json::out_of_range& error) {
+    throw Json::out_of_range::create(error.id, describe(error), &member);
+  } catch (const Json::type_error& error) {
+    throw Json::type_error::create(error.id, describe(error), &member);
+  }
+}
+
+void JUtility::ThrowOutOfRange(const Json& value) {
+  throw Json::out_of_range::create(406, "number " + value.dump() + " is out of range for its field", &value);
+}
+
 void JUtility::RequireArray(const Json& token) {
   if (!token.is_array()) {
     throw Json::type_error::create(302, std::string("type must be array, but is ") + token.type_name(), &token);

@@ -3,6 +3,7 @@
 // {"index", "length"} into a byte collection, and resource lists.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ranges>
@@ -36,14 +37,20 @@ public:
   static bool JsonToBinary(const Json& token, BinaryCollection& collection, std::vector<std::uint8_t>& bytes);
 
   // When the token has the member: converts it, stores it and gives true; a
-  // member that cannot be converted throws the library's error. A missing
-  // member leaves value untouched and gives false. Floating-point values read
-  // a JSON null (what a NaN is written as) back as NaN.
+  // member that cannot be converted throws the library's error (type_error,
+  // or out_of_range for a number the value's type cannot hold), naming the
+  // member. A missing member leaves value untouched and gives false.
+  // Floating-point values read a JSON null (what a NaN is written as) back as
+  // NaN.
   template <class T>
   static bool Get(const Json& token, std::string_view name, T& value) {
     const Json& member = Member(token, name);
     if (&member == &Absent()) return false;
-    value = Convert<T>(member);
+    try {
+      value = Convert<T>(member);
+    } catch (const Json::exception&) {
+      RethrowNamed(name, member);
+    }
     return true;
   }
 
@@ -121,12 +128,57 @@ private:
   static void RequireArray(const Json& token);
   static void WarnArrayTooShort(std::size_t tokenCount, std::size_t arrayCount);
 
+  [[noreturn]] static void RethrowNamed(std::string_view name, const Json& member);
+  [[noreturn]] static void ThrowOutOfRange(const Json& value);
+
+  // Stored documents come from other players: a number that the value's type
+  // cannot hold is refused instead of being cast (which would wrap or be
+  // undefined).
   template <class T>
   static T Convert(const Json& value) {
-    if constexpr (std::is_floating_point_v<T>) {
+    if constexpr (std::is_enum_v<T>) {
+      return static_cast<T>(Convert<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
       if (value.is_null()) return std::numeric_limits<T>::quiet_NaN();
+      if (value.is_number_float()) {
+        const double d = value.template get<double>();
+        if (std::isfinite(d) && (d > std::numeric_limits<T>::max() || d < std::numeric_limits<T>::lowest())) {
+          ThrowOutOfRange(value);
+        }
+      }
+      return value.template get<T>();
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+      return ToIntegral<T>(value);
+    } else {
+      return value.template get<T>();
     }
-    return value.template get<T>();
+  }
+
+  template <class T>
+  static T ToIntegral(const Json& value) {
+    using Limits = std::numeric_limits<T>;
+    if (value.is_number_unsigned()) {
+      const auto u = value.template get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(Limits::max())) ThrowOutOfRange(value);
+      return static_cast<T>(u);
+    }
+    if (value.is_number_integer()) {
+      const auto i = value.template get<std::int64_t>();
+      if (i < 0 ? (!Limits::is_signed || i < static_cast<std::int64_t>(Limits::min()))
+                : static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(Limits::max())) {
+        ThrowOutOfRange(value);
+      }
+      return static_cast<T>(i);
+    }
+    if (value.is_number_float()) {
+      // [min, 2^digits) holds exactly the doubles whose integer part fits.
+      const double d = value.template get<double>();
+      const double upper = std::ldexp(1.0, Limits::digits);
+      const double lower = Limits::is_signed ? -upper : 0.0;
+      if (!(d >= lower && d < upper)) ThrowOutOfRange(value);
+      return static_cast<T>(d);
+    }
+    return value.template get<T>();  // booleans convert; other kinds throw type_error
   }
 
   template <class Item>

@@ -14,6 +14,7 @@
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/MainThreadDispatcher.h"
+#include "foundation/PersistentRoutineHost.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/WallClock.h"
 
@@ -191,7 +192,7 @@ void Debug::UploadLogFile(LogType logType, std::function<void(bool)> callback,
   if (progressUpdate) s.progressList.push_back(std::move(progressUpdate));
   if (s.logUploadBlock) return;
   s.logUploadBlock = true;
-  s.routine = Routines::Start(UploadRoutine(logType));
+  s.routine = PersistentRoutineHost::Start(UploadRoutine(logType));
 }
 
 bool Debug::IsUploading() { return State().logUploadBlock; }

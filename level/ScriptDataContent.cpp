@@ -5,6 +5,7 @@
 
 #include "engine_objects/Creator.h"
 #include "foundation/JUtility.h"
+#include "level/LevelDocument.h"
 
 namespace TambleEngine::Play {
 
@@ -164,21 +165,22 @@ void ScriptDataContent::WriteContent(Json& object, BinaryCollection& collection)
 }
 
 void ScriptDataContent::ReadContent(const Json& token, BinaryCollection& collection) {
+  const std::string where = std::string(ContentClassName()) + ".Deserialize";
   JUtility::Get(token, "code", code->code);
-  const Json& variables = JUtility::Member(token, "variableDict");
-  if (variables.is_object()) {
-    for (const auto& [identifier, list] : variables.items()) {
+  const Json& stored = JUtility::Member(token, "variableDict");
+  if (stored.is_array()) {
+    for (std::size_t i = 0; i < stored.size(); ++i) Debug::Log(where + ": Token is not a property.");
+  } else if (const Json* variables = LevelDocument::OptionalObject(token, "variableDict", where)) {
+    for (const auto& [identifier, list] : variables->items()) {
       const auto type = ScriptVariable::IdentifierToType(identifier);
-      if (!type || !list.is_array()) continue;
+      if (!type) continue;
+      LevelDocument::RequireArray(list, where, "\"" + identifier + "\"");
       for (const Json& element : list) {
+        LevelDocument::RequireObject(element, where, "A variable of \"" + identifier + "\"");
         std::unique_ptr<ScriptVariable> variable = ScriptVariable::Create("", *type);
         variable->Deserialize(element, collection);
         AddVariable(std::move(variable)).Deserialize(element, collection, SerializeAttribute::Flag::Edit);
       }
-    }
-  } else if (variables.is_array()) {
-    for (std::size_t i = 0; i < variables.size(); ++i) {
-      Debug::Log(std::string(ContentClassName()) + ".Deserialize: Token is not a property.");
     }
   }
   if (!JUtility::Get(token, "usesCollisionData", usesCollisionData)) {

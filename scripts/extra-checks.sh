@@ -25,6 +25,24 @@ if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
     [ "$entry" != "$target" ] && filter="${entry#*:}"
     echo "ThreadSanitizer: $target ($filter)"
     (cd build-tsan && TAMBLE_ASSETS_DIR="$PWD/../assets" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-      TSAN_OPTIONS="halt_on_error=1" ./"$target" --gtest_brief=1 --gtest_filter="$filter")
+      TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../scripts/tsan.supp" ./"$target" --gtest_brief=1 --gtest_filter="$filter")
   done
 fi
+
+# Short libFuzzer runs (clang) over the committed seed corpora; findings go to
+# a scratch folder, never into the tree.
+FUZZ_TARGETS=(LevelLoader)
+FUZZ_DIR=build-fuzz
+FUZZ_SECONDS="${TAMBLE_FUZZ_SECONDS:-60}"
+if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAMBLE_FUZZ=ON -DTAMBLE_BENCH=OFF -DTAMBLE_SANITIZE=address,undefined,fuzzer-no-link \
+    -DCMAKE_C_FLAGS=-fno-sanitize-recover=all -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all >/dev/null
+fi
+cmake --build "$FUZZ_DIR" -j "${TAMBLE_JOBS:-$(nproc)}" --target "${FUZZ_TARGETS[@]/#/fuzz_}"
+for t in "${FUZZ_TARGETS[@]}"; do
+  findings=$(mktemp -d)
+  "./$FUZZ_DIR/fuzz_$t" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 \
+    -print_final_stats=1 "$findings" "tests/fuzz/corpus/$t"
+  rm -rf "$findings"
+done

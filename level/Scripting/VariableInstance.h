@@ -18,6 +18,7 @@
 #include "level/Scripting/ScriptVariable.h"
 
 namespace TambleEngine::Play {
+class Behavior;
 class ScriptData;
 }
 
@@ -127,7 +128,10 @@ public:
   // one matches (and pushing its value into the script). Overrides without
   // a matching variable are dropped.
   void LoadVariableInstances(std::span<const DeclaredLayer> layers, GameObject* gameObject);
-  // No behaviour: the list ends up empty, overrides included.
+  // The same from a behaviour's layers and their script resources; without
+  // a behaviour the list ends up empty, overrides included, and its game
+  // object stays as it was.
+  void LoadVariableInstances(Play::Behavior* behavior, GameObject* gameObject);
   void LoadWithoutBehavior();
   // Rebuilds the list from another (a blueprint's): a shared copy of each
   // of its instances, own overrides taking their place where one matches;

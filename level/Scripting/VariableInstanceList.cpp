@@ -1,5 +1,8 @@
 #include "foundation/Debug.h"
 #include "foundation/JUtility.h"
+#include "level/Behavior.h"
+#include "level/LevelDocument.h"
+#include "level/ScriptData.h"
 #include "level/Scripting/VariableInstance.h"
 
 namespace TambleEngine::DataType::Scripting {
@@ -17,14 +20,16 @@ Json VariableInstance::List::Serialize(BinaryCollection& collection, SerializeAt
 }
 
 void VariableInstance::List::Deserialize(const Json& token, BinaryCollection& collection, SerializeAttribute::Flag) {
-  const Json& variables = JUtility::Member(token, "variableList");
-  if (!variables.is_array()) return;
-  for (const Json& element : variables) {
+  constexpr std::string_view where = "TambleEngine.DataType.Scripting.VariableInstance+List.Deserialize";
+  Play::LevelDocument::RequireObject(token, where, "The variable list");
+  const Json* variables = Play::LevelDocument::OptionalArray(token, "variableList", where);
+  if (variables == nullptr) return;
+  for (const Json& element : *variables) {
+    Play::LevelDocument::RequireObject(element, where, "A variable instance");
     auto instance = std::make_unique<VariableInstance>(gameObject);
     instance->Deserialize(element, collection);
     if (instance->GetVariable() == nullptr) {
-      Debug::LogWarning("TambleEngine.DataType.Scripting.VariableInstance.List.Deserialize: A value of unknown "
-                        "variable type was skipped.");
+      Debug::LogWarning(std::string(where) + ": A value of unknown variable type was skipped.");
       continue;
     }
     list.push_back(std::move(instance));
@@ -94,6 +99,23 @@ void VariableInstance::List::LoadVariableInstances(std::span<const DeclaredLayer
   }
   DestroyAll(overrides);
   list = std::move(rebuilt);
+}
+
+void VariableInstance::List::LoadVariableInstances(Play::Behavior* behavior, GameObject* target) {
+  if (behavior == nullptr) {
+    LoadWithoutBehavior();
+    return;
+  }
+  std::vector<DeclaredLayer> layers;
+  for (const auto& [key, layer] : behavior->GetLayerDict()) {
+    DeclaredLayer declared{key, {}};
+    for (const Play::ScriptData* script : layer->GetScriptList()) {
+      declared.scripts.push_back(script != nullptr ? script->GetDeclaredVariables()
+                                                   : std::vector<const ScriptVariable*>{});
+    }
+    layers.push_back(std::move(declared));
+  }
+  LoadVariableInstances(layers, target);
 }
 
 void VariableInstance::List::LoadWithoutBehavior() { Clear(); }

@@ -135,8 +135,13 @@ void RunPass(bool endPass) {
   s.inEndPass = endPass;
   ++s.passDepth;
   // Routines started during the pass have run their first step already.
+  // Each state is held by value: a routine started by a resumed one grows
+  // the list and may move it.
   const std::size_t count = s.states.size();
-  for (std::size_t i = 0; i < count; ++i) TryResume(s.states[i], endPass);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::shared_ptr<RoutineState> state = s.states[i];
+    TryResume(state, endPass);
+  }
   --s.passDepth;
   s.inEndPass = false;
   if (s.passDepth == 0) {

@@ -44,11 +44,12 @@ body "$data/log.txt" | grep '^Log\[00:00:05|10\]: tamble: Stopped after 10 frame
 if body "$data/log.txt" | grep 'Stopped after 120 frames' >/dev/null; then fail "the previous run's entries are still in the log"; fi
 [ "$(ls "$data" | grep -c '^log\.txt')" = "1" ] || fail "temporary log files left behind"
 
-# 3. A damaged preferences file: kept aside, a warning, an empty store, exit 0.
+# 3. A damaged preferences file: kept aside, a warning, an empty store, exit 0
+#    (the settings are read by the start-up routine, a few frames in).
 damaged="$work/damaged"
 mkdir -p "$damaged"
 printf '{"playerPrefs": "{\\"MusicEnabled\\": ' > "$damaged/preferences.json"
-"$tamble" --headless --frames 3 --frame-time 0.02 --data-dir "$damaged" 2>/dev/null || fail "damaged preferences run"
+"$tamble" --headless --frames 10 --frame-time 0.02 --data-dir "$damaged" 2>/dev/null || fail "damaged preferences run"
 body "$damaged/log.txt" | grep '^Warning\[.*\]: Platform\.Engine\.Preferences\.Load: The preferences file (.*) was ignored because' >/dev/null \
   || fail "no warning about the damaged preferences"
 ls "$damaged" | grep -q '^preferences\.json\.corrupt-' || fail "the damaged preferences were not kept aside"
@@ -57,7 +58,7 @@ ls "$damaged" | grep -q '^preferences\.json\.corrupt-' || fail "the damaged pref
 settings="$work/settings"
 mkdir -p "$settings"
 printf '{"playerPrefs": "[\\"not an object\\"]", "first_active": 1}' > "$settings/preferences.json"
-"$tamble" --headless --frames 3 --frame-time 0.02 --data-dir "$settings" 2>/dev/null || fail "damaged settings run"
+"$tamble" --headless --frames 10 --frame-time 0.02 --data-dir "$settings" 2>/dev/null || fail "damaged settings run"
 body "$settings/log.txt" | grep '^Warning\[.*\]: TambleEngine\.PlayerPrefs\.LoadLocalPlayerPrefs: The stored settings were ignored because it is not a JSON object' >/dev/null || fail "no warning about the damaged settings"
 ls "$settings" | grep -q '^playerPrefs\.corrupt-' || fail "the damaged settings were not kept aside"
 

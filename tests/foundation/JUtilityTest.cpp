@@ -103,6 +103,33 @@ TEST(JUtilityGet, EdgeValuesSurviveAWrittenDocument) {
   EXPECT_EQ(material, Material::None);
 }
 
+TEST(JUtilityGet, NumbersTheFieldCannotHoldAreRefusedByName) {
+  enum class Mode : std::int32_t { Polygon = 0 };
+  const Json token = Json::parse(R"({"negative": -1, "wide": 4294967296, "huge": 1e300, "fraction": 2.75,
+                                     "edge": -2147483648, "big": 3e9})");
+  std::uint32_t unsignedValue = 5;
+  std::int32_t signedValue = 5;
+  float single = 5;
+  Mode mode = Mode::Polygon;
+  EXPECT_THROW(JUtility::Get(token, "negative", unsignedValue), Json::out_of_range);
+  EXPECT_THROW(JUtility::Get(token, "wide", unsignedValue), Json::out_of_range);
+  EXPECT_THROW(JUtility::Get(token, "huge", signedValue), Json::out_of_range);
+  EXPECT_THROW(JUtility::Get(token, "huge", single), Json::out_of_range);
+  EXPECT_THROW(JUtility::Get(token, "big", mode), Json::out_of_range);
+  EXPECT_EQ(unsignedValue, 5u) << "a refused value leaves the field";
+  ASSERT_TRUE(JUtility::Get(token, "fraction", signedValue));
+  EXPECT_EQ(signedValue, 2) << "an in-range number is truncated as before";
+  ASSERT_TRUE(JUtility::Get(token, "edge", signedValue));
+  EXPECT_EQ(signedValue, -2147483647 - 1);
+  ASSERT_TRUE(JUtility::Get(token, "big", unsignedValue));
+  EXPECT_EQ(unsignedValue, 3000000000u);
+  try {
+    JUtility::Get(token, "negative", unsignedValue);
+  } catch (const Json::out_of_range& error) {
+    EXPECT_NE(std::string(error.what()).find("member \"negative\""), std::string::npos) << error.what();
+  }
+}
+
 namespace {
 
 class Counter : public ISerializable {

@@ -137,6 +137,22 @@ TEST_F(RoutineTest, WaitingForAnotherRoutineEndsWhenItEndsOrIsStopped) {
   EXPECT_EQ(journal, (Journal{"tick@4", "tick@5", "other ended@6"}));
 }
 
+TEST_F(RoutineTest, RoutinesStartedByAResumedRoutineDoNotUpsetThePass) {
+  // Enough started routines to make the scheduler's list grow while it is walked.
+  Journal journal;
+  auto starter = [](Journal& j) -> Routine {
+    co_await NextFrame();
+    std::vector<RoutineHandle> started;
+    for (int i = 0; i < 64; ++i) started.push_back(Routines::Start(NextFrames(j, 1)));
+    co_await started.back();
+    Note(j, "starter resumed");
+  };
+  Routines::Start(starter(journal));
+  Frames(3);
+  EXPECT_EQ(journal.size(), 64u * 2 + 1);
+  EXPECT_EQ(journal.back(), "starter resumed@2");
+}
+
 TEST_F(RoutineTest, EndOfFrameAndPredicateWaits) {
   Journal journal;
   bool flag = false;

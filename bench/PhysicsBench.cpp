@@ -1,0 +1,218 @@
+// Steps the same scene through the physics layer and through Box2D directly:
+// 1000 boxes and circles fall onto the ground and settle. Reports each and
+// the layer's cost relative to raw Box2D (the aim is below 10 %): without
+// listeners, with every collider hearing its reports and doing nothing, and
+// with every collider feeding a stand-in for the game's physics client.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/ContactListener.h"
+#include "platform/physics/World.h"
+
+namespace {
+
+namespace Physics = Platform::Physics;
+
+constexpr int kBodies = 1000;
+constexpr int kColumns = 40;
+constexpr int kSteps = 500;  // 10 s of play: falling, piling up, falling asleep
+constexpr float kDt = 0.02f;
+constexpr float kSpacing = 1.1f;
+constexpr float kFriction = 0.4f;  // the layer's default material
+
+b2Vec2 Spawn(int i) {
+  return {(i % kColumns - kColumns / 2) * kSpacing, 1.0f + (i / kColumns) * kSpacing};
+}
+
+struct RawScene {
+  b2World world{b2Vec2(0.0f, -9.81f)};
+
+  RawScene() {
+    b2BodyDef groundDef;
+    groundDef.position.Set(0.0f, -0.5f);
+    b2Body* ground = world.CreateBody(&groundDef);
+    const b2Vec2 groundCorners[4] = {{-50.0f, -0.5f}, {50.0f, -0.5f}, {50.0f, 0.5f}, {-50.0f, 0.5f}};
+    b2PolygonShape groundShape;
+    groundShape.Set(groundCorners, 4);
+    b2FixtureDef groundFixture;
+    groundFixture.shape = &groundShape;
+    groundFixture.friction = kFriction;
+    ground->CreateFixture(&groundFixture);
+
+    // Built like the layer builds its boxes, so both runs simulate the same
+    // pile bit for bit (a pile is chaotic: any difference changes the work).
+    const b2Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    b2PolygonShape box;
+    box.Set(corners, 4);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    for (int i = 0; i < kBodies; ++i) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position = Spawn(i);
+      b2Body* body = world.CreateBody(&def);
+      b2FixtureDef fixture;
+      fixture.shape = i % 2 == 0 ? static_cast<const b2Shape*>(&box) : &circle;
+      fixture.density = 1.0f;
+      fixture.friction = kFriction;
+      body->CreateFixture(&fixture);
+    }
+  }
+  void Step() { world.Step(kDt, 8, 3); }
+};
+
+// What a game object's physics client does with reports: it lists each
+// collider it touches once per script step (two physics steps) and copies
+// the contact points of the first report of each.
+struct ClientLikeListener final : Physics::ContactListener {
+  std::vector<const Physics::Collider*> touched;
+  std::vector<Physics::ContactPoint> points;
+  int step = 0;
+  void OnCollisionEnter(const Physics::Collision& c) override { Register(c); }
+  void OnCollisionStay(const Physics::Collision& c) override { Register(c); }
+  void Register(const Physics::Collision& c) {
+    for (const Physics::Collider* seen : touched) {
+      if (seen == c.otherCollider) return;
+    }
+    touched.push_back(c.otherCollider);
+    const auto contacts = c.Contacts();
+    points.insert(points.end(), contacts.begin(), contacts.end());
+  }
+  void NextStep() {
+    if (++step % 2 == 0) {
+      touched.clear();
+      points.clear();
+    }
+  }
+};
+
+// Hears every report and looks at nothing: the cost of delivery alone.
+struct CountingListener final : Physics::ContactListener {
+  long long heard = 0;
+  void OnCollisionEnter(const Physics::Collision&) override { ++heard; }
+  void OnCollisionStay(const Physics::Collision&) override { ++heard; }
+  void NextStep() {}
+};
+
+enum class Listening { None, Counting, ClientLike };
+
+struct LayerScene {
+  Physics::World world;
+  Listening mode;
+  std::vector<std::unique_ptr<ClientLikeListener>> clients;
+  std::vector<std::unique_ptr<CountingListener>> counters;
+
+  explicit LayerScene(Listening listening) : mode(listening) {
+    Physics::Body& ground = world.CreateBody(Physics::BodyType::Static, {0.0f, -0.5f});
+    Physics::BoxCollider& groundBox = ground.AddBoxCollider();
+    groundBox.SetSize({100.0f, 1.0f});
+    groundBox.SetContactListener(Listener());
+    for (int i = 0; i < kBodies; ++i) {
+      const b2Vec2 at = Spawn(i);
+      Physics::Body& body = world.CreateBody(Physics::BodyType::Dynamic, {at.x, at.y});
+      Physics::Collider* collider = nullptr;
+      if (i % 2 == 0) {
+        collider = &body.AddBoxCollider();
+      } else {
+        collider = &body.AddCircleCollider();
+      }
+      collider->SetContactListener(Listener());
+    }
+  }
+  Physics::ContactListener* Listener() {
+    switch (mode) {
+      case Listening::None: return nullptr;
+      case Listening::Counting: return counters.emplace_back(std::make_unique<CountingListener>()).get();
+      case Listening::ClientLike: return clients.emplace_back(std::make_unique<ClientLikeListener>()).get();
+    }
+    return nullptr;
+  }
+  void Step() {
+    world.Step(kDt);
+    for (const auto& client : clients) client->NextStep();
+  }
+};
+
+template <class Scene, class... Args>
+void RunScene(benchmark::State& state, Args... args) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<Scene>(args...);
+    state.ResumeTiming();
+    for (int i = 0; i < kSteps; ++i) scene->Step();
+    state.PauseTiming();
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(kSteps), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_RawBox2D(benchmark::State& state) { RunScene<RawScene>(state); }
+void BM_Layer(benchmark::State& state) { RunScene<LayerScene>(state, Listening::None); }
+void BM_LayerReportingToCounters(benchmark::State& state) { RunScene<LayerScene>(state, Listening::Counting); }
+void BM_LayerReportingToClients(benchmark::State& state) { RunScene<LayerScene>(state, Listening::ClientLike); }
+
+// On a shared machine the fastest of many interleaved runs is the steadiest
+// figure; the median is shown beside it.
+double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+void Configure(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ComputeStatistics("min", Fastest);
+}
+BENCHMARK(BM_RawBox2D)->Apply(Configure);
+BENCHMARK(BM_Layer)->Apply(Configure);
+BENCHMARK(BM_LayerReportingToCounters)->Apply(Configure);
+BENCHMARK(BM_LayerReportingToClients)->Apply(Configure);
+
+// Prints as usual and keeps each benchmark's fastest and median CPU time.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate) continue;
+      if (run.aggregate_name == "min") fastest[run.run_name.function_name] = run.GetAdjustedCPUTime();
+      if (run.aggregate_name == "median") median[run.run_name.function_name] = run.GetAdjustedCPUTime();
+    }
+  }
+  std::map<std::string, double> fastest;
+  std::map<std::string, double> median;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Interleave the repetitions so that machine noise hits all three alike.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.push_back(interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const char* const raw = "BM_RawBox2D";
+  if (reporter.fastest.count(raw) == 0 || reporter.median.count(raw) == 0) return 0;
+  std::printf("\n%d bodies, %d steps of %.2f s; CPU time per run, fastest and median of the repetitions\n", kBodies,
+              kSteps, kDt);
+  std::printf("  %-28s %9.1f ms %9.1f ms\n", "raw Box2D", reporter.fastest[raw], reporter.median[raw]);
+  for (const char* name : {"BM_Layer", "BM_LayerReportingToCounters", "BM_LayerReportingToClients"}) {
+    if (reporter.fastest.count(name) == 0 || reporter.median.count(name) == 0) continue;
+    const double fast = reporter.fastest[name] / reporter.fastest[raw];
+    const double mid = reporter.median[name] / reporter.median[raw];
+    std::printf("  %-28s %9.1f ms %9.1f ms   ratio %.3f (overhead %+.1f %%), median ratio %.3f\n", name + 3,
+                reporter.fastest[name], reporter.median[name], fast, (fast - 1.0) * 100.0, mid);
+  }
+  return 0;
+}

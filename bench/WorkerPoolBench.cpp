@@ -1,0 +1,59 @@
+// Round trip of one script step's worth of pool traffic: release every
+// worker with empty work and wait until all are done again.
+#include "foundation/WorkerPool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <span>
+#include <thread>
+
+using TambleEngine::Utility::WorkerPool;
+
+namespace {
+
+void GiveEmptyWork(WorkerPool& pool) {
+  for (int i = 0; i < pool.GetWorkerCount(); ++i) pool.GetWorker(i).SetOperation([](std::span<void* const>) {});
+}
+
+// Steps back to back: workers are still spinning for the next release.
+void ReleaseAndWait(benchmark::State& state) {
+  WorkerPool pool(static_cast<int>(state.range(0)), 4);
+  for (auto _ : state) {
+    GiveEmptyWork(pool);
+    pool.RunOperation();
+    pool.Wait(5);
+  }
+  pool.Join(5);
+}
+
+// Workers asleep when released, as between two script steps 40 ms apart
+// (a gap long enough that they stopped spinning for the next release).
+// `wait` false measures only what the releasing thread pays, as the script
+// step does, which releases and goes on.
+template <bool wait>
+void ReleaseSleeping(benchmark::State& state) {
+  WorkerPool pool(static_cast<int>(state.range(0)), 4);
+  for (auto _ : state) {
+    state.PauseTiming();
+    pool.Wait(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    GiveEmptyWork(pool);
+    state.ResumeTiming();
+    pool.RunOperation();
+    if (wait) pool.Wait(5);
+  }
+  pool.Join(5);
+}
+
+int CoresMinusOne() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1); }
+
+}  // namespace
+
+BENCHMARK(ReleaseAndWait)->Arg(14)->Arg(CoresMinusOne())->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReleaseSleeping<true>)->Name("ReleaseSleepingAndWait")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
+    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReleaseSleeping<false>)->Name("ReleaseSleepingOnly")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
+    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,14 @@
+#include "editor/workspace/EditorSection.h"
+
+#include "shell/LoadingScreenManager.h"
+#include "shell/SceneHandler.h"
+
+namespace TambleEngine::GraphicalInterface::Editor {
+
+void EditorSection::Initialize() {
+  Section::Initialize();
+  LoadingScreenManager::EndLoading(LoadingScreenManager::EndLoadingType::ALLOWOVERRIDE);
+  SceneHandler::OnSceneFullyInitialized();
+}
+
+}  // namespace TambleEngine::GraphicalInterface::Editor

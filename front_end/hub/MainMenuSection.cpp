@@ -1,0 +1,14 @@
+#include "front_end/hub/MainMenuSection.h"
+
+#include "shell/LoadingScreenManager.h"
+#include "shell/SceneHandler.h"
+
+namespace TambleEngine::GraphicalInterface::MainMenu {
+
+void MainMenuSection::Initialize() {
+  Section::Initialize();
+  LoadingScreenManager::EndLoading(LoadingScreenManager::EndLoadingType::ALLOWOVERRIDE);
+  SceneHandler::OnSceneFullyInitialized();
+}
+
+}  // namespace TambleEngine::GraphicalInterface::MainMenu

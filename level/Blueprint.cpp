@@ -1,0 +1,187 @@
+#include "level/Blueprint.h"
+
+#include <algorithm>
+
+#include "engine_objects/Creator.h"
+#include "foundation/Debug.h"
+#include "foundation/JUtility.h"
+#include "level/Animation.h"
+#include "level/Behavior.h"
+#include "level/LevelDocument.h"
+#include "level/LevelFormatError.h"
+#include "level/Project.h"
+#include "level/ResourceTypes.h"
+#include "level/Tamble.h"
+
+namespace TambleEngine::Play {
+using Utility::JUtility;
+
+Blueprint::Blueprint(Project& project) : Resource(project) {}
+
+Blueprint::Blueprint(Project& project, bool useDefaultResources, std::span<const Key> resourceClasses)
+    : Resource(project) {
+  if (useDefaultResources) resourceTypes = {typeid(Tamble), typeid(Behavior)};
+  resourceTypes.insert(resourceTypes.end(), resourceClasses.begin(), resourceClasses.end());
+  CreateGameObject();
+}
+
+Blueprint::~Blueprint() {
+  const std::string where = Where("~Finalizer");
+  if (!IsCleared()) Debug::LogError(where + "Dictionary<System.Type, ResourceHandle> was not destroyed.");
+  if (gameObject) {
+    Debug::LogError(where + "GameObject was not destroyed.");
+    gameObject->Destroy();
+  }
+  if (variableInstanceList) Debug::LogError(where + "Variable instance list was not destroyed.");
+}
+
+void Blueprint::CreateGameObject() {
+  // Before filing the project field is still empty.
+  Project& owner = project != nullptr ? *project : *madeFor;
+  gameObject = DataType::Creator::GameObjectWithInternal(owner.GenerateGameObjectID(), resourceTypes);
+  gameObject->SetActive(false);
+  gameObject->SetName("Blueprint");
+  gameObject->SetParent(owner.GetGameObject());
+  gameObject->SetResourceID(resourceNumber);
+  variableInstanceList = std::make_unique<VariableList>(gameObject.get());
+}
+
+Json Blueprint::Serialize(BinaryCollection& collection, Flag flag) {
+  Json object = Resource::Serialize(collection, flag);
+  Json resources = Json::array();
+  for (auto& [key, handle] : resourceHandleDict) {
+    Json entry = handle->Serialize(collection, Flag::Edit);
+    entry["id"] = TypeToIdentifier(key);
+    resources.push_back(std::move(entry));
+  }
+  object["resources"] = std::move(resources);
+  object["gameObject"] = gameObject ? gameObject->Serialize(collection) : Json::object();
+  object["variableInstanceList"] =
+      variableInstanceList ? variableInstanceList->Serialize(collection, Flag::Edit) : Json{{"variableList", Json::array()}};
+  if (idleAnimationHandle) object["animationHandle"] = idleAnimationHandle->Serialize(collection, Flag::Edit);
+  object["sortZIndex"] = sortZIndex;
+  return object;
+}
+
+void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Flag flag) {
+  Resource::Deserialize(token, collection, flag);
+  const std::string where = Context("Deserialize");
+  std::vector<Key> classes;
+  if (const Json* resources = LevelDocument::OptionalArray(token, "resources", where)) {
+    for (const Json& element : *resources) {
+      LevelDocument::RequireObject(element, where, "A held resource");
+      std::string id;
+      JUtility::Get(element, "id", id);
+      const std::optional<Key> type = IdentifierToType(id, false);
+      if (!type) continue;
+      if (FindHandle(*type) != nullptr) {
+        throw LevelFormatError(where + ": Two held resources of the type " + id + ".");
+      }
+      auto handle = std::make_unique<ResourceHandle>(project, *type, this, ResourceHandle::invalidIndex);
+      handle->Deserialize(element, collection, Flag::Edit);
+      classes.push_back(*type);
+      resourceHandleDict.emplace_back(handle->GetResourceKey(), std::move(handle));
+    }
+  }
+  resourceTypes = std::move(classes);
+  if (gameObject) gameObject->Destroy();
+  CreateGameObject();
+  if (const Json* stored = LevelDocument::OptionalObject(token, "gameObject", where)) {
+    gameObject->Deserialize(*stored, collection);
+    gameObject->DeserializeInternalGameObject(*stored, collection);
+  }
+  gameObject->SetResourceID(resourceNumber);
+  gameObject->SetParent(project->GetGameObject());
+  if (const Json* stored = LevelDocument::OptionalObject(token, "variableInstanceList", where)) {
+    variableInstanceList->Deserialize(*stored, collection, Flag::Edit);
+  }
+  if (const Json* stored = LevelDocument::OptionalObject(token, "animationHandle", where)) {
+    idleAnimationHandle = std::make_unique<ResourceHandle>(project, typeid(Animation), this, ResourceHandle::invalidIndex);
+    idleAnimationHandle->Deserialize(*stored, collection, Flag::Edit);
+  }
+  JUtility::Get(token, "sortZIndex", sortZIndex);
+}
+
+void Blueprint::OnInitialize() {
+  for (auto& [key, handle] : resourceHandleDict) {
+    Resource* resource = project->GetResource(*handle);
+    if (resource == nullptr || resource->IsDummy()) continue;
+    resource->InitializeIE();
+    gameObject->SetResource(*resource);
+    ResourceAdded(*resource);
+  }
+  if (idleAnimationHandle) {
+    gameObject->SetIdleAnimation(dynamic_cast<Animation*>(project->GetResource(*idleAnimationHandle)));
+  }
+}
+
+void Blueprint::SetName(const std::string& value) {
+  Resource::SetName(value);
+  if (gameObject) gameObject->SetName(value);
+  OnChange();
+}
+
+void Blueprint::Clear() {
+  if (IsCleared()) {
+    Debug::Log(Where("Clear") + "Blueprint already cleared.");
+    return;
+  }
+  if (variableInstanceList) variableInstanceList->Clear();
+  variableInstanceList.reset();
+  for (auto& [key, handle] : resourceHandleDict) {
+    if (handle->GetProject() != nullptr) handle->GetProject()->RemoveHandle(*handle);
+  }
+  resourceHandleDict.clear();
+  if (gameObject) gameObject->Destroy();
+  gameObject.reset();
+  if (idleAnimationHandle && idleAnimationHandle->GetProject() != nullptr) idleAnimationHandle->Remove();
+  idleAnimationHandle.reset();
+  Resource::Clear();
+}
+
+void Blueprint::OnRemove(ResourceHandle&) {
+  Debug::LogError(Where("OnRemove") + "Method should not be triggered. Play.Resources should not ever be removed.");
+}
+
+ResourceHandle* Blueprint::FindHandle(Key key) const {
+  const Key storageKey = StorageKey(key);
+  const auto found = std::find_if(resourceHandleDict.begin(), resourceHandleDict.end(),
+                                  [&](const auto& entry) { return entry.first == storageKey; });
+  return found == resourceHandleDict.end() ? nullptr : found->second.get();
+}
+
+void Blueprint::EraseHandle(Key key) {
+  const Key storageKey = StorageKey(key);
+  std::erase_if(resourceHandleDict, [&](const auto& entry) { return entry.first == storageKey; });
+}
+
+Resource* Blueprint::GetResource(Key type) const {
+  if (ResourceTypes::Find(type) == nullptr) Debug::Log(Where("GetResource") + "Not a resource type.");
+  const ResourceHandle* handle = FindHandle(type);
+  return handle != nullptr && project != nullptr ? project->GetResource(*handle) : nullptr;
+}
+
+bool Blueprint::AddResource(Resource* resource) {
+  if (resource == nullptr) {
+    Debug::Log(Where("AddResource") + "Can not add null resource.");
+    return false;
+  }
+  const Key key = resource->GetStorageKey();
+  if (FindHandle(key) != nullptr) {
+    Debug::Log(Where("AddResource") + "Can not add resource of existing type.");
+    return false;
+  }
+  resourceHandleDict.emplace_back(key, std::make_unique<ResourceHandle>(resource, this));
+  if (gameObject) gameObject->SetResource(*resource);
+  ResourceAdded(*resource);
+  return true;
+}
+
+void Blueprint::ResourceAdded(Resource&) {}
+
+void Blueprint::SetIdleAnimation(Resource* animation) {
+  if (idleAnimationHandle && idleAnimationHandle->GetProject() != nullptr) idleAnimationHandle->Remove();
+  idleAnimationHandle = std::make_unique<ResourceHandle>(animation, this);
+}
+
+}  // namespace TambleEngine::Play

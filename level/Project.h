@@ -1,0 +1,284 @@
+// The level: its resources in one table per storage key, every handle to
+// them in a second table, the counters that number game objects and
+// resources, the root object scenes hang under, and the level's two-part
+// stored form (a JSON document plus a binary collection of blobs).
+//
+// Every project is made as the editing model's TambleEngine::Edit::Project;
+// this class holds what play needs. The run-time parts of a level (play
+// systems, game session, active scenes, run control) build on it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine_objects/GameObject.h"
+#include "engine_objects/Vector2.h"
+#include "foundation/BinaryCollection.h"
+#include "foundation/IProjectResources.h"
+#include "foundation/IStoredProject.h"
+#include "foundation/ResourceBatchReader.h"
+#include "level/Resource.h"
+#include "level/ResourceHandle.h"
+
+namespace TambleEngine::Play {
+
+class Dummy;
+
+class Project : public IProjectResources, public IStoredProject {
+public:
+  using Key = std::type_index;
+  using Flag = SerializeAttribute::Flag;
+  using TAG = TagItem::TAG;
+  using SelectionType = TagItem::SelectionType;
+  using ResourceList = std::vector<std::unique_ptr<Resource>>;
+  using HandleList = std::vector<ResourceHandle*>;
+  // Called with the share of resources initialised so far, 0 to 1.
+  using ProgressCallback = std::function<void(float)>;
+
+  struct Settings {
+    static constexpr int warmUpFrames = 2;
+    static constexpr float fixedDeltaTime = 0.02f;
+    static constexpr float playerSize = 1.5f;
+    static constexpr float scriptDeltaTime = 0.04f;
+  };
+
+  ~Project() override;
+  Project(const Project&) = delete;
+  Project& operator=(const Project&) = delete;
+
+  std::string_view FullClassName() const { return className; }
+  // Projects alive now.
+  static std::uint32_t ProjectCounter();
+
+  // The level document: "resourceDict", "referenceName",
+  // "gameObjectIDCounter", "resourceNrCounter", "themeType", "boundsMin",
+  // "boundsMax". Blobs go into the collection.
+  virtual Json Serialize(BinaryCollection& collection, Flag flag);
+  // Reads every resource table (each resource with the flag Edit) and the
+  // project-wide keys; resources are not initialised. A malformed document
+  // throws LevelFormatError (or the JSON library's error for a member of the
+  // wrong kind); the project is then not usable and is only destroyed.
+  void Deserialize(const Json& token, BinaryCollection& collection, Flag flag) override;
+  // The document as indented JSON text and the blobs as bytes.
+  void Save(std::string& json, std::vector<std::uint8_t>& bytes, Flag flag);
+  void Save(std::string& json, BinaryCollection& collection, Flag flag) override;
+
+  // The project-wide keys, then (when asked) resource initialisation; the
+  // collection must outlive the initialisation of the resources.
+  void FinalizeDeserializationIE(const Json& document, BinaryCollection& collection, bool initializeResources,
+                                 const ProgressCallback& progress = {});
+  // Reads at most amount further resources of "resourceDict"; true once
+  // every table has been read.
+  bool DeserializeResources(const Json& resources, BinaryCollection& collection, int amount);
+  // Names of the resources to read in full; every other one becomes a
+  // placeholder. Refused once a table exists; none changes nothing.
+  void SetResourcesToLoad(const std::vector<std::string>* names);
+
+  // Resource initialisation, table by table, at once.
+  void InitializeResources();
+  // The same, interleaved (0, 20, 40, ..., 1, 21, ...), reporting progress.
+  void InitializeResourcesIE(const ProgressCallback& progress);
+  bool LoadedAndPlayable() const { return loadedAndPlayable; }
+  void RegisterOnLoadedAndPlayable(std::function<void()> callback);
+
+  // Clears every resource (placeholders only, with onlyDummies), empties
+  // both tables and resets the counters.
+  void Clear(bool onlyDummies);
+  // Clears the level and releases its root object; counted off.
+  void Destroy();
+  bool IsAlive() const { return gameObject != nullptr; }
+  bool IsDestroyed() const { return gameObject == nullptr; }
+
+  const std::string& GetReferenceName() const { return referenceName; }
+  void SetReferenceName(const std::string& value) { referenceName = value; }
+  int GetThemeType() const { return themeType; }
+  void SetThemeType(int value) { themeType = value; }
+  DataType::Vector2& GetBoundsMin() const { return *boundsMin; }
+  void SetBoundsMin(float x, float y);
+  DataType::Vector2& GetBoundsMax() const { return *boundsMax; }
+  void SetBoundsMax(float x, float y);
+  DataType::GameObject* GetGameObject() const { return gameObject.get(); }
+
+  // --- Resource table ---
+
+  // Makes a resource of class T, numbered, named and filed in this project.
+  template <class T, class... Args>
+  T& Create(Args&&... args) {
+    std::unique_ptr<Resource> resource = Resource::Construct<T>(*this, std::forward<Args>(args)...);
+    T& made = static_cast<T&>(*resource);
+    AddResource(resource);
+    return made;
+  }
+  // Files a resource that has no project yet (the project takes it over);
+  // refused, and left with the caller, when it already has one or is a
+  // placeholder.
+  bool AddResource(std::unique_ptr<Resource>& resource);
+  // Files a placeholder of this project under the class's storage key.
+  bool AddDummy(std::unique_ptr<Dummy> dummy, Key type);
+  // Takes the resource out of its table after telling its referencers.
+  bool RemoveResource(Resource& resource, bool removeReferencers, std::optional<Key> customKey = std::nullopt);
+  // Takes the resource out of its table without telling anyone (another
+  // project takes it over) and hands it to the caller.
+  std::unique_ptr<Resource> RemoveResourceReference(Resource& resource);
+  int GetIndexOfResource(const Resource& resource, std::optional<Key> customKey = std::nullopt) const;
+
+  // --- Handle table ---
+
+  bool AddHandle(ResourceHandle& handle);
+  bool RemoveHandle(ResourceHandle& handle);
+  HandleList GetHandles(const Resource& resource, std::optional<Key> customKey = std::nullopt) const;
+
+  // --- Lookups ---
+
+  // The resource the handle names; a handle that names nothing is logged.
+  Resource* GetResource(const ResourceHandle& handle) const;
+  // The same without the log line.
+  Resource* FindResource(const ResourceHandle& handle) const;
+  Resource* GetResource(int index, Key type) const;
+  template <class T>
+  T* GetResource(int index) const {
+    return dynamic_cast<T*>(GetResource(index, typeid(T)));
+  }
+  // By resource number; an unknown number is logged as an error.
+  Resource* GetResource(std::uint32_t id) const;
+  Resource* GetResourceFromResourceNr(std::uint32_t number) const;
+  template <class T>
+  T* GetResourceFromResourceNr(std::uint32_t number) const {
+    for (Resource* resource : ListOf(typeid(T))) {
+      if (resource->GetResourceNumber() == number) return dynamic_cast<T*>(resource);
+    }
+    return nullptr;
+  }
+  Resource* FindResourceByName(Key type, const std::string& name) const;
+  template <class T>
+  T* FindResourceByName(const std::string& name) const {
+    return dynamic_cast<T*>(FindResourceByName(typeid(T), name));
+  }
+  std::vector<Resource*> GetAllResources() const;
+  template <class T>
+  std::vector<T*> GetAllResources() const {
+    std::vector<T*> result;
+    for (Resource* resource : ListOf(typeid(T))) {
+      if (T* typed = dynamic_cast<T*>(resource)) result.push_back(typed);
+    }
+    return result;
+  }
+  // Non-placeholders whose tag contains one of the masks (none: all of them).
+  template <class T>
+  std::vector<T*> GetResourcesByTag(std::span<const TAG> masks = {}) const {
+    std::vector<T*> result;
+    const TAG all[] = {static_cast<TAG>(0)};
+    if (masks.empty()) masks = all;
+    for (Resource* resource : ListOf(typeid(T))) {
+      T* typed = dynamic_cast<T*>(resource);
+      if (typed != nullptr && !resource->IsDummy() && TagItem::ContainsAny(resource->GetTag(), masks)) {
+        result.push_back(typed);
+      }
+    }
+    return result;
+  }
+  // Those whose selection type is not None and lies inside one of the types.
+  template <class T>
+  std::vector<T*> GetResourcesByType(std::span<const SelectionType> types) const {
+    std::vector<T*> result;
+    for (Resource* resource : ListOf(typeid(T))) {
+      T* typed = dynamic_cast<T*>(resource);
+      const SelectionType own = resource->GetSelectionType();
+      if (typed == nullptr || own == SelectionType::None) continue;
+      for (const SelectionType given : types) {
+        if (TagItem::Contains(given, own)) {
+          result.push_back(typed);
+          break;
+        }
+      }
+    }
+    return result;
+  }
+  template <class T>
+  int GetNumberOfResources() const {
+    return static_cast<int>(ListOf(typeid(T)).size());
+  }
+  // The resources this one refers to through handles it owns.
+  std::vector<Resource*> GetDependencies(const Resource& resource) const;
+  // The same, followed through, without duplicates.
+  std::vector<Resource*> GetDependenciesRecursive(const Resource& resource) const;
+
+  std::uint32_t GenerateGameObjectID() { return gameObjectIDCounter++; }
+  std::uint32_t GenerateResourceNr() { return resourceNrCounter++; }
+  std::uint32_t GetGameObjectIDCounter() const { return gameObjectIDCounter; }
+  std::uint32_t GetResourceNrCounter() const { return resourceNrCounter; }
+  void SetResourceNrCounter(std::uint32_t value) { resourceNrCounter = value; }
+
+  // The table keys in the order they were first filed.
+  std::vector<Key> GetResourceKeys() const;
+
+  // --- What the JSON helpers need while they read the tables ---
+
+  bool IsEditProject() const override { return false; }
+  std::optional<std::type_index> IdentifierToType(const std::string& identifier, bool edit) const override;
+  ISerializable* CreateResource(std::type_index type) override;
+  std::unique_ptr<ISerializable> CreateDummy() override;
+  bool AddDummy(std::unique_ptr<ISerializable> dummy, std::type_index type) override;
+
+protected:
+  // An empty level: tables, root object "Project", default bounds. Systems
+  // and game session come with the run-time model.
+  explicit Project(bool initializeSystems);
+
+  // The document constructor's work after the empty level is set up: parse
+  // the text, wrap the bytes, Deserialize, initialise when asked. A level
+  // that cannot be read is cleared again and LevelFormatError is thrown.
+  void LoadDocument(std::string_view json, std::span<const std::uint8_t> bytes, Flag flag, bool initializeResources);
+  // Counts the project as alive; a third one logs an error.
+  void CountProject();
+
+  void SetClassName(std::string_view name) { className = name; }
+  // Writes each resource of the table (or its placeholder form).
+  Json SerializeResources(BinaryCollection& collection, Flag flag);
+
+private:
+  ResourceList* FindList(Key key);
+  const ResourceList* FindList(Key key) const;
+  ResourceList& ListFor(Key key);
+  HandleList* FindHandles(Key key);
+  const HandleList* FindHandles(Key key) const;
+  // The entries of the key's table (placeholders included), or none.
+  std::vector<Resource*> ListOf(Key type) const;
+  void LoadResource(const std::string& id, const Json& list, BinaryCollection& collection, Flag flag);
+  void CountOneMore();
+  void InitializeResourcesFinalize();
+  void ReleaseTables();
+
+  std::string_view className = "TambleEngine.Play.Project";
+  std::vector<std::pair<Key, ResourceList>> resourceDict;
+  std::vector<std::pair<Key, HandleList>> handleDict;
+  // Removed resources stay allocated (cleared) until the project goes, so
+  // that no pointer held elsewhere dangles.
+  ResourceList removedResources;
+  std::string referenceName;
+  int themeType = 0;
+  std::uint32_t gameObjectIDCounter = 0;
+  std::uint32_t resourceNrCounter = 0;
+  std::vector<std::string> resourcesToLoad;
+  std::unique_ptr<DataType::GameObject> gameObject;
+  Utility::ResourceBatchReader batchReader;
+  bool loadedAndPlayable = false;
+  std::vector<std::function<void()>> onLoadedAndPlayable;
+  std::unique_ptr<DataType::Vector2> boundsMin;
+  std::unique_ptr<DataType::Vector2> boundsMax;
+  // The binary half of a level read by the document constructor, kept for
+  // the resources that read their engine parts at initialisation.
+  std::unique_ptr<BinaryCollection> documentCollection;
+  std::size_t resourcesRead = 0;
+  bool counted = false;
+};
+
+}  // namespace TambleEngine::Play

@@ -1,0 +1,19 @@
+// A sound clip that the play systems play by name. Stored as "audioClip" after
+// the resource keys.
+#pragma once
+
+#include "level/MediaResource.h"
+
+namespace TambleEngine::Play {
+
+class Sound : public MediaResource {
+public:
+  explicit Sound(Project& project) : MediaResource(project, MediaFactory::Kind::AudioClip, "audioClip", "Audio Clip") {}
+
+  static std::string GetID() { return "Sound"; }
+  std::string_view FullClassName() const override { return "TambleEngine.Play.Sound"; }
+  // The item itself (none after Clear).
+  DataType::SuperDataType* GetAudioClip() const { return Item(); }
+};
+
+}  // namespace TambleEngine::Play

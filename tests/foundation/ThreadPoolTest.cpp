@@ -1,0 +1,92 @@
+#include "foundation/ThreadPool.h"
+
+#include "support/ExceptionMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using TambleEngine::Utility::ThreadPool;
+using TestSupport::FailureOf;
+using TestSupport::Messages;
+
+namespace {
+
+// A job that runs until the test lets it go.
+struct Gate {
+  std::atomic<bool> open{false};
+  void Pass() const {
+    while (!open.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+};
+
+}  // namespace
+
+TEST(ThreadPool, WaitWithNothingQueuedReturnsAtOnce) {
+  ThreadPool::Wait(0);
+  EXPECT_EQ(ThreadPool::PendingCount(), 0);
+}
+
+TEST(ThreadPool, FanOutRunsEveryJobBeforeWaitReturns) {
+  std::vector<int> results(64, 0);
+  for (int round = 1; round <= 3; ++round) {
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      ThreadPool::QueueOperation([&results, i, round] { results[i] = static_cast<int>(i) * round; });
+    }
+    ThreadPool::Wait(30);
+    for (std::size_t i = 0; i < results.size(); ++i) ASSERT_EQ(results[i], static_cast<int>(i) * round);
+  }
+  EXPECT_EQ(ThreadPool::PendingCount(), 0);
+}
+
+TEST(ThreadPool, AFailedJobFailsTheWaitOnceWithItsFailureNested) {
+  ThreadPool::QueueOperation([] {});
+  ThreadPool::QueueOperation([] { throw std::runtime_error("outline broke"); });
+  EXPECT_EQ(FailureOf([] { ThreadPool::Wait(30); }), Messages("ThreadPool.Wait: Exception!", "outline broke"));
+
+  // The next fan-out starts clean: the old failure is not reported again.
+  std::atomic<int> ran{0};
+  ThreadPool::QueueOperation([&ran] { ++ran; });
+  ThreadPool::Wait(30);
+  EXPECT_EQ(ran.load(), 1);
+}
+
+TEST(ThreadPool, AnOverrunningJobKeepsItsDataAndHandleUntilItEnds) {
+  auto gate = std::make_shared<Gate>();
+  auto data = std::make_shared<std::vector<int>>(1000, 7);
+  std::atomic<long> sum{0};
+  std::atomic<bool> ended{false};
+  std::weak_ptr<std::vector<int>> watch = data;
+  ThreadPool::QueueOperation([gate, data, &sum, &ended] {
+    gate->Pass();
+    long total = 0;
+    for (int v : *data) total += v;
+    sum.store(total);
+    ended.store(true);
+  });
+  data.reset();
+
+  EXPECT_EQ(FailureOf([] { ThreadPool::Wait(0.05f); }).first, "ThreadPool.Wait: Timeout!");
+  EXPECT_EQ(ThreadPool::PendingCount(), 0);
+  EXPECT_FALSE(watch.expired());
+
+  // Later fan-outs run beside it on other handles.
+  std::atomic<int> ran{0};
+  for (int i = 0; i < 8; ++i) ThreadPool::QueueOperation([&ran] { ++ran; });
+  ThreadPool::Wait(30);
+  EXPECT_EQ(ran.load(), 8);
+  EXPECT_FALSE(ended.load());
+
+  gate->open.store(true);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!watch.expired() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(ended.load());
+  EXPECT_EQ(sum.load(), 7000);
+  EXPECT_TRUE(watch.expired());
+}

@@ -1,0 +1,165 @@
+#include "foundation/ThreadTimerScheduler.h"
+#include "foundation/TimerManager.h"
+
+#include "platform/engine/MainThreadDispatcher.h"
+#include "support/CapturedLog.h"
+#include "support/ManualTimerScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using Platform::Engine::MainThreadDispatcher;
+using TambleEngine::Utility::ThreadTimerScheduler;
+using TambleEngine::Utility::TimerManager;
+using Type = TambleEngine::Utility::TimerManager::TimerType;
+
+namespace {
+
+class TimerManagerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    MainThreadDispatcher::RunPending();
+    TimerManager::UseScheduler(scheduler);
+  }
+  void TearDown() override {
+    TimerManager::UseScheduler(nullptr);
+    MainThreadDispatcher::RunPending();
+  }
+  // Lets time pass on the timer thread's side, then runs what reached the main thread.
+  void Pass(double ms) {
+    scheduler->AdvanceMilliseconds(ms);
+    MainThreadDispatcher::RunPending();
+  }
+  std::function<void()> Note(const char* what) {
+    return [this, what] { fired.emplace_back(what); };
+  }
+
+  std::shared_ptr<TestSupport::ManualTimerScheduler> scheduler = std::make_shared<TestSupport::ManualTimerScheduler>();
+  std::vector<std::string> fired;
+};
+
+}  // namespace
+
+TEST_F(TimerManagerTest, StartedTimerFiresOnceOnTheMainThreadWhenDue) {
+  TimerManager::StartTimer("DayReset", 1000, Type::REALTIME, Note("DayReset"));
+  Pass(400);
+  EXPECT_DOUBLE_EQ(TimerManager::GetTimeRemaining("DayReset", Type::REALTIME), 600);
+  EXPECT_TRUE(fired.empty());
+
+  // Firing only hands the callback on; it runs when the main thread drains.
+  scheduler->AdvanceMilliseconds(600);
+  EXPECT_TRUE(fired.empty());
+  MainThreadDispatcher::RunPending();
+  EXPECT_EQ(fired, std::vector<std::string>{"DayReset"});
+  Pass(5000);
+  EXPECT_EQ(fired.size(), 1u);
+}
+
+TEST_F(TimerManagerTest, UnknownTimerWarnsAndGivesMinusOne) {
+  TestSupport::CapturedLog log;
+  TimerManager::StartTimer("DayReset", 1000, Type::GAMETIME, Note("x"));
+  EXPECT_EQ(TimerManager::GetTimeRemaining("DayReset", Type::REALTIME), -1);
+  EXPECT_EQ(log.Warnings(), std::vector<std::string>{"Failed fetching timer by name: DayReset"});
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(TimerManagerTest, DestroyedTimerNeverFires) {
+  TimerManager::StartTimer("a", 100, Type::REALTIME, Note("a"));
+  TimerManager::StartTimer("b", 100, Type::REALTIME, Note("b"));
+  TimerManager::DestroyTimer("a", Type::REALTIME, true);
+  TimerManager::DestroyTimer("b", Type::REALTIME, false);
+  Pass(1000);
+  EXPECT_TRUE(fired.empty());
+  EXPECT_DOUBLE_EQ(TimerManager::GetTimeRemaining("b", Type::REALTIME), -900);
+  TestSupport::CapturedLog log;
+  EXPECT_EQ(TimerManager::GetTimeRemaining("a", Type::REALTIME), -1);
+}
+
+TEST_F(TimerManagerTest, ATimerDestroyedAfterFiringButBeforeTheMainThreadRanItStaysSilent) {
+  TimerManager::StartTimer("a", 100, Type::REALTIME, Note("a"));
+  scheduler->AdvanceMilliseconds(100);
+  TimerManager::DestroyTimer("a", Type::REALTIME, true);
+  MainThreadDispatcher::RunPending();
+  EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(TimerManagerTest, ResumeArmsWaitingTimersForTheirTimeLeftAndFiresDueOnesAtOnce) {
+  TimerManager::StartTimer("long", 10000, Type::REALTIME, Note("long"));
+  TimerManager::StartTimer("short", 1000, Type::REALTIME, Note("short"));
+  TimerManager::StartTimer("done", 100, Type::REALTIME, Note("done"));
+  Pass(500);
+  ASSERT_EQ(fired, std::vector<std::string>{"done"});
+
+  TimerManager::AppPaused();
+  scheduler->SleepMilliseconds(2000);
+  TimerManager::ReinitializeRealtimeTimers();
+  Pass(0);
+  // "short" was due during the pause; "done" had fired and stays quiet.
+  EXPECT_EQ(fired, (std::vector<std::string>{"done", "short"}));
+  // The pause counts once: 10 s less the 0.5 s before and the 2 s during it.
+  EXPECT_DOUBLE_EQ(TimerManager::GetTimeRemaining("long", Type::REALTIME), 7500);
+  Pass(7499);
+  EXPECT_EQ(fired.size(), 2u);
+  Pass(1);
+  EXPECT_EQ(fired, (std::vector<std::string>{"done", "short", "long"}));
+}
+
+TEST_F(TimerManagerTest, ResumeWithoutAPauseLogsAndChangesNothing) {
+  TimerManager::StartTimer("a", 1000, Type::REALTIME, Note("a"));
+  TestSupport::CapturedLog log;
+  TimerManager::ReinitializeRealtimeTimers();
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"Tried to reinitialize timers without having a saved pause time. Ignoring."});
+  EXPECT_DOUBLE_EQ(TimerManager::GetTimeRemaining("a", Type::REALTIME), 1000);
+  Pass(1000);
+  EXPECT_EQ(fired, std::vector<std::string>{"a"});
+}
+
+TEST(ThreadTimerScheduler, RunsJobsOnItsOwnThreadInDueOrderAndSkipsCancelledOnes) {
+  ThreadTimerScheduler scheduler;
+  std::mutex lock;
+  std::vector<int> order;
+  std::thread::id ranOn;
+  const auto now = scheduler.Now();
+  const auto note = [&](int n) {
+    return [&, n] {
+      std::lock_guard guard(lock);
+      order.push_back(n);
+      ranOn = std::this_thread::get_id();
+    };
+  };
+  scheduler.Schedule(now + std::chrono::milliseconds(20), note(3));
+  const auto cancelled = scheduler.Schedule(now + std::chrono::milliseconds(10), note(99));
+  scheduler.Schedule(now + std::chrono::milliseconds(5), note(2));
+  scheduler.Schedule(now - std::chrono::seconds(1), note(1));
+  EXPECT_TRUE(scheduler.Cancel(cancelled));
+  EXPECT_FALSE(scheduler.Cancel(cancelled));
+
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    {
+      std::lock_guard guard(lock);
+      if (order.size() >= 3 || std::chrono::steady_clock::now() > giveUp) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::lock_guard guard(lock);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
+TEST(TimerManagerSystemTimer, CallbackComesBackThroughTheDispatcher) {
+  MainThreadDispatcher::RunPending();
+  TimerManager::UseScheduler(nullptr);
+  bool ran = false;
+  TimerManager::StartTimer("soon", 1, Type::REALTIME, [&ran] { ran = true; });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!ran && std::chrono::steady_clock::now() < giveUp) {
+    MainThreadDispatcher::RunPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(ran);
+  TimerManager::UseScheduler(nullptr);
+}
