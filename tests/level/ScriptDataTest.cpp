@@ -5,7 +5,11 @@
 #include "foundation/BinaryCollectionArray.h"
 #include "foundation/support/LogCapture.h"
 #include "level/ScriptDataContent.h"
+#include "level/Behavior.h"
+#include "level/ScriptData.h"
+#include "level/Scripting/VariableInstance.h"
 #include "level/Scripting/VariableTypes.h"
+#include "support/TestProject.h"
 
 namespace {
 
@@ -148,6 +152,71 @@ TEST_F(ScriptDataTest, AVariableDictThatIsNoObjectIsReported) {
   EXPECT_EQ(log.Count(Debug::LogType::Log), 2u);
   EXPECT_TRUE(log.Contains("TambleEngine.Play.ScriptData.Deserialize: Token is not a property.", Debug::LogType::Log));
   EXPECT_EQ(content.GetVariableCount(), 0);
+}
+
+}  // namespace
+
+
+namespace {
+
+struct ChangeCounter {
+  int calls = 0;
+  void Changed(Play::Resource::Key) { ++calls; }
+};
+
+class ScriptResourceTest : public ::testing::Test {
+protected:
+  TestSupport::FakeFactories factories;
+  LevelTest::TestProject project;
+  BinaryCollectionArray collection;
+};
+
+TEST_F(ScriptResourceTest, ItsKeysFollowTheResourceKeysAndAChangedValueIsSignalled) {
+  auto& script = project.Create<Play::ScriptData>();
+  script.Deserialize(Json::parse(kStored), collection, Flag::Edit);
+  const Json stored = LevelTest::Stored(script);
+  const auto keys = LevelTest::Keys(stored);
+  ASSERT_GE(keys.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(keys.end() - 5, keys.end()),
+            (std::vector<std::string>{"code", "variableDict", "usesCollisionData", "collisionFunction",
+                                      "onlyPlayerCollision"}));
+  EXPECT_EQ(Play::ScriptData::GetID(), "Script");
+
+  ChangeCounter changes;
+  script.AddSubscriber(Play::Resource::OnChangeDelegate::Of<&ChangeCounter::Changed>(changes));
+  EXPECT_TRUE(script.SetVariableValue("speed", 8.0f));
+  EXPECT_EQ(changes.calls, 1);
+  script.RemoveSubscriber(Play::Resource::OnChangeDelegate::Of<&ChangeCounter::Changed>(changes));
+}
+
+TEST_F(ScriptResourceTest, ABlueprintsListIsRebuiltFromItsBehaviour) {
+  auto& first = project.Create<Play::ScriptData>();
+  first.Deserialize(Json::parse(R"({"variableDict": {"numbervariable": [{"name": "speed", "value": 5}]}})"),
+                    collection, Flag::Edit);
+  auto& second = project.Create<Play::ScriptData>();
+  second.Deserialize(Json::parse(R"({"variableDict": {"boolvariable": [{"name": "armed", "value": true}]}})"),
+                     collection, Flag::Edit);
+  auto& behavior = project.Create<Play::Behavior>();
+  behavior.Deserialize(Json::parse(R"({"layers": [{"key": "-1"}, {"key": "4"}]})"), collection, Flag::Edit);
+  behavior.GetLayer(-1)->Add(first);
+  behavior.GetLayer(4)->Add(first);
+  behavior.GetLayer(4)->Add(second);
+
+  TestSupport::FakeGameObject object(1);
+  VariableInstance::List list(&object);
+  list.LoadVariableInstances(&behavior, &object);
+  const auto instances = list.GetList();
+  ASSERT_EQ(instances.size(), 3u);
+  EXPECT_EQ((std::vector<int>{instances[0]->Layer(), instances[1]->Layer(), instances[2]->Layer()}),
+            (std::vector<int>{-1, 4, 4}));
+  EXPECT_EQ((std::vector<int>{instances[0]->Index(), instances[1]->Index(), instances[2]->Index()}),
+            (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(instances[2]->GetValue<bool>(), (std::pair<bool, bool>{true, true}));
+
+  list.SetVariable("armed", false);
+  list.LoadVariableInstances(static_cast<Play::Behavior*>(nullptr), nullptr);
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(list.GetGameObject(), &object);
 }
 
 }  // namespace
