@@ -35,9 +35,13 @@ FUZZ_TARGETS=(LevelLoader)
 FUZZ_DIR=build-fuzz
 FUZZ_SECONDS="${TAMBLE_FUZZ_SECONDS:-60}"
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTAMBLE_FUZZ=ON -DTAMBLE_BENCH=OFF -DTAMBLE_SANITIZE=address,undefined,fuzzer-no-link \
-    -DCMAKE_C_FLAGS=-fno-sanitize-recover=all -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all >/dev/null
+  # Address sanitizer only: clang 14 fails on coroutines built with both the
+  # undefined-behaviour sanitizer and fuzzer coverage ("Cannot represent a
+  # difference across sections").
+  CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTAMBLE_FUZZ=ON -DTAMBLE_BENCH=OFF -DTAMBLE_SANITIZE=address,fuzzer-no-link \
+    "-DCMAKE_C_FLAGS=-fno-sanitize-recover=all -gline-tables-only" \
+    "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all -gline-tables-only" >/dev/null
 fi
 cmake --build "$FUZZ_DIR" -j "${TAMBLE_JOBS:-$(nproc)}" --target "${FUZZ_TARGETS[@]/#/fuzz_}"
 for t in "${FUZZ_TARGETS[@]}"; do
