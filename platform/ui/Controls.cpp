@@ -97,6 +97,7 @@ Button& Controls::CreateButton(SceneObject& parent, std::string name, std::strin
 Toggle& Controls::CreateToggle(SceneObject& parent, std::string name, std::string text) {
   SceneObject& object = Child(parent, std::move(name));
   RectOf(object).SetSizeDelta({320, 48});
+  object.AddComponent<InvisibleGraphic>();  // the whole row takes the press, label included
   Toggle& toggle = object.AddComponent<Toggle>();
 
   Image& box = CreatePanel(object, "Background", Palette::PaperShade);

@@ -72,7 +72,7 @@ void Emit(Frame& frame, const internal::GraphicVisit& visit, float scale, const 
   const Graphic& graphic = *visit.graphic;
   const Color tint = graphic.Tint();
   const float alpha = visit.alpha * tint.a;
-  if (alpha <= 0.0f) return;
+  if (alpha <= 0.0f || graphic.GetColor().a <= 0.0f) return;
   const RectPlacement& placement = *visit.placement;
   const Rect local = placement.LocalRect();
   const Rect bounds = placement.world.Bounds(local);
