@@ -3,18 +3,14 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Screen.h"
 
+#include "platform/ui/internal/ActiveList.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace Platform::UI {
-namespace {
 
-std::vector<Canvas*>& Registry() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
-}
-
-}  // namespace
+using Registry = internal::ActiveList<Canvas>;
 
 int Canvas::SortingOrder() const {
   if (IsSortingCanvas()) return sortingOrder_;
@@ -73,11 +69,11 @@ RectPlacement Canvas::RootPlacement() const {
   return placement;
 }
 
-const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry(); }
+const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry::Items(); }
 
 std::vector<Canvas*> Canvas::SortingCanvasesInDrawOrder() {
   std::vector<Canvas*> sorting;
-  for (Canvas* canvas : Registry()) {
+  for (Canvas* canvas : Registry::Items()) {
     if (canvas->IsSortingCanvas()) sorting.push_back(canvas);
   }
   std::stable_sort(sorting.begin(), sorting.end(),
@@ -89,13 +85,9 @@ void Canvas::Awake() { GetRectTransform(); }
 
 void Canvas::OnEnable() {
   GetRectTransform();
-  auto& registry = Registry();
-  if (std::find(registry.begin(), registry.end(), this) == registry.end()) registry.push_back(this);
+  Registry::Add(this);
 }
 
-void Canvas::OnDisable() {
-  auto& registry = Registry();
-  registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
-}
+void Canvas::OnDisable() { Registry::Remove(this); }
 
 }  // namespace Platform::UI

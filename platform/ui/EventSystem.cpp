@@ -6,6 +6,7 @@
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/internal/ActiveList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +15,7 @@ namespace Platform::UI {
 namespace {
 
 using Engine::SceneObject;
-
-std::vector<EventSystem*>& Registry() {
-  static std::vector<EventSystem*> systems;
-  return systems;
-}
+using Registry = internal::ActiveList<EventSystem>;
 
 float Distance(Vector2 a, Vector2 b) {
   const Vector2 d = a - b;
@@ -32,20 +29,13 @@ bool Contains(const std::vector<SceneObject*>& chain, const SceneObject* object)
 }  // namespace
 
 EventSystem* EventSystem::Current() {
-  const auto& registry = Registry();
-  return registry.empty() ? nullptr : registry.back();
+  const auto& systems = Registry::Items();
+  return systems.empty() ? nullptr : systems.back();
 }
 
-void EventSystem::OnEnable() {
-  auto& registry = Registry();
-  registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
-  registry.push_back(this);
-}
+void EventSystem::OnEnable() { Registry::Add(this); }
 
-void EventSystem::OnDisable() {
-  auto& registry = Registry();
-  registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
-}
+void EventSystem::OnDisable() { Registry::Remove(this); }
 
 void EventSystem::Update() { Process(); }
 

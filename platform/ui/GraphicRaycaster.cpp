@@ -2,19 +2,14 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/internal/ActiveList.h"
 #include "platform/ui/internal/CanvasWalk.h"
 
 #include <algorithm>
 
 namespace Platform::UI {
-namespace {
 
-std::vector<GraphicRaycaster*>& Registry() {
-  static std::vector<GraphicRaycaster*> raycasters;
-  return raycasters;
-}
-
-}  // namespace
+using Registry = internal::ActiveList<GraphicRaycaster>;
 
 Canvas* GraphicRaycaster::GetCanvas() const { return GetComponent<Canvas>(); }
 
@@ -51,16 +46,10 @@ void GraphicRaycaster::Raycast(Vector2 screenPosition, std::vector<RaycastResult
   std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(), RaycastResult::FrontToBack);
 }
 
-const std::vector<GraphicRaycaster*>& GraphicRaycaster::ActiveRaycasters() { return Registry(); }
+const std::vector<GraphicRaycaster*>& GraphicRaycaster::ActiveRaycasters() { return Registry::Items(); }
 
-void GraphicRaycaster::OnEnable() {
-  auto& registry = Registry();
-  if (std::find(registry.begin(), registry.end(), this) == registry.end()) registry.push_back(this);
-}
+void GraphicRaycaster::OnEnable() { Registry::Add(this); }
 
-void GraphicRaycaster::OnDisable() {
-  auto& registry = Registry();
-  registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
-}
+void GraphicRaycaster::OnDisable() { Registry::Remove(this); }
 
 }  // namespace Platform::UI

@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <utility>
+#include <vector>
 
 namespace Platform::UI {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 constexpr Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 constexpr Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
-// Deep UI trees are a few levels; the chain is kept on the stack.
+// UI trees are a few levels deep; such chains stay on the stack.
 constexpr int kMaxInlineDepth = 32;
 
 }  // namespace
@@ -96,21 +97,26 @@ RectPlacement RectTransform::ChildPlacement(const RectPlacement& parent) const {
 }
 
 RectPlacement RectTransform::Placement() const {
-  const RectTransform* chain[kMaxInlineDepth];
+  // The chain up to the root, on the stack for the usual few levels.
+  std::array<const RectTransform*, kMaxInlineDepth> inlineChain;
+  std::vector<const RectTransform*> deepChain;
   int count = 0;
-  const RectTransform* top = this;
-  while (true) {
-    if (count == kMaxInlineDepth) break;  // absurdly deep: lay out from here
-    chain[count++] = top;
-    if (top->IsDrivenByCanvas()) break;
-    const RectTransform* parent = top->Parent();
-    if (!parent) break;
-    top = parent;
-  }
-  const RectTransform* root = chain[count - 1];
+  auto push = [&](const RectTransform* rect) {
+    if (count < kMaxInlineDepth) {
+      inlineChain[static_cast<std::size_t>(count)] = rect;
+    } else {
+      if (deepChain.empty()) deepChain.assign(inlineChain.begin(), inlineChain.end());
+      deepChain.push_back(rect);
+    }
+    ++count;
+  };
+  auto at = [&](int i) { return deepChain.empty() ? inlineChain[static_cast<std::size_t>(i)] : deepChain[static_cast<std::size_t>(i)]; };
+  for (const RectTransform* rect = this; rect; rect = rect->IsDrivenByCanvas() ? nullptr : rect->Parent()) push(rect);
+
+  const RectTransform* root = at(count - 1);
   RectPlacement placement = root->IsDrivenByCanvas() ? root->drivingCanvas_->RootPlacement()
                                                      : root->ChildPlacement(RectPlacement{{}, {}, {0, 0}});
-  for (int i = count - 2; i >= 0; --i) placement = chain[i]->ChildPlacement(placement);
+  for (int i = count - 2; i >= 0; --i) placement = at(i)->ChildPlacement(placement);
   return placement;
 }
 

@@ -5,87 +5,65 @@
 namespace Platform::UI {
 namespace {
 
-InputEvent Event(InputEvent::Type type) {
+template <class Fill>
+void Queue(InputEvent::Type type, Fill&& fill) {
   InputEvent event;
   event.type = type;
-  return event;
+  fill(event);
+  Input::Queue(std::move(event));
+}
+
+void Pointer(InputEvent::Type type, Vector2 position) {
+  Queue(type, [&](InputEvent& e) { e.position = position; });
+}
+
+void Button(InputEvent::Type type, int button) {
+  Queue(type, [&](InputEvent& e) { e.button = button; });
+}
+
+void Finger(InputEvent::Type type, int fingerId, Vector2 position = {}) {
+  Queue(type, [&](InputEvent& e) {
+    e.fingerId = fingerId;
+    e.position = position;
+  });
+}
+
+void KeyEvent(InputEvent::Type type, Key key) {
+  Queue(type, [&](InputEvent& e) { e.key = key; });
 }
 
 }  // namespace
 
-void ScriptedInput::MoveMouse(Vector2 position) {
-  InputEvent event = Event(InputEvent::Type::MouseMove);
-  event.position = position;
-  Input::Queue(std::move(event));
-}
+void ScriptedInput::MoveMouse(Vector2 position) { Pointer(InputEvent::Type::MouseMove, position); }
 
 void ScriptedInput::PressMouse(Vector2 position, int button) {
   MoveMouse(position);
-  InputEvent event = Event(InputEvent::Type::MouseDown);
-  event.position = position;
-  event.button = button;
-  Input::Queue(std::move(event));
+  Button(InputEvent::Type::MouseDown, button);
 }
 
-void ScriptedInput::ReleaseMouse(int button) {
-  InputEvent event = Event(InputEvent::Type::MouseUp);
-  event.button = button;
-  Input::Queue(std::move(event));
-}
+void ScriptedInput::ReleaseMouse(int button) { Button(InputEvent::Type::MouseUp, button); }
 
 void ScriptedInput::ReleaseMouse(Vector2 position, int button) {
   MoveMouse(position);
-  InputEvent event = Event(InputEvent::Type::MouseUp);
-  event.position = position;
-  event.button = button;
-  Input::Queue(std::move(event));
+  ReleaseMouse(button);
 }
 
 void ScriptedInput::Scroll(float steps) {
-  InputEvent event = Event(InputEvent::Type::Scroll);
-  event.scroll = {0, steps};
-  Input::Queue(std::move(event));
+  Queue(InputEvent::Type::Scroll, [&](InputEvent& e) { e.scroll = {0, steps}; });
 }
 
-void ScriptedInput::BeginTouch(int fingerId, Vector2 position) {
-  InputEvent event = Event(InputEvent::Type::TouchDown);
-  event.fingerId = fingerId;
-  event.position = position;
-  Input::Queue(std::move(event));
-}
-
-void ScriptedInput::MoveTouch(int fingerId, Vector2 position) {
-  InputEvent event = Event(InputEvent::Type::TouchMove);
-  event.fingerId = fingerId;
-  event.position = position;
-  Input::Queue(std::move(event));
-}
-
-void ScriptedInput::EndTouch(int fingerId) {
-  InputEvent event = Event(InputEvent::Type::TouchUp);
-  event.fingerId = fingerId;
-  Input::Queue(std::move(event));
-}
-
-void ScriptedInput::CancelTouch(int fingerId) {
-  InputEvent event = Event(InputEvent::Type::TouchCancel);
-  event.fingerId = fingerId;
-  Input::Queue(std::move(event));
-}
+void ScriptedInput::BeginTouch(int fingerId, Vector2 position) { Finger(InputEvent::Type::TouchDown, fingerId, position); }
+void ScriptedInput::MoveTouch(int fingerId, Vector2 position) { Finger(InputEvent::Type::TouchMove, fingerId, position); }
+void ScriptedInput::EndTouch(int fingerId) { Finger(InputEvent::Type::TouchUp, fingerId); }
+void ScriptedInput::CancelTouch(int fingerId) { Finger(InputEvent::Type::TouchCancel, fingerId); }
 
 void ScriptedInput::Type(std::string text) {
-  InputEvent event = Event(InputEvent::Type::Text);
-  event.text = std::move(text);
-  Input::Queue(std::move(event));
+  Queue(InputEvent::Type::Text, [&](InputEvent& e) { e.text = std::move(text); });
 }
 
 void ScriptedInput::PressKey(Key key) {
-  InputEvent down = Event(InputEvent::Type::KeyDown);
-  down.key = key;
-  Input::Queue(std::move(down));
-  InputEvent up = Event(InputEvent::Type::KeyUp);
-  up.key = key;
-  Input::Queue(std::move(up));
+  KeyEvent(InputEvent::Type::KeyDown, key);
+  KeyEvent(InputEvent::Type::KeyUp, key);
 }
 
 }  // namespace Platform::UI

@@ -1,5 +1,6 @@
 #include "platform/ui/SdlInput.h"
 
+#include "platform/engine/Application.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 
@@ -110,6 +111,8 @@ void QueueFinger(const SDL_TouchFingerEvent& finger, InputEvent::Type type) {
 }
 
 int OnEvent(void* /*userdata*/, SDL_Event* e) {
+  // Input is main-thread state; an event pushed from another thread is not input.
+  if (!Engine::Application::IsMainThread()) return 1;
   switch (e->type) {
     case SDL_MOUSEMOTION:
       if (e->motion.which != SDL_TOUCH_MOUSEID) QueueMove(ToScreen(e->motion.windowID, e->motion.x, e->motion.y));

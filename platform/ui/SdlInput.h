@@ -3,7 +3,7 @@
 // window's own event handling. Mouse events that SDL makes up from touches
 // are skipped (touches simulate the mouse themselves); finger ids become
 // small numbers from 0, the lowest free one for each new finger, as on a
-// phone.
+// phone. Events pushed from other threads are ignored.
 #pragma once
 
 namespace Platform::UI {

@@ -197,6 +197,25 @@ TEST_F(CanvasRenderTest, GraphicsSharingATextureDrawTogether) {
   EXPECT_EQ(UIRenderer::LastStats().batches, 3);  // the label's texture breaks the run
 }
 
+TEST_F(CanvasRenderTest, BatchingNeverMovesAGraphicUnderOneItCovers) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  auto panel = [&](const char* name, Vector2 at, Color color) {
+    Image& image = Controls::CreatePanel(canvas.GetSceneObject(), name, color);
+    Controls::RoundCorners(image, 2);
+    image.GetRectTransform().Place({0, 0}, {0, 0}, at, {100, 100});
+  };
+  panel("A", {0, 0}, kRed);
+  MakeImage(canvas.GetSceneObject(), "Plain", {50, 50}, {100, 100}).SetColor(kBlue);
+  panel("B", {100, 100}, Palette::Success);  // covers part of the plain image: must stay above it
+  panel("C", {200, 0}, kRed);                // clear of the plain image: drawn with A
+  const auto frame = UITest::RenderUI();
+  EXPECT_EQ(UIRenderer::LastStats().batches, 3);
+  ExpectNear(At(frame, 120, 120), Palette::Success);
+  ExpectNear(At(frame, 70, 70), kBlue);
+  ExpectNear(At(frame, 30, 30), kRed);
+  ExpectNear(At(frame, 250, 50), kRed);
+}
+
 TEST_F(CanvasRenderTest, LabelsRedrawTheirTextureOnlyWhenTheLookChanges) {
   Canvas& canvas = MakeCanvas("Canvas");
   Label& label = Controls::CreateLabel(canvas.GetSceneObject(), "Label", "Score: 10", 24, Color::White());

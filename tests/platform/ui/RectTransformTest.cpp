@@ -203,6 +203,15 @@ TEST_F(RectTransformTest, NestedCanvasFollowsItsParentAndTakesTheRootScale) {
   EXPECT_NEAR(corners[2].x, 220, 1e-3f);
 }
 
+TEST_F(RectTransformTest, DeepChainsLayOutFromTheRoot) {
+  RectTransform* rect = &Parent();
+  for (int i = 0; i < 50; ++i) {
+    rect = &RectTransform::CreateObject("Level" + std::to_string(i), &rect->GetSceneObject());
+    rect->Place({0, 0}, {0, 0}, {1, 1}, {10, 10});
+  }
+  EXPECT_NEAR(rect->GetWorldCorners()[0].x, 150, 1e-3f);
+}
+
 TEST_F(RectTransformTest, AspectRatioFitterSizesByModeAndParent) {
   struct Case {
     AspectRatioFitter::AspectMode mode;
