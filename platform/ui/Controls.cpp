@@ -30,7 +30,11 @@ RectTransform& RectOf(SceneObject& object) { return RectTransform::Of(object); }
 }  // namespace
 
 Canvas& Controls::CreateCanvas(std::string name, int sortingOrder, SceneObject* parent) {
-  SceneObject& object = RectTransform::CreateObject(std::move(name), parent).GetSceneObject();
+  return AddCanvas(RectTransform::CreateObject(std::move(name), parent).GetSceneObject(), sortingOrder);
+}
+
+Canvas& Controls::AddCanvas(SceneObject& object, int sortingOrder) {
+  RectTransform::Of(object);
   Canvas& canvas = object.AddComponent<Canvas>();
   canvas.SetSortingOrder(sortingOrder);
   canvas.SetScaleMode(Canvas::ScaleMode::ScaleWithScreenSize);

@@ -36,6 +36,8 @@ public:
   // A root canvas (under `parent` when given) with a raycaster, laid out for
   // the reference resolution and scaled to the screen.
   static Canvas& CreateCanvas(std::string name, int sortingOrder = 0, Engine::SceneObject* parent = nullptr);
+  // The same on an existing object, such as the root a template builder is given.
+  static Canvas& AddCanvas(Engine::SceneObject& object, int sortingOrder = 0);
   static EventSystem& CreateEventSystem(Engine::SceneObject* parent = nullptr);
 
   static Image& CreatePanel(Engine::SceneObject& parent, std::string name, Color color = Palette::Paper);

@@ -2,6 +2,9 @@
 // tint per state, the toggle, the slider by press and drag.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/engine/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Controls.h"
@@ -166,6 +169,32 @@ TEST_F(ControlsTest, SliderRangeWholeNumbersAndDirection) {
   ScriptedInput::PressMouse({116, 116});
   Step();
   EXPECT_FLOAT_EQ(slider.Value(), 2.0f);
+}
+
+TEST_F(ControlsTest, ScreensBuiltAsTemplatesLayOutAndRespond) {
+  Platform::Engine::Templates::Register("Tests/Dialog", [](Platform::Engine::SceneObject& root) {
+    Controls::AddCanvas(root, 20);
+    Image& panel = Controls::CreatePanel(root, "Panel");
+    panel.GetRectTransform().Stretch({100, 100}, {100, 100});
+    Button& ok = Controls::CreateButton(panel.GetSceneObject(), "Ok", "OK");
+    RectTransform::Of(ok.GetSceneObject()).Place({0.5f, 0}, {0.5f, 0}, {0, 20}, {200, 60});
+  });
+  Platform::Engine::SceneObject* dialog = Platform::Engine::Templates::Instantiate("Tests/Dialog");
+  ASSERT_NE(dialog, nullptr);
+  Button* ok = dialog->FindChild("Panel/Ok")->GetComponent<Button>();
+  int clicks = 0;
+  ok->OnClick().Add([&] { ++clicks; });
+  // Laid out for 1280 x 720 and scaled to the 800 x 600 screen: the panel
+  // lies 100 units inside each edge, the button is centred at its foot.
+  const float scale = dialog->GetComponent<Canvas>()->ScaleFactor();
+  EXPECT_NEAR(scale, std::exp2((std::log2(800.0f / 1280) + std::log2(600.0f / 720)) / 2), 1e-4f);
+  const auto corners = RectTransform::Of(ok->GetSceneObject()).GetWorldCorners();
+  EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 400, 1e-3f);
+  EXPECT_NEAR(corners[0].y, 120 * scale, 1e-3f);
+  EXPECT_NEAR(corners[2].x - corners[0].x, 200 * scale, 1e-3f);
+  Click({400, 150 * scale});
+  EXPECT_EQ(clicks, 1);
+  Platform::Engine::Templates::Unregister("Tests/Dialog");
 }
 
 }  // namespace
