@@ -19,6 +19,11 @@ Controller* ControllerOf(const Instance& instance) {
 
 }  // namespace
 
+ControllerSystem::SchemeList::iterator ControllerSystem::Find(const Instance& instance) {
+  return std::find_if(controlSchemeDict.begin(), controlSchemeDict.end(),
+                      [&](const auto& entry) { return entry.first == &instance; });
+}
+
 ControllerSystem::~ControllerSystem() {
   for (auto& [instance, scheme] : controlSchemeDict) scheme->Destroy();
 }
@@ -29,8 +34,7 @@ void ControllerSystem::OnRegisterInstance(Instance& instance) {
   std::unique_ptr<DataType::ControlScheme> scheme = Creator::ControlScheme(*controller, *instance.GetGameObject());
   if (!scheme) return;
   DataType::ControlScheme* made = scheme.get();
-  const auto held = std::find_if(controlSchemeDict.begin(), controlSchemeDict.end(),
-                                 [&](const auto& entry) { return entry.first == &instance; });
+  const auto held = Find(instance);
   if (held != controlSchemeDict.end()) {
     if (playerControlScheme == held->second.get()) playerControlScheme = nullptr;
     DestroyScheme(*held->second);
@@ -47,8 +51,7 @@ void ControllerSystem::OnRegisterInstance(Instance& instance) {
 void ControllerSystem::OnUnregisterInstance(Instance& instance) {
   Controller* controller = ControllerOf(instance);
   if (controller == nullptr) return;
-  const auto held = std::find_if(controlSchemeDict.begin(), controlSchemeDict.end(),
-                                 [&](const auto& entry) { return entry.first == &instance; });
+  const auto held = Find(instance);
   if (held != controlSchemeDict.end()) {
     DestroyScheme(*held->second);
     controlSchemeDict.erase(held);
@@ -77,8 +80,7 @@ void ControllerSystem::Update(float time) {
 }
 
 DataType::ControlScheme* ControllerSystem::GetControlScheme(const Instance& instance) const {
-  const auto held = std::find_if(controlSchemeDict.begin(), controlSchemeDict.end(),
-                                 [&](const auto& entry) { return entry.first == &instance; });
+  const auto held = const_cast<ControllerSystem&>(*this).Find(instance);
   return held != controlSchemeDict.end() ? held->second.get() : nullptr;
 }
 

@@ -31,9 +31,11 @@ public:
   bool HasPlayer() const { return playerInstance != nullptr; }
 
 private:
+  using SchemeList = std::vector<std::pair<Instance*, std::unique_ptr<DataType::ControlScheme>>>;
+  SchemeList::iterator Find(const Instance& instance);
   void DestroyScheme(DataType::ControlScheme& scheme);
 
-  std::vector<std::pair<Instance*, std::unique_ptr<DataType::ControlScheme>>> controlSchemeDict;
+  SchemeList controlSchemeDict;
   Instance* playerInstance = nullptr;
   DataType::ControlScheme* playerControlScheme = nullptr;
 };

@@ -147,6 +147,22 @@ TEST_F(RunControlTest, DefeatPausesTheSessionUntilARestart) {
   EXPECT_TRUE(Session().Running());
 }
 
+TEST_F(RunControlTest, ASystemRebootStopsTheRunAndWarmsUpAgainFromANewStartingCheckpoint) {
+  scene->SetActive(true);
+  project->EndSystemReboot();
+  EXPECT_EQ(counts.started, 0) << "no reboot is pending";
+  project->StartGame(false);
+  for (int frame = 0; frame < 3; ++frame) project->Simulate(0, false);
+  project->BeginSystemReboot();
+  EXPECT_FALSE(Session().Running());
+  EXPECT_EQ(counts.cleared, 1);
+  EXPECT_EQ(Play::Project::GetPlayingProject(), nullptr);
+  project->EndSystemReboot();
+  EXPECT_TRUE(Session().WarmingUp());
+  EXPECT_NE(scene->GetInitialSavedState(), nullptr);
+  EXPECT_EQ(Play::Project::GetPlayingProject(), project.get());
+}
+
 TEST_F(RunControlTest, EndGameClearsThePlayingProjectAndRefusesWhenNotRunning) {
   scene->SetActive(true);
   TestSupport::LogCapture log;
