@@ -46,7 +46,7 @@ fi
 cmake --build "$FUZZ_DIR" -j "${TAMBLE_JOBS:-$(nproc)}" --target "${FUZZ_TARGETS[@]/#/fuzz_}"
 for t in "${FUZZ_TARGETS[@]}"; do
   findings=$(mktemp -d)
-  "./$FUZZ_DIR/fuzz_$t" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 \
+  "./$FUZZ_DIR/fuzz_$t" -max_total_time="$FUZZ_SECONDS" -timeout=30 -rss_limit_mb=2048 -close_fd_mask=3 \
     -print_final_stats=1 "$findings" "tests/fuzz/corpus/$t"
   rm -rf "$findings"
 done

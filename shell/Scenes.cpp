@@ -6,6 +6,7 @@
 #include "shell/SafeAreaManager.h"
 #include "shell/ScenePersistent.h"
 #include "shell/Startup.h"
+#include "shell/VersionManagerHost.h"
 
 namespace TambleEngine::GraphicalInterface::Scenes {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using namespace Platform::Engine;
 
 constexpr int safeAreaInvokeOrder = 0;
+constexpr int versionInvokeOrder = 1;
 
 template <class Manager>
 Manager& AddManager(SceneObject& host, const char* name, int invokeOrder) {
@@ -27,6 +29,7 @@ void RegisterPersistentHost(ObjectBuilder addManagers) {
   Templates::Register(persistentHostTemplate, [addManagers = std::move(addManagers)](SceneObject& host) {
     host.AddComponent<ScenePersistent>();
     AddManager<SafeAreaManager>(host, SafeAreaManager::shortName, safeAreaInvokeOrder);
+    AddManager<VersionManagerHost>(host, VersionManagerHost::shortName, versionInvokeOrder);
     if (addManagers) addManagers(host);
   });
 }
