@@ -4,6 +4,9 @@
 #include "foundation/Debug.h"
 #include "foundation/JUtility.h"
 #include "level/Blueprint.h"
+#include "level/GameSession.h"
+#include "level/Systems/PlaySystems.h"
+#include "level/Systems/PoolingSystem.h"
 #include "level/LevelDocument.h"
 #include "level/Project.h"
 #include "level/Scene.h"
@@ -59,6 +62,7 @@ void Instance::Deserialize(const Json& stored, BinaryCollection& collection, Fla
   binaryCollection = &collection;
   JUtility::Get(stored, "cameraTarget", cameraTarget);
   JUtility::Get(stored, "overloadProperties", overloadProperties);
+  if (cameraTarget) SetCameraFollow(true);
 }
 
 void Instance::InitializeIE() {
@@ -81,6 +85,44 @@ void Instance::InitializeIE() {
   token.reset();
   binaryCollection = nullptr;
   initialized = true;
+  Finish();
+}
+
+void Instance::Finish() {
+  Project* project = scene != nullptr ? scene->GetProject() : nullptr;
+  if (project == nullptr) return;
+  if (scene->IsActive() && !registered && gameObject->IsActive()) project->RegisterInstance(*this);
+  if (project->GetGameSession() != nullptr && project->GetGameSession()->Running()) gameObject->ToggleColliders(true);
+  SetCameraFollow(cameraTarget);
+}
+
+void Instance::SetActive(bool active) {
+  if (gameObject == nullptr || gameObject->IsActive() == active) return;
+  Project* project = scene != nullptr ? scene->GetProject() : nullptr;
+  if (project != nullptr && scene->IsActive()) {
+    if (active && !registered) project->RegisterInstance(*this);
+    if (!active && registered) project->UnregisterInstance(*this);
+  }
+  gameObject->SetActive(active);
+}
+
+void Instance::SetCameraFollow(bool follow) {
+  Project* project = scene != nullptr ? scene->GetProject() : nullptr;
+  if (project != nullptr && project->GetCameraSystem() != nullptr) {
+    if (follow) {
+      project->GetCameraSystem()->AddTarget(*this);
+    } else {
+      project->GetCameraSystem()->RemoveTarget(*this);
+    }
+  }
+  cameraTarget = follow;
+}
+
+void Instance::PrepareForPlay() {
+  if (gameObject == nullptr) return;
+  gameObject->ToggleColliders(true);
+  gameObject->ToggleListener(true);
+  gameObject->PlayIdleAnimation();
 }
 
 void Instance::Update(std::type_index) {}
@@ -90,17 +132,31 @@ void Instance::OnRemove(ResourceHandle& handle) {
   Remove(false);
 }
 
-void Instance::Remove(bool) {
+void Instance::Remove(bool recycleGameObject) {
   Unsubscribe();
-  if (gameObject) gameObject->ReleaseScripts();
+  Project* project = scene != nullptr ? scene->GetProject() : nullptr;
+  if (project != nullptr && registered) project->UnregisterInstance(*this);
+  if (project != nullptr && cameraTarget) {
+    SetCameraFollow(false);
+  }
+  Systems::PoolingSystem* pool = project != nullptr ? project->GetPoolingSystem() : nullptr;
+  const Blueprint* blueprint = GetBlueprint();
+  const bool recycle = recycleGameObject && gameObject && pool != nullptr && blueprint != nullptr;
+  if (recycle) {
+    gameObject->StopParticleSystem(*project);
+    pool->RecycleInstance(blueprint->GetResourceNumber(), std::move(gameObject));
+  } else if (gameObject) {
+    gameObject->ReleaseScripts();
+  }
   Scene* former = scene;
   scene = nullptr;
   // The scene keeps the released instance until it is cleared itself.
   if (former != nullptr) former->RemoveInstance(*this);
-  Clear(true);
+  Clear(!recycle);
 }
 
 void Instance::Unsubscribe() {
+  if (cleared) return;
   if (Blueprint* blueprint = GetBlueprint()) {
     blueprint->RemoveSubscriber(Resource::OnChangeDelegate::Of<&Instance::Update>(*this));
   }

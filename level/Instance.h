@@ -55,7 +55,9 @@ public:
 
   // The blueprint is being removed with its referencers.
   void OnRemove(ResourceHandle& handle) override;
-  // Leaves the scene and is cleared.
+  // Unregisters, leaves the scene and is cleared; with recycling the game
+  // object goes to the pooling system for reuse, otherwise its scripts are
+  // released and it is destroyed.
   void Remove(bool recycleGameObject);
   // Releases the handle and the variable list, and the game object when
   // asked.
@@ -77,6 +79,14 @@ public:
   void OverloadProperties(bool value) { overloadProperties = value; }
   bool IsRegistered() const { return registered; }
   void SetRegistered(bool value) { registered = value; }
+  // Registers with (or unregisters from) the play systems when the scene is
+  // active, then sets the game object's activity.
+  void SetActive(bool active);
+  bool IsActive() const { return gameObject != nullptr && gameObject->IsActive(); }
+  // Adds the instance to the camera system's targets or removes it.
+  void SetCameraFollow(bool follow);
+  // Colliders, sound listener and idle animation on, before a run.
+  void PrepareForPlay();
 
   // The listener the instance registers with its blueprint; rebuilding
   // from the blueprint builds on this.
@@ -99,6 +109,9 @@ protected:
 
 private:
   void Unsubscribe();
+  // Registration, colliders during a run and camera following, once the
+  // game object is built.
+  void Finish();
 };
 
 }  // namespace TambleEngine::Play

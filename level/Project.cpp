@@ -36,7 +36,15 @@ auto* FindIn(Table& table, std::type_index key) {
 
 std::uint32_t Project::ProjectCounter() { return Counter().load(); }
 
-Project::Project(bool) {
+Project::Project(bool initializeSystems) {
+  // The play tick finds the playing level through the shell's hook.
+  static const bool lookupInstalled = [] {
+    GraphicalInterface::PlayingProject::SetLookup(
+        []() -> GraphicalInterface::PlayingProject* { return Project::GetPlayingProject(); });
+    return true;
+  }();
+  (void)lookupInstalled;
+  if (initializeSystems) InitializeSystems();
   boundsMin = DataType::Creator::Vector2(-1000, -1000);
   boundsMax = DataType::Creator::Vector2(1000, 1000);
   gameObject = DataType::Creator::GameObjectWithInternal(DataType::GameObject::noIdentifier, {});
@@ -51,6 +59,8 @@ Project::~Project() {
     Debug::LogError(where + "GameObject was not destroyed.");
     Destroy();
   }
+  DestroySystems();
+  if (GetPlayingProject() == this) SetPlayingProject(nullptr);
   ReleaseTables();
 }
 
@@ -249,18 +259,29 @@ void Project::Clear(bool onlyDummies) {
   resourceNrCounter = 0;
 }
 
-void Project::Destroy() {
+void Project::Destroy(bool recycleProject) {
   if (IsDestroyed()) {
     Debug::LogError(std::string(className) + ".Destroy: Project is already destroyed.");
     return;
   }
-  Clear(false);
-  gameObject->Destroy();
-  gameObject.reset();
-  if (counted) {
-    --Counter();
-    counted = false;
+  if (recyclable && recycleProject) {
+    Debug::LogError(std::string(className) + ".Destroy: Trying to recycle a project that is already recyclable.");
+    return;
   }
+  DestroySystems();
+  if (recycleProject) {
+    RecycleStandardAssets();
+    recyclable = true;
+  } else {
+    Clear(false);
+    gameObject->Destroy();
+    gameObject.reset();
+    if (counted) {
+      --Counter();
+      counted = false;
+    }
+  }
+  if (GetPlayingProject() == this) SetPlayingProject(nullptr);
 }
 
 void Project::ReleaseTables() {

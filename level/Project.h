@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <mutex>
+#include <shared_mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,14 +27,29 @@
 #include "foundation/IProjectResources.h"
 #include "foundation/IStoredProject.h"
 #include "foundation/ResourceBatchReader.h"
+#include "level/GameSession.h"
 #include "level/Resource.h"
 #include "level/ResourceHandle.h"
+#include "level/Systems/SuperSystem.h"
+#include "shell/PlayingProject.h"
 
 namespace TambleEngine::Play {
 
+class Blueprint;
 class Dummy;
+class Instance;
+class Scene;
+namespace Systems {
+class ScriptSystem;
+class PhysicsSystem;
+class ControllerSystem;
+class EffectSystem;
+class CameraSystem;
+class SpeechSystem;
+class PoolingSystem;
+}  // namespace Systems
 
-class Project : public IProjectResources, public IStoredProject {
+class Project : public IProjectResources, public IStoredProject, public GraphicalInterface::PlayingProject {
 public:
   using Key = std::type_index;
   using Flag = SerializeAttribute::Flag;
@@ -42,6 +59,7 @@ public:
   using HandleList = std::vector<ResourceHandle*>;
   // Called with the share of resources initialised so far, 0 to 1.
   using ProgressCallback = std::function<void(float)>;
+  using SignalListener = std::function<void(const std::string&, std::uint32_t)>;
 
   struct Settings {
     static constexpr int warmUpFrames = 2;
@@ -92,10 +110,97 @@ public:
   // Clears every resource (placeholders only, with onlyDummies), empties
   // both tables and resets the counters.
   void Clear(bool onlyDummies);
-  // Clears the level and releases its root object; counted off.
-  void Destroy();
-  bool IsAlive() const { return gameObject != nullptr; }
+  // Destroys the play systems; then either keeps the level for reuse as the
+  // standard-assets project (recycleProject) or clears it, releases its
+  // root object and counts it off.
+  void Destroy(bool recycleProject = false);
+  bool IsAlive() const { return !recyclable && gameObject != nullptr; }
   bool IsDestroyed() const { return gameObject == nullptr; }
+  bool IsRecyclable() const { return recyclable; }
+
+  // --- Run control ---
+
+  // Becomes the playing project; a run that is not going yet is prepared
+  // (cameras, play state, starting checkpoint when asked) and warms up.
+  // Every system is started.
+  void StartGame(bool saveState);
+  void EndGame();
+  // Back to the latest checkpoint, or to the start when asked, after a
+  // victory, or when no checkpoint was reached.
+  void RestartGame(bool fullRestart);
+  void BeginSystemReboot();
+  void EndSystemReboot();
+  // Once per frame: the warm-up count, then (running) the removal of
+  // destroyed instances, the fixed steps when asked, camera and speech.
+  void Simulate(float time, bool fixedUpdate);
+  void HandleDestroyedInstances();
+  static Project* GetPlayingProject();
+  static void SetPlayingProject(Project* project);
+
+  // --- Checkpoints and scene switches ---
+
+  void SaveStateOfActiveScenes();
+  void LoadStateOfActiveScenes(bool initialSavedState);
+  void ClearStateOfActiveScenes(bool fullClear);
+  void ToggleCameras(bool active);
+  void PrepareActiveScenesForPlay();
+
+  const std::vector<Scene*>& GetActiveSceneList() const { return activeSceneList; }
+  void AddActiveScene(Scene& scene);
+  void RemoveActiveScene(Scene& scene);
+
+  // --- Instances ---
+
+  void RegisterInstance(Instance& instance);
+  void UnregisterInstance(Instance& instance);
+  // Safe to call from the script workers: the active scenes and their
+  // instance lists change only under the instance-list lock, and removed
+  // instances stay allocated until their scene is cleared.
+  Instance* FindInstance(std::uint32_t guid, bool searchInactiveScenes = false) const;
+  Instance* FindInstance(const std::string& name) const;
+  std::vector<Instance*> GetInstances(const Blueprint* blueprint) const;
+  int GetInstanceCount(const Blueprint& blueprint) const;
+  // Held by the script system while its workers run: destroyed instances
+  // are then removed only once the step is resolved.
+  void HoldInstanceRemovals(bool hold) { holdInstanceRemovals = hold; }
+  bool InstanceRemovalsHeld() const { return holdInstanceRemovals; }
+  // Taken by every change of the active scenes or of an instance list.
+  std::unique_lock<std::shared_mutex> LockInstanceLists() const { return std::unique_lock(instanceListLock); }
+
+  // --- Signals ---
+
+  // The number names the listener for RemoveListener.
+  std::uint64_t AddListener(SignalListener listener);
+  void RemoveListener(std::uint64_t listener);
+  void ClearListeners() { listeners.clear(); }
+  void SendSignal(const std::string& signal, std::uint32_t instanceGUID);
+
+  // --- Systems and session ---
+
+  // Appends a system to the list; the project owns it.
+  Systems::SuperSystem& AddSystem(std::unique_ptr<Systems::SuperSystem> system);
+  const std::vector<std::unique_ptr<Systems::SuperSystem>>& GetSystemList() const { return systemList; }
+  Player::GameSession* GetGameSession() const { return gameSession.get(); }
+  Systems::ScriptSystem* GetScriptSystem() const { return scriptSystem; }
+  Systems::PhysicsSystem* GetPhysicsSystem() const { return physicsSystem; }
+  Systems::ControllerSystem* GetControllerSystem() const { return controllerSystem; }
+  Systems::EffectSystem* GetEffectSystem() const { return effectSystem; }
+  Systems::CameraSystem* GetCameraSystem() const { return cameraSystem; }
+  Systems::SpeechSystem* GetSpeechSystem() const { return speechSystem; }
+  Systems::PoolingSystem* GetPoolingSystem() const { return poolingSystem; }
+  int GetWarmUpCounter() const { return warmUpCounter; }
+  float GetSimulationTime() const { return simulationTime; }
+
+  // --- The play tick's view ---
+
+  bool SessionRunning() const override;
+  bool SessionPaused() const override;
+  bool SessionVictoryGameOver() const override;
+  void UpdateTimer(float step) override;
+  void UpdateControllerSystem(float step) override;
+  void UpdateScriptSystem(float step) override;
+  void SimulatePhysicsSystem(float step) override;
+  void EarlyResolveScriptWork() override;
 
   const std::string& GetReferenceName() const { return referenceName; }
   void SetReferenceName(const std::string& value) { referenceName = value; }
@@ -241,6 +346,8 @@ protected:
   void CountProject();
 
   void SetClassName(std::string_view name) { className = name; }
+  // Where a recycled level goes; the project store takes it over.
+  virtual void RecycleStandardAssets() {}
   // Writes each resource of the table (or its placeholder form).
   Json SerializeResources(BinaryCollection& collection, Flag flag);
 
@@ -256,6 +363,8 @@ private:
   void CountOneMore();
   void InitializeResourcesFinalize();
   void ReleaseTables();
+  void InitializeSystems();
+  void DestroySystems();
 
   std::string_view className = "TambleEngine.Play.Project";
   std::vector<std::pair<Key, ResourceList>> resourceDict;
@@ -279,6 +388,25 @@ private:
   std::unique_ptr<BinaryCollection> documentCollection;
   std::size_t resourcesRead = 0;
   bool counted = false;
+
+  std::unique_ptr<Player::GameSession> gameSession;
+  std::vector<std::unique_ptr<Systems::SuperSystem>> systemList;
+  Systems::ScriptSystem* scriptSystem = nullptr;
+  Systems::PhysicsSystem* physicsSystem = nullptr;
+  Systems::ControllerSystem* controllerSystem = nullptr;
+  Systems::EffectSystem* effectSystem = nullptr;
+  Systems::CameraSystem* cameraSystem = nullptr;
+  Systems::SpeechSystem* speechSystem = nullptr;
+  Systems::PoolingSystem* poolingSystem = nullptr;
+  std::vector<Scene*> activeSceneList;
+  int warmUpCounter = 0;
+  float simulationTime = 0;
+  std::vector<std::pair<std::uint64_t, SignalListener>> listeners;
+  std::uint64_t nextListener = 1;
+  bool recyclable = false;
+  bool restartingSystems = false;
+  bool holdInstanceRemovals = false;
+  mutable std::shared_mutex instanceListLock;
 };
 
 }  // namespace TambleEngine::Play

@@ -11,6 +11,7 @@
 #include "level/Project.h"
 #include "level/ResourceTypes.h"
 #include "level/Scene.h"
+#include "level/Scripting/VariableTypes.h"
 
 namespace TambleEngine::Play {
 using Utility::JUtility;
@@ -144,12 +145,24 @@ Resource* Resource::Copy(Project* target) {
   return copy;
 }
 
+bool Resource::HeldByReferenceVariable(const Instance& instance) const {
+  const auto* list = instance.GetVariableList();
+  if (list == nullptr) return false;
+  for (const auto* value : list->GetList()) {
+    const auto* variable = value->GetVariable();
+    if (variable == nullptr || variable->GetType() != typeid(DataType::Scripting::VariableType::ReferenceVariable)) continue;
+    if (value->GetValue<std::uint32_t>().second == resourceNumber) return true;
+  }
+  return false;
+}
+
 bool Resource::ReferencedByInstance() const {
   if (GetStorageKey() == Key(typeid(Scene))) return true;
   if (project == nullptr) return false;
   for (Scene* scene : project->GetResourcesByTag<Scene>()) {
     for (const auto& instance : scene->GetInstanceList()) {
       if (static_cast<const Resource*>(instance->GetBlueprint()) == this) return true;
+      if (HeldByReferenceVariable(*instance)) return true;
     }
   }
   return false;

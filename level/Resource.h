@@ -23,6 +23,7 @@
 
 namespace TambleEngine::Play {
 
+class Instance;
 class Project;
 
 class Resource : public TagItem, public DataType::IGameObjectResource {
@@ -136,7 +137,8 @@ public:
   // A new resource of the same class for the target (this one's project
   // when none), holding this one's stored form; not initialised.
   Resource* Copy(Project* target = nullptr);
-  // Scenes always; else whether a placed instance uses it as its blueprint.
+  // Scenes always; else whether a placed instance uses it as its blueprint
+  // or names it in the value of a reference variable.
   bool ReferencedByInstance() const;
 
   Key GetStorageKey() const { return StorageKey(typeid(*this)); }
@@ -181,6 +183,9 @@ protected:
   int sortPrioIndex = 0;
 
 private:
+  // A reference variable of the instance holds this resource's number.
+  bool HeldByReferenceVariable(const Instance& instance) const;
+
   std::string_view className;
 };
 

@@ -7,9 +7,21 @@
 #include "level/LevelDocument.h"
 #include "level/LevelFormatError.h"
 #include "level/LevelLimits.h"
+#include "foundation/BinaryCollectionArray.h"
+#include "level/GameSession.h"
 #include "level/Project.h"
+#include "level/Systems/ControllerSystem.h"
 
 namespace TambleEngine::Play {
+namespace {
+
+// The instance lists are read by the script workers through the project's
+// lookups; every change to them is made under the project's lock.
+std::unique_lock<std::shared_mutex> LockLists(Project* project) {
+  return project != nullptr ? project->LockInstanceLists() : std::unique_lock<std::shared_mutex>();
+}
+
+}  // namespace
 
 Scene::Scene(Project& owner) : Resource(owner) {
   gameObject = DataType::Creator::GameObjectWithInternal(owner.GenerateGameObjectID(), {});
@@ -58,11 +70,7 @@ void Scene::Deserialize(const Json& token, BinaryCollection& collection, Flag fl
       throw LevelFormatError(where + ": The scene holds more than " + std::to_string(LevelLimits::maxInstances) +
                              " instances.");
     }
-    for (const Json& element : *instances) {
-      Instance* instance = AddToInstanceList(std::make_unique<Instance>(*this));
-      instance->Deserialize(element, collection, Flag::Edit);
-      if (IsCollectable(*instance)) ++numberOfCollectables;
-    }
+    LoadInstances(*instances, collection);
   }
   if (const Json* stored = LevelDocument::OptionalObject(token, "gameObject", where)) {
     gameObject->Deserialize(*stored, collection);
@@ -72,12 +80,22 @@ void Scene::Deserialize(const Json& token, BinaryCollection& collection, Flag fl
   gameObject->SetActive(false);
 }
 
+void Scene::LoadInstances(const Json& instances, BinaryCollection& collection) {
+  for (const Json& element : instances) {
+    Instance* instance = AddToInstanceList(std::make_unique<Instance>(*this));
+    if (instance == nullptr) continue;
+    instance->Deserialize(element, collection, Flag::Edit);
+    if (IsCollectable(*instance)) ++numberOfCollectables;
+  }
+}
+
 void Scene::OnInitialize() {
   for (auto& instance : instanceList) instance->InitializeIE();
   SortInstances();
 }
 
 void Scene::SortInstances() {
+  auto lock = LockLists(project);
   std::stable_sort(instanceList.begin(), instanceList.end(),
                    [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
 }
@@ -88,12 +106,17 @@ void Scene::SetName(const std::string& value) {
 }
 
 void Scene::Clear() {
+  SetActive(false);
   for (auto it = instanceList.rbegin(); it != instanceList.rend(); ++it) (*it)->Clear(true);
-  instanceList.clear();
-  removedInstances.clear();
+  {
+    auto lock = LockLists(project);
+    instanceList.clear();
+    removedInstances.clear();
+  }
   listReleased = true;
   if (gameObject) gameObject->Destroy();
   gameObject.reset();
+  ClearSavedStates(true);
   Resource::Clear();
 }
 
@@ -128,6 +151,7 @@ Instance* Scene::AddToInstanceList(std::unique_ptr<Instance> instance) {
                                                  : "Instance can not be added from other scenes."));
     return nullptr;
   }
+  auto lock = LockLists(project);
   if (IsCollectable(*instance)) ++numberOfCollectables;
   Instance* added = instance.get();
   const std::uint32_t guid = instance->GetGUID();
@@ -162,9 +186,142 @@ void Scene::RemoveInstance(Instance& instance) {
     Debug::Log("TambleEngine.Edit.Scene.RemoveInstance: Tried to remove NULL instance not contained in scene.");
     return;
   }
+  auto lock = LockLists(project);
   if (IsCollectable(instance)) --numberOfCollectables;
+  // Kept allocated: a worker may still hold the pointer it looked up.
   removedInstances.push_back(std::move(*found));
   instanceList.erase(found);
+}
+
+// --- Play ---
+
+void Scene::SetActive(bool active) {
+  if (gameObject == nullptr || gameObject->IsActive() == active) return;
+  if (active) {
+    gameObject->SetActive(true);
+    if (project == nullptr) return;
+    project->AddActiveScene(*this);
+    for (auto& instance : instanceList) {
+      if (instance->GetGameObject() != nullptr && instance->GetGameObject()->IsActive() &&
+          !instance->IsRegistered()) {
+        project->RegisterInstance(*instance);
+      }
+    }
+    return;
+  }
+  if (project != nullptr) {
+    for (auto& instance : instanceList) {
+      if (instance->IsRegistered()) project->UnregisterInstance(*instance);
+    }
+    project->RemoveActiveScene(*this);
+  }
+  gameObject->SetActive(false);
+}
+
+bool Scene::Remove(bool removeReferencers, std::optional<Key> customKey) {
+  const bool wasActive = IsActive();
+  SetActive(false);
+  if (Resource::Remove(removeReferencers, customKey)) return true;
+  SetActive(wasActive);
+  return false;
+}
+
+int Scene::GetMaximumNumberOfCollectables() const {
+  return saveStateInit ? saveStateInit->collectableCount : numberOfCollectables;
+}
+
+void Scene::PrepareForPlay() {
+  for (auto& instance : instanceList) instance->PrepareForPlay();
+}
+
+void Scene::HandleDestroyedInstances() {
+  std::vector<Instance*> destroyed;
+  for (auto& instance : instanceList) {
+    if (instance->GetGameObject() != nullptr && instance->GetGameObject()->HandleDestroy()) {
+      destroyed.push_back(instance.get());
+    }
+  }
+  for (Instance* instance : destroyed) instance->Remove(true);
+}
+
+void Scene::ToggleCameras(bool active) {
+  for (auto& instance : instanceList) {
+    if (instance->GetGameObject() != nullptr) instance->GetGameObject()->ToggleCamera(active);
+  }
+}
+
+Scene::SavedState::SavedState(Scene& scene) {
+  collectableCount = scene.numberOfCollectables;
+  bSavedState = std::make_unique<BinaryCollectionArray>();
+  jSavedState = scene.Serialize(*bSavedState, Flag::Edit);
+  Project* owner = scene.GetProject();
+  Systems::ControllerSystem* controllers = owner != nullptr ? owner->GetControllerSystem() : nullptr;
+  DataType::ControlScheme* player = controllers != nullptr ? controllers->GetPlayerControlScheme() : nullptr;
+  playerHealth = player != nullptr ? player->GetHealth() : DataType::ControlScheme::STARTHEALTH;
+  if (owner != nullptr && owner->GetScriptSystem() != nullptr) {
+    broadcastList = owner->GetScriptSystem()->GetBroadcastList();
+  }
+  if (owner != nullptr && owner->GetGameSession() != nullptr) time = owner->GetGameSession()->GetTime();
+  if (owner != nullptr && owner->GetPhysicsSystem() != nullptr) {
+    ignoreCollisionDataList = owner->GetPhysicsSystem()->GetIgnoreCollisionData();
+  }
+}
+
+void Scene::SaveState() {
+  saveStateCont = std::make_shared<SavedState>(*this);
+  if (!saveStateInit) saveStateInit = saveStateCont;
+}
+
+void Scene::LoadState(bool initial) {
+  // Held by shared ownership: the state outlives the instances it rebuilds.
+  const std::shared_ptr<SavedState> state = initial ? saveStateInit : saveStateCont;
+  if (!state) {
+    Debug::LogError(Where("LoadState") + "There is no saved state to load.");
+    return;
+  }
+  if (project != nullptr && project->GetScriptSystem() != nullptr) {
+    project->GetScriptSystem()->SetBroadcastList(state->broadcastList);
+  }
+  if (project != nullptr && project->GetGameSession() != nullptr) project->GetGameSession()->SetTime(state->time);
+  while (!instanceList.empty()) {
+    Instance& last = *instanceList.back();
+    last.Remove(true);
+    // An instance that could not detach itself must not stall the loop.
+    if (!instanceList.empty() && instanceList.back().get() == &last) RemoveInstance(last);
+  }
+  if (const auto instances = state->jSavedState.find("instances");
+      instances != state->jSavedState.end() && instances->is_array()) {
+    LoadInstances(*instances, *state->bSavedState);
+  }
+  for (std::size_t i = 0; i < instanceList.size(); ++i) instanceList[i]->Initialize();
+  SortInstances();
+  Project* playing = Project::GetPlayingProject();
+  if (playing == nullptr) playing = project;
+  if (playing != nullptr && playing->GetPhysicsSystem() != nullptr) {
+    for (const auto& entry : state->ignoreCollisionDataList) playing->GetPhysicsSystem()->Ignore(entry);
+  }
+  if (project != nullptr && project->GetControllerSystem() != nullptr) {
+    if (DataType::ControlScheme* player = project->GetControllerSystem()->GetPlayerControlScheme()) {
+      player->OnStateLoaded();
+    }
+  }
+  numberOfCollectables = state->collectableCount;
+}
+
+void Scene::ClearSavedStates(bool full) {
+  if (full) {
+    saveStateInit.reset();
+    saveStateCont.reset();
+  } else {
+    saveStateCont = saveStateInit;
+  }
+  for (auto& instance : instanceList) {
+    DataType::GameObject* object = instance->GetGameObject();
+    if (object == nullptr) continue;
+    object->ToggleColliders(false);
+    object->ToggleListener(false);
+    object->StopAnimation();
+  }
 }
 
 }  // namespace TambleEngine::Play

@@ -1,36 +1,30 @@
 // The script resource: one Lua script's source, the variables it declares
-// and its collision settings; behaviour layers refer to it through handles.
-// This is the stored side only: the declared variables are kept as their
-// stored objects, grouped by variable type identifier, until the script
-// system's typed variables and compiling build on it.
+// with their editor information, and its collision settings (all in
+// ScriptDataContent); behaviour layers refer to it through handles, and a
+// game object given a behaviour compiles every script resource of every
+// layer into one running script (Compile). The play-time class never reads
+// the Lua source to find variables: it takes them from its stored form.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "level/Resource.h"
+#include "level/ScriptDataContent.h"
 
 namespace TambleEngine::Play {
 
-class ScriptData : public Resource {
+class ScriptData : public Resource, public ScriptDataContent {
 public:
-  // The source text, shared by the resource and every script compiled from it.
-  struct SourceCode {
-    std::string code;
-  };
-
-  explicit ScriptData(Project& project) : Resource(project), code(std::make_shared<SourceCode>()) {}
+  explicit ScriptData(Project& project) : Resource(project) {}
 
   static std::string GetID() { return "Script"; }
   std::string_view FullClassName() const override { return "TambleEngine.Play.ScriptData"; }
 
-  const std::shared_ptr<SourceCode>& GetCode() const { return code; }
-  // {variable type identifier: [stored variables]}, in the order read.
-  const Json& GetVariableDict() const { return variableDict; }
-  bool UsesCollisionData() const { return usesCollisionData; }
-  bool HasCollisionFunction() const { return collisionFunction; }
-  bool OnlyPlayerCollision() const { return onlyPlayerCollision; }
-  void SetOnlyPlayerCollision(bool value) { onlyPlayerCollision = value; }
+  // A running script named after the resource.
+  std::unique_ptr<DataType::Scripting::Script> Compile(DataType::GameObject& gameObject) const {
+    return ScriptDataContent::Compile(GetName(), gameObject);
+  }
 
   // Resource keys, "code", "variableDict", "usesCollisionData",
   // "collisionFunction", "onlyPlayerCollision".
@@ -40,15 +34,9 @@ public:
   // "usesCollisionData".
   void Deserialize(const Json& token, BinaryCollection& collection, Flag flag) override;
 
-  // The five variable type identifiers.
-  static bool IsVariableType(const std::string& identifier);
-
 protected:
-  std::shared_ptr<SourceCode> code;
-  Json variableDict = Json::object();
-  bool usesCollisionData = false;
-  bool collisionFunction = true;
-  bool onlyPlayerCollision = false;
+  void OnVariableValueChanged() override { OnChange(); }
+  std::string_view ContentClassName() const override { return FullClassName(); }
 };
 
 }  // namespace TambleEngine::Play

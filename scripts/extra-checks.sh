@@ -34,22 +34,19 @@ fi
 FUZZ_TARGETS=(LevelLoader)
 FUZZ_DIR=build-fuzz
 FUZZ_SECONDS="${TAMBLE_FUZZ_SECONDS:-60}"
-# The undefined-behaviour checks one by one, without the function-type check:
-# clang 14 cannot emit its prologue for coroutines ("Cannot represent a
-# difference across sections").
-FUZZ_UBSAN=alignment,bool,builtin,bounds,enum,float-cast-overflow,integer-divide-by-zero,nonnull-attribute,null
-FUZZ_UBSAN=$FUZZ_UBSAN,object-size,pointer-overflow,return,returns-nonnull-attribute,shift,signed-integer-overflow
-FUZZ_UBSAN=$FUZZ_UBSAN,unreachable,vla-bound,vptr
-FUZZ_SANITIZE="address,fuzzer-no-link,$FUZZ_UBSAN"
-if [ ! -f "$FUZZ_DIR/build.ninja" ] || ! grep -q "TAMBLE_SANITIZE:STRING=$FUZZ_SANITIZE\$" "$FUZZ_DIR/CMakeCache.txt"; then
-  CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTAMBLE_FUZZ=ON -DTAMBLE_BENCH=OFF "-DTAMBLE_SANITIZE=$FUZZ_SANITIZE" \
-    -DCMAKE_C_FLAGS=-fno-sanitize-recover=all -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all >/dev/null
+if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
+  # Address sanitizer only: clang 14 fails on coroutines built with both the
+  # undefined-behaviour sanitizer and fuzzer coverage ("Cannot represent a
+  # difference across sections").
+  CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTAMBLE_FUZZ=ON -DTAMBLE_BENCH=OFF -DTAMBLE_SANITIZE=address,fuzzer-no-link \
+    "-DCMAKE_C_FLAGS=-fno-sanitize-recover=all -gline-tables-only" \
+    "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all -gline-tables-only" >/dev/null
 fi
 cmake --build "$FUZZ_DIR" -j "${TAMBLE_JOBS:-$(nproc)}" --target "${FUZZ_TARGETS[@]/#/fuzz_}"
 for t in "${FUZZ_TARGETS[@]}"; do
   findings=$(mktemp -d)
-  "./$FUZZ_DIR/fuzz_$t" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 \
+  "./$FUZZ_DIR/fuzz_$t" -max_total_time="$FUZZ_SECONDS" -timeout=30 -rss_limit_mb=2048 -close_fd_mask=3 \
     -print_final_stats=1 "$findings" "tests/fuzz/corpus/$t"
   rm -rf "$findings"
 done

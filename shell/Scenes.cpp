@@ -8,6 +8,7 @@
 #include "shell/ScenePersistent.h"
 #include "shell/Startup.h"
 #include "shell/UIManager.h"
+#include "shell/VersionManagerHost.h"
 
 namespace TambleEngine::GraphicalInterface::Scenes {
 namespace {
@@ -16,6 +17,7 @@ using namespace Platform::Engine;
 
 constexpr int safeAreaInvokeOrder = 0;
 constexpr int uiInvokeOrder = 0;
+constexpr int versionInvokeOrder = 1;
 
 template <class Manager>
 Manager& AddManager(SceneObject& host, const char* name, int invokeOrder) {
@@ -32,6 +34,7 @@ void RegisterPersistentHost(ObjectBuilder addManagers) {
     AddManager<SafeAreaManager>(host, SafeAreaManager::shortName, safeAreaInvokeOrder);
     AddManager<UIManager>(host, "UIManager", uiInvokeOrder);
     AddManager<PrefabInstancePool>(host, "PrefabInstancePool", uiInvokeOrder);
+    AddManager<VersionManagerHost>(host, VersionManagerHost::shortName, versionInvokeOrder);
     if (addManagers) addManagers(host);
   });
 }

@@ -48,6 +48,12 @@ public:
   class Coroutine;
   class UtilityDummyObject;
   class ScenePersistentDummyObject;
+  class Date;
+  class EditorCameraData;
+  template <class Instance>
+  class InstanceCallback;
+  class Editor;
+  class URL;
 
   // An axis-aligned box.
   struct Bounds {

@@ -1,27 +1,77 @@
 #include "level/Scripting/VariableInstance.h"
 
 #include "foundation/JUtility.h"
-#include "level/LevelDocument.h"
+#include "level/Scripting/Script.h"
+#include "level/Scripting/ScriptStateHolder.h"
 
 namespace TambleEngine::DataType::Scripting {
 
-Json VariableInstance::List::Serialize(BinaryCollection&, SerializeAttribute::Flag) {
-  Json list = Json::array();
-  for (const Json& entry : overrides) list.push_back(entry);
-  return Json{{"variableList", std::move(list)}};
+using Utility::JUtility;
+
+VariableInstance::VariableInstance(GameObject* gameObject) : gameObject(gameObject) {}
+
+VariableInstance::VariableInstance(const VariableInstance& other, GameObject* gameObject)
+    : gameObject(gameObject),
+      variable(other.variable ? other.variable->Copy() : nullptr),
+      layer(other.layer),
+      index(other.index) {}
+
+VariableInstance::VariableInstance(GameObject* gameObject, const Play::ScriptData*, const ScriptVariable& variable,
+                                   int layer, int index)
+    : gameObject(gameObject), variable(variable.Copy()), layer(layer), index(index) {}
+
+VariableInstance::~VariableInstance() = default;
+
+VariableInstance::HostValue VariableInstance::GetValue() const { return variable ? variable->GetValue() : HostValue(); }
+
+void VariableInstance::SetValue(const HostValue& value) {
+  if (!variable) return;
+  variable->SetValue(value);
+  UpdateScript();
 }
 
-void VariableInstance::List::Deserialize(const Json& token, BinaryCollection&, SerializeAttribute::Flag) {
-  constexpr std::string_view where = "TambleEngine.DataType.Scripting.VariableInstance+List.Deserialize";
-  Play::LevelDocument::RequireObject(token, where, "The variable list");
-  const Json* list = Play::LevelDocument::OptionalArray(token, "variableList", where);
-  if (list == nullptr) return;
-  for (const Json& entry : *list) {
-    Play::LevelDocument::RequireObject(entry, where, "A variable instance");
-    bool shared = true;
-    Utility::JUtility::Get(entry, "shared", shared);
-    if (!shared) overrides.push_back(entry);
-  }
+void VariableInstance::UpdateScript() {
+  if (!variable || !gameObject || index < 0) return;
+  auto* scripts = gameObject->GetScriptDictionary().Find(layer);
+  if (scripts == nullptr || static_cast<std::size_t>(index) >= scripts->size()) return;
+  auto* script = dynamic_cast<Script*>((*scripts)[static_cast<std::size_t>(index)].get());
+  // A stored-state holder has no interpreter to take the value.
+  if (script == nullptr || dynamic_cast<ScriptStateHolder*>(script) != nullptr) return;
+  script->SetVariable(*variable);
+}
+
+const std::string& VariableInstance::GetName() const {
+  static const std::string none;
+  return variable ? variable->GetName() : none;
+}
+
+bool VariableInstance::Equal(const ScriptVariable& other) const {
+  return variable && variable->GetName() == other.GetName() && variable->GetType() == other.GetType();
+}
+
+bool VariableInstance::SameVariable(const VariableInstance& a, const VariableInstance& b) {
+  if (a.index != -1 && b.index != -1 && (a.layer != b.layer || a.index != b.index)) return false;
+  return b.variable && a.Equal(*b.variable);
+}
+
+Json VariableInstance::Serialize(BinaryCollection& collection) {
+  Json object = Json::object();
+  object["id"] = variable ? variable->GetIdentifier() : std::string();
+  object["variable"] = variable ? variable->Serialize(collection) : Json::object();
+  object["shared"] = sharedWithScript;
+  object["layer"] = layer;
+  object["index"] = index;
+  return object;
+}
+
+void VariableInstance::Deserialize(const Json& token, BinaryCollection& collection) {
+  std::string id;
+  JUtility::Get(token, "id", id);
+  const auto type = ScriptVariable::IdentifierToType(id);
+  variable = type ? ScriptVariable::Create("", *type) : nullptr;
+  if (variable) variable->Deserialize(JUtility::Member(token, "variable"), collection);
+  JUtility::Get(token, "shared", sharedWithScript);
+  if (JUtility::Get(token, "layer", layer)) JUtility::Get(token, "index", index);
 }
 
 }  // namespace TambleEngine::DataType::Scripting

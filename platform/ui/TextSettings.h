@@ -23,6 +23,8 @@ struct TextSettings {
   bool wordWrap = true;
   bool richText = true;  // false: tags show as written
   Color color = Color::White();  // text without a colour tag
+
+  friend bool operator==(const TextSettings&, const TextSettings&) = default;
 };
 
 }  // namespace Platform::UI

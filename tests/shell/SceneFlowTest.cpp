@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/PlayerPrefs.h"
+#include "foundation/VersionManager.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Preferences.h"
@@ -249,6 +250,17 @@ TEST_F(SceneFlowTest, AppEndCarriesTheForegroundTimeSinceLaunchOrTheLastResume) 
   const auto* end = Event("app_end");
   ASSERT_NE(end, nullptr);
   EXPECT_NEAR((*end)["duration"].get<double>(), 0.5, 0.002);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneFlowTest, TheVersionManagerLivesUnderThePersistentHostAndStoresThisRunsVersion) {
+  ASSERT_TRUE(StartUpToMainMenu());
+  ASSERT_NE(TambleEngine::VersionManager::Instance(), nullptr);
+  EXPECT_EQ(TambleEngine::PlayerPrefs::GetLocalValue(TambleEngine::VersionManager::versionNumberPlayerPrefs, ""),
+            TambleEngine::VersionManager::applicationVersionNumber);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/lua/HostClass.h"
 #include "platform/lua/support/LuaFixture.h"
+#include "support/LuaBinaryChunk.h"
 
 namespace {
 
@@ -35,22 +36,6 @@ TEST(Sandbox, GlobalsAreExactlyTheScriptModuleSet) {
   EXPECT_EQ(Text(*lua, "strings"), "byte char find format gmatch gsub len lower match rep reverse sub upper");
 }
 
-// A chunk of real Lua bytecode, made by a stock interpreter.
-std::string BinaryChunk() {
-  lua_State* L = luaL_newstate();
-  luaL_loadstring(L, "hacked = true");
-  std::string bytes;
-  lua_dump(
-      L,
-      [](lua_State*, const void* p, std::size_t size, void* out) {
-        static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
-        return 0;
-      },
-      &bytes);
-  lua_close(L);
-  return bytes;
-}
-
 struct HostileCase {
   const char* name;
   std::string code;
@@ -71,7 +56,7 @@ std::vector<HostileCase> HostileCases() {
       {"loadfile", "loadfile('/etc/passwd')", Status::RuntimeError, "global 'loadfile' (a nil value)"},
       {"string.dump", "string.dump(print)", Status::RuntimeError, "field 'dump' (a nil value)"},
       {"collectgarbage", "collectgarbage('stop')", Status::RuntimeError, "global 'collectgarbage' (a nil value)"},
-      {"binary chunk", BinaryChunk(), Status::SyntaxError, "attempt to load a binary chunk"},
+      {"binary chunk", TestSupport::LuaBinaryChunk("hacked = true"), Status::SyntaxError, "attempt to load a binary chunk"},
       {"require path", "require('../x')", Status::RuntimeError, "module name '../x' is not valid"},
       {"require absolute path", "require('/etc/passwd')", Status::RuntimeError, "is not valid"},
       {"require os", "require('os')", Status::RuntimeError, "module 'os' not found"},

@@ -68,13 +68,15 @@ inline Difference Compare(const Platform::Render::Image& a, const Platform::Rend
   return result;
 }
 
-// Compares with tests/platform/render/reference/<name>.png: a few pixels
-// may differ by more than 24 per channel (edge rasterisation differs between
-// drivers), and the mean error must stay small. With
-// TAMBLE_UPDATE_REFERENCES=1, or when the reference is missing, the image is
-// written there and the test fails, to be inspected and committed.
-inline void ExpectMatchesReference(const Platform::Render::Image& image, const std::string& name) {
-  const auto path = SourceDir() / "tests/platform/render/reference" / (name + ".png");
+// Compares with <folder>/<name>.png (tests/platform/render/reference unless
+// given): a few pixels may differ by more than 24 per channel (edge
+// rasterisation differs between drivers), and the mean error must stay
+// small. With TAMBLE_UPDATE_REFERENCES=1, or when the reference is missing,
+// the image is written there and the test fails, to be inspected and
+// committed.
+inline void ExpectMatchesReference(const Platform::Render::Image& image, const std::string& name,
+                                   const std::filesystem::path& folder = SourceDir() / "tests/platform/render/reference") {
+  const auto path = folder / (name + ".png");
   const char* update = std::getenv("TAMBLE_UPDATE_REFERENCES");
   if ((update && std::string(update) == "1") || !std::filesystem::exists(path)) {
     ASSERT_TRUE(Platform::Render::ImageCodec::SavePng(path, image));

@@ -1,0 +1,93 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Screen.h"
+
+#include "platform/ui/internal/ActiveList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::UI {
+
+using Registry = internal::ActiveList<Canvas>;
+
+int Canvas::SortingOrder() const {
+  if (IsSortingCanvas()) return sortingOrder_;
+  return ParentCanvas()->SortingOrder();
+}
+
+Canvas* Canvas::ParentCanvas() const {
+  for (const Engine::SceneObject* object = GetSceneObject().Parent(); object; object = object->Parent()) {
+    if (auto* canvas = object->GetComponent<Canvas>()) return canvas;
+  }
+  return nullptr;
+}
+
+Canvas* Canvas::RootCanvas() {
+  Canvas* canvas = this;
+  while (Canvas* parent = canvas->ParentCanvas()) canvas = parent;
+  return canvas;
+}
+
+Canvas* Canvas::SortingCanvas() {
+  Canvas* canvas = this;
+  while (!canvas->IsSortingCanvas()) canvas = canvas->ParentCanvas();
+  return canvas;
+}
+
+float Canvas::OwnScaleFactor() const {
+  if (scaleMode_ == ScaleMode::ConstantPixelSize) return scaleFactor_ > 0 ? scaleFactor_ : 1.0f;
+  const float width = static_cast<float>(Screen::Width());
+  const float height = static_cast<float>(Screen::Height());
+  if (width <= 0 || height <= 0 || referenceResolution_.x <= 0 || referenceResolution_.y <= 0) return 1.0f;
+  const float logWidth = std::log2(width / referenceResolution_.x);
+  const float logHeight = std::log2(height / referenceResolution_.y);
+  const float match = std::clamp(match_, 0.0f, 1.0f);
+  return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+float Canvas::ScaleFactor() const {
+  const Canvas* root = this;
+  while (const Canvas* parent = root->ParentCanvas()) root = parent;
+  return root->OwnScaleFactor();
+}
+
+RectTransform& Canvas::GetRectTransform() {
+  RectTransform& rect = RectTransform::Of(GetSceneObject());
+  rect.drivingCanvas_ = this;
+  return rect;
+}
+
+RectPlacement Canvas::RootPlacement() const {
+  const float scale = OwnScaleFactor();
+  const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  RectPlacement placement;
+  placement.size = screen * (1.0f / scale);
+  placement.pivot = {0.5f, 0.5f};
+  placement.world = Affine2D::TRS(screen * 0.5f, 0.0f, {scale, scale});
+  return placement;
+}
+
+const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry::Items(); }
+
+std::vector<Canvas*> Canvas::SortingCanvasesInDrawOrder() {
+  std::vector<Canvas*> sorting;
+  for (Canvas* canvas : Registry::Items()) {
+    if (canvas->IsSortingCanvas()) sorting.push_back(canvas);
+  }
+  std::stable_sort(sorting.begin(), sorting.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+  return sorting;
+}
+
+void Canvas::Awake() { GetRectTransform(); }
+
+void Canvas::OnEnable() {
+  GetRectTransform();
+  Registry::Add(this);
+}
+
+void Canvas::OnDisable() { Registry::Remove(this); }
+
+}  // namespace Platform::UI

@@ -1,0 +1,25 @@
+// Draws every active canvas onto the active render target (normally the
+// screen) in draw order, over what is already there: call it last in the
+// frame's drawing. Graphics that share a texture and a clip are drawn in one
+// call, a graphic joining an earlier call when nothing drawn since overlaps
+// it, so the picture is the same as drawing one by one. Graphics that are
+// fully transparent, off screen or outside their masks are skipped.
+// Nothing is drawn without a live graphics context.
+#pragma once
+
+namespace Platform::UI {
+
+struct UIRenderStats {
+  int canvases = 0;
+  int graphics = 0;  // graphics that produced geometry
+  int batches = 0;   // draw calls
+  int vertices = 0;
+};
+
+class UIRenderer {
+public:
+  static void Render();
+  static UIRenderStats LastStats();
+};
+
+}  // namespace Platform::UI

@@ -1,0 +1,46 @@
+// Base of the self-running decorations of UI objects: each is a component
+// on the decorated object that starts its animation whenever the object
+// becomes active and stops when it is deactivated. Members start their
+// routine on their own component through the safe start (an exception
+// becomes a fatal error), so the engine stops it with the object.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+class BaseUIVisualEffect : public Platform::Engine::Component {
+public:
+  bool renameObject = false;
+  std::string nameEffect = "NONAME";
+
+  bool IsInit() const { return isInit; }
+
+  // Renames the object to "VISUALEFFECT_" + nameEffect when asked.
+  virtual void Init();
+  // Initialises when needed, activates the object, then HandleOnEnable.
+  virtual void DoPlay();
+  void DoDisable();
+
+protected:
+  // Both stop every routine of this component; members start theirs after.
+  virtual void HandleOnEnable();
+  virtual void HandleOnDisable();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  Platform::Engine::RoutineHandle StartEffectRoutine(Platform::Engine::Routine routine);
+  // The common frame step of the looping members: while the object is
+  // active, the work, then a wait for the end of the frame; once it is not,
+  // DoDisable and the end.
+  Platform::Engine::RoutineHandle StartLooping(std::function<void()> frameWork);
+
+  bool isInit = false;
+};
+
+}  // namespace TambleEngine::GraphicalInterface

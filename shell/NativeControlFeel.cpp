@@ -1,0 +1,21 @@
+#include "shell/NativeControlFeel.h"
+
+#include "shell/MenuSoundPlayer.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+void NativeControlFeel::SetTargetGraphicScale(float scale) {
+  const Platform::UI::Vector3 scaled{scale, scale, 1.0f};
+  if (targetGraphic) targetGraphic->SetLocalScale(scaled);
+  if (!clickApplyChildren || !children) return;
+  for (ScalableGraphic* child : *children) {
+    if (child) child->SetLocalScale(scaled);
+  }
+}
+
+void NativeControlFeel::OnClick() {
+  if (!onClickSound.empty()) MenuSoundPlayer::Current().PlayMenuSound(onClickSound);
+  SetTargetGraphicScale(1.0f);
+}
+
+}  // namespace TambleEngine::GraphicalInterface

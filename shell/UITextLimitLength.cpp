@@ -1,0 +1,17 @@
+#include "shell/UITextLimitLength.h"
+
+#include "shell/TextEffects.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+void UITextLimitLength::Apply() {
+  if (!myRIXO) return;
+  if (auto shortened = TextEffects::LimitLength(myRIXO->Text(), maxLength, nrDots)) myRIXO->SetText(*shortened);
+}
+
+void UITextLimitLength::HandleOnEnable() {
+  BaseUIVisualEffect::HandleOnEnable();
+  StartLooping([this] { Apply(); });
+}
+
+}  // namespace TambleEngine::GraphicalInterface

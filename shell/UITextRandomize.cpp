@@ -1,0 +1,17 @@
+#include "shell/UITextRandomize.h"
+
+#include "foundation/Random.h"
+#include "shell/TextEffects.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+void UITextRandomize::HandleOnEnable() {
+  BaseUIVisualEffect::HandleOnEnable();
+  const auto index = TextEffects::PickOption(static_cast<int>(textOptions.size()), prevIndex,
+                                             [] { return TambleEngine::Utility::Random::Value(); });
+  if (!index) return;
+  if (myRIXO) myRIXO->SetText(textOptions[static_cast<std::size_t>(*index)]);
+  prevIndex = *index;
+}
+
+}  // namespace TambleEngine::GraphicalInterface
