@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Templates.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/ScenePersistent.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -12,12 +13,11 @@ namespace {
 using Platform::Engine::Handle;
 using Platform::Engine::SceneObject;
 
-constexpr Platform::UI::Vector3 templateScale{1.0f, 1.0f, 1.0f};
+using Platform::UI::RectTransform;
 
 struct Link {
   Handle<SceneObject> object;
   std::string templatePath;
-  Platform::UI::Vector3 localScale = templateScale;
 };
 
 struct PoolState {
@@ -38,6 +38,14 @@ Link* LinkOf(const SceneObject& instance) {
   const auto found = links.find(&instance);
   if (found == links.end() || found->second.object.Get() != &instance) return nullptr;
   return &found->second;
+}
+
+// Moves the instance under `parent` where it is on the screen now.
+void MoveKeepingWorldPosition(SceneObject& instance, SceneObject* parent) {
+  RectTransform* rect = instance.GetComponent<RectTransform>();
+  const Platform::UI::Vector3 world = rect ? rect->Position() : Platform::UI::Vector3{};
+  instance.SetParent(parent);
+  if (rect) rect->SetPosition(world);
 }
 
 std::string TemplateName(std::string_view templatePath) {
@@ -73,8 +81,9 @@ SceneObject* PrefabInstancePool::GetPrefabInstance(std::string_view templatePath
     const PooledInstance pooled = pool->second.Pop();
     SceneObject* object = pooled.Get();
     if (!object) continue;
-    s.linkMap[object] = Link{pooled, std::string(templatePath), templateScale};
-    object->SetParent(parent);
+    s.linkMap[object] = Link{pooled, std::string(templatePath)};
+    MoveKeepingWorldPosition(*object, parent);
+    if (auto* rect = object->GetComponent<RectTransform>()) rect->SetLocalScale(pool->second.templateScale);
     object->SetName(TemplateName(templatePath));
     return object;
   }
@@ -92,7 +101,7 @@ bool PrefabInstancePool::ReturnPrefabInstance(SceneObject& instance) {
   PrefabInstancePool* manager = Instance();
   if (!manager) return false;
   s.linkMap.erase(&instance);
-  instance.SetParent(&manager->GetSceneObject());
+  MoveKeepingWorldPosition(instance, &manager->GetSceneObject());
   pool->second.Push(instance.GetHandle());
   return true;
 }
@@ -108,9 +117,10 @@ void PrefabInstancePool::PopulatePool(std::string_view templatePath, int count) 
   if (!manager) return;
   PrefabPool& pool = State().prefabPools[std::string(templatePath)];
   for (int i = 0; i < count; ++i) {
-    if (SceneObject* made = Platform::Engine::Templates::Instantiate(templatePath, &manager->GetSceneObject())) {
-      pool.Push(made->GetHandle());
-    }
+    SceneObject* made = Platform::Engine::Templates::Instantiate(templatePath, &manager->GetSceneObject());
+    if (!made) continue;
+    if (const auto* rect = made->GetComponent<RectTransform>()) pool.templateScale = rect->LocalScale();
+    pool.Push(made->GetHandle());
   }
 }
 
@@ -120,21 +130,12 @@ const PrefabInstancePool::PrefabPool* PrefabInstancePool::Pool(std::string_view 
   return found == pools.end() ? nullptr : &found->second;
 }
 
-Platform::UI::Vector3 PrefabInstancePool::LocalScale(const SceneObject& instance) {
-  const Link* link = LinkOf(instance);
-  return link ? link->localScale : templateScale;
-}
-
-void PrefabInstancePool::SetLocalScale(SceneObject& instance, Platform::UI::Vector3 scale) {
-  if (Link* link = LinkOf(instance)) link->localScale = scale;
-}
-
 void PrefabInstancePool::ResetForTests() { State() = PoolState(); }
 
 void PrefabInstancePool::Init() {
   ScenePersistentObject::Init();
-  // The pool's own scale becomes (0, 0, 0) once scene objects carry transforms.
   for (const InitialPrefab& initial : initialPrefabs) PopulatePool(initial.prefabOriginal, initial.initialCount);
+  if (auto* rect = GetSceneObject().GetComponent<RectTransform>()) rect->SetLocalScale({0.0f, 0.0f, 0.0f});
 }
 
 }  // namespace TambleEngine::GraphicalInterface

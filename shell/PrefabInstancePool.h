@@ -6,9 +6,8 @@
 // own object stays switched off, which keeps pooled instances inactive.
 //
 // Templates are named by their registered path; an instance takes the
-// template's name (the last part of the path). Scene objects carry no
-// transform yet, so the local scale an instance leaves the pool with is kept
-// in the pool's records (LocalScale, SetLocalScale) until they do.
+// template's name (the last part of the path) and, when it has a rect
+// transform, the template's local scale.
 #pragma once
 
 #include <map>
@@ -29,6 +28,9 @@ public:
   // A stack of instances, used from its end.
   class PrefabPool {
   public:
+    // The local scale of the template's instances as built.
+    Platform::UI::Vector3 templateScale{1.0f, 1.0f, 1.0f};
+
     bool Empty() const { return pool.empty(); }
     int Count() const { return static_cast<int>(pool.size()); }
     // The last one, or null.
@@ -58,10 +60,6 @@ public:
   static void PopulatePool(std::string_view templatePath, int count);
   // The template's pool, or null.
   static const PrefabPool* Pool(std::string_view templatePath);
-
-  // The local scale of an instance that came from a pool ((1, 1, 1) for others).
-  static Platform::UI::Vector3 LocalScale(const Platform::Engine::SceneObject& instance);
-  static void SetLocalScale(Platform::Engine::SceneObject& instance, Platform::UI::Vector3 scale);
 
   // No pools and no links (tests only).
   static void ResetForTests();

@@ -2,17 +2,27 @@
 
 #include "shell/UIHandler.h"
 #include "shell/UIObject.h"
+#include "shell/UtilityApplication.h"
 #include "shell/GraphicalInterfaceManager.h"
 
 namespace TambleEngine::GraphicalInterface {
 
-UIElement::UXData::UXData(Platform::Engine::SceneObject* invoker, Platform::UI::Vector2 invokerWorldPos,
-                          ViewPositionOf viewPositionOf)
-    : invoker(invoker), invokerWorldPos(invokerWorldPos), viewPositionOf(std::move(viewPositionOf)) {}
+UIElement::UXData::UXData(Platform::UI::RectTransform* invoker) : invoker(invoker) {
+  if (invoker) {
+    const Platform::UI::Vector3 world = invoker->Position();
+    invokerWorldPos = {world.x, world.y};
+  }
+}
 
 Platform::UI::Vector2 UIElement::UXData::InvokerViewPos() {
   if (!hasUpdatedInvokerViewPos) {
-    if (viewPositionOf && invoker) invokerViewPos = viewPositionOf(*invoker);
+    // The invoker's world position over the screen's size: screen-overlay
+    // canvases place world space on the screen in pixels.
+    if (const Platform::UI::RectTransform* rect = invoker.Get()) {
+      const Platform::UI::Vector3 world = rect->Position();
+      invokerViewPos = {world.x / static_cast<float>(Utility::Application::GetScreenWidth()),
+                        world.y / static_cast<float>(Utility::Application::GetScreenHeight())};
+    }
     hasUpdatedInvokerViewPos = true;
   }
   return invokerViewPos;

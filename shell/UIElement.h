@@ -16,6 +16,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Vector.h"
 #include "shell/UpdateInstanceObject.h"
 
@@ -27,24 +28,20 @@ public:
   // a pop-up, with its world position when the record was made.
   class UXData {
   public:
-    // Computes the invoker's position in viewport coordinates.
-    using ViewPositionOf = std::function<Platform::UI::Vector2(const Platform::Engine::SceneObject&)>;
+    explicit UXData(Platform::UI::RectTransform* invoker);
 
-    UXData(Platform::Engine::SceneObject* invoker, Platform::UI::Vector2 invokerWorldPos,
-           ViewPositionOf viewPositionOf = {});
-
-    Platform::Engine::SceneObject* Invoker() const { return invoker.Get(); }
+    Platform::UI::RectTransform* Invoker() const { return invoker.Get(); }
     Platform::UI::Vector2 InvokerWorldPos() const { return invokerWorldPos; }
     void SetInvokerWorldPos(Platform::UI::Vector2 position) { invokerWorldPos = position; }
-    // Computed on the first read and kept, even when the invoker moves later.
+    // In viewport coordinates (fractions of the screen), computed on the
+    // first read and kept, even when the invoker moves later.
     Platform::UI::Vector2 InvokerViewPos();
 
   private:
-    Platform::Engine::Handle<Platform::Engine::SceneObject> invoker;
+    Platform::Engine::Handle<Platform::UI::RectTransform> invoker;
     Platform::UI::Vector2 invokerViewPos;
     bool hasUpdatedInvokerViewPos = false;
     Platform::UI::Vector2 invokerWorldPos;
-    ViewPositionOf viewPositionOf;
   };
 
   UIElement() = default;

@@ -11,6 +11,8 @@
 #include "foundation/TypeName.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/GraphicalInterfaceManager.h"
 #include "shell/LoadingScreenManager.h"
 #include "shell/ScenePersistent.h"
@@ -62,6 +64,8 @@ SceneObject* RootUIObjects() {
   const GraphicalInterfaceManager* manager = GraphicalInterfaceManager::Find();
   return manager ? manager->rootUIObjects.Get() : nullptr;
 }
+
+bool CarriesCanvas(const SceneObject& object) { return object.GetComponent<Platform::UI::Canvas>() != nullptr; }
 
 void MoveUnder(SceneObject& object, SceneObject* root) {
   if (root && object.Parent() != root) object.SetParent(root);
@@ -180,7 +184,7 @@ Routine UIHandler::InitializeIE(Action callbackFinished) {
     LoadingScreenManager::HandleLoading(static_cast<float>(i) / static_cast<float>(count) * 0.5f, "Starting up pages: ");
     if (!elements[i]) continue;
     elements[i]->StartUp();
-    if (elements[i] && Services().CarriesCanvas(elements[i]->GetSceneObject())) {
+    if (elements[i] && CarriesCanvas(elements[i]->GetSceneObject())) {
       SceneObject& object = elements[i]->GetSceneObject();
       object.SetActive(true);
       canvases.push_back(object.GetHandle());
@@ -403,9 +407,9 @@ void UIHandler::UnparentUIElement(UIElement& element) {
     if (element.IsIndependentUIElement()) MoveUnder(object, RootUIPages());
     return;
   }
-  if (Services().CarriesCanvas(object)) {
-    // Its local scale becomes (1, 1, 1) once scene objects carry transforms.
+  if (CarriesCanvas(object)) {
     if (element.IsIndependentUIElement()) MoveUnder(object, RootUIPages());
+    if (auto* rect = object.GetComponent<Platform::UI::RectTransform>()) rect->SetLocalScale({1.0f, 1.0f, 1.0f});
     return;
   }
   if (dynamic_cast<UIObject*>(&element)) {

@@ -273,7 +273,14 @@ void UIObject::OnEnter() {
 
 void UIObject::FitContentArea() {
   UIPage* canvas = MyUIPage();
-  if (useSafeArea && canvas && canvas->ContentAreaRoot()) UIServices::Current().FitContentArea(*canvas);
+  Platform::UI::RectTransform* contentArea = canvas ? canvas->ContentAreaRoot() : nullptr;
+  if (!useSafeArea || !contentArea) return;
+  const SafeAreaManager* safeArea = SafeAreaManager::Instance();
+  if (!safeArea) return;
+  const SafeAreaManager::MinMax view = safeArea->MinMaxView();
+  contentArea->SetAnchors(view.min, view.max);
+  contentArea->SetOffsetMin({0.0f, 0.0f});
+  contentArea->SetOffsetMax({0.0f, 0.0f});
 }
 
 // --- Class-wide navigation state ---

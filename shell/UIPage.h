@@ -8,6 +8,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/ReportCallback.h"
 #include "shell/UIElement.h"
 
@@ -41,8 +42,8 @@ public:
   std::vector<Platform::Engine::Handle<UIElement>>& OwnedItems() { return ownedItems; }
   const std::vector<Platform::Engine::Handle<UIElement>>& OwnedItems() const { return ownedItems; }
   // The part of the canvas the safe area constrains, or null.
-  Platform::Engine::SceneObject* ContentAreaRoot() const { return contentAreaRoot.Get(); }
-  void SetContentAreaRoot(Platform::Engine::SceneObject* root) { contentAreaRoot = root; }
+  Platform::UI::RectTransform* ContentAreaRoot() const { return contentAreaRoot.Get(); }
+  void SetContentAreaRoot(Platform::UI::RectTransform* root) { contentAreaRoot = root; }
   bool IsInitPage() const { return isInitPage; }
   void SetIsInitPage(bool value) { isInitPage = value; }
 
@@ -50,7 +51,7 @@ private:
   std::vector<Platform::Engine::Handle<UIElement>> ownedItems;
   std::vector<Platform::Engine::Handle<UIObject>> connectedUIObjectList;
   bool isInitPage = false;
-  Platform::Engine::Handle<Platform::Engine::SceneObject> contentAreaRoot;
+  Platform::Engine::Handle<Platform::UI::RectTransform> contentAreaRoot;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

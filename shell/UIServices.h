@@ -1,22 +1,15 @@
 // What the page machinery needs from neighbours that are still to come: the
 // input snapshot and the canvas dispatch, the spotlight masks and the UI
-// helper's hint overlays, the fit of a canvas page's content area to the
-// safe area (it moves rectangle anchors), and which elements carry a canvas
-// or are widgets. Each operation has a plain default so the UI core runs on
-// its own; those layers install their services and tests install
-// recorders. Main thread only.
+// helper's hint overlays, and which elements are widgets. Each operation
+// has a plain default so the UI core runs on its own; those layers install
+// their services and tests install recorders. Main thread only.
 #pragma once
 
 #include <memory>
 
-namespace Platform::Engine {
-class SceneObject;
-}  // namespace Platform::Engine
-
 namespace TambleEngine::GraphicalInterface {
 
 class UIElement;
-class UIPage;
 
 class UIServices {
 public:
@@ -43,10 +36,7 @@ public:
   virtual void DestroyAllHelperObjects() {}
   virtual void UnregisterOnNextClickList() {}
 
-  // --- Canvases and widgets ---
-  // Puts the page's content area inside the safe area.
-  virtual void FitContentArea(UIPage& /*page*/) {}
-  virtual bool CarriesCanvas(const Platform::Engine::SceneObject& object) const;
+  // --- Widgets ---
   // Whether the element is a widget (BaseInterface or derived).
   virtual bool IsBaseInterface(const UIElement& /*element*/) const { return false; }
 

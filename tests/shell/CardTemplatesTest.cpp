@@ -9,6 +9,7 @@
 
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/Templates.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/support/UIFixture.h"
 
 namespace {
@@ -20,11 +21,17 @@ using ActionType = UIManager::ActionType;
 class CardElement : public UIElement {};
 
 constexpr const char* cardTemplate = "Cards/LevelCard";
+constexpr Platform::UI::Vector3 templateScale{0.8f, 0.8f, 1.0f};
+
+Platform::UI::Vector3 ScaleOf(Platform::Engine::SceneObject& card) { return Platform::UI::RectTransform::Of(card).LocalScale(); }
 
 class CardPoolTest : public UIFixture {
 protected:
   void SetUp() override {
-    Platform::Engine::Templates::Register(cardTemplate, [](SceneObject& root) { root.AddComponent<CardElement>(); });
+    Platform::Engine::Templates::Register(cardTemplate, [](SceneObject& root) {
+      Platform::UI::RectTransform::Of(root).SetLocalScale(templateScale);
+      root.AddComponent<CardElement>();
+    });
     initialCards = {{cardTemplate, 3}};
     UIFixture::SetUp();
     ASSERT_NE(PrefabInstancePool::Instance(), nullptr);  // initialised on this first lookup, if not before
@@ -78,13 +85,13 @@ TEST_F(CardPoolTest, APoolOfThreeHandsOutItsThreeCardsThenANewOneAndTakesBackOnl
 TEST_F(CardPoolTest, ATakenCardHasTheTemplatesNameAndScale) {
   SceneObject* card = Take();
   EXPECT_EQ(card->Name(), "LevelCard");
+  EXPECT_EQ(ScaleOf(*card), templateScale);
   card->SetName("LevelCard(Clone)_3");
-  PrefabInstancePool::SetLocalScale(*card, {2.0f, 0.5f, 1.0f});
-  EXPECT_EQ(PrefabInstancePool::LocalScale(*card), (Platform::UI::Vector3{2.0f, 0.5f, 1.0f}));
+  Platform::UI::RectTransform::Of(*card).SetLocalScale({2.0f, 0.5f, 1.0f});  // as a shelf's drag does
   ASSERT_TRUE(PrefabInstancePool::ReturnPrefabInstance(*card));
   EXPECT_EQ(Take(), card);
   EXPECT_EQ(card->Name(), "LevelCard");
-  EXPECT_EQ(PrefabInstancePool::LocalScale(*card), (Platform::UI::Vector3{1.0f, 1.0f, 1.0f}));
+  EXPECT_EQ(ScaleOf(*card), templateScale);
 
   while (!PrefabInstancePool::Pool(cardTemplate)->Empty()) Take();
   EXPECT_EQ(Take()->Name(), "LevelCard");  // a new one, without a copy suffix

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "foundation/support/LogCapture.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/SafeAreaManager.h"
 #include "shell/support/UIFixture.h"
 
 namespace {
@@ -222,6 +224,22 @@ TEST_F(PageNavigationTest, ADisengagedPageCannotBeShownAndAProtectedOneRefusesTo
   shop->GoTo();  // the move runs, but Shop cannot be shown
   EXPECT_EQ(Current(), "Shop");
   EXPECT_EQ(Visible(), (std::vector<std::string>{"Menu"}));
+}
+
+TEST_F(PageNavigationTest, EnteredPagesFitTheirContentAreaToTheSafeAreaAndSwitchItsBorders) {
+  using Platform::UI::Vector2;
+  auto& content = Platform::UI::RectTransform::CreateObject("Content", &home->MyUIPage()->GetSceneObject());
+  content.Place({0.5f, 0.5f}, {0.5f, 0.5f}, {10.0f, 10.0f}, {50.0f, 50.0f});
+  home->MyUIPage()->SetContentAreaRoot(&content);
+  Open(*this);
+  const SafeAreaManager::MinMax safe = SafeAreaManager::Instance()->MinMaxView();
+  EXPECT_EQ(content.AnchorMin(), safe.min);
+  EXPECT_EQ(content.AnchorMax(), safe.max);
+  EXPECT_EQ(content.OffsetMin(), (Vector2{0.0f, 0.0f}));
+  EXPECT_EQ(content.OffsetMax(), (Vector2{0.0f, 0.0f}));
+  EXPECT_TRUE(SafeAreaManager::Instance()->UseBorders());
+  settings->GoTo();  // no content area: no borders
+  EXPECT_FALSE(SafeAreaManager::Instance()->UseBorders());
 }
 
 }  // namespace

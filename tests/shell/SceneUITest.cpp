@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/GraphicalInterfaceManager.h"
 #include "shell/PageHandler.h"
 #include "shell/SceneHandler.h"
@@ -44,8 +46,11 @@ protected:
           object.AddComponent<ShellTest::RecordingSection>();
           SceneObject::Create("Home", &object)->AddComponent<TestSupport::HomePage>().log = log;
           SceneObject::Create("Shop", &object)->AddComponent<TestSupport::ShopPage>().log = log;
-          SceneObject::Create("Home", &object)->AddComponent<UIPage>();
-          SceneObject::Create("Shop", &object)->AddComponent<UIPage>();
+          for (const char* name : {"Home", "Shop"}) {
+            SceneObject& canvas = Platform::UI::RectTransform::CreateObject(name, &object).GetSceneObject();
+            canvas.AddComponent<Platform::UI::Canvas>();
+            canvas.AddComponent<UIPage>();
+          }
         });
     Scenes::RegisterSectionScene<ShellTest::RecordingEditorSection>(SceneIndex::EDIT, "EDIT",
                                                                    GraphicalInterfaceManager::SectionType::EDITOR);

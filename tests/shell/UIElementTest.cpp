@@ -6,25 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/UtilityApplication.h"
 #include "shell/support/UIFixture.h"
 
 namespace {
 
 using namespace TambleEngine::GraphicalInterface;
-
-class CountingElement : public UIElement {
-public:
-  int startUps = 0, inits = 0, unloads = 0, shown = 0, hidden = 0, clears = 0, softResets = 0;
-
-protected:
-  void OnStartUp() override { ++startUps; }
-  void OnInit() override { ++inits; }
-  void OnUnload() override { ++unloads; }
-  void OnSetActive() override { ++shown; }
-  void OnSetInactive() override { ++hidden; }
-  void OnClear() override { ++clears; }
-  void OnSoftReset() override { ++softResets; }
-};
+using TestSupport::CountingElement;
 
 class UIElementTest : public UIFixture {
 protected:
@@ -124,13 +114,19 @@ TEST_F(UIElementTest, FullNamesCarryTheNamespaceBetweenPercentSigns) {
 }
 
 TEST_F(UIElementTest, TheViewPositionOfATransitionOriginIsReadOnce) {
-  SceneObject* invoker = SceneObject::Create("Button");
-  Platform::UI::Vector2 position{0.25f, 0.5f};
-  UIElement::UXData uxData(invoker, {10.0f, 20.0f}, [&](const SceneObject&) { return position; });
-  EXPECT_EQ(uxData.InvokerWorldPos(), (Platform::UI::Vector2{10.0f, 20.0f}));
-  EXPECT_EQ(uxData.InvokerViewPos(), (Platform::UI::Vector2{0.25f, 0.5f}));
-  position = {0.9f, 0.9f};  // the invoker moved
-  EXPECT_EQ(uxData.InvokerViewPos(), (Platform::UI::Vector2{0.25f, 0.5f}));
+  auto& canvas = Platform::UI::RectTransform::CreateObject("Canvas");
+  canvas.GetSceneObject().AddComponent<Platform::UI::Canvas>();
+  auto& button = Platform::UI::RectTransform::CreateObject("Button", &canvas.GetSceneObject());
+  const float width = static_cast<float>(Utility::Application::GetScreenWidth());
+  const float height = static_cast<float>(Utility::Application::GetScreenHeight());
+  button.SetPosition({width / 4, height / 2, 0.0f});
+  UIElement::UXData uxData(&button);
+  EXPECT_EQ(uxData.InvokerWorldPos(), (Platform::UI::Vector2{width / 4, height / 2}));
+  button.SetPosition({width / 2, height / 2, 0.0f});
+  EXPECT_EQ(uxData.InvokerViewPos(), (Platform::UI::Vector2{0.5f, 0.5f}));  // read now
+  button.SetPosition({0.0f, 0.0f, 0.0f});  // the invoker moved again
+  EXPECT_EQ(uxData.InvokerViewPos(), (Platform::UI::Vector2{0.5f, 0.5f}));
+  EXPECT_EQ(uxData.InvokerWorldPos(), (Platform::UI::Vector2{width / 4, height / 2}));
 }
 
 TEST_F(UIElementTest, ElementsMadeBeforeTheUIIsReadyWaitToBeStarted) {

@@ -293,11 +293,21 @@ TEST_F(UIHandlerInitializationTest, StartUpMovesPagesAndCanvasPagesUnderTheirRoo
   SceneObject* authored = SceneObject::Create("Authored");
   SceneObject* pageObject = SceneObject::Create("Loose", authored);
   pageObject->AddComponent<TestSupport::HomePage>();
-  SceneObject* canvasObject = SceneObject::Create("Loose", authored);
-  canvasObject->AddComponent<UIPage>();
+  SceneObject* canvasObject = &AddCanvasPage("Loose", authored).GetSceneObject();
+  // A pop-up with its own canvas goes to the canvases and gets the unit scale.
+  auto& popUp = Platform::UI::RectTransform::CreateObject("PopUp", authored);
+  popUp.SetLocalScale({0.5f, 0.5f, 1.0f});
+  popUp.GetSceneObject().AddComponent<Platform::UI::Canvas>();
+  popUp.GetSceneObject().AddComponent<TestSupport::CountingElement>();
+  // A widget without a canvas of its own stays where it is.
+  SceneObject* widget = SceneObject::Create("Widget", canvasObject);
+  widget->AddComponent<TestSupport::CountingElement>();
   InitializeUI();
   EXPECT_EQ(pageObject->Parent(), rootUIObjects);
   EXPECT_EQ(canvasObject->Parent(), rootUIPages);
+  EXPECT_EQ(popUp.GetSceneObject().Parent(), rootUIPages);
+  EXPECT_EQ(popUp.LocalScale(), (Platform::UI::Vector3{1.0f, 1.0f, 1.0f}));
+  EXPECT_EQ(widget->Parent(), canvasObject);
   EXPECT_EQ(pageObject->GetComponent<TestSupport::HomePage>()->MyUIPage(), canvasObject->GetComponent<UIPage>());
 }
 

@@ -37,6 +37,21 @@ private:
   }
 };
 
+// An element that counts its hooks.
+class CountingElement : public TambleEngine::GraphicalInterface::UIElement {
+public:
+  int startUps = 0, inits = 0, unloads = 0, shown = 0, hidden = 0, clears = 0, softResets = 0;
+
+protected:
+  void OnStartUp() override { ++startUps; }
+  void OnInit() override { ++inits; }
+  void OnUnload() override { ++unloads; }
+  void OnSetActive() override { ++shown; }
+  void OnSetInactive() override { ++hidden; }
+  void OnClear() override { ++clears; }
+  void OnSoftReset() override { ++softResets; }
+};
+
 // Distinct classes, for the lookups and page callbacks that match exact types.
 class MenuPage : public TestPage {};
 class HomePage : public TestPage {};

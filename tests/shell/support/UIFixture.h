@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/GraphicalInterfaceManager.h"
 #include "shell/PageHandler.h"
 #include "shell/PrefabInstancePool.h"
@@ -73,8 +75,15 @@ protected:
     SceneObject* object = SceneObject::Create(name, parent ? &parent->GetSceneObject() : rootUIObjects);
     T& page = object->AddComponent<T>();
     page.log = log;
-    SceneObject::Create(name, rootUIPages)->AddComponent<TambleEngine::GraphicalInterface::UIPage>();
+    AddCanvasPage(name, rootUIPages);
     return page;
+  }
+
+  // A canvas page: a screen canvas with the page element.
+  static TambleEngine::GraphicalInterface::UIPage& AddCanvasPage(const std::string& name, SceneObject* parent) {
+    SceneObject& object = Platform::UI::RectTransform::CreateObject(name, parent).GetSceneObject();
+    object.AddComponent<Platform::UI::Canvas>();
+    return object.AddComponent<TambleEngine::GraphicalInterface::UIPage>();
   }
 
   // Runs frames until the UI has initialised (bounded); returns the frames it took.
