@@ -70,11 +70,17 @@ void Place(Platform::Engine::SceneObject* object, const Vector2* position, const
 
 // --- Circles ---
 
-bool Geometry::Circle::Contains(Point p) const {
-  const double dx = static_cast<double>(p.x) - center.x;
-  const double dy = static_cast<double>(p.y) - center.y;
-  return std::sqrt(dx * dx + dy * dy) <= static_cast<double>(r) * epsilon;
+namespace {
+
+double Distance(Geometry::Point a, Geometry::Point b) {
+  const double dx = static_cast<double>(a.x) - b.x;
+  const double dy = static_cast<double>(a.y) - b.y;
+  return std::sqrt(dx * dx + dy * dy);
 }
+
+}  // namespace
+
+bool Geometry::Circle::Contains(Point p) const { return Distance(center, p) <= r * epsilon; }
 
 bool Geometry::Circle::Contains(std::span<const Point> points) const {
   return std::all_of(points.begin(), points.end(), [this](Point p) { return Contains(p); });
@@ -130,7 +136,7 @@ Geometry::Circle Geometry::SmallestEnclosingCircle::MakeCircleTwoPoints(std::spa
 
 Geometry::Circle Geometry::SmallestEnclosingCircle::MakeDiameter(Point a, Point b) {
   const Point c{(a.x + b.x) / 2, (a.y + b.y) / 2};
-  return {c, std::max((a - c).Length(), (b - c).Length())};
+  return {c, std::max(Distance(c, a), Distance(c, b))};
 }
 
 Geometry::Circle Geometry::SmallestEnclosingCircle::MakeCircumcircle(Point a, Point b, Point c) {
@@ -145,7 +151,7 @@ Geometry::Circle Geometry::SmallestEnclosingCircle::MakeCircumcircle(Point a, Po
   const float x = (A * (by - cy) + B * (cy - ay) + C * (ay - by)) / d;
   const float y = (A * (cx - bx) + B * (ax - cx) + C * (bx - ax)) / d;
   const Point center{ox + x, oy + y};
-  return {center, std::max({(center - a).Length(), (center - b).Length(), (center - c).Length()})};
+  return {center, std::max({Distance(center, a), Distance(center, b), Distance(center, c)})};
 }
 
 // --- Building ---
@@ -277,7 +283,7 @@ Platform::Physics::CircleCollider2D& Geometry::CreateCircleCollider(SceneObject&
     std::vector<Point> points;
     for (const auto& path : outline->GetOutlines()) points.insert(points.end(), path.begin(), path.end());
     const Circle circle = SmallestEnclosingCircle::MakeCircle(points);
-    collider.SetRadius(std::max(circle.r, 0.0f));
+    collider.SetRadius(static_cast<float>(std::max(circle.r, 0.0)));
     collider.SetOffset(circle.center);
   } else {
     collider.SetRadius(1);

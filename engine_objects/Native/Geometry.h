@@ -38,9 +38,11 @@ public:
 
   static constexpr const char* className = "TambleEngine.DataType.Native.Geometry";
 
+  // The radius is a double: measured from the float centre in double, as
+  // Contains measures, so that the points a circle is made from lie in it.
   struct Circle {
     Point center;
-    float r = -1;  // negative: no circle
+    double r = -1;  // negative: no circle
 
     static constexpr double epsilon = 1.00000000000001;
     static constexpr Circle Invalid() { return {{0, 0}, -1}; }
