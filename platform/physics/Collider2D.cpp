@@ -40,8 +40,6 @@ Collider2D::~Collider2D() {
   if (Rigidbody2D::SimulationWorldAlive()) Detach();
 }
 
-Collider2D* Collider2D::Of(const Collider& collider) { return static_cast<Collider2D*>(collider.UserData()); }
-
 void Collider2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
   if (!a.collider_ || !b.collider_) return;
   Rigidbody2D::SimulationWorld().IgnoreCollision(*a.collider_, *b.collider_, ignore);

@@ -28,7 +28,7 @@ public:
   ~Collider2D() override;
 
   // The component behind a collider of the world, or null.
-  static Collider2D* Of(const Collider& collider);
+  static Collider2D* Of(const Collider& collider) { return static_cast<Collider2D*>(collider.UserData()); }
   // Counted, as World::IgnoreCollision; nothing while either is unattached.
   static void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
 

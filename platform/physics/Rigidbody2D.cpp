@@ -107,10 +107,22 @@ void Rigidbody2D::SyncTransformFromBody() {
   if (position == syncedPosition_ && rotation == syncedRotation_) return;
   Engine::Transform* transform = GetTransform();
   if (!transform) return;
-  if (position != syncedPosition_) transform->SetPosition({position.x, position.y, transform->Position().z});
+  // Bodies are mostly on objects at the top of the world: their world values are their own.
+  const bool top = transform->ParentTransform() == nullptr;
+  if (position != syncedPosition_) {
+    if (top) {
+      transform->SetLocalPosition({position.x, position.y, transform->LocalPosition().z});
+    } else {
+      transform->SetPosition({position.x, position.y, transform->Position().z});
+    }
+  }
   if (rotation != syncedRotation_) {
-    const Engine::Vec3 angles = transform->EulerAngles();
-    transform->SetEulerAngles({angles.x, angles.y, rotation});
+    const Engine::Vec3 angles = top ? transform->LocalEulerAngles() : transform->EulerAngles();
+    if (top) {
+      transform->SetLocalEulerAngles({angles.x, angles.y, rotation});
+    } else {
+      transform->SetEulerAngles({angles.x, angles.y, rotation});
+    }
   }
   syncedPosition_ = position;
   syncedRotation_ = rotation;

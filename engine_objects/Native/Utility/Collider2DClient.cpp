@@ -28,8 +28,7 @@ Physics2DClient::Collider2D* Collider2DClient::FetchCollider() {
   return nullptr;
 }
 
-Rigidbody2DClient* Collider2DClient::FetchRigidbodyClient() {
-  if (rigidbodyClientFetched) return rigidbodyClient.Get();
+Rigidbody2DClient* Collider2DClient::LookUpRigidbodyClient() {
   Collider2D* collider = FetchCollider();
   Platform::Physics::Rigidbody2D* body = collider ? collider->AttachedRigidbody() : nullptr;
   if (!body) return nullptr;  // not attached yet: looked up again next time
@@ -60,9 +59,8 @@ void Collider2DClient::OnDisable() {
   listenedCollider = {};
 }
 
-bool Collider2DClient::ValidateCollision(Collider2D& self, Collider2D& other,
-                                         const Platform::Physics::Collision* collision) {
-  if (!other.UsedByEffector()) return true;
+bool Collider2DClient::ValidateWithEffector(Collider2D& self, Collider2D& other,
+                                            const Platform::Physics::Collision* collision) {
   auto* observer = other.GetComponent<EffectorObserver>();
   if (!observer) return true;
   if (observer->Engaged(self)) return true;
@@ -76,10 +74,23 @@ bool Collider2DClient::ValidateCollision(Collider2D& self, Collider2D& other,
   return observer->Consider(self, PositionOf(self.GetSceneObject()) - PositionOf(other.GetSceneObject()));
 }
 
+// Most reports are the later ones of a window, of colliders listed already.
+// What this client lists in a window it has also handed to its body's
+// client in that window, so a listed collider needs nothing more.
 void Collider2DClient::Report(const Platform::Physics::Collision& collision) {
-  Collider2D* self = Collider2D::Of(*collision.collider);
   Collider2D* other = Collider2D::Of(*collision.otherCollider);
-  if (!self || !other || !ValidateCollision(*self, *other, &collision)) return;
+  if (!other) return;
+  // Only a one-way platform's collider is used by an effector (and the
+  // world's flag sits beside what was just read).
+  Collider2D* self = nullptr;
+  if (collision.otherCollider->IsOneWay()) {
+    self = Collider2D::Of(*collision.collider);
+    if (!self || !ValidateCollision(*self, *other, &collision)) return;
+  }
+  RegisterClearCheck();
+  if (Lists(*other)) return;
+  if (!self) self = Collider2D::Of(*collision.collider);
+  if (!self) return;
   RegisterCollision(*self, *other, collision);
   if (Rigidbody2DClient* body = FetchRigidbodyClient()) body->RegisterCollision(*self, *other, collision);
 }
@@ -88,6 +99,8 @@ void Collider2DClient::Report(Platform::Physics::Collider& selfCollider, Platfor
   Collider2D* self = Collider2D::Of(selfCollider);
   Collider2D* other = Collider2D::Of(otherCollider);
   if (!self || !other || !ValidateCollision(*self, *other, nullptr)) return;
+  RegisterClearCheck();
+  if (Lists(*other)) return;
   RegisterCollider(*self, *other);
   if (Rigidbody2DClient* body = FetchRigidbodyClient()) body->RegisterCollider(*self, *other);
 }

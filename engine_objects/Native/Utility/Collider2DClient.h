@@ -15,10 +15,16 @@ public:
   // The collider on this client's object (the first attached one).
   Collider2D* FetchCollider();
   // The client of the body the collider is attached to, looked up once.
-  Rigidbody2DClient* FetchRigidbodyClient();
+  Rigidbody2DClient* FetchRigidbodyClient() {
+    return rigidbodyClientFetched ? rigidbodyClient.Get() : LookUpRigidbodyClient();
+  }
   void Refresh() override;
 
-  bool ValidateCollision(Collider2D& self, Collider2D& other, const Platform::Physics::Collision* collision);
+  // Whether a report counts: one with a one-way platform only once the
+  // platform has engaged this collider.
+  bool ValidateCollision(Collider2D& self, Collider2D& other, const Platform::Physics::Collision* collision) {
+    return !other.UsedByEffector() || ValidateWithEffector(self, other, collision);
+  }
 
 protected:
   void OnEnable() override;
@@ -33,6 +39,8 @@ private:
   void OnTriggerStay(Platform::Physics::Collider& self, Platform::Physics::Collider& other) override {
     Report(self, other);
   }
+  Rigidbody2DClient* LookUpRigidbodyClient();
+  bool ValidateWithEffector(Collider2D& self, Collider2D& other, const Platform::Physics::Collision* collision);
   void Report(const Platform::Physics::Collision& collision);
   void Report(Platform::Physics::Collider& self, Platform::Physics::Collider& other);
 

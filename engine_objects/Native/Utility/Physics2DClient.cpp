@@ -15,7 +15,6 @@ bool registryGone = false;
 
 struct Registry {
   std::vector<Physics2DClient*> clients;
-  float scriptSystemTime = 0;
   ~Registry() { registryGone = true; }
 };
 
@@ -44,9 +43,6 @@ void Physics2DClient::Awake() {
   TheRegistry().clients.push_back(this);
 }
 
-void Physics2DClient::SetScriptSystemTime(float totalTime) { TheRegistry().scriptSystemTime = totalTime; }
-float Physics2DClient::ScriptSystemTime() { return TheRegistry().scriptSystemTime; }
-
 void Physics2DClient::ClearAll() {
   for (Physics2DClient* client : TheRegistry().clients) {
     client->otherColliders.clear();
@@ -73,13 +69,6 @@ void Physics2DClient::Refresh() {
   lastBoundsTotalTime = -1;
 }
 
-bool Physics2DClient::Lists(const Collider2D& other) const {
-  for (const ColliderHandle& listedCollider : otherColliders) {
-    if (listedCollider.Get() == &other) return true;
-  }
-  return false;
-}
-
 void Physics2DClient::RegisterCollision(Collider2D&, Collider2D& other, const Platform::Physics::Collision& collision) {
   RegisterClearCheck();
   if (Lists(other)) return;
@@ -91,7 +80,8 @@ void Physics2DClient::RegisterCollision(Collider2D&, Collider2D& other, const Pl
 
 void Physics2DClient::RegisterCollider(Collider2D&, Collider2D& other) {
   RegisterClearCheck();
-  if (!Lists(other)) otherColliders.emplace_back(&other);
+  if (Lists(other)) return;
+  otherColliders.emplace_back(&other);
 }
 
 std::span<const Physics2DClient::ColliderHandle> Physics2DClient::GetContactColliders() {
@@ -138,10 +128,6 @@ void Physics2DClient::Clear() {
   otherColliders.clear();
   contactPoints.clear();
   lastContactTotalTime = ScriptSystemTime();
-}
-
-void Physics2DClient::RegisterClearCheck() {
-  if (ScriptSystemTime() > lastContactTotalTime) Clear();
 }
 
 void Physics2DClient::OutdatedClearCheck() {

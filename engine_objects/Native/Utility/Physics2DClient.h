@@ -33,8 +33,8 @@ public:
 
   ~Physics2DClient() override;
 
-  static void SetScriptSystemTime(float totalTime);
-  static float ScriptSystemTime();
+  static void SetScriptSystemTime(float totalTime) { scriptSystemTime = totalTime; }
+  static float ScriptSystemTime() { return scriptSystemTime; }
   // Empties the lists of every client (time stamps stay).
   static void ClearAll();
   // Every activated client that is not destroyed, in activation order.
@@ -58,16 +58,25 @@ public:
   const Platform::Physics::Aabb& Bounds() const { return bounds; }
 
   void Clear();
-  void RegisterClearCheck();
+  void RegisterClearCheck() {
+    if (scriptSystemTime > lastContactTotalTime) Clear();
+  }
   void OutdatedClearCheck();
+  // Whether the other collider is already listed this window.
+  bool Lists(const Collider2D& other) const {
+    for (const ColliderHandle& listedCollider : otherColliders) {
+      if (listedCollider.Get() == &other) return true;
+    }
+    return false;
+  }
 
 protected:
   Physics2DClient();
   void Awake() override;
 
 private:
-  // Whether the other collider is already listed this window.
-  bool Lists(const Collider2D& other) const;
+  // Read for every report: a plain class-wide value.
+  static inline float scriptSystemTime = 0;
 
   Platform::Physics::Aabb bounds{};
   std::vector<ColliderHandle> attachedColliders;
