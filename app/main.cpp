@@ -17,6 +17,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/LocalOnlineServices.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
 
   Debug::Initialize();
   TambleEngine::PlayerPrefs::Initialize();
+  TambleEngine::DataType::Native::GameObject::Register();
   auto online = std::make_unique<TambleEngine::LocalOnlineServices>();
   online->SignInAsGuest();
   TambleEngine::OnlineServices::Install(std::move(online));

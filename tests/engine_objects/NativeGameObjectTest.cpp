@@ -218,3 +218,21 @@ TEST_F(NativeGameObject, ParentActivityAndNames) {
   sheet.StartDestroy();
   EXPECT_FALSE(sheet.IsActive());
 }
+
+TEST_F(NativeGameObject, TheFactoryWrapsEngineObjectsAndMakesGeometry) {
+  SceneObject* effect = SceneObject::Create("Particle System");
+  effect->AddComponent<Transform>();
+  Native::GameObject& wrapped = Keep(Creator::GameObject(12, *effect));
+  EXPECT_EQ(wrapped.GetGameObject(), effect);
+  EXPECT_EQ(wrapped.GetIdentifier(), 12u);
+  ASSERT_NE(effect->GetComponent<Native::Utility::GameObjectLink>(), nullptr) << "the factory adds the link";
+  EXPECT_EQ(effect->GetComponent<Native::Utility::GameObjectLink>()->link, &wrapped);
+  const Platform::Engine::Handle<SceneObject> handle(effect);
+  wrapped.Destroy();
+  Frames(1);
+  EXPECT_TRUE(handle.IsDestroyed()) << "a wrapped object is no pool object";
+
+  auto geometry = Creator::Geometry();
+  ASSERT_NE(dynamic_cast<Native::Geometry*>(geometry.get()), nullptr);
+  EXPECT_EQ(geometry->GetLayerCount(), 0u);
+}
