@@ -46,6 +46,20 @@ void GiveBack(GameObject::SceneObject& object, const char* failure) {
   GameObjectUtility::DestroyObject(&object);
 }
 
+// Reads one Transform value into three floats, or the fallback without a Transform.
+void Read(const Transform* transform, Vec3 (Transform::*value)() const, Vec3 fallback, float& x, float& y, float& z) {
+  const Vec3 v = transform ? (transform->*value)() : fallback;
+  x = v.x, y = v.y, z = v.z;
+}
+
+// The vector form of a three-float getter.
+template <class Getter>
+std::unique_ptr<Vector3> AsVector(Getter getter) {
+  float x = 0, y = 0, z = 0;
+  getter(x, y, z);
+  return Creator::Vector3(x, y, z);
+}
+
 }  // namespace
 
 // --- Layers and simulation ---
@@ -79,15 +93,11 @@ void GameObject::Simulate() {
 // --- Transform ---
 
 std::unique_ptr<Vector3> GameObject::GetUpVector() const {
-  float x = 0, y = 0, z = 0;
-  GetUpVector(x, y, z);
-  return Creator::Vector3(x, y, z);
+  return AsVector([this](float& x, float& y, float& z) { GetUpVector(x, y, z); });
 }
 
 void GameObject::GetUpVector(float& x, float& y, float& z) const {
-  const Transform* transform = GetTransform();
-  const Vec3 up = transform ? transform->Up() : Vec3{0, 1, 0};
-  x = up.x, y = up.y, z = up.z;
+  Read(GetTransform(), &Transform::Up, Vec3{0, 1, 0}, x, y, z);
 }
 
 void GameObject::SetUpVector(const Vector2& up) {
@@ -98,27 +108,19 @@ void GameObject::SetUpVector(const Vector2& up) {
 }
 
 std::unique_ptr<Vector3> GameObject::GetRightVector() const {
-  float x = 0, y = 0, z = 0;
-  GetRightVector(x, y, z);
-  return Creator::Vector3(x, y, z);
+  return AsVector([this](float& x, float& y, float& z) { GetRightVector(x, y, z); });
 }
 
 void GameObject::GetRightVector(float& x, float& y, float& z) const {
-  const Transform* transform = GetTransform();
-  const Vec3 right = transform ? transform->Right() : Vec3{1, 0, 0};
-  x = right.x, y = right.y, z = right.z;
+  Read(GetTransform(), &Transform::Right, Vec3{1, 0, 0}, x, y, z);
 }
 
 std::unique_ptr<Vector3> GameObject::GetPosition() const {
-  float x = 0, y = 0, z = 0;
-  GetPosition(x, y, z);
-  return Creator::Vector3(x, y, z);
+  return AsVector([this](float& x, float& y, float& z) { GetPosition(x, y, z); });
 }
 
 void GameObject::GetPosition(float& x, float& y, float& z) const {
-  const Transform* transform = GetTransform();
-  const Vec3 p = transform ? transform->Position() : Vec3{};
-  x = p.x, y = p.y, z = p.z;
+  Read(GetTransform(), &Transform::Position, Vec3{}, x, y, z);
 }
 
 void GameObject::SetPosition(const Vector3& position) { SetPosition(position.X(), position.Y(), position.Z()); }
@@ -131,15 +133,11 @@ void GameObject::SetPosition(float x, float y, float z) {
 }
 
 std::unique_ptr<Vector3> GameObject::GetRotation() const {
-  float x = 0, y = 0, z = 0;
-  GetRotation(x, y, z);
-  return Creator::Vector3(x, y, z);
+  return AsVector([this](float& x, float& y, float& z) { GetRotation(x, y, z); });
 }
 
 void GameObject::GetRotation(float& x, float& y, float& z) const {
-  const Transform* transform = GetTransform();
-  const Vec3 r = transform ? transform->EulerAngles() : Vec3{};
-  x = r.x, y = r.y, z = r.z;
+  Read(GetTransform(), &Transform::EulerAngles, Vec3{}, x, y, z);
 }
 
 void GameObject::SetRotation(const Vector3& rotation) { SetRotation(rotation.X(), rotation.Y(), rotation.Z()); }
@@ -152,15 +150,11 @@ void GameObject::SetRotation(float x, float y, float z) {
 }
 
 std::unique_ptr<Vector3> GameObject::GetScale() const {
-  float x = 0, y = 0, z = 0;
-  GetScale(x, y, z);
-  return Creator::Vector3(x, y, z);
+  return AsVector([this](float& x, float& y, float& z) { GetScale(x, y, z); });
 }
 
 void GameObject::GetScale(float& x, float& y, float& z) const {
-  const Transform* transform = GetTransform();
-  const Vec3 s = transform ? transform->LocalScale() : Vec3{1, 1, 1};
-  x = s.x, y = s.y, z = s.z;
+  Read(GetTransform(), &Transform::LocalScale, Vec3{1, 1, 1}, x, y, z);
 }
 
 void GameObject::SetScale(const Vector3& scale) { SetScale(scale.X(), scale.Y(), scale.Z()); }

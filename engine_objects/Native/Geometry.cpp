@@ -57,6 +57,23 @@ bool OutlineBox(const OutlineLayerData& data, Geometry::Point& min, Geometry::Po
   return any;
 }
 
+// The size and centre of the box around an outline entry's points; false
+// for a primitive entry and for outlines without points.
+bool SizeAndCentre(const OutlineLayerData* outline, Geometry::Point& size, Geometry::Point& centre) {
+  Geometry::Point min, max;
+  if (!outline || !OutlineBox(*outline, min, max)) return false;
+  size = {max.x - min.x, max.y - min.y};
+  centre = {(min.x + max.x) / 2, (min.y + max.y) / 2};
+  return true;
+}
+
+// The entry as outlines (null for a primitive); any other kind is refused.
+const OutlineLayerData* OutlineOrPrimitive(const LayerData& data, const char* failure) {
+  const auto* outline = dynamic_cast<const OutlineLayerData*>(&data);
+  if (!outline && !dynamic_cast<const PrimitiveLayerData*>(&data)) Unsupported(failure);
+  return outline;
+}
+
 void Place(Platform::Engine::SceneObject* object, const Vector2* position, const Vector2* scale) {
   Transform* transform = Transform::Of(*object);
   if (!transform) return;
@@ -184,28 +201,15 @@ Geometry::SceneObject* Geometry::CreateCollider(GameObject& gameObject) {
       CreateLayerObject(*root, nullptr, data);
       continue;
     }
+    const auto layer = [&](const Utility::ComponentKind& kind) -> SceneObject& {
+      return *CreateLayerObject(*root, &kind, data);
+    };
     Platform::Physics::Collider2D* collider = nullptr;
     switch (data.GetMode()) {
-      case LayerData::Mode::Polygon: {
-        const auto kind = Kinds::PolygonCollider();
-        collider = &CreatePolygonCollider(*CreateLayerObject(*root, &kind, data), data);
-        break;
-      }
-      case LayerData::Mode::Box: {
-        const auto kind = Kinds::BoxCollider();
-        collider = &CreateAABoxCollider(*CreateLayerObject(*root, &kind, data), data);
-        break;
-      }
-      case LayerData::Mode::Circle: {
-        const auto kind = Kinds::CircleCollider();
-        collider = &CreateCircleCollider(*CreateLayerObject(*root, &kind, data), data);
-        break;
-      }
-      case LayerData::Mode::Capsule: {
-        const auto kind = Kinds::CapsuleCollider();
-        collider = &CreateCapsuleCollider(*CreateLayerObject(*root, &kind, data), data);
-        break;
-      }
+      case LayerData::Mode::Polygon: collider = &CreatePolygonCollider(layer(Kinds::PolygonCollider()), data); break;
+      case LayerData::Mode::Box: collider = &CreateAABoxCollider(layer(Kinds::BoxCollider()), data); break;
+      case LayerData::Mode::Circle: collider = &CreateCircleCollider(layer(Kinds::CircleCollider()), data); break;
+      case LayerData::Mode::Capsule: collider = &CreateCapsuleCollider(layer(Kinds::CapsuleCollider()), data); break;
     }
     if (!collider) {
       // Stored modes are checked when read; this one was made in code.
@@ -250,21 +254,20 @@ Platform::Physics::PolygonCollider2D& Geometry::CreatePolygonCollider(SceneObjec
   if (!outline) Unsupported(":CreatePolygonCollider: Unsupported type!");
   auto& collider = ConfigureCollider<Platform::Physics::PolygonCollider2D>(layerObject, data);
   collider.SetPaths(outline->GetOutlines());
-  Point min, max;
-  if (OutlineBox(*outline, min, max)) AddColliderBounds(max.x - min.x, max.y - min.y);
+  Point size, centre;
+  if (SizeAndCentre(outline, size, centre)) AddColliderBounds(size.x, size.y);
   const LineRenderers& lines = TheLineRenderers();
   if (lineRenderer && lines.enabled && lines.build && lines.enabled()) lines.build(layerObject, outline->GetOutlines());
   return collider;
 }
 
 Platform::Physics::BoxCollider2D& Geometry::CreateAABoxCollider(SceneObject& layerObject, const LayerData& data) {
-  const auto* outline = dynamic_cast<const OutlineLayerData*>(&data);
-  if (!outline && !dynamic_cast<const PrimitiveLayerData*>(&data)) Unsupported("CreateAABoxCollider: Unsupported type.");
+  const auto* outline = OutlineOrPrimitive(data, "CreateAABoxCollider: Unsupported type.");
   auto& collider = ConfigureCollider<Platform::Physics::BoxCollider2D>(layerObject, data);
-  Point min, max;
-  if (outline && OutlineBox(*outline, min, max)) {
-    collider.SetSize({max.x - min.x, max.y - min.y});
-    collider.SetOffset({(min.x + max.x) / 2, (min.y + max.y) / 2});
+  Point size, centre;
+  if (SizeAndCentre(outline, size, centre)) {
+    collider.SetSize(size);
+    collider.SetOffset(centre);
   } else {
     // A pooled collider keeps its last shape: every path sets one.
     const float side = outline ? 0.0f : 1.0f;
@@ -276,8 +279,7 @@ Platform::Physics::BoxCollider2D& Geometry::CreateAABoxCollider(SceneObject& lay
 }
 
 Platform::Physics::CircleCollider2D& Geometry::CreateCircleCollider(SceneObject& layerObject, const LayerData& data) {
-  const auto* outline = dynamic_cast<const OutlineLayerData*>(&data);
-  if (!outline && !dynamic_cast<const PrimitiveLayerData*>(&data)) Unsupported("CreateCircleCollider: Unsupported type.");
+  const auto* outline = OutlineOrPrimitive(data, "CreateCircleCollider: Unsupported type.");
   auto& collider = ConfigureCollider<Platform::Physics::CircleCollider2D>(layerObject, data);
   if (outline) {
     std::vector<Point> points;
@@ -294,14 +296,12 @@ Platform::Physics::CircleCollider2D& Geometry::CreateCircleCollider(SceneObject&
 }
 
 Platform::Physics::CapsuleCollider2D& Geometry::CreateCapsuleCollider(SceneObject& layerObject, const LayerData& data) {
-  const auto* outline = dynamic_cast<const OutlineLayerData*>(&data);
-  if (!outline && !dynamic_cast<const PrimitiveLayerData*>(&data)) Unsupported("CreateCapsuleCollider: Unsupported type.");
+  const auto* outline = OutlineOrPrimitive(data, "CreateCapsuleCollider: Unsupported type.");
   auto& collider = ConfigureCollider<Platform::Physics::CapsuleCollider2D>(layerObject, data);
-  Point min, max;
-  if (outline && OutlineBox(*outline, min, max)) {
-    const Point size{max.x - min.x, max.y - min.y};
+  Point size, centre;
+  if (SizeAndCentre(outline, size, centre)) {
     collider.SetSize(size);
-    collider.SetOffset({(min.x + max.x) / 2, (min.y + max.y) / 2});
+    collider.SetOffset(centre);
     collider.SetDirection(size.x >= size.y ? Platform::Physics::CapsuleDirection::Horizontal
                                            : Platform::Physics::CapsuleDirection::Vertical);
   } else {

@@ -5,16 +5,6 @@
 
 namespace Platform::Physics {
 
-void BoxCollider2D::SetSize(Vec2 size) {
-  size_ = size;
-  ShapeChanged();
-}
-
-void BoxCollider2D::SetOffset(Vec2 offset) {
-  offset_ = offset;
-  ShapeChanged();
-}
-
 Collider& BoxCollider2D::CreateOn(Body& body) { return body.AddBoxCollider(); }
 
 void BoxCollider2D::ApplyShape(Collider& collider) const {

@@ -8,9 +8,9 @@ namespace Platform::Physics {
 class BoxCollider2D final : public Collider2D {
 public:
   Vec2 Size() const { return size_; }
-  void SetSize(Vec2 size);
+  void SetSize(Vec2 size) { SetShapeValue(size_, size); }
   Vec2 Offset() const { return offset_; }
-  void SetOffset(Vec2 offset);
+  void SetOffset(Vec2 offset) { SetShapeValue(offset_, offset); }
 
 private:
   Collider& CreateOn(Body& body) override;

@@ -5,16 +5,6 @@
 
 namespace Platform::Physics {
 
-void CircleCollider2D::SetRadius(float radius) {
-  radius_ = radius;
-  ShapeChanged();
-}
-
-void CircleCollider2D::SetOffset(Vec2 offset) {
-  offset_ = offset;
-  ShapeChanged();
-}
-
 Collider& CircleCollider2D::CreateOn(Body& body) { return body.AddCircleCollider(); }
 
 void CircleCollider2D::ApplyShape(Collider& collider) const {

@@ -8,9 +8,9 @@ namespace Platform::Physics {
 class CircleCollider2D final : public Collider2D {
 public:
   float Radius() const { return radius_; }
-  void SetRadius(float radius);
+  void SetRadius(float radius) { SetShapeValue(radius_, radius); }
   Vec2 Offset() const { return offset_; }
-  void SetOffset(Vec2 offset);
+  void SetOffset(Vec2 offset) { SetShapeValue(offset_, offset); }
 
 private:
   Collider& CreateOn(Body& body) override;

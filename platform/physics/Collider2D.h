@@ -65,6 +65,11 @@ protected:
   virtual void ApplyShape(Collider& collider) const = 0;
   // Subclasses call this after a shape parameter changed.
   void ShapeChanged();
+  template <class T>
+  void SetShapeValue(T& field, const T& value) {
+    field = value;
+    ShapeChanged();
+  }
 
 private:
   void Detach();

@@ -3,23 +3,9 @@
 #include "engine_objects/Native/Utility/EffectorObserver.h"
 #include "engine_objects/Native/Utility/Rigidbody2DClient.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace TambleEngine::DataType::Native::Utility {
-
-using Platform::Physics::Vec2;
-
-namespace {
-
-Vec2 PositionOf(const Platform::Engine::SceneObject& object) {
-  const auto* transform = Platform::Engine::Transform::Of(object);
-  if (!transform) return {};
-  const auto p = transform->Position();
-  return {p.x, p.y};
-}
-
-}  // namespace
 
 Physics2DClient::Collider2D* Collider2DClient::FetchCollider() {
   for (const ColliderHandle& collider : FetchAttachedColliders()) {
@@ -71,7 +57,7 @@ bool Collider2DClient::ValidateWithEffector(Collider2D& self, Collider2D& other,
     }
     return false;
   }
-  return observer->Consider(self, PositionOf(self.GetSceneObject()) - PositionOf(other.GetSceneObject()));
+  return observer->ConsiderByPosition(self);
 }
 
 // Most reports are the later ones of a window, of colliders listed already.

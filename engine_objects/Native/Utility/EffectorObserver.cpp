@@ -75,10 +75,12 @@ void EffectorObserver::OnCollisionEnter(const Platform::Physics::Collision& c) {
 
 void EffectorObserver::OnCollisionExit(const Platform::Physics::Collision& c) { Disengage(Collider2D::Of(*c.otherCollider)); }
 
+bool EffectorObserver::ConsiderByPosition(Collider2D& candidate) {
+  return Consider(candidate, PositionOf(candidate.GetSceneObject()) - PositionOf(GetSceneObject()));
+}
+
 void EffectorObserver::OnTriggerEnter(Platform::Physics::Collider&, Platform::Physics::Collider& other) {
-  Collider2D* candidate = Collider2D::Of(other);
-  if (!candidate) return;
-  Consider(*candidate, PositionOf(candidate->GetSceneObject()) - PositionOf(GetSceneObject()));
+  if (Collider2D* candidate = Collider2D::Of(other)) ConsiderByPosition(*candidate);
 }
 
 void EffectorObserver::OnTriggerExit(Platform::Physics::Collider&, Platform::Physics::Collider& other) {

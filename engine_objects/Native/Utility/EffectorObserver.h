@@ -19,6 +19,8 @@ public:
   // Engages the candidate when the direction from the platform towards it
   // lies within the open side; returns whether it is engaged now.
   bool Consider(Platform::Physics::Collider2D& candidate, Platform::Physics::Vec2 directionFromPlatform);
+  // The same for a trigger, judged by where the candidate's object is.
+  bool ConsiderByPosition(Platform::Physics::Collider2D& candidate);
   // The open side's direction in the world.
   Platform::Physics::Vec2 Up() const;
 
