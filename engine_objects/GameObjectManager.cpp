@@ -54,12 +54,19 @@ SceneObject* PopLive(std::vector<GameObjectManager::ObjectHandle>& list) {
   return nullptr;
 }
 
+std::size_t CountLive(const std::vector<GameObjectManager::ObjectHandle>& list) {
+  return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const auto& h) { return !h.IsDestroyed(); }));
+}
+
 }  // namespace
 
 // --- GameObjectPool ---
 
+std::size_t GameObjectManager::GameObjectPool::FreeCount() const { return CountLive(freePool); }
+std::size_t GameObjectManager::GameObjectPool::UsedCount() const { return CountLive(usedPool); }
+
 std::string GameObjectManager::GameObjectPool::GetInfo() const {
-  return "Items in pool " + std::to_string(usedPool.size() + freePool.size());
+  return "Items in pool " + std::to_string(UsedCount() + FreeCount());
 }
 
 SceneObject* GameObjectManager::GameObjectPool::CreateGameObject() {
@@ -98,6 +105,7 @@ void GameObjectManager::GameObjectPool::Reset(SceneObject& object) {
 }
 
 bool GameObjectManager::GameObjectPool::Recycle(SceneObject& object) {
+  std::erase_if(usedPool, [](const ObjectHandle& h) { return h.IsDestroyed(); });
   const auto it = std::find_if(usedPool.begin(), usedPool.end(), [&](const ObjectHandle& h) { return h.Get() == &object; });
   if (it == usedPool.end()) return false;
   usedPool.erase(it);

@@ -49,8 +49,10 @@ public:
     // Makes amount idle objects, over as many frames as the budget needs.
     Platform::Engine::Routine Fill(int amount);
 
-    std::size_t FreeCount() const { return freePool.size(); }
-    std::size_t UsedCount() const { return usedPool.size(); }
+    // Objects that were destroyed behind the pool's back (with their scene,
+    // or all at once) no longer count.
+    std::size_t FreeCount() const;
+    std::size_t UsedCount() const;
 
   protected:
     std::vector<ObjectHandle> freePool;  // a stack: the last is taken first
