@@ -19,10 +19,12 @@
 #include <thread>
 
 #include "editor/workspace/EditorSection.h"
+#include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/MinimalErrorDialog.h"
 #include "front_end/hub/MainMenuSection.h"
+#include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameDriver.h"
@@ -109,6 +111,9 @@ int main(int argc, char** argv) {
   if (options->frameTime) Clock::UseManualClock(true);
 
   Debug::Initialize();
+  // The engine-backed data types and the level scripts' interpreter, before any level loads.
+  TambleEngine::DataType::Native::GameObject::Register();
+  TambleEngine::DataType::Scripting::Lua::ScriptFactory::Register();
 
   std::unique_ptr<Window> window;
   if (!options->headless) {
