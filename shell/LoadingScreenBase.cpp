@@ -19,16 +19,11 @@ namespace TambleEngine::GraphicalInterface {
 using Platform::Engine::Clock;
 using Platform::Engine::Routine;
 
-namespace {
-
-// Runs the waiting callbacks, taken out first so that they may add more.
-void TakeAndRun(CombinedAction<>& callbacks) {
+void LoadingScreenBase::TakeAndRun(CombinedAction<>& callbacks) {
   const CombinedAction<> waiting = callbacks;
   callbacks.Clear();
   waiting.Invoke();
 }
-
-}  // namespace
 
 std::vector<Platform::Engine::Handle<LoadingScreenBase>>& LoadingScreenBase::AllLoadingScreenList() {
   static std::vector<Platform::Engine::Handle<LoadingScreenBase>> list;

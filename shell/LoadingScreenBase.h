@@ -78,6 +78,8 @@ protected:
   virtual void OnBeganLoading();
 
   void StartScreenRoutine(Platform::Engine::Routine routine);
+  // Runs the waiting callbacks, taken out first so that they may add more.
+  static void TakeAndRun(CombinedAction<>& callbacks);
   // Seconds of game time since the screen was shown.
   float ShownFor() const;
 
