@@ -86,6 +86,13 @@ float LoadingScreenBase::ShownFor() const { return static_cast<float>(Clock::Tim
 void LoadingScreenBase::BeginLoading(float minimumLoadingTime, Utility::ActionDelegate began, Utility::ActionDelegate finished,
                                      std::optional<std::string> key) {
   SetActive(true);
+  StoreRequest(minimumLoadingTime, std::move(began), std::move(finished), std::move(key));
+  StartScreenRoutine(AnimateEnable());
+  OnBeganLoading();
+}
+
+void LoadingScreenBase::StoreRequest(float minimumLoadingTime, Utility::ActionDelegate began, Utility::ActionDelegate finished,
+                                     std::optional<std::string> key) {
   beginLoadingTime = static_cast<float>(Clock::Time());
   minLoadingTime = minimumLoadingTime;
   callbackBeganLoading_.Clear();
@@ -93,8 +100,6 @@ void LoadingScreenBase::BeginLoading(float minimumLoadingTime, Utility::ActionDe
   callbackFinishedLoading_.Clear();
   callbackFinishedLoading_.Add(std::move(finished));
   handleKey = std::move(key);
-  StartScreenRoutine(AnimateEnable());
-  OnBeganLoading();
 }
 
 void LoadingScreenBase::UpdateExistingLoading(float, Utility::ActionDelegate began, Utility::ActionDelegate finished,

@@ -78,6 +78,9 @@ protected:
   virtual void OnBeganLoading();
 
   void StartScreenRoutine(Platform::Engine::Routine routine);
+  // Shown now: the minimum time, the callbacks (replacing earlier ones) and the key.
+  void StoreRequest(float minimumLoadingTime, Utility::ActionDelegate callbackBeganLoading,
+                    Utility::ActionDelegate callbackFinished, std::optional<std::string> handleKey);
   // Runs the waiting callbacks, taken out first so that they may add more.
   static void TakeAndRun(CombinedAction<>& callbacks);
   // Seconds of game time since the screen was shown.

@@ -27,13 +27,7 @@ void LoadingScreenWithExit::BeginLoading(float minimumLoadingTime, Utility::Acti
   SetActive(true);
   showProgressOnBeginLoading = showProgress;
   ShowProgress(false);
-  beginLoadingTime = static_cast<float>(Clock::Time());
-  minLoadingTime = minimumLoadingTime;
-  callbackBeganLoading_.Clear();
-  callbackBeganLoading_.Add(std::move(began));
-  callbackFinishedLoading_.Clear();
-  callbackFinishedLoading_.Add(std::move(finished));
-  handleKey = std::move(key);
+  StoreRequest(minimumLoadingTime, std::move(began), std::move(finished), std::move(key));
   StopAllRoutines();
   exiting_ = false;
   finishedLoadAnim = false;
@@ -85,36 +79,28 @@ void LoadingScreenWithExit::EndLoading(bool instant) {
   StartScreenRoutine(AnimateDisable());
 }
 
-void LoadingScreenWithExit::LogAnimationTimeout() const {
-  Debug::LogError(std::string(className) +
-                  ": Waited for animation for too long, make sure that you have an animation event inside your animations "
-                  "that are changing this objects bools.");
-}
-
-Routine LoadingScreenWithExit::AnimateDisable() {
-  double deadline = Clock::Time() + animationTimeout;
-  while (animHandler && !finishedLoadAnim) {
+Routine LoadingScreenWithExit::WaitForAnimation(bool& finished) {
+  const double deadline = Clock::Time() + animationTimeout;
+  while (animHandler && !finished) {
     if (Clock::Time() > deadline) {
-      LogAnimationTimeout();
-      finishedLoadAnim = true;
+      Debug::LogError(std::string(className) +
+                      ": Waited for animation for too long, make sure that you have an animation event inside your "
+                      "animations that are changing this objects bools.");
+      finished = true;
       break;
     }
     co_await Platform::Engine::EndOfFrame();
   }
+}
+
+Routine LoadingScreenWithExit::AnimateDisable() {
+  co_await WaitForAnimation(finishedLoadAnim);
   if (!instantEndLoading) {
     const float remaining = minLoadingTime - ShownFor();
     if (remaining > 0.0f) co_await Platform::Engine::Seconds(remaining);
   }
   if (animHandler) animHandler->SetBool(stopAnimState, true);
-  deadline = Clock::Time() + animationTimeout;
-  while (animHandler && !finishedStopAnim) {
-    if (Clock::Time() > deadline) {
-      LogAnimationTimeout();
-      finishedStopAnim = true;
-      break;
-    }
-    co_await Platform::Engine::EndOfFrame();
-  }
+  co_await WaitForAnimation(finishedStopAnim);
   // Without an animation nobody else runs the finished callbacks.
   if (!animHandler) FinishStopAnimation();
   exiting_ = false;

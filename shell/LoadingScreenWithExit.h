@@ -38,7 +38,8 @@ protected:
   bool showProgressOnBeginLoading = false;
 
 private:
-  void LogAnimationTimeout() const;
+  // Until the animation reports `finished`, or 5 s (game time) pass: then logged and taken as ended.
+  Platform::Engine::Routine WaitForAnimation(bool& finished);
   bool exiting_ = false;  // the exit routine runs
 };
 
