@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +
-             (onScreen ? "in a window (" + window->DriverName() + ")" : window ? "headless (offscreen GL context)" : "headless") +
-             ".");
+             (onScreen ? "in a window (" + window->DriverName() + ")" : "headless") + ".");
+  if (window && !onScreen) Debug::Log("tamble: Drawing into an offscreen GL context.");
 
   using SteadyClock = std::chrono::steady_clock;
   auto last = SteadyClock::now();
