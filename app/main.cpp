@@ -3,14 +3,17 @@
 // window, or headless without a display or with --headless. Everything else
 // starts from the scenes.
 //
-//   tamble [--headless] [--data-dir DIR] [--frames N] [--frame-time S]
+//   tamble [--headless] [--data-dir DIR] [--frames N] [--frame-time S] [--screenshot FILE]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
-// seconds on a manual clock (deterministic runs, no waiting).
+// seconds on a manual clock (deterministic runs, no waiting); --screenshot
+// FILE writes the last frame as a PNG (headless too: SDL's offscreen driver
+// gives a GL context without a display).
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -19,17 +22,30 @@
 #include <thread>
 
 #include "editor/workspace/EditorSection.h"
+#include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
 #include "foundation/ErrorExceptionInterface.h"
-#include "foundation/MinimalErrorDialog.h"
 #include "front_end/hub/MainMenuSection.h"
+#include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Window.h"
+#include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/SdlInput.h"
+#include "platform/ui/UIRenderer.h"
+#include "shell/ErrorExceptionScreen.h"
+#include "shell/LoadingScreenManagerBehaviour.h"
+#include "shell/LoadingScreenTemplates.h"
 #include "shell/SceneHandler.h"
 #include "shell/Scenes.h"
 #include "shell/UtilityApplication.h"
@@ -47,10 +63,11 @@ struct Options {
   std::optional<std::string> dataDir;
   long long frames = -1;  // until quit
   std::optional<double> frameTime;
+  std::optional<std::string> screenshot;
 };
 
 void Usage() {
-  std::fprintf(stderr, "usage: tamble [--headless] [--data-dir DIR] [--frames N] [--frame-time SECONDS]\n");
+  std::fprintf(stderr, "usage: tamble [--headless] [--data-dir DIR] [--frames N] [--frame-time SECONDS] [--screenshot FILE]\n");
 }
 
 template <class Number>
@@ -70,6 +87,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       options.dataDir = argv[++i];
     } else if (arg == "--frames" && hasValue) {
       if (!ParseNumber(argv[++i], options.frames) || options.frames < 0) return std::nullopt;
+    } else if (arg == "--screenshot" && hasValue) {
+      options.screenshot = argv[++i];
     } else if (arg == "--frame-time" && hasValue) {
       double seconds = 0;
       if (!ParseNumber(argv[++i], seconds) || !(seconds > 0) || seconds > 10) return std::nullopt;
@@ -91,6 +110,17 @@ void RegisterScenes() {
   Scenes::RegisterSectionScene<Editor::EditorSection>(Index::EDIT, "EDIT", Type::EDITOR);
 }
 
+// Clears the screen to the desk and draws every canvas over it.
+void DrawFrame(Platform::Render::GraphicsContext& context, const Window& window) {
+  if (context.ScreenWidth() != window.Width() || context.ScreenHeight() != window.Height()) {
+    context.SetScreenSize(window.Width(), window.Height());
+  }
+  Platform::Render::RenderTexture::SetActive(nullptr);
+  const auto desk = Platform::UI::Palette::Desk;
+  Platform::Render::Graphics::Clear(true, true, {desk.r, desk.g, desk.b, desk.a});
+  Platform::UI::UIRenderer::Render();
+}
+
 double FrameBudgetSeconds() {
   const int rate = TambleEngine::GraphicalInterface::Utility::Application::TargetFrameRate();
   return 1.0 / (rate > 0 ? rate : defaultFrameRate);
@@ -109,9 +139,15 @@ int main(int argc, char** argv) {
   if (options->frameTime) Clock::UseManualClock(true);
 
   Debug::Initialize();
+  // The engine-backed data types and the level scripts' interpreter, before any level loads.
+  TambleEngine::DataType::Native::GameObject::Register();
+  TambleEngine::DataType::Scripting::Lua::ScriptFactory::Register();
 
   std::unique_ptr<Window> window;
-  if (!options->headless) {
+  {
+    // Headless still draws, into SDL's offscreen driver, so that the frames
+    // can be captured.
+    if (options->headless) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string reason;
     window = Window::Open("Tamble", 1280, 720, &reason);
     if (!window) Debug::Log("tamble: No display (" + reason + "), running headless.");
@@ -119,23 +155,35 @@ int main(int argc, char** argv) {
   // SDL falls back to its offscreen driver without a display: a GL context
   // but nobody to see it or to confirm a dialog.
   const bool onScreen = window && window->DriverName() != "offscreen" && window->DriverName() != "dummy";
-  auto dialogs = std::make_unique<TambleEngine::ErrorHandler::MinimalErrorDialogFactory>(!onScreen);
-  auto* errorDialogs = dialogs.get();
-  TambleEngine::ErrorHandler::ErrorExceptionInterface::SetDialogFactory(std::move(dialogs));
+  using TambleEngine::GraphicalInterface::ErrorHandler::ErrorExceptionScreenFactory;
+  TambleEngine::ErrorHandler::ErrorExceptionInterface::SetDialogFactory(std::make_unique<ErrorExceptionScreenFactory>(!onScreen));
+  std::unique_ptr<Platform::Render::GraphicsContext> graphics;
   if (window) {
-    FrameDriver::SetRenderHook([&window] {
-      // Dark red while the error dialog is up, until the renderer draws one.
-      const bool fatal = TambleEngine::ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred();
-      window->Clear(fatal ? 0.35f : 0.08f, 0.08f, 0.1f);
+    try {
+      graphics = Platform::Render::GraphicsContext::AdoptCurrent(window->Width(), window->Height());
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string("tamble: No renderer, the screen stays blank: ") + e.what());
+    }
+    Platform::UI::SdlInput::Install();
+    FrameDriver::SetRenderHook([&window, &graphics] {
+      if (graphics) {
+        DrawFrame(*graphics, *window);
+      } else {
+        window->Clear(0.08f, 0.08f, 0.1f);
+      }
       window->Present();
     });
+  } else if (options->screenshot) {
+    Debug::LogError("tamble: No GL context, no screenshot.");
   }
 
   RegisterScenes();
+  TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
+  Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +
-             (onScreen ? "in a window (" + window->DriverName() + ")" : window ? "headless (offscreen GL context)" : "headless") +
-             ".");
+             (onScreen ? "in a window (" + window->DriverName() + ")" : "headless") + ".");
+  if (window && !onScreen) Debug::Log("tamble: Drawing into an offscreen GL context.");
 
   using SteadyClock = std::chrono::steady_clock;
   auto last = SteadyClock::now();
@@ -145,7 +193,8 @@ int main(int argc, char** argv) {
     if (window) {
       window->PollEvents();
       if (window->TakeConfirm()) {
-        if (auto dialog = errorDialogs->OpenDialog(); dialog && dialog->IsConfirmOffered()) dialog->Confirm();
+        auto* dialog = ErrorExceptionScreenFactory::OpenScreen();
+        if (dialog && dialog->confirmButton && dialog->confirmButton->GetSceneObject().ActiveInHierarchy()) dialog->Confirm();
       }
     }
     const double seconds = options->frameTime ? *options->frameTime : std::chrono::duration<double>(start - last).count();
@@ -158,10 +207,21 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (options->screenshot && graphics) {
+    // The last frame once more, read back before it is presented.
+    DrawFrame(*graphics, *window);
+    if (!Platform::Render::Screenshot::SaveScreenPng(*options->screenshot)) {
+      Debug::LogError("tamble: Could not write the screenshot " + *options->screenshot + ".");
+    } else {
+      Debug::Log("tamble: Screenshot written to " + *options->screenshot + ".");
+    }
+  }
   FrameDriver::NotifyApplicationQuit();
   Debug::Log("tamble: Stopped after " + std::to_string(frame) + " frames.");
   Routines::StopAll();
   World::DestroyAll();
+  if (Platform::UI::SdlInput::IsInstalled()) Platform::UI::SdlInput::Uninstall();
+  graphics.reset();
   window.reset();
   return Application::ExitCode();
 }

@@ -1,8 +1,11 @@
 // Steps the same scene through the physics layer and through Box2D directly:
 // 1000 boxes and circles fall onto the ground and settle. Reports each and
 // the layer's cost relative to raw Box2D (the aim is below 10 %): without
-// listeners, with every collider hearing its reports and doing nothing, and
-// with every collider feeding a stand-in for the game's physics client.
+// listeners, with every collider hearing its reports and doing nothing, with
+// every collider feeding a stand-in for the game's physics client, and as
+// the game builds it: objects with Transforms, body and collider components
+// and the game's own physics clients, stepped the way the play tick steps
+// them (Transforms synced around each step, a script step every second one).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -13,9 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "engine_objects/Native/Utility/Collider2DClient.h"
+#include "engine_objects/Native/Utility/Rigidbody2DClient.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ContactListener.h"
 #include "platform/physics/World.h"
 
@@ -143,6 +154,53 @@ struct LayerScene {
   }
 };
 
+// The game's layout: a body object with its client and a child layer object
+// with the collider and the layer's client, in the world all bodies share.
+struct GameScene {
+  using SceneObject = Platform::Engine::SceneObject;
+  using Client = TambleEngine::DataType::Native::Utility::Physics2DClient;
+  int step = 0;
+  float scriptTime = 0;
+
+  GameScene() {
+    Physics::Rigidbody2D::SimulationWorld().SetGravity({0.0f, -9.81f});
+    Client::SetScriptSystemTime(0);
+    Physics::Rigidbody2D& ground = Object({0.0f, -0.5f}, Physics::BodyType::Static);
+    Layer<Physics::BoxCollider2D>(ground).SetSize({100.0f, 1.0f});
+    for (int i = 0; i < kBodies; ++i) {
+      const b2Vec2 at = Spawn(i);
+      Physics::Rigidbody2D& body = Object({at.x, at.y}, Physics::BodyType::Dynamic);
+      if (i % 2 == 0) {
+        Layer<Physics::BoxCollider2D>(body);
+      } else {
+        Layer<Physics::CircleCollider2D>(body);
+      }
+    }
+  }
+  ~GameScene() { Platform::Engine::World::DestroyAll(); }
+
+  static Physics::Rigidbody2D& Object(Physics::Vec2 at, Physics::BodyType type) {
+    SceneObject* object = SceneObject::Create("Game Object");
+    object->AddComponent<Platform::Engine::Transform>().SetLocalPosition({at.x, at.y, 0.0f});
+    auto& body = object->AddComponent<Physics::Rigidbody2D>();
+    body.SetType(type);
+    object->AddComponent<TambleEngine::DataType::Native::Utility::Rigidbody2DClient>();
+    return body;
+  }
+  template <class Collider>
+  static Collider& Layer(Physics::Rigidbody2D& body) {
+    SceneObject* layer = SceneObject::Create("LayerObject", &body.GetSceneObject());
+    layer->AddComponent<Platform::Engine::Transform>();
+    auto& collider = layer->AddComponent<Collider>();
+    layer->AddComponent<TambleEngine::DataType::Native::Utility::Collider2DClient>();
+    return collider;
+  }
+  void Step() {
+    Physics::Rigidbody2D::Simulate(kDt);
+    if (++step % 2 == 0) Client::SetScriptSystemTime(scriptTime += 0.04f);
+  }
+};
+
 template <class Scene, class... Args>
 void RunScene(benchmark::State& state, Args... args) {
   for (auto _ : state) {
@@ -161,6 +219,7 @@ void BM_RawBox2D(benchmark::State& state) { RunScene<RawScene>(state); }
 void BM_Layer(benchmark::State& state) { RunScene<LayerScene>(state, Listening::None); }
 void BM_LayerReportingToCounters(benchmark::State& state) { RunScene<LayerScene>(state, Listening::Counting); }
 void BM_LayerReportingToClients(benchmark::State& state) { RunScene<LayerScene>(state, Listening::ClientLike); }
+void BM_GameObjectsWithTheirClients(benchmark::State& state) { RunScene<GameScene>(state); }
 
 // On a shared machine the fastest of many interleaved runs is the steadiest
 // figure; the median is shown beside it.
@@ -173,6 +232,7 @@ BENCHMARK(BM_RawBox2D)->Apply(Configure);
 BENCHMARK(BM_Layer)->Apply(Configure);
 BENCHMARK(BM_LayerReportingToCounters)->Apply(Configure);
 BENCHMARK(BM_LayerReportingToClients)->Apply(Configure);
+BENCHMARK(BM_GameObjectsWithTheirClients)->Apply(Configure);
 
 // Prints as usual and keeps each benchmark's fastest and median CPU time.
 class RatioReporter final : public benchmark::ConsoleReporter {
@@ -192,6 +252,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+  Platform::Engine::Application::MarkMainThread();
   // Interleave the repetitions so that machine noise hits all three alike.
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
@@ -206,12 +267,13 @@ int main(int argc, char** argv) {
   if (reporter.fastest.count(raw) == 0 || reporter.median.count(raw) == 0) return 0;
   std::printf("\n%d bodies, %d steps of %.2f s; CPU time per run, fastest and median of the repetitions\n", kBodies,
               kSteps, kDt);
-  std::printf("  %-28s %9.1f ms %9.1f ms\n", "raw Box2D", reporter.fastest[raw], reporter.median[raw]);
-  for (const char* name : {"BM_Layer", "BM_LayerReportingToCounters", "BM_LayerReportingToClients"}) {
+  std::printf("  %-30s %9.1f ms %9.1f ms\n", "raw Box2D", reporter.fastest[raw], reporter.median[raw]);
+  for (const char* name :
+       {"BM_Layer", "BM_LayerReportingToCounters", "BM_LayerReportingToClients", "BM_GameObjectsWithTheirClients"}) {
     if (reporter.fastest.count(name) == 0 || reporter.median.count(name) == 0) continue;
     const double fast = reporter.fastest[name] / reporter.fastest[raw];
     const double mid = reporter.median[name] / reporter.median[raw];
-    std::printf("  %-28s %9.1f ms %9.1f ms   ratio %.3f (overhead %+.1f %%), median ratio %.3f\n", name + 3,
+    std::printf("  %-30s %9.1f ms %9.1f ms   ratio %.3f (overhead %+.1f %%), median ratio %.3f\n", name + 3,
                 reporter.fastest[name], reporter.median[name], fast, (fast - 1.0) * 100.0, mid);
   }
   return 0;

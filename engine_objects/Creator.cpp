@@ -11,6 +11,10 @@
 #include "engine_objects/Native/RenderTexture.h"
 #include "engine_objects/Native/Texture2D.h"
 #include "engine_objects/Native/Texture2DUtility.h"
+#include "engine_objects/Native/GameObject.h"
+#include "engine_objects/Native/Geometry.h"
+#include "engine_objects/Native/Utility/GameObjectLink.h"
+#include "platform/engine/SceneObject.h"
 #include "engine_objects/Native/Vector2.h"
 #include "engine_objects/Native/Vector3.h"
 #include "engine_objects/Native/Vector4.h"
@@ -102,11 +106,20 @@ std::unique_ptr<GameObject> Creator::GameObjectWithoutInternal(std::uint32_t gui
   return Registered(Factories().gameObjects.withoutInternal, "GameObjectWithoutInternal")(guid);
 }
 
-std::unique_ptr<Scripting::ObjectScript> Creator::Script(const std::string& name, GameObject& gameObject) {
+std::unique_ptr<DataType::GameObject> Creator::GameObject(std::uint32_t guid, Platform::Engine::SceneObject& engineObject) {
+  if (!engineObject.GetComponent<Native::Utility::GameObjectLink>()) {
+    engineObject.AddComponent<Native::Utility::GameObjectLink>();
+  }
+  return std::make_unique<Native::GameObject>(guid, engineObject);
+}
+
+std::unique_ptr<DataType::Geometry> Creator::Geometry() { return std::make_unique<Native::Geometry>(); }
+
+std::unique_ptr<Scripting::ObjectScript> Creator::Script(const std::string& name, DataType::GameObject& gameObject) {
   return Registered(Factories().scripts.script, "Script")(name, gameObject);
 }
 
-std::unique_ptr<Scripting::ObjectScript> Creator::ScriptStateHolder(const std::string& name, GameObject* gameObject) {
+std::unique_ptr<Scripting::ObjectScript> Creator::ScriptStateHolder(const std::string& name, DataType::GameObject* gameObject) {
   return Registered(Factories().scripts.stateHolder, "ScriptStateHolder")(name, gameObject);
 }
 

@@ -18,11 +18,16 @@
 
 #include "engine_objects/Curve.h"
 
+namespace Platform::Engine {
+class SceneObject;
+}
+
 namespace TambleEngine::DataType {
 
 class AnimationClip;
 class AudioClip;
 class GameObject;
+class Geometry;
 class Mesh;
 class ParticleEffect;
 class Quad;
@@ -39,17 +44,17 @@ class Creator {
 public:
   struct GameObjectFactories {
     // Builds the engine object at once with the components the resource types need.
-    std::function<std::unique_ptr<GameObject>(std::uint32_t guid, std::span<const std::type_index> resourceTypes)>
+    std::function<std::unique_ptr<DataType::GameObject>(std::uint32_t guid, std::span<const std::type_index> resourceTypes)>
         withInternal;
     // No engine object yet.
-    std::function<std::unique_ptr<GameObject>(std::uint32_t guid)> withoutInternal;
+    std::function<std::unique_ptr<DataType::GameObject>(std::uint32_t guid)> withoutInternal;
   };
 
   struct ScriptFactories {
     // A running script with an interpreter of its own, bound to the object.
-    std::function<std::unique_ptr<Scripting::ObjectScript>(const std::string& name, GameObject& gameObject)> script;
+    std::function<std::unique_ptr<Scripting::ObjectScript>(const std::string& name, DataType::GameObject& gameObject)> script;
     // A script without an interpreter that only carries a stored state.
-    std::function<std::unique_ptr<Scripting::ObjectScript>(const std::string& name, GameObject* gameObject)>
+    std::function<std::unique_ptr<Scripting::ObjectScript>(const std::string& name, DataType::GameObject* gameObject)>
         stateHolder;
   };
 
@@ -78,11 +83,16 @@ public:
   // effect template of that name.
   static std::unique_ptr<DataType::ParticleEffect> ParticleEffect(const std::string& path);
 
-  static std::unique_ptr<GameObject> GameObjectWithInternal(std::uint32_t guid,
+  static std::unique_ptr<DataType::GameObject> GameObjectWithInternal(std::uint32_t guid,
                                                             std::span<const std::type_index> resourceTypes);
-  static std::unique_ptr<GameObject> GameObjectWithoutInternal(std::uint32_t guid);
-  static std::unique_ptr<Scripting::ObjectScript> Script(const std::string& name, GameObject& gameObject);
-  static std::unique_ptr<Scripting::ObjectScript> ScriptStateHolder(const std::string& name, GameObject* gameObject);
+  static std::unique_ptr<DataType::GameObject> GameObjectWithoutInternal(std::uint32_t guid);
+  // Wraps an existing engine object (given a GameObjectLink first) as an
+  // engine-backed game object.
+  static std::unique_ptr<DataType::GameObject> GameObject(std::uint32_t guid, Platform::Engine::SceneObject& engineObject);
+  // An empty engine-backed geometry.
+  static std::unique_ptr<DataType::Geometry> Geometry();
+  static std::unique_ptr<Scripting::ObjectScript> Script(const std::string& name, DataType::GameObject& gameObject);
+  static std::unique_ptr<Scripting::ObjectScript> ScriptStateHolder(const std::string& name, DataType::GameObject* gameObject);
 
   // Filled by the engine-backed game object layer and by the script system.
   static void RegisterGameObjects(GameObjectFactories factories);

@@ -16,6 +16,7 @@
 
 #include "engine_objects/IGameObjectResource.h"
 #include "engine_objects/Scripting/ObjectScript.h"
+#include "engine_objects/Scripting/ObjectStateData.h"
 #include "engine_objects/SuperDataType.h"
 #include "engine_objects/TagItemFlags.h"
 #include "engine_objects/Vector2.h"
@@ -265,6 +266,20 @@ public:
   // Hands the resource to its Set operation; logs an error for a class
   // without one and changes nothing.
   void SetResource(IGameObjectResource& resource);
+  // A recycled object handed out again takes the identifier asked for; the
+  // engine-backed object also drops what its physics clients cached.
+  virtual void PrepareForReuse(std::uint32_t guid) { identifier = guid; }
+
+  // Script state exchange, main thread only. Differences up to stateTolerance
+  // are not applied.
+  static constexpr float stateTolerance = 0.001f;
+  // Overwrites the record's transform, velocity, direction, identity and flag fields.
+  void FillState(Scripting::ObjectStateData& state);
+  // Applies the record under the object's own restrictions.
+  void SetToState(Scripting::ObjectStateData& state) { SetToState(state, properties); }
+  // Applies the record under the given restrictions; locked axes are written
+  // back into the record.
+  void SetToState(Scripting::ObjectStateData& state, const Properties& target);
 
 protected:
   Properties properties;

@@ -7,6 +7,7 @@
 #include "shell/SafeAreaManager.h"
 #include "shell/ScenePersistent.h"
 #include "shell/Startup.h"
+#include "shell/StartupView.h"
 #include "shell/UIManager.h"
 #include "shell/VersionManagerHost.h"
 
@@ -41,7 +42,11 @@ void RegisterPersistentHost(ObjectBuilder addManagers) {
 
 void RegisterStartupScenes() {
   SceneManager::RegisterScene(static_cast<int>(SceneHandler::SceneIndex::STARTUP), "STARTUP",
-                              [] { SceneObject::Create("Startup")->AddComponent<Startup::Startup>(); });
+                              [] {
+                                SceneObject* startup = SceneObject::Create("Startup");
+                                startup->AddComponent<Startup::Startup>();
+                                Startup::StartupView::Build(*startup);
+                              });
   SceneManager::RegisterScene(static_cast<int>(SceneHandler::SceneIndex::ENTRY), "ENTRY", [] {
     SceneObject::Create(SceneHandler::shortName)->AddComponent<SceneHandler>();
     BuildSectionScene([](SceneObject& object) { object.AddComponent<Entry::EntrySection>(); });

@@ -32,6 +32,12 @@ public:
   void SetName(std::string name) { name_ = std::move(name); }
   Handle<SceneObject> GetHandle() { return Handle<SceneObject>(this); }
 
+  // Engine layer 0..31 (physics filtering, camera culling); other values are refused.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) {
+    if (layer >= 0 && layer < 32) layer_ = layer;
+  }
+
   // --- Tree ---
   SceneObject* Parent() const { return parent_; }
   SceneObject& Root();
@@ -117,6 +123,7 @@ private:
   bool destroying_ = false;
   bool kept_ = false;  // roots only
   int sceneIndex_ = -1;  // roots only
+  int layer_ = 0;
 };
 
 template <class T>

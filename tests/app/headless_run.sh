@@ -62,7 +62,14 @@ printf '{"playerPrefs": "[\\"not an object\\"]", "first_active": 1}' > "$setting
 body "$settings/log.txt" | grep '^Warning\[.*\]: TambleEngine\.PlayerPrefs\.LoadLocalPlayerPrefs: The stored settings were ignored because it is not a JSON object' >/dev/null || fail "no warning about the damaged settings"
 ls "$settings" | grep -q '^playerPrefs\.corrupt-' || fail "the damaged settings were not kept aside"
 
-# 5. Bad arguments are refused.
+# 5. A screenshot of the start-up screen: a PNG of the window's size.
+shot="$work/shot.png"
+"$tamble" --headless --frames 3 --frame-time 0.016 --screenshot "$shot" --data-dir "$work/shot" 2>/dev/null || fail "screenshot run"
+[ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no PNG written by --screenshot"
+[ "$(od -An -tx1 -j16 -N8 "$shot" | tr -d ' \n')" = "00000500000002d0" ] || fail "the screenshot is not 1280 x 720"
+
+# 6. Bad arguments are refused.
 if "$tamble" --frames -3 2>/dev/null; then fail "--frames -3 accepted"; fi
 if "$tamble" --unknown 2>/dev/null; then fail "--unknown accepted"; fi
+if "$tamble" --screenshot 2>/dev/null; then fail "--screenshot without a file accepted"; fi
 echo "headless run checks passed"

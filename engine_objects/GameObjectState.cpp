@@ -1,0 +1,82 @@
+// The exchange between game objects and the flat state records that level
+// scripts work on: FillState before a script step, SetToState with the sum
+// of the scripts' changes after it. Both use only the float forms of the
+// transform and velocity operations and allocate nothing.
+#include <cmath>
+
+#include "engine_objects/GameObject.h"
+
+namespace TambleEngine::DataType {
+
+namespace {
+
+bool Moved(float current, float wanted) { return std::abs(current - wanted) > GameObject::stateTolerance; }
+
+}  // namespace
+
+void GameObject::FillState(Scripting::ObjectStateData& state) {
+  GetPosition(state.xPos, state.yPos, state.zPos);
+  GetRotation(state.xRot, state.yRot, state.zRot);
+  GetScale(state.xScale, state.yScale, state.zScale);
+
+  GetTambleBoundSize(state.xTambleBoundSize, state.yTambleBoundSize);
+  state.xTambleBoundSize *= state.xScale;
+  state.yTambleBoundSize *= state.yScale;
+
+  GetVelocity(state.xVel, state.yVel);
+  state.zVel = 0;
+  state.priorityVel = -1;
+  state.zAngVel = GetAngularVelocity();
+  state.xForce = state.yForce = state.zForce = 0;
+
+  // A flipped (or zero) scale turns the direction a script sees.
+  float x = 0, y = 0, z = 0;
+  GetUpVector(x, y, z);
+  const float up = state.yScale > 0 ? 1.0f : -1.0f;
+  state.xUp = up * x;
+  state.yUp = up * y;
+  GetRightVector(x, y, z);
+  const float right = state.xScale > 0 ? 1.0f : -1.0f;
+  state.xRight = right * x;
+  state.yRight = right * y;
+
+  state.mass = mass;
+  state.guid = identifier;
+  state.contactguid = identifier;
+  state.blueprintID = resourceID;
+  state.tag = static_cast<std::int32_t>(tag);
+  state.playingAnimation = IsPlayingAnimation();
+  state.kinematic = kinematic;
+  state.isStatic = isStatic;
+  state.destroyed = destroyedState != 0;
+}
+
+void GameObject::SetToState(Scripting::ObjectStateData& state, const Properties& target) {
+  if (!target.GetImmortal() && state.destroyed) {
+    StartDestroy();
+    return;
+  }
+  float cx = 0, cy = 0, cz = 0;
+  GetPosition(cx, cy, cz);
+  if (target.GetLockX()) state.xPos = cx;
+  if (target.GetLockY()) state.yPos = cy;
+  if (Moved(cx, state.xPos) || Moved(cy, state.yPos) || Moved(cz, state.zPos)) SetPosition(state.xPos, state.yPos, state.zPos);
+
+  float x = 0, y = 0, z = 0;
+  if (!target.GetLockRotation()) {
+    GetRotation(x, y, z);
+    if (Moved(x, state.xRot) || Moved(y, state.yRot) || Moved(z, state.zRot)) SetRotation(state.xRot, state.yRot, state.zRot);
+  }
+  GetScale(x, y, z);
+  if (Moved(x, state.xScale) || Moved(y, state.yScale) || Moved(z, state.zScale)) {
+    SetScale(state.xScale, state.yScale, state.zScale);
+  }
+
+  if (isStatic) return;
+  // Not a number counts as below 0.
+  if (state.priorityVel >= 0) SetVelocity(state.xVel, state.yVel, state.zVel);
+  if (std::abs(state.xForce) > stateTolerance || std::abs(state.yForce) > stateTolerance) AddForce(state.xForce, state.yForce);
+  SetAngularVelocity(state.zAngVel);
+}
+
+}  // namespace TambleEngine::DataType

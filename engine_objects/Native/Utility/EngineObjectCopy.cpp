@@ -1,0 +1,165 @@
+#include "engine_objects/Native/Utility/EngineObjectCopy.h"
+
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine_objects/Native/Utility/Collider2DClient.h"
+#include "engine_objects/Native/Utility/EffectorObserver.h"
+#include "engine_objects/Native/Utility/GameObjectLink.h"
+#include "engine_objects/Native/Utility/Rigidbody2DClient.h"
+#include "foundation/Debug.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CapsuleCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PlatformEffector2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace TambleEngine::DataType::Native::Utility {
+
+namespace {
+
+using Platform::Engine::Component;
+using Platform::Engine::SceneObject;
+namespace Physics = Platform::Physics;
+
+// A fresh component of the type: clients, links and observers carry nothing
+// that belongs to the copy.
+template <class T>
+void Fresh(const Component&, SceneObject& destination) {
+  destination.AddComponent<T>();
+}
+
+void CopyCollider(const Physics::Collider2D& source, Physics::Collider2D& copy) {
+  copy.SetTrigger(source.IsTrigger());
+  copy.SetUsedByEffector(source.UsedByEffector());
+  copy.SetEnabled(source.Enabled());
+}
+
+template <class T, class Shape>
+void Collider(const Component& source, SceneObject& destination, Shape shape) {
+  const auto& original = static_cast<const T&>(source);
+  T& copy = destination.AddComponent<T>();
+  shape(original, copy);
+  CopyCollider(original, copy);
+}
+
+void CopyRigidbody(const Component& source, SceneObject& destination) {
+  auto& original = const_cast<Physics::Rigidbody2D&>(static_cast<const Physics::Rigidbody2D&>(source));
+  auto& copy = destination.AddComponent<Physics::Rigidbody2D>();
+  copy.SetType(original.Type());
+  copy.SetGravityScale(original.GravityScale());
+  copy.SetLinearDrag(original.LinearDrag());
+  copy.SetAngularDrag(original.AngularDrag());
+  copy.SetFreezeRotation(original.FreezeRotation());
+  copy.SetContinuousCollision(original.ContinuousCollision());
+  copy.SetSharedMaterial(original.SharedMaterial());
+  if (!original.UseAutoMass()) copy.SetMass(original.Mass());
+  copy.SetSimulated(original.Simulated());
+}
+
+struct Registry {
+  std::unordered_map<std::type_index, EngineObjectCopy::ComponentCopy> copies;
+  EngineObjectCopy::PropertyBlockCopy propertyBlockCopy;
+
+  Registry() {
+    Add<Platform::Engine::Transform>([](const Component& source, SceneObject& destination) {
+      const auto& original = static_cast<const Platform::Engine::Transform&>(source);
+      auto& copy = destination.AddComponent<Platform::Engine::Transform>();
+      copy.SetLocalPosition(original.LocalPosition());
+      copy.SetLocalEulerAngles(original.LocalEulerAngles());
+      copy.SetLocalScale(original.LocalScale());
+    });
+    Add<GameObjectLink>(Fresh<GameObjectLink>);
+    Add<Rigidbody2DClient>(Fresh<Rigidbody2DClient>);
+    Add<Collider2DClient>(Fresh<Collider2DClient>);
+    Add<EffectorObserver>(Fresh<EffectorObserver>);
+    Add<Physics::Rigidbody2D>(CopyRigidbody);
+    Add<Physics::PlatformEffector2D>([](const Component& source, SceneObject& destination) {
+      const auto& original = static_cast<const Physics::PlatformEffector2D&>(source);
+      auto& copy = destination.AddComponent<Physics::PlatformEffector2D>();
+      copy.rotationalOffset = original.rotationalOffset;
+      copy.surfaceArc = original.surfaceArc;
+      copy.useColliderMask = original.useColliderMask;
+      copy.SetEnabled(original.Enabled());
+    });
+    Add<Physics::PolygonCollider2D>([](const Component& source, SceneObject& destination) {
+      Collider<Physics::PolygonCollider2D>(source, destination, [](const auto& original, auto& copy) {
+        copy.SetPathCount(original.PathCount());
+        for (std::size_t i = 0; i < original.PathCount(); ++i) copy.SetPath(i, original.Path(i));
+      });
+    });
+    Add<Physics::BoxCollider2D>([](const Component& source, SceneObject& destination) {
+      Collider<Physics::BoxCollider2D>(source, destination, [](const auto& original, auto& copy) {
+        copy.SetSize(original.Size());
+        copy.SetOffset(original.Offset());
+      });
+    });
+    Add<Physics::CircleCollider2D>([](const Component& source, SceneObject& destination) {
+      Collider<Physics::CircleCollider2D>(source, destination, [](const auto& original, auto& copy) {
+        copy.SetRadius(original.Radius());
+        copy.SetOffset(original.Offset());
+      });
+    });
+    Add<Physics::CapsuleCollider2D>([](const Component& source, SceneObject& destination) {
+      Collider<Physics::CapsuleCollider2D>(source, destination, [](const auto& original, auto& copy) {
+        copy.SetSize(original.Size());
+        copy.SetOffset(original.Offset());
+        copy.SetDirection(original.Direction());
+      });
+    });
+  }
+
+  template <class T>
+  void Add(EngineObjectCopy::ComponentCopy copy) {
+    copies[typeid(T)] = std::move(copy);
+  }
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+void CopyInto(const SceneObject& source, SceneObject& copy) {
+  Registry& registry = TheRegistry();
+  copy.SetLayer(source.Layer());
+  for (std::size_t i = 0; i < source.ComponentCount(); ++i) {
+    const Component& component = *source.ComponentAt(i);
+    const auto found = registry.copies.find(typeid(component));
+    if (found == registry.copies.end()) {
+      Debug::LogWarning(std::string("TambleEngine.DataType.Native.Utility.EngineObjectCopy.Clone: No copy for a ") +
+                        typeid(component).name() + " on " + source.Name() + "; it is left out.");
+      continue;
+    }
+    found->second(component, copy);
+  }
+  for (std::size_t i = 0; i < source.ChildCount(); ++i) {
+    const SceneObject& child = *source.Child(i);
+    SceneObject* childCopy = SceneObject::Create(child.Name(), &copy);
+    childCopy->SetActive(child.ActiveSelf());
+    CopyInto(child, *childCopy);
+  }
+}
+
+}  // namespace
+
+SceneObject* EngineObjectCopy::Clone(const SceneObject& source, SceneObject* parent) {
+  SceneObject* copy = SceneObject::Create(source.Name(), parent);
+  copy->SetActive(false);
+  CopyInto(source, *copy);
+  copy->SetActive(source.ActiveSelf());
+  return copy;
+}
+
+void EngineObjectCopy::Register(std::type_index type, ComponentCopy copy) { TheRegistry().copies[type] = std::move(copy); }
+
+void EngineObjectCopy::SetPropertyBlockCopy(PropertyBlockCopy copy) { TheRegistry().propertyBlockCopy = std::move(copy); }
+
+void EngineObjectCopy::CopyPropertyBlock(const SceneObject& source, SceneObject& destination) {
+  if (const auto& copy = TheRegistry().propertyBlockCopy) copy(source, destination);
+}
+
+}  // namespace TambleEngine::DataType::Native::Utility

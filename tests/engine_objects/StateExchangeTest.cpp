@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include "support/NativeFixture.h"
+
+using namespace TestSupport;
+using Scripting::ObjectStateData;
+
+namespace {
+
+class StateExchange : public NativeFixture {};
+
+struct Listener : GameObject::SetVelocityListener, GameObject::AddForceListener {
+  int velocities = 0;
+  std::vector<std::array<float, 2>> forces;
+  void OnSetVelocity(float, float, float) override { ++velocities; }
+  void OnAddForce(float x, float y) override { forces.push_back({x, y}); }
+};
+
+}  // namespace
+
+TEST_F(StateExchange, SetToStateAppliesWhatTheRulesLetThrough) {
+  struct Expected {
+    float x, y, rotation, scale;
+    int velocityCalls;
+    std::vector<std::array<float, 2>> forces;
+    float angularVelocity;
+    int destroyedState;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> prepare;
+    std::function<void(ObjectStateData&)> change;
+    Expected expected;
+  };
+  // Every object starts at (1, 2), rotation 0, scale 1, at rest, and the
+  // record starts as its FillState.
+  const Case cases[] = {
+      {"a move of 0.0005 is dropped", nullptr, [](ObjectStateData& s) { s.xPos += 0.0005f; }, {1, 2, 0, 1, 0, {}, 0, 0}},
+      {"a move of 0.002 is applied", nullptr, [](ObjectStateData& s) { s.xPos += 0.002f; }, {1.002f, 2, 0, 1, 0, {}, 0, 0}},
+      {"lockX keeps x, y follows", [](GameObject& o) { o.GetProperties().SetLockX(true); },
+       [](ObjectStateData& s) {
+         s.xPos = 10;
+         s.yPos = 5;
+       },
+       {1, 5, 0, 1, 0, {}, 0, 0}},
+      {"lockRotation never turns", [](GameObject& o) { o.GetProperties().SetLockRotation(true); },
+       [](ObjectStateData& s) { s.zRot = 45; }, {1, 2, 0, 1, 0, {}, 0, 0}},
+      {"rotation and scale beyond the tolerance", nullptr,
+       [](ObjectStateData& s) {
+         s.zRot = 45;
+         s.xScale = s.yScale = 2;
+       },
+       {1, 2, 45, 2, 0, {}, 0, 0}},
+      {"destroyed starts the countdown and moves nothing", nullptr,
+       [](ObjectStateData& s) {
+         s.destroyed = true;
+         s.xPos = 9;
+         s.zAngVel = 30;
+       },
+       {1, 2, 0, 1, 0, {}, 0, 1}},
+      {"an immortal object ignores destroyed, the rest applies", [](GameObject& o) { o.GetProperties().SetImmortal(true); },
+       [](ObjectStateData& s) {
+         s.destroyed = true;
+         s.xPos = 9;
+       },
+       {9, 2, 0, 1, 0, {}, 0, 0}},
+      {"static: no velocity, force or spin; position, rotation and scale apply", [](GameObject& o) { o.SetStatic(); },
+       [](ObjectStateData& s) {
+         s.priorityVel = 1;
+         s.xVel = 3;
+         s.xForce = 5;
+         s.zAngVel = 30;
+         s.xPos = 4;
+         s.zRot = 10;
+         s.xScale = s.yScale = 3;
+       },
+       {4, 2, 10, 3, 0, {}, 0, 0}},
+      {"priorityVel -1: the force, no velocity", nullptr,
+       [](ObjectStateData& s) {
+         s.priorityVel = -1;
+         s.xVel = 7;
+         s.xForce = 5;
+       },
+       {1, 2, 0, 1, 0, {{5, 0}}, 0, 0}},
+      {"priorityVel 0 sets the velocity even when it is the same", nullptr, [](ObjectStateData& s) { s.priorityVel = 0; },
+       {1, 2, 0, 1, 1, {}, 0, 0}},
+      {"a priorityVel that is not a number asks for nothing", nullptr,
+       [](ObjectStateData& s) { s.priorityVel = std::numeric_limits<float>::quiet_NaN(); }, {1, 2, 0, 1, 0, {}, 0, 0}},
+      {"a force of 0.001 is ignored", nullptr, [](ObjectStateData& s) { s.yForce = 0.001f; }, {1, 2, 0, 1, 0, {}, 0, 0}},
+      {"spin is always applied, clockwise too", nullptr, [](ObjectStateData& s) { s.zAngVel = -30; },
+       {1, 2, 0, 1, 0, {}, -30, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Native::GameObject& object = MakeBox(1, 2, 1, 1);
+    Listener listener;
+    object.RegisterOnSetVelocityCallback(&listener);
+    object.RegisterOnAddForceCallback(&listener);
+    if (c.prepare) c.prepare(object);
+    ObjectStateData state;
+    object.FillState(state);
+    c.change(state);
+    object.SetToState(state);
+    float x = 0, y = 0, z = 0;
+    object.GetPosition(x, y, z);
+    EXPECT_EQ(x, c.expected.x);
+    EXPECT_EQ(y, c.expected.y);
+    EXPECT_NEAR(object.GetRotation()->Z(), c.expected.rotation, 1e-4f);
+    EXPECT_EQ(object.GetScale()->X(), c.expected.scale);
+    EXPECT_EQ(listener.velocities, c.expected.velocityCalls);
+    EXPECT_EQ(listener.forces, c.expected.forces);
+    EXPECT_NEAR(object.GetAngularVelocity(), c.expected.angularVelocity, 1e-4f);
+    EXPECT_EQ(object.GetDestroyedState(), c.expected.destroyedState);
+    object.UnRegisterOnSetVelocityCallback(&listener);
+    object.UnRegisterOnAddForceCallback(&listener);
+  }
+}
+
+TEST_F(StateExchange, SetToStateWithOtherPropertiesAndTheRecordItChanges) {
+  Native::GameObject& object = MakeBox(1, 2, 1, 1);
+  ObjectStateData state;
+  object.FillState(state);
+  state.xPos = 8;
+  state.yPos = 8;
+  GameObject::Properties locked;
+  locked.SetLockY(true);
+  object.SetToState(state, locked);
+  EXPECT_EQ(state.yPos, 2) << "a locked axis is written back into the record";
+  EXPECT_EQ(object.GetPosition()->X(), 8);
+  EXPECT_FALSE(object.GetProperties().GetLockY()) << "the object's own flags stay";
+}
+
+TEST_F(StateExchange, FillStateReadsTheObject) {
+  Native::GameObject& object = MakeBox(3, -4, 1.5f, 2);
+  object.SetScale(2, -3, 1);
+  object.SetVelocity(0.5f, 1, 0);
+  object.SetAngularVelocity(-20);
+  object.SetResourceID(42);
+  object.SetTag(GameObject::TAG::Player);
+  object.SetMass(3);
+  object.SetKinematic();
+
+  ObjectStateData state;
+  state.impulse = 7;
+  state.xAngVel = 5;
+  state.priorityVel = 2;
+  state.xForce = 1;
+  object.FillState(state);
+  EXPECT_EQ(state.xPos, 3);
+  EXPECT_EQ(state.yPos, -4);
+  EXPECT_EQ(state.xScale, 2);
+  EXPECT_EQ(state.yScale, -3);
+  EXPECT_EQ(state.xTambleBoundSize, 3) << "sheet width 1.5 times scale 2";
+  EXPECT_EQ(state.yTambleBoundSize, -6) << "signed scales give signed sizes";
+  EXPECT_EQ(state.yUp, -1) << "a flipped y scale turns up down";
+  EXPECT_EQ(state.xUp, 0);
+  EXPECT_EQ(state.xRight, 1);
+  EXPECT_EQ(state.xVel, 0.5f);
+  EXPECT_EQ(state.yVel, 1);
+  EXPECT_EQ(state.zVel, 0);
+  EXPECT_FLOAT_EQ(state.zAngVel, -20);
+  EXPECT_EQ(state.priorityVel, -1);
+  EXPECT_EQ(state.xForce, 0);
+  EXPECT_EQ(state.mass, 3);
+  EXPECT_EQ(state.guid, object.GetIdentifier());
+  EXPECT_EQ(state.contactguid, object.GetIdentifier());
+  EXPECT_EQ(state.blueprintID, 42u);
+  EXPECT_EQ(state.tag, 65536);
+  EXPECT_TRUE(state.kinematic);
+  EXPECT_FALSE(state.isStatic);
+  EXPECT_FALSE(state.destroyed);
+  EXPECT_FALSE(state.playingAnimation);
+  EXPECT_EQ(state.impulse, 7) << "contact fields are the script system's";
+  EXPECT_EQ(state.xAngVel, 5);
+
+  object.SetScale(0, 1, 1);
+  object.FillState(state);
+  EXPECT_EQ(state.xRight, -1) << "a scale of exactly 0 counts as flipped";
+  object.StartDestroy();
+  object.FillState(state);
+  EXPECT_TRUE(state.destroyed);
+}
