@@ -43,7 +43,10 @@ bool GameObjectUtility::RecycleGameObject(SceneObject& object, std::string_view 
 
 bool GameObjectUtility::RecycleGameObject(SceneObject& object) {
   std::vector<std::type_index> types;
-  for (std::size_t i = 1; i < object.ComponentCount(); ++i) types.emplace_back(typeid(*object.ComponentAt(i)));
+  for (std::size_t i = 1; i < object.ComponentCount(); ++i) {
+    const auto& component = *object.ComponentAt(i);
+    types.emplace_back(typeid(component));
+  }
   return GameObjectManager::Recycle(object, types);
 }
 
