@@ -28,6 +28,7 @@
 #include "foundation/IStoredProject.h"
 #include "foundation/ResourceBatchReader.h"
 #include "level/GameSession.h"
+#include "level/ProjectType.h"
 #include "level/Resource.h"
 #include "level/ResourceHandle.h"
 #include "level/Systems/SuperSystem.h"
@@ -212,6 +213,17 @@ public:
   void SetBoundsMax(float x, float y);
   DataType::GameObject* GetGameObject() const { return gameObject.get(); }
 
+  // --- Level bounds and frame ---
+
+  // Centre and half sizes of the rectangle the level occupies: the sheet
+  // of a classic level, the content objects (widened by 50, within the
+  // allowed area) of an advanced one; zero for both without either.
+  std::pair<std::unique_ptr<DataType::Vector2>, std::unique_ptr<DataType::Vector2>> GetProjectBounds(
+      ProjectType type) const;
+  // Builds the frame of corners and borders when it is missing, places it
+  // around the rectangle, and sets the camera's and the player's limits.
+  void UpdateFrameBounds(const DataType::Vector2& center, const DataType::Vector2& extends, ProjectType type);
+
   // --- Resource table ---
 
   // Makes a resource of class T, numbered, named and filed in this project.
@@ -365,6 +377,9 @@ private:
   void ReleaseTables();
   void InitializeSystems();
   void DestroySystems();
+  // The eight frame instances in the first scene; false when the level
+  // lacks a frame blueprint.
+  bool CreateFrameBounds(ProjectType type);
 
   std::string_view className = "TambleEngine.Play.Project";
   std::vector<std::pair<Key, ResourceList>> resourceDict;

@@ -61,6 +61,27 @@ public:
   virtual void Update(float) {}
   virtual void AddTarget(Instance&) {}
   virtual void RemoveTarget(Instance&) {}
+  // A shake of the view, replacing any running one.
+  virtual void CameraShake(float /*duration*/, float /*magnitude*/) {}
+
+  // The map the view stays inside, set with the level's frame; while the
+  // x limits are 0 the view is not clamped.
+  void SetMapBounds(float xMin, float xMax, float yMin, float yMax) {
+    mapXMin = xMin;
+    mapXMax = xMax;
+    mapYMin = yMin;
+    mapYMax = yMax;
+  }
+  float GetMapXMin() const { return mapXMin; }
+  float GetMapXMax() const { return mapXMax; }
+  float GetMapYMin() const { return mapYMin; }
+  float GetMapYMax() const { return mapYMax; }
+
+protected:
+  float mapXMin = 0;
+  float mapXMax = 0;
+  float mapYMin = 0;
+  float mapYMax = 0;
 };
 
 class SpeechSystem : public SuperSystem {
