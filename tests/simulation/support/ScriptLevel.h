@@ -107,6 +107,11 @@ public:
 class LevelProject : public Play::Project {
 public:
   LevelProject() : Play::Project(true) { CountProject(); }
+  // A stored level, read and initialised as the level runner's loader does.
+  LevelProject(std::string_view json, std::span<const std::uint8_t> bytes) : Play::Project(true) {
+    LoadDocument(json, bytes, SerializeAttribute::Flag::Edit, true);
+    CountProject();
+  }
   ~LevelProject() override {
     if (!IsDestroyed()) Destroy();
   }
@@ -148,6 +153,11 @@ inline const Platform::Lua::HostType<Probe>& ProbeType() {
       });
     });
     t.Method("Fail", [](Probe&, Platform::Lua::Call&) { throw std::logic_error("host code broke"); });
+    t.Method("Win", [](Probe& probe, Platform::Lua::Call&) {
+      LuaSystem* system = probe.system;
+      system->RegisterAsyncAction(
+          [system](Play::Instance&) { system->GetProject().GetGameSession()->SetVictoryGameOver(); });
+    });
     return t;
   }();
   return type;
