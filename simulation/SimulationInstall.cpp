@@ -4,6 +4,9 @@
 
 #include "level/QueryHitLookup.h"
 #include "level/Systems/Creator.h"
+#include "simulation/Camera/CameraSystem.h"
+#include "simulation/Control/CharacterGraphicsTemplate.h"
+#include "simulation/Control/ControlScheme.h"
 #include "simulation/Physics/PhysicsSystem.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "simulation/Scripting/Lua/ScriptSystem.h"
@@ -19,7 +22,10 @@ void Install(const InstallOptions& options) {
     return std::make_unique<Systems::Lua::ScriptSystem>(project, scripts);
   };
   factories.physics = [](Project& project) { return std::make_unique<Systems::Native::PhysicsSystem>(project); };
+  factories.camera = [](Project& project) { return std::make_unique<Systems::Native::CameraSystem>(project); };
+  factories.controlScheme = &DataType::Native::ControlScheme::Make;
   Systems::Creator::Install(std::move(factories));
+  Control::CharacterGraphicsTemplate::Register();
   QueryHitLookup::Register();
 }
 
