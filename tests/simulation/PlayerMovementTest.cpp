@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/Application.h"
+#include "simulation/Runner/InputScript.h"
 #include "support/PlayerWorld.h"
 
 namespace PlayerTest {
@@ -148,6 +150,34 @@ TEST_F(PlayerMovementTest, ImposedVelocityShakesLocksTheJumpAndIsNotClampedUntil
   Tick(20);
   PlayerVelocity(vx, vy);
   EXPECT_LE(vx, 12.3959f + 1e-4f);
+}
+
+// The layout of the shipped level "FirstSteps": a gap to jump, then a one-way
+// platform to jump up through; its input script ends on the platform, where
+// the goal is.
+TEST_F(PlayerMovementTest, FirstStepsRouteEndsStandingOnTheOneWayPlatform) {
+  Box(0, -1, 24, 2);
+  Box(30, -1, 28, 2);
+  Box(30, 3, 8, 0.5f, TAG::Platform, true);
+  Scheme& scheme = Player(0, 0);
+  const std::string path = (Platform::Engine::Application::StreamingAssetsPath() / "levels" / "FirstSteps_input.json").string();
+  Play::Simulation::InputScript script = Play::Simulation::InputScript::Load(path);
+  bool crossedTheGap = false;
+  for (int i = 0; i < 250; ++i) {
+    script.Apply(static_cast<float>(i) * step + 1e-6f, project->GetScriptSystem()->input);
+    Tick();
+    float x = 0, y = 0;
+    PlayerPosition(x, y);
+    ASSERT_GT(y, 0.5f) << "fell at step " << i;
+    crossedTheGap = crossedTheGap || (x > 16 && scheme.IsGrounded());
+  }
+  float x = 0, y = 0;
+  PlayerPosition(x, y);
+  EXPECT_TRUE(crossedTheGap);
+  EXPECT_GT(x, 29.5f);
+  EXPECT_LT(x, 34.0f);
+  EXPECT_GT(y, 3.5f);
+  EXPECT_TRUE(scheme.IsGrounded());
 }
 
 }  // namespace
