@@ -53,12 +53,15 @@ Instance* CameraSystem::FindCameraInstance() {
   return mainCamera;
 }
 
+DataType::Native::ControlScheme* CameraSystem::PlayerScheme() const {
+  const ControllerSystem* controllers = project.GetControllerSystem();
+  return controllers != nullptr ? dynamic_cast<DataType::Native::ControlScheme*>(controllers->GetPlayerControlScheme())
+                                : nullptr;
+}
+
 void CameraSystem::Start() {
   FindCameraInstance();
-  const ControllerSystem* controllers = project.GetControllerSystem();
-  mainControlScheme = controllers != nullptr
-                          ? dynamic_cast<DataType::Native::ControlScheme*>(controllers->GetPlayerControlScheme())
-                          : nullptr;
+  mainControlScheme = PlayerScheme();
   currentOrthoSize = startOrthographicSize;
   shakeDuration = 0;
   shakeTime = -1;
@@ -123,6 +126,9 @@ void CameraSystem::Update(float time) {
   averagePosition->SetComponents({sx / n, sy / n, 0});
   averageVelocity->SetComponents({vx / n, vy / n, 0});
 
+  // The player's scheme goes with its instance: asked afresh, so that a
+  // removed player is never read.
+  mainControlScheme = PlayerScheme();
   // Without a player the camera follows the targets as if on the ground.
   float groundDistance = 0;
   float px = averagePosition->X(), py = averagePosition->Y(), pz = 0;
@@ -136,7 +142,7 @@ void CameraSystem::Update(float time) {
   float cx = 0, cy = 0, cz = 0;
   camera.GetPosition(cx, cy, cz);
   float x = px, y = py;
-  if ((cx - px) * (cx - px) + (cy - py) * (cy - py) < snapDistanceSqr) Follow(time, cx, cy, px, py, groundDistance, x, y);
+  if ((cx - px) * (cx - px) + (cy - py) * (cy - py) < snapDistanceSqr) Follow(time, cx, cy, groundDistance, x, y);
 
   Zoom(time, groundDistance, px, py);
   camera.SetOrthographicSize(currentOrthoSize);
@@ -162,7 +168,7 @@ void CameraSystem::Update(float time) {
   camera.SetPosition(x, y, cz);
 }
 
-void CameraSystem::Follow(float time, float cx, float cy, float, float, float groundDistance, float& x, float& y) {
+void CameraSystem::Follow(float time, float cx, float cy, float groundDistance, float& x, float& y) {
   const float dx = averagePosition->X() - oldPosition->X();
   if (dx > 0.05f) {
     rightTimer += time;

@@ -56,9 +56,10 @@ private:
     float x, y;
     bool clampX, clampY;
   };
+  DataType::Native::ControlScheme* PlayerScheme() const;
   static Clamped ClampCameraToWindow(float minX, float maxX, float minY, float maxY, float size, float x, float y);
   void CalculateImportantObjectOrthoSize(float px, float py);
-  void Follow(float time, float cx, float cy, float px, float py, float groundDistance, float& x, float& y);
+  void Follow(float time, float cx, float cy, float groundDistance, float& x, float& y);
   void Zoom(float time, float groundDistance, float px, float py);
 
   Instance* mainCamera = nullptr;
