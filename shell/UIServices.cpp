@@ -1,5 +1,7 @@
 #include "shell/UIServices.h"
 
+#include "shell/CanvasEventCaller.h"
+#include "shell/InputHandler.h"
 #include "shell/ServiceSlot.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -12,5 +14,14 @@ ServiceSlot<UIServices>& Slot() { return SlotWithDefault<UIServices, UIServices>
 UIServices& UIServices::Current() { return Slot().Get(); }
 
 void UIServices::Install(std::unique_ptr<UIServices> services) { Slot().Set(std::move(services)); }
+
+void UIServices::InitializeInput() { InputHandler::Initialize(); }
+void UIServices::UnInitializeInput() { InputHandler::UnInitialize(); }
+void UIServices::UpdateInput() { InputHandler::UpdateCall(); }
+void UIServices::InitializeCanvasDispatch() { CanvasEventCaller::Initialize(); }
+void UIServices::UnInitializeCanvasDispatch() { CanvasEventCaller::UnInitialize(); }
+void UIServices::UpdateCanvasDispatch() { CanvasEventCaller::UpdateCallMaster(); }
+int UIServices::LockedFrames() const { return CanvasEventCaller::LockedFrames(); }
+void UIServices::SetLockedFrames(int frames) { CanvasEventCaller::SetLockedFrames(frames); }
 
 }  // namespace TambleEngine::GraphicalInterface
