@@ -26,8 +26,6 @@ BaseInterface::BaseInterface()
 
 BaseInterface::~BaseInterface() = default;
 
-bool BaseInterface::StillExists(const Handle<BaseInterface>& widget) { return widget && widget->Exists(); }
-
 // --- Visibility ---
 
 void BaseInterface::SetLockedVisibility(bool value) {

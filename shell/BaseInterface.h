@@ -199,7 +199,10 @@ public:
   // False once DestroyInterface destroyed the object (or it is gone).
   bool Exists() const { return !isDestroyed; }
   // Whether the handle names a widget that still exists.
-  static bool StillExists(const Platform::Engine::Handle<BaseInterface>& widget);
+  template <class Widget>
+  static bool StillExists(const Platform::Engine::Handle<Widget>& widget) {
+    return widget && widget->Exists();
+  }
 
   void ToggleExcludeObjectsVisible(bool active);
 
