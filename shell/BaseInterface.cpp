@@ -101,29 +101,24 @@ void BaseInterface::ToggleExcludeObjectsVisible(bool active) {
 
 void BaseInterface::OnEnterEffect(float time, bool toggleInteractable, Utility::ActionDelegate onFinishedEffect,
                                   std::shared_ptr<UXData> uxData) {
-  if (onFinishedEffect) {
-    onFinishedTransitionCallbackList.emplace_back([onFinishedEffect](TransitionEffectType) { onFinishedEffect(); });
-  }
-  if (toggleInteractable) ToggleColliders(true);
-  effectTransition->Start(*this, TransitionEffectType::ENTER, time, [self = Self()] {
-    if (self) self->OnFinishedEnterEffect();
-  }, std::move(uxData));
+  StartTransition(TransitionEffectType::ENTER, time, toggleInteractable, std::move(onFinishedEffect), std::move(uxData));
 }
 
 void BaseInterface::OnLeaveEffect(float time, bool toggleInteractable, Utility::ActionDelegate onFinishedEffect,
                                   std::shared_ptr<UXData> uxData) {
+  StartTransition(TransitionEffectType::LEAVE, time, toggleInteractable, std::move(onFinishedEffect), std::move(uxData));
+}
+
+void BaseInterface::StartTransition(TransitionEffectType type, float time, bool toggleInteractable,
+                                    Utility::ActionDelegate onFinishedEffect, std::shared_ptr<UXData> uxData) {
   if (onFinishedEffect) {
     onFinishedTransitionCallbackList.emplace_back([onFinishedEffect](TransitionEffectType) { onFinishedEffect(); });
   }
-  if (toggleInteractable) ToggleColliders(false);
-  effectTransition->Start(*this, TransitionEffectType::LEAVE, time, [self = Self()] {
-    if (self) self->OnFinishedLeaveEffect();
+  if (toggleInteractable) ToggleColliders(type == TransitionEffectType::ENTER);
+  effectTransition->Start(*this, type, time, [self = Self(), type] {
+    if (self) self->ReleaseWaitingActions(type);
   }, std::move(uxData));
 }
-
-void BaseInterface::OnFinishedEnterEffect() { ReleaseWaitingActions(TransitionEffectType::ENTER); }
-
-void BaseInterface::OnFinishedLeaveEffect() { ReleaseWaitingActions(TransitionEffectType::LEAVE); }
 
 void BaseInterface::ReleaseWaitingActions(TransitionEffectType type) {
   Utility::Coroutine::Invoke([self = Self(), type] {

@@ -247,8 +247,9 @@ protected:
 private:
   static constexpr float negativeInfinity = -std::numeric_limits<float>::infinity();
 
-  void OnFinishedEnterEffect();
-  void OnFinishedLeaveEffect();
+  // The transition's finish callback is ReleaseWaitingActions with its type.
+  void StartTransition(TransitionEffectType type, float time, bool toggleInteractable,
+                       Utility::ActionDelegate onFinishedEffect, std::shared_ptr<UXData> uxData);
   // One frame later: every waiting action with the type, then the list is emptied.
   void ReleaseWaitingActions(TransitionEffectType type);
   void SetColorOn(const std::vector<GraphicObject*>& entries, Platform::UI::Color color, bool setAsBaseColor);

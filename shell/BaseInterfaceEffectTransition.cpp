@@ -16,7 +16,6 @@ using Platform::Engine::Routine;
 using Platform::Engine::RoutineHandle;
 using Platform::UI::RectTransform;
 using Platform::UI::Vector2;
-using Platform::UI::Vector3;
 using FadeEffect = BaseInterface::EffectTransition::FadeEffect;
 
 Vector2 ClosedOffset(FadeEffect effect) {
@@ -35,32 +34,6 @@ bool IsMove(FadeEffect effect) {
 }
 
 Vector2 Lerp(Vector2 from, Vector2 to, float f) { return from + (to - from) * f; }
-
-auto AliveLink(RectTransform* rect) {
-  return [handle = Handle<RectTransform>(rect)] { return static_cast<bool>(handle); };
-}
-
-void TweenScale(RectTransform* rect, Vector3 end, float time) {
-  const Handle<RectTransform> handle(rect);
-  UITweens::Runner()
-      .To<Vector3>(rect, [handle] { return handle->LocalScale(); },
-                   [handle](const Vector3& scale) { handle->SetLocalScale(scale); }, end, time)
-      .SetEase(UITweens::Overshoot())
-      .SetLink(AliveLink(rect));
-}
-
-// Both anchors towards their ends, without snapping.
-void TweenAnchors(RectTransform* rect, Vector2 endMin, Vector2 endMax, float time) {
-  const Handle<RectTransform> handle(rect);
-  UITweens::Runner()
-      .To<Vector2>(rect, [handle] { return handle->AnchorMin(); },
-                   [handle](const Vector2& anchor) { handle->SetAnchorMin(anchor); }, endMin, time)
-      .SetLink(AliveLink(rect));
-  UITweens::Runner()
-      .To<Vector2>(rect, [handle] { return handle->AnchorMax(); },
-                   [handle](const Vector2& anchor) { handle->SetAnchorMax(anchor); }, endMax, time)
-      .SetLink(AliveLink(rect));
-}
 
 // Each frame the offsets move the fraction of the elapsed time towards
 // their targets; it ends without a final assignment.
@@ -201,7 +174,7 @@ RoutineHandle BaseInterface::EffectTransition::FadeIn(float time, float startDel
     BaseInterface& shown = *owner;
     RectTransform* graphicRoot = shown.GraphicRoot();
     if (!graphicRoot) return;
-    TweenScale(graphicRoot, {1.0f, 1.0f, 1.0f}, time);
+    UITweens::ScaleTo(*graphicRoot, {1.0f, 1.0f, 1.0f}, time).SetEase(UITweens::Overshoot());
     if (glide) {
       shown.EffectTransitionHandler().lerpOffsetCo = Utility::Coroutine::SafeStartCoroutine(
           LerpOffset(Handle<RectTransform>(graphicRoot), shown.StartGraphicOffsetMin(), shown.StartGraphicOffsetMax(),
@@ -225,14 +198,14 @@ RoutineHandle BaseInterface::EffectTransition::MoveIn(float time, float startDel
   Handle<BaseInterface> owner(&widget);
   return Utility::Coroutine::Invoke([owner, time] {
     if (!StillExists(owner) || !owner->GraphicRoot()) return;
-    TweenAnchors(owner->GraphicRoot(), owner->StartGraphicAnchorMin(), owner->StartGraphicAnchorMax(), time);
+    UITweens::AnchorsTo(*owner->GraphicRoot(), owner->StartGraphicAnchorMin(), owner->StartGraphicAnchorMax(), time);
   }, startDelay);
 }
 
 void BaseInterface::EffectTransition::FadeOut(float time, bool scale) {
   BaseInterface& widget = *baseInterface;
   RectTransform* root = widget.GraphicRoot();
-  if (scale && root) TweenScale(root, {0.0f, 0.0f, 0.0f}, time);
+  if (scale && root) UITweens::ScaleTo(*root, {0.0f, 0.0f, 0.0f}, time).SetEase(UITweens::Overshoot());
   for (GraphicObject* entry : widget.AllGraphicObjects()) {
     entry->KillTween();
     entry->DoFade(0.0f, time);
@@ -244,7 +217,7 @@ void BaseInterface::EffectTransition::MoveOut(float time) {
   RectTransform* root = widget.GraphicRoot();
   if (!root) return;
   root->SetAnchors(widget.StartGraphicAnchorMin(), widget.StartGraphicAnchorMax());
-  TweenAnchors(root, closedGraphicAnchorMin, closedGraphicAnchorMax, time);
+  UITweens::AnchorsTo(*root, closedGraphicAnchorMin, closedGraphicAnchorMax, time);
 }
 
 }  // namespace TambleEngine::GraphicalInterface

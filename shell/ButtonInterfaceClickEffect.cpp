@@ -34,31 +34,6 @@ bool Shrinks(ClickType type) {
   return type == ClickType::BOUNCE || type == ClickType::RIBBONVERTICAL || type == ClickType::RIBBONHORIZONTAL;
 }
 
-auto Alive(RectTransform* rect) {
-  return [handle = Handle<RectTransform>(rect)] { return static_cast<bool>(handle); };
-}
-
-void PunchScale(RectTransform* root, Vector3 punch, float duration, int vibrato, float elasticity) {
-  const Handle<RectTransform> handle(root);
-  UITweens::Runner()
-      .Punch<Vector3>(root, [handle] { return handle->LocalScale(); },
-                      [handle](const Vector3& scale) { handle->SetLocalScale(scale); }, punch, duration, vibrato,
-                      elasticity)
-      .SetLink(Alive(root));
-}
-
-void TweenAnchors(RectTransform* root, Vector2 endMin, Vector2 endMax, float duration) {
-  const Handle<RectTransform> handle(root);
-  UITweens::Runner()
-      .To<Vector2>(root, [handle] { return handle->AnchorMax(); },
-                   [handle](const Vector2& anchor) { handle->SetAnchorMax(anchor); }, endMax, duration)
-      .SetLink(Alive(root));
-  UITweens::Runner()
-      .To<Vector2>(root, [handle] { return handle->AnchorMin(); },
-                   [handle](const Vector2& anchor) { handle->SetAnchorMin(anchor); }, endMin, duration)
-      .SetLink(Alive(root));
-}
-
 Vector3 PointerPosition() {
   const Vector2 position = Platform::UI::Input::MousePosition();
   return {position.x, position.y, 0.0f};
@@ -117,12 +92,7 @@ void ButtonInterface::ClickEffect::PointerExitEffect() {
   }
   if (Shrinks(clickEffect)) {
     if (RectTransform* root = button->GraphicRoot()) {
-      const Handle<RectTransform> handle(root);
-      UITweens::Runner()
-          .To<Vector3>(root, [handle] { return handle->LocalScale(); },
-                       [handle](const Vector3& scale) { handle->SetLocalScale(scale); }, button->GraphicRootStartScale(),
-                       exitTime)
-          .SetLink(Alive(root));
+      UITweens::ScaleTo(*root, button->GraphicRootStartScale(), exitTime);
     }
   } else if (clickEffect == ClickType::ENABLE) {
     button->SetColor(Color::Clear(), false, ColorTarget::ALL);
@@ -156,11 +126,11 @@ void ButtonInterface::ClickEffect::PointerReleaseEffect(bool invokedManually) {
   float releaseDuration = ribbonTime;
   if (clickEffect == ClickType::BOUNCE) {
     button->ResetGraphicRoot();
-    PunchScale(root, punch, bounceTime, releaseVibrato, 0.0f);
+    UITweens::PunchScale(*root, punch, bounceTime, releaseVibrato, 0.0f);
     releaseDuration = bounceTime;
   } else if (IsRibbon(clickEffect)) {
     HandleRibbons(ribbonTime);
-    if (!invokedManually) PunchScale(root, punch, ribbonTime, releaseVibrato, 0.0f);
+    if (!invokedManually) UITweens::PunchScale(*root, punch, ribbonTime, releaseVibrato, 0.0f);
   } else if (clickEffect == ClickType::ENABLE) {
     button->SetColor(Color::Clear(), false, ColorTarget::ALL);
   }
@@ -186,7 +156,7 @@ void ButtonInterface::ClickEffect::HandleRibbons(float animationTime) {
   RectTransform* root = button->GraphicRoot();
   if (!button->Interactable() || button->Locked() || button->OnOverrideClick()) {
     // A ribbon that cannot be selected only wobbles.
-    if (root) PunchScale(root, {wobbleScale, wobbleScale, wobbleScale}, ribbonTime, wobbleVibrato, 1.0f);
+    if (root) UITweens::PunchScale(*root, {wobbleScale, wobbleScale, wobbleScale}, ribbonTime, wobbleVibrato, 1.0f);
     return;
   }
   if (UIHandler::IsInit()) {
@@ -218,7 +188,7 @@ void ButtonInterface::ClickEffect::DoRibbonTuckIn(ButtonInterface& button, float
     if (type == ClickType::RIBBONHIGHLIGHT) SetRibbonSelected(button, false);
     return;
   }
-  TweenAnchors(root, button.StartGraphicAnchorMin() + offset, button.StartGraphicAnchorMax() + offset, animationTime);
+  UITweens::AnchorsTo(*root, button.StartGraphicAnchorMin() + offset, button.StartGraphicAnchorMax() + offset, animationTime);
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -7,7 +7,9 @@
 #pragma once
 
 #include "platform/ui/Easing.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TweenRunner.h"
+#include "platform/ui/Vector.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -16,6 +18,15 @@ public:
   static Platform::UI::TweenRunner& Runner();
   // One frame with the engine clock's deltas; called by the UI utility.
   static void Update();
+
+  // Tweens of a rectangle, with the rectangle as their target; each stops
+  // when the rectangle is destroyed.
+  static Platform::UI::TweenHandle ScaleTo(Platform::UI::RectTransform& rect, Platform::UI::Vector3 end, float duration);
+  static Platform::UI::TweenHandle PunchScale(Platform::UI::RectTransform& rect, Platform::UI::Vector3 punch,
+                                              float duration, int vibrato, float elasticity);
+  // Both anchors, without snapping.
+  static void AnchorsTo(Platform::UI::RectTransform& rect, Platform::UI::Vector2 endMin, Platform::UI::Vector2 endMax,
+                        float duration);
 
   // The ease named OVERSHOOT.
   static const Platform::UI::EaseCurve& Overshoot();
