@@ -40,7 +40,7 @@ public:
 
   // --- Widgets ---
   // Whether the element is a widget (BaseInterface or derived).
-  virtual bool IsBaseInterface(const UIElement& /*element*/) const { return false; }
+  virtual bool IsBaseInterface(const UIElement& element) const;
 };
 
 }  // namespace TambleEngine::GraphicalInterface
