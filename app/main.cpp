@@ -27,7 +27,6 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
-#include "simulation/SimulationSystems.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameDriver.h"
@@ -143,7 +142,6 @@ int main(int argc, char** argv) {
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
   TambleEngine::DataType::Native::GameObject::Register();
   TambleEngine::DataType::Scripting::Lua::ScriptFactory::Register();
-  TambleEngine::Play::Systems::SimulationSystems::Install();
 
   std::unique_ptr<Window> window;
   {

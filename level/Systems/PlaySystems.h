@@ -4,6 +4,7 @@
 // these until the simulation installs its own systems into the Creator.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,6 +30,29 @@ public:
     bool operator==(const Broadcast&) const = default;
   };
 
+  // The player's controls, held or not, as the play screen (or the level
+  // runner) last set them before the tick. The control scheme and the
+  // scripts read them, the scripts on worker threads, hence atomic.
+  struct Input {
+    std::atomic<bool> right{false};
+    std::atomic<bool> left{false};
+    std::atomic<bool> up{false};
+    // Never set: there is no down control.
+    std::atomic<bool> down{false};
+  };
+
+  // The script API objects that scripts see as globals; the play
+  // simulation defines them.
+  class ScriptClass;
+  class Time;
+  class Game;
+  class Manipulate;
+  class Effect;
+  class SpeechBubble;
+  class ScriptDebug;
+  class Tag;
+  class Cast;
+
   using SuperSystem::SuperSystem;
   // One fixed step of the tick.
   virtual void Update(float) {}
@@ -38,6 +62,8 @@ public:
   virtual void Restarted() {}
   virtual std::vector<Broadcast> GetBroadcastList() const { return {}; }
   virtual void SetBroadcastList(const std::vector<Broadcast>&) {}
+
+  Input input;
 };
 
 class PhysicsSystem : public SuperSystem {

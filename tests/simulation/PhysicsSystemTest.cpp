@@ -137,7 +137,8 @@ TEST_F(Physics, ACheckpointRestoresTheIgnorePairsWithTheirTimeLeft) {
   EXPECT_EQ(saved[1].identifierA, 3u);
   EXPECT_EQ(saved[1].timer, IgnoreCollisionData::untilFree);
 
-  // Loading: the project clears the systems, the state hands its records back.
+  // Loading: the project clears the systems, the state hands its records
+  // back, and they find their objects by guid.
   for (int load = 0; load < 2; ++load) {
     Tick(6);
     physics->Clear();
@@ -255,6 +256,28 @@ TEST_F(Physics, ARaycastReportsTheNearestObject) {
   EXPECT_EQ(hit->gameObject, &near);
   EXPECT_FALSE(physics->Raycast(0, 0, -1, 0, 10, hit));
   EXPECT_FALSE(hit.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Physics, ClientsStampedByAnEarlierLevelStartAfresh) {
+  Native::GameObject& ground = Place(1, 0, -0.5f, 20, 1, true);
+  Native::GameObject& box = Place(2, 0, 0.5f);
+  box.GetRigidbody()->SetGravityScale(1);
+  Activate();
+  physics->StartSimulation();
+  // Pooled engine objects come back with the lists and stamps of a level
+  // whose script time had gone further.
+  Native::Utility::Physics2DClient::SetScriptSystemTime(50);
+  Platform::Physics::Rigidbody2D::Simulate(0.02f);
+  Tick(20);
+  const auto touching = Touching(box);
+  EXPECT_NE(std::find(touching.begin(), touching.end(), &ground), touching.end());
+  box.SetVelocity(0, 8, 0);
+  Tick(6);
+  EXPECT_TRUE(Touching(box).empty());
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include "simulation/SimulationInstall.h"
+
+#include <memory>
+
+#include "level/QueryHitLookup.h"
+#include "level/Systems/Creator.h"
+#include "simulation/Physics/PhysicsSystem.h"
+#include "simulation/Scripting/Lua/ScriptFactory.h"
+#include "simulation/Scripting/Lua/ScriptSystem.h"
+
+namespace TambleEngine::Play::Simulation {
+
+void Install(const InstallOptions& options) {
+  DataType::Scripting::Lua::ScriptFactory::Register();
+  Systems::Creator::Factories factories;
+  const Systems::Lua::ScriptSystem::Options scripts =
+      options.deterministicScripts ? Systems::Lua::ScriptSystem::Deterministic() : Systems::Lua::ScriptSystem::Options();
+  factories.script = [scripts](Project& project) {
+    return std::make_unique<Systems::Lua::ScriptSystem>(project, scripts);
+  };
+  factories.physics = [](Project& project) { return std::make_unique<Systems::Native::PhysicsSystem>(project); };
+  Systems::Creator::Install(std::move(factories));
+  QueryHitLookup::Register();
+}
+
+}  // namespace TambleEngine::Play::Simulation
