@@ -14,6 +14,17 @@ namespace {
 
 class Physics : public PhysicsFixture {
 protected:
+  // The first contact information of a with b that a script step finds within the ticks.
+  bool FirstContact(GameObject& a, GameObject& b, int ticks, ContactInformation& contact) {
+    bool touched = false;
+    onScriptStep = [&] {
+      if (!touched) touched = physics->GetContactInformation(a, b, contact);
+    };
+    Tick(ticks);
+    onScriptStep = nullptr;
+    return touched;
+  }
+
   std::vector<GameObject*> Touching(GameObject& object, int layer = -1) {
     std::span<GameObject* const> found;
     const int count = physics->GetGameObjectsTouchingLayer(object, layer, found);
@@ -200,12 +211,7 @@ TEST_F(Physics, ContactInformationComesFromThePointsOfTheOtherObject) {
   Native::GameObject& far = Place(3, 8, 5);
   Activate();
   ContactInformation contact;
-  bool touched = false;
-  onScriptStep = [&] {
-    if (!touched) touched = physics->GetContactInformation(box, ground, contact);
-  };
-  Tick(20);
-  ASSERT_TRUE(touched);
+  ASSERT_TRUE(FirstContact(box, ground, 20, contact));
   EXPECT_NEAR(contact.xNormal, 0, 1e-3f);
   EXPECT_NEAR(contact.yNormal, 1, 1e-3f) << "the way the box is pushed";
   EXPECT_NEAR(contact.yPoint, 0, 0.02f);
@@ -221,12 +227,7 @@ TEST_F(Physics, ATouchThroughATriggerOnlyReportsWithoutValues) {
   Native::GameObject& zone = PlaceSheet(2, 0, 0, Layers(Outline({Rectangle(4, 4)}, LayerData::Mode::Box, true)), true);
   Activate();
   ContactInformation contact;
-  bool touched = false;
-  onScriptStep = [&] {
-    if (!touched) touched = physics->GetContactInformation(box, zone, contact);
-  };
-  Tick(30);
-  ASSERT_TRUE(touched);
+  ASSERT_TRUE(FirstContact(box, zone, 30, contact));
   EXPECT_EQ(contact.yNormal, 0);
   EXPECT_EQ(contact.impulse, 0);
   EXPECT_EQ(contact.yPoint, 0);
