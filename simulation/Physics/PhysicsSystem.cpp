@@ -11,6 +11,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/World.h"
+#include "simulation/Scripting/Lua/ScriptSystem.h"
 
 namespace TambleEngine::Play::Systems::Native {
 
@@ -72,7 +73,21 @@ void PhysicsSystem::Start() { simulationStarted = false; }
 
 // --- Stepping ---
 
+void PhysicsSystem::SyncScriptSystemTime() const {
+  const auto* scripts = dynamic_cast<const Lua::ScriptSystem*>(project.GetScriptSystem());
+  if (scripts == nullptr) return;
+  const float now = scripts->GetTotalTime();
+  const bool wentBack = now < Physics2DClient::ScriptSystemTime();
+  Physics2DClient::SetScriptSystemTime(now);
+  if (!wentBack) return;
+  for (Physics2DClient* client : Physics2DClient::AllClients()) {
+    client->Refresh();
+    client->Clear();
+  }
+}
+
 void PhysicsSystem::Simulate(float time) {
+  SyncScriptSystemTime();
   if (!simulationStarted) StartSimulation();
   Rigidbody2D::Simulate(time);
   Profiler::BeginSample("ResloveIgnoreList");
@@ -155,6 +170,7 @@ int PhysicsSystem::GetGameObjectsTouchingLayer(DataType::GameObject& gameObject,
   gameObjects = {};
   auto* native = dynamic_cast<NativeGameObject*>(&gameObject);
   if (native == nullptr || native->GetLayerCount() == 0) return 0;
+  SyncScriptSystemTime();
   Physics2DClient* client = native->GetPhysicsClient(layer);
   if (client == nullptr) return 0;
   Profiler::BeginSample("GetGameObjectsTouchingLayer");
@@ -189,6 +205,7 @@ bool PhysicsSystem::GetContactInformation(DataType::GameObject& a, DataType::Gam
   }
   Physics2DClient* client = nativeA->GetPhysicsClient(-1);
   if (client == nullptr) return false;
+  SyncScriptSystemTime();
   Profiler::BeginSample("GetContactInformation");
   const Rigidbody2D* bodyB = nativeB->GetRigidbody();
   bool triggerOfB = false;

@@ -103,6 +103,11 @@ public:
   static NativeGameObject* GameObjectOf(const Platform::Physics::Collider& collider);
 
 private:
+  // The physics clients keep their contact windows by the script system's
+  // time: hand it over before each step and each read. Time that went back
+  // (a new level) re-bases every client, or its old stamps would hold its
+  // lists and bounds for as long again.
+  void SyncScriptSystemTime() const;
   bool AddIgnore(DataType::GameObject& a, DataType::GameObject& b, float time, bool allowStatic);
   NativeGameObject* FindGameObject(std::uint32_t guid) const;
 

@@ -14,6 +14,17 @@ namespace {
 
 class Physics : public PhysicsFixture {
 protected:
+  // The first contact information of a with b that a script step finds within the ticks.
+  bool FirstContact(GameObject& a, GameObject& b, int ticks, ContactInformation& contact) {
+    bool touched = false;
+    onScriptStep = [&] {
+      if (!touched) touched = physics->GetContactInformation(a, b, contact);
+    };
+    Tick(ticks);
+    onScriptStep = nullptr;
+    return touched;
+  }
+
   std::vector<GameObject*> Touching(GameObject& object, int layer = -1) {
     std::span<GameObject* const> found;
     const int count = physics->GetGameObjectsTouchingLayer(object, layer, found);
@@ -137,7 +148,8 @@ TEST_F(Physics, ACheckpointRestoresTheIgnorePairsWithTheirTimeLeft) {
   EXPECT_EQ(saved[1].identifierA, 3u);
   EXPECT_EQ(saved[1].timer, IgnoreCollisionData::untilFree);
 
-  // Loading: the project clears the systems, the state hands its records back.
+  // Loading: the project clears the systems, the state hands its records
+  // back, and they find their objects by guid.
   for (int load = 0; load < 2; ++load) {
     Tick(6);
     physics->Clear();
@@ -199,12 +211,7 @@ TEST_F(Physics, ContactInformationComesFromThePointsOfTheOtherObject) {
   Native::GameObject& far = Place(3, 8, 5);
   Activate();
   ContactInformation contact;
-  bool touched = false;
-  onScriptStep = [&] {
-    if (!touched) touched = physics->GetContactInformation(box, ground, contact);
-  };
-  Tick(20);
-  ASSERT_TRUE(touched);
+  ASSERT_TRUE(FirstContact(box, ground, 20, contact));
   EXPECT_NEAR(contact.xNormal, 0, 1e-3f);
   EXPECT_NEAR(contact.yNormal, 1, 1e-3f) << "the way the box is pushed";
   EXPECT_NEAR(contact.yPoint, 0, 0.02f);
@@ -220,12 +227,7 @@ TEST_F(Physics, ATouchThroughATriggerOnlyReportsWithoutValues) {
   Native::GameObject& zone = PlaceSheet(2, 0, 0, Layers(Outline({Rectangle(4, 4)}, LayerData::Mode::Box, true)), true);
   Activate();
   ContactInformation contact;
-  bool touched = false;
-  onScriptStep = [&] {
-    if (!touched) touched = physics->GetContactInformation(box, zone, contact);
-  };
-  Tick(30);
-  ASSERT_TRUE(touched);
+  ASSERT_TRUE(FirstContact(box, zone, 30, contact));
   EXPECT_EQ(contact.yNormal, 0);
   EXPECT_EQ(contact.impulse, 0);
   EXPECT_EQ(contact.yPoint, 0);
@@ -255,6 +257,28 @@ TEST_F(Physics, ARaycastReportsTheNearestObject) {
   EXPECT_EQ(hit->gameObject, &near);
   EXPECT_FALSE(physics->Raycast(0, 0, -1, 0, 10, hit));
   EXPECT_FALSE(hit.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Physics, ClientsStampedByAnEarlierLevelStartAfresh) {
+  Native::GameObject& ground = Place(1, 0, -0.5f, 20, 1, true);
+  Native::GameObject& box = Place(2, 0, 0.5f);
+  box.GetRigidbody()->SetGravityScale(1);
+  Activate();
+  physics->StartSimulation();
+  // Pooled engine objects come back with the lists and stamps of a level
+  // whose script time had gone further.
+  Native::Utility::Physics2DClient::SetScriptSystemTime(50);
+  Platform::Physics::Rigidbody2D::Simulate(0.02f);
+  Tick(20);
+  const auto touching = Touching(box);
+  EXPECT_NE(std::find(touching.begin(), touching.end(), &ground), touching.end());
+  box.SetVelocity(0, 8, 0);
+  Tick(6);
+  EXPECT_TRUE(Touching(box).empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// A level with the engine-backed physics system and engine-backed game
-// objects: instances of one blueprint in one active scene, given sheets, and a
-// play tick that runs a script step (moving the physics clients' window) on
-// every second tick before the physics step.
+// A level with the engine-backed physics and script systems and engine-backed
+// game objects: instances of one blueprint in one active scene, given sheets,
+// and the play tick's script and physics steps (a script step, which moves
+// the physics clients' contact window, on every second tick).
 #pragma once
 
 #include <functional>
@@ -11,12 +11,14 @@
 #include "level/support/PlayFixture.h"
 #include "platform/physics/Collider2D.h"
 #include "simulation/Physics/PhysicsSystem.h"
+#include "simulation/Scripting/Lua/ScriptSystem.h"
 
 namespace PhysicsTest {
 
 using namespace TestSupport;
 using TambleEngine::Play::Instance;
 using PhysicsSystem = TambleEngine::Play::Systems::Native::PhysicsSystem;
+using ScriptSystem = TambleEngine::Play::Systems::Lua::ScriptSystem;
 using IgnoreCollisionData = PhysicsSystem::IgnoreCollisionData;
 using Platform::Physics::Collider2D;
 
@@ -37,8 +39,16 @@ protected:
   void SetUp() override {
     NativeFixture::SetUp();
     TambleEngine::Play::ResourceTypes::RegisterEditType<SheetBlueprint, TambleEngine::Play::Blueprint>();
-    TambleEngine::Play::Systems::Creator::Install(
-        {{}, [](TambleEngine::Play::Project& p) { return std::make_unique<PhysicsSystem>(p); }, {}, {}, {}, {}});
+    TambleEngine::Play::Systems::Creator::Install({
+        [](TambleEngine::Play::Project& p) { return std::make_unique<ScriptSystem>(p, ScriptSystem::Deterministic()); },
+        [](TambleEngine::Play::Project& p) { return std::make_unique<PhysicsSystem>(p); },
+        {}, {}, {}, {}});
+    MakeLevel();
+  }
+
+  // A new level in place of the test's one.
+  void MakeLevel() {
+    project.reset();
     project = std::make_unique<LevelTest::TestProject>();
     blueprint = &project->Create<SheetBlueprint>();
     scene = &project->Create<TambleEngine::Play::Scene>();
@@ -89,16 +99,17 @@ protected:
   // The run starts with the placed instances (the scene is active from the start).
   void Activate() { project->PrepareActiveScenesForPlay(); }
 
+  // Script system, then physics system, as the play tick runs them.
   void Tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
-      if (++ticks % 2 == 0) {
-        scriptTime += 0.04f;
-        Native::Utility::Physics2DClient::SetScriptSystemTime(scriptTime);
-        if (onScriptStep) onScriptStep();
-      }
+      const float before = Scripts().GetTotalTime();
+      project->UpdateScriptSystem(0.02f);
+      if (Scripts().GetTotalTime() > before && onScriptStep) onScriptStep();
       physics->Simulate(0.02f);
     }
   }
+
+  ScriptSystem& Scripts() const { return dynamic_cast<ScriptSystem&>(*project->GetScriptSystem()); }
 
   static Platform::Physics::Collider& ColliderOf(Native::GameObject& object) {
     return *object.GetGeometryObject()->Child(0)->GetComponent<Collider2D>()->Attached();
@@ -124,8 +135,8 @@ protected:
   SheetBlueprint* blueprint = nullptr;
   TambleEngine::Play::Scene* scene = nullptr;
   PhysicsSystem* physics = nullptr;
+  // Runs at each script step, where the script system asks its questions.
   std::function<void()> onScriptStep;
-  int ticks = 0;
 };
 
 }  // namespace PhysicsTest
