@@ -13,6 +13,8 @@ TSAN_TARGETS=(
   # it stays out of this run until the pool's shutdown is fixed.
   "tests_foundation:*-WorkerPool.ManyCyclesLoseNoReleaseAndSeeEachCyclesArguments"
   tests_platform_lua
+  # The script system's workers, with instances leaving and joining play.
+  "tests_simulation:ScriptSystem*"
 )
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   if [ ! -f build-tsan/build.ninja ]; then

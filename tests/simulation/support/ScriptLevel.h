@@ -1,8 +1,7 @@
-// A playing level for the script system's tests, without an engine: game
-// objects that keep their position and velocity and take part in physics,
-// instances that own them, a physics stand-in whose contacts a test sets,
-// the real Lua scripts, and a "Probe" object that scripts call to queue
-// actions and broadcasts the way the script API does.
+// A playing level for the script system's tests: the scripted objects of
+// ScriptObjects.h, a physics stand-in whose contacts a test sets, the real
+// Lua scripts, and a "Probe" object that scripts call to queue actions and
+// broadcasts the way the script API does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +24,7 @@
 #include "simulation/Scripting/Lua/Script.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "simulation/Scripting/Lua/ScriptSystem.h"
+#include "ScriptObjects.h"
 
 namespace ScriptLevelTest {
 
@@ -33,52 +33,6 @@ using DataType::GameObject;
 using LuaScript = DataType::Scripting::Lua::Script;
 using LuaSystem = Play::Systems::Lua::ScriptSystem;
 using LogType = Debug::LogType;
-
-class MovingObject : public TestSupport::FakeGameObject {
-public:
-  using FakeGameObject::FakeGameObject;
-  using FakeGameObject::GetPosition;
-  using FakeGameObject::GetVelocity;
-  using FakeGameObject::SetPosition;
-  using FakeGameObject::SetVelocity;
-
-  bool Simulated() const override { return simulated; }
-  void GetPosition(float& px, float& py, float& pz) const override {
-    px = x;
-    py = y;
-    pz = 0;
-  }
-  void SetPosition(float px, float py, float) override {
-    x = px;
-    y = py;
-  }
-  void GetVelocity(float& vx, float& vy) const override {
-    vx = xVel;
-    vy = yVel;
-  }
-  void SetVelocity(float vx, float vy, float) override {
-    xVel = vx;
-    yVel = vy;
-  }
-
-  bool simulated = true;
-  float x = 0, y = 0;
-  float xVel = 0, yVel = 0;
-};
-
-class TestInstance : public Play::Instance {
-public:
-  TestInstance(Play::Scene& scene, std::uint32_t guid) : Instance(scene) {
-    gameObject->Destroy();
-    gameObject = std::make_unique<MovingObject>(guid);
-  }
-  ~TestInstance() override {
-    gameObject->Destroy();
-    gameObject.reset();
-    variableInstanceList.reset();
-  }
-  MovingObject& Object() { return static_cast<MovingObject&>(*gameObject); }
-};
 
 // Contacts as a test sets them: object -> the objects touching it, and the
 // contact data of a pair (none: no contact reported).
@@ -102,19 +56,6 @@ public:
   }
   std::map<GameObject*, std::vector<GameObject*>> touching;
   std::map<std::pair<GameObject*, GameObject*>, ContactInformation> contacts;
-};
-
-class LevelProject : public Play::Project {
-public:
-  LevelProject() : Play::Project(true) { CountProject(); }
-  // A stored level, read and initialised as the level runner's loader does.
-  LevelProject(std::string_view json, std::span<const std::uint8_t> bytes) : Play::Project(true) {
-    LoadDocument(json, bytes, SerializeAttribute::Flag::Edit, true);
-    CountProject();
-  }
-  ~LevelProject() override {
-    if (!IsDestroyed()) Destroy();
-  }
 };
 
 // What scripts reach through the global "Probe": actions queued on the
@@ -191,21 +132,8 @@ public:
 
   // An instance whose object carries one script per source, registered.
   TestInstance& Spawn(std::uint32_t guid, const std::vector<std::string>& sources, float x = 0) {
-    auto instance = std::make_unique<TestInstance>(*scene, guid);
-    MovingObject& object = instance->Object();
-    object.x = x;
-    object.SetName("Object" + std::to_string(guid));
-    int n = 0;
-    for (const std::string& source : sources) {
-      std::unique_ptr<DataType::Scripting::ObjectScript> made =
-          DataType::Creator::Script("Script" + std::to_string(n++), object);
-      auto* script = dynamic_cast<LuaScript*>(made.get());
-      EXPECT_NE(script, nullptr);
-      script->LoadCode(source);
-      script->SetStartState();
-      script->SetLayerIndex(0);
-      object.GetScriptDictionary()[0].push_back(std::move(made));
-    }
+    std::unique_ptr<TestInstance> instance = MakeScripted(*scene, guid, sources, x);
+    EXPECT_NE(instance, nullptr);
     system->OnRegisterInstance(*instance);
     instances.push_back(std::move(instance));
     return *instances.back();
