@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/Device.h"
 #include "support/ScriptLevel.h"
 
 namespace ScriptLevelTest {
@@ -89,6 +90,31 @@ TEST(ScriptSystemStep, ClearWhileAStepRunsWaitsForItAndDropsItsChangesAndActions
   level.system->Update(0.04f);  // resolves the step before it
   EXPECT_FLOAT_EQ(mover.Object().x, 1);
   EXPECT_EQ(level.probe.ran, std::vector<std::string>{"moved"});
+}
+
+class ProcessorCount final : public Utility::Device {
+public:
+  explicit ProcessorCount(int count) : count(count) {}
+
+protected:
+  std::shared_ptr<DataType::Vector2> InternalScreenResolution() override { return nullptr; }
+  int InternalGetProcessorCount() override { return count; }
+  std::string InternalGetSystemInfo() override { return {}; }
+  Platform InternalGetPlatform() override { return Platform::LINUX; }
+  int count;
+};
+
+TEST(ScriptSystemStep, ItRunsOnOneWorkerPerProcessorButOneAndAtLeastOne) {
+  for (const auto& [processors, workers] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{5, 4}}) {
+    Utility::Device::SetInstance(std::make_unique<ProcessorCount>(processors));
+    ScriptLevel level(LuaSystem::Options{});
+    EXPECT_EQ(level.system->GetWorkerCount(), workers) << processors;
+    TestInstance& mover = level.Spawn(1, {"function Update() obj.xPos = obj.xPos + 1 end"});
+    level.system->Update(0.04f);
+    level.system->Update(0.04f);
+    EXPECT_FLOAT_EQ(mover.Object().x, 1) << processors;
+  }
+  Utility::Device::SetInstance(Utility::Creator::Device());
 }
 
 TEST(ScriptSystemStep, UpdateWithoutAnActiveSceneIsAnError) {
