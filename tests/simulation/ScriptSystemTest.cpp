@@ -218,6 +218,36 @@ TEST(ScriptSystemActions, ActionsRunInTheOrderQueuedAfterTheMergeAndAThrowingOne
   EXPECT_EQ(level.probe.ran, (std::vector<std::string>{"a", "b", "a", "b"}));
 }
 
+TEST(ScriptSystemActions, AnActionThatClearsTheSystemOrTakesItsInstanceOutOfPlayEndsWhatFollows) {
+  ScriptLevel level;
+  level.Spawn(1, {"function Awake() Probe.Queue('a'); Probe.ClearSystem(); Probe.Queue('b') end"});
+  level.Spawn(2, {"function Awake() Probe.Queue('c'); Probe.Leave(); Probe.Queue('d') end"});
+  level.Tick(2);
+  EXPECT_EQ(level.probe.ran, std::vector<std::string>{"a"});
+  level.probe.ran.clear();
+  level.instances[0]->Object().StartDestroy();
+  level.Spawn(3, {"function Awake() Probe.Queue('c'); Probe.Leave(); Probe.Queue('d') end"});
+  level.Tick(2);
+  EXPECT_EQ(level.probe.ran, std::vector<std::string>{"c"});
+  EXPECT_EQ(level.system->GetScriptsCount(), 2);
+}
+
+TEST(ScriptSystemActions, ARecordTakenBetweenStepsMergesWhatTheNextStepWritesIntoIt) {
+  ScriptLevel level;
+  TestInstance& hit = level.Spawn(1, {"function Awake() Probe.TakeRecord() end"});
+  level.Tick(2);  // the action takes the record after step 1
+  ASSERT_NE(level.probe.record, nullptr);
+  hit.Object().x = 3;  // physics moves the object before step 2
+  level.system->Update(0.02f);
+  level.system->Update(0.02f);  // step 2 prepared: the record starts from the snapshot
+  EXPECT_FLOAT_EQ(level.probe.record->xPos, 3);
+  level.probe.record->xPos += 5;  // what a script of step 2 writes
+  level.system->EarlyResolveWork();
+  EXPECT_FLOAT_EQ(hit.Object().x, 8);
+  level.Tick(4);
+  EXPECT_FLOAT_EQ(hit.Object().x, 8);
+}
+
 TEST(ScriptSystemActions, ACheckpointAskedForInAStepIsTakenAfterItsActions) {
   ScriptLevel level;
   level.Spawn(1, {"function Awake() Probe.CheckPoint() end"});

@@ -64,6 +64,7 @@ struct Probe {
   LuaSystem* system = nullptr;
   std::vector<std::string> ran;
   int checkpoints = 0;
+  DataType::Scripting::ObjectStateData* record = nullptr;
 };
 
 inline const Platform::Lua::HostType<Probe>& ProbeType() {
@@ -94,6 +95,19 @@ inline const Platform::Lua::HostType<Probe>& ProbeType() {
       });
     });
     t.Method("Fail", [](Probe&, Platform::Lua::Call&) { throw std::logic_error("host code broke"); });
+    t.Method("TakeRecord", [](Probe& probe, Platform::Lua::Call&) {
+      Probe* p = &probe;
+      probe.system->RegisterAsyncAction(
+          [p](Play::Instance& instance) { p->record = &p->system->TakeMergeRecord(*instance.GetGameObject()); });
+    });
+    t.Method("ClearSystem", [](Probe& probe, Platform::Lua::Call&) {
+      LuaSystem* system = probe.system;
+      system->RegisterAsyncAction([system](Play::Instance&) { system->Clear(); });
+    });
+    t.Method("Leave", [](Probe& probe, Platform::Lua::Call&) {
+      LuaSystem* system = probe.system;
+      system->RegisterAsyncAction([system](Play::Instance& instance) { system->OnUnregisterInstance(instance); });
+    });
     t.Method("Win", [](Probe& probe, Platform::Lua::Call&) {
       LuaSystem* system = probe.system;
       system->RegisterAsyncAction(
