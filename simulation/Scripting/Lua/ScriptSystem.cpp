@@ -15,6 +15,7 @@
 #include "level/Scene.h"
 #include "level/Scripting/ScriptStateHolder.h"
 #include "level/Systems/ControllerSystem.h"
+#include "simulation/Scripting/Lua/PrintableName.h"
 #include "simulation/Scripting/Lua/Script.h"
 #include "simulation/Scripting/ScriptApiTypes.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 using Function = DataType::Scripting::Script::Function;
 using LuaScript = DataType::Scripting::Lua::Script;
+using DataType::Scripting::Lua::Printable;
 
 // A profiling mark around one stage.
 class Sample {
@@ -35,17 +37,6 @@ public:
 
 std::string Where(std::string_view operation) {
   return std::string(ScriptSystem::className) + "." + std::string(operation) + ": ";
-}
-
-// Names come from level files: one short line, whatever they hold.
-std::string Printable(std::string_view text) {
-  constexpr std::size_t maxLength = 64;
-  std::string out;
-  for (const char c : text.substr(0, maxLength)) {
-    out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
-  }
-  if (text.size() > maxLength) out += "...";
-  return out;
 }
 
 std::string ObjectName(const DataType::Scripting::Script& script) {

@@ -15,6 +15,7 @@
 #include "engine_objects/Creator.h"
 #include "engine_objects/support/Fakes.h"
 #include "foundation/support/LogCapture.h"
+#include "ScriptChecks.h"
 #include "level/GameSession.h"
 #include "level/Instance.h"
 #include "level/Project.h"
@@ -171,19 +172,10 @@ public:
     }
   }
 
-  // A number global of a script, or -12345.
-  static double Number(LuaScript& script, std::string_view global) {
-    return script.GetVariable<double>(global).value_or(-12345);
-  }
+  static double Number(LuaScript& script, std::string_view global) { return ScriptingTest::NumberOf(script, global); }
 
   bool Logged(LogType type, std::initializer_list<std::string_view> parts) const {
-    for (const auto& entry : log.Entries()) {
-      if (entry.type != type) continue;
-      bool all = true;
-      for (std::string_view part : parts) all = all && entry.message.find(part) != std::string::npos;
-      if (all) return true;
-    }
-    return false;
+    return ScriptingTest::LoggedLine(log, type, parts);
   }
 
   TestSupport::FakeFactories factories;
