@@ -115,8 +115,8 @@ public:
   void AddSharedObject(Script& script, std::string_view name, Platform::Lua::HostRef object);
   // Loads the modules every script gets.
   void AddModules(Script& script);
-  // Scripts registered from now on also get this global (tools and tests
-  // that add objects of their own beside the nine).
+  // Scripts registered from now on also get this global, set after the
+  // nine, so an object of the same name takes the place of one of them.
   void AddGlobalObject(std::string name, Platform::Lua::HostRef object);
 
   // --- Broadcasts ---
