@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "foundation/Device.h"
 #include "support/ScriptLevel.h"
 
@@ -33,6 +35,21 @@ TEST(ScriptSystemStep, InDeterministicModeAnUpdateMovesItsObjectByTwentyFiveInFi
   TestInstance& mover = level.Spawn(1, {"function Update() obj.xPos = obj.xPos + 1 end"});
   level.Tick(50);
   EXPECT_FLOAT_EQ(mover.Object().x, 25);
+}
+
+TEST(ScriptSystemStep, TheEarlyPassAppliesAStepOnceEveryWorkerIsDoneAndNotBefore) {
+  ScriptLevel level(LuaSystem::Options{2, false});
+  std::vector<TestInstance*> movers;
+  for (std::uint32_t guid = 1; guid <= 20; ++guid) {
+    movers.push_back(&level.Spawn(guid, {"function Update() obj.xPos = obj.xPos + 1 end"}));
+  }
+  level.system->Update(0.04f);
+  while (!level.system->WorkResolved()) {
+    for (TestInstance* mover : movers) ASSERT_FLOAT_EQ(mover->Object().x, 0);
+    level.system->EarlyResolveWork();
+    std::this_thread::yield();
+  }
+  for (TestInstance* mover : movers) EXPECT_FLOAT_EQ(mover->Object().x, 1);
 }
 
 TEST(ScriptSystemStep, ChangesOfAllScriptsOfAnObjectAreSummedOntoWhatPhysicsDidMeanwhile) {
