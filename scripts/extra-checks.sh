@@ -10,6 +10,8 @@ JOBS="${TAMBLE_JOBS:-$(nproc)}"
 TSAN_TARGETS=(
   tests_foundation
   tests_platform_lua
+  # The script system's workers, with instances leaving and joining play.
+  "tests_simulation:ScriptSystem*"
 )
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   if [ ! -f build-tsan/build.ninja ]; then
