@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/support/LogCapture.h"
+#include "level/Scripting/ScriptState.h"
+#include "level/Scripting/ScriptStateHolder.h"
 #include "support/PlayFixture.h"
 
 namespace LevelTest {
@@ -121,6 +123,63 @@ TEST_F(InstanceTest, RemovedInstancesAreNoLongerRebuilt) {
   EXPECT_EQ(blueprint->SubscriberCount(), 0u);
   blueprint->OnChange();
   EXPECT_TRUE(scene->GetInstanceList().empty());
+}
+
+// A running script that notes the state it was given.
+class StateScript : public DataType::Scripting::Script {
+public:
+  StateScript(std::string name, DataType::GameObject* owner) : Script(std::move(name), owner) {}
+  bool LoadCode(const std::string&) override { return true; }
+  void SetVariable(const DataType::Scripting::ScriptVariable&) override {}
+  void LoadState(const ScriptState* state) override { loaded = state != nullptr ? state->scriptName : "none"; }
+  std::shared_ptr<ScriptState> GetScriptState() override { return nullptr; }
+  Json Serialize(BinaryCollection&) override { return Json::object(); }
+  void Deserialize(const Json&, BinaryCollection&) override {}
+  void Destroy() override {}
+  void Clear() override {}
+  std::string_view FullClassName() const override { return "TambleEngine.DataType.Scripting.Lua.Script"; }
+
+  std::string loaded;
+};
+
+TEST_F(InstanceTest, StoredScriptStatesGoToTheScriptsAtTheSamePlaces) {
+  DataType::Creator::RegisterScripts({
+      [](const std::string& name, DataType::GameObject& owner) {
+        return std::unique_ptr<DataType::Scripting::ObjectScript>(std::make_unique<StateScript>(name, &owner));
+      },
+      [](const std::string& name, DataType::GameObject* owner) {
+        return std::unique_ptr<DataType::Scripting::ObjectScript>(
+            std::make_unique<DataType::Scripting::ScriptStateHolder>(name, owner));
+      },
+  });
+  auto& layer = blueprint->Template().GetScriptDictionary()[0];
+  for (int i = 0; i < 3; ++i) {
+    layer.push_back(std::make_unique<StateScript>("walk", &blueprint->Template()));
+    layer.back()->SetLayerIndex(0);
+  }
+  auto state = [](const char* name) { return Json{{"scriptState", {{"values", Json::array()}, {"scriptName", name}}}}; };
+  const Json stored = {
+      {"blueprint", {{"index", project->GetIndexOfResource(*blueprint)}}},
+      {"gameObject",
+       {{"guid", 12},
+        {"scriptLayers",
+         Json::array({{{"layerIndex", 0}, {"scripts", Json::array({state("s0"), state("s1")})}},
+                      {{"layerIndex", 7}, {"scripts", Json::array({state("gone")})}}})}}}};
+  Instance* instance = scene->AddToInstanceList(std::make_unique<Instance>(*scene));
+  instance->Deserialize(stored, collection, Flag::Edit);
+  instance->Initialize();
+
+  auto loaded = [&] {
+    std::vector<std::string> names;
+    for (auto& held : *instance->GetGameObject()->GetScriptDictionary().Find(0)) {
+      names.push_back(static_cast<StateScript&>(*held).loaded);
+    }
+    return names;
+  };
+  EXPECT_EQ(loaded(), (std::vector<std::string>{"s0", "s1", ""})) << "the third script starts fresh";
+  EXPECT_EQ(instance->GetGameObject()->GetScriptDictionary().Find(7), nullptr) << "a layer the blueprint lost goes";
+  blueprint->OnChange();
+  EXPECT_EQ(loaded(), (std::vector<std::string>{"", "", ""})) << "running scripts hold no stored state to carry";
 }
 
 // The editor's play test: move a placed instance, take a checkpoint, move
