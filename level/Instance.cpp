@@ -70,6 +70,24 @@ Instance::Instance(Scene& scene, Blueprint& blueprint)
   initialized = true;
 }
 
+namespace {
+
+Instance::Maker& EditMaker() {
+  static Instance::Maker make;
+  return make;
+}
+
+}  // namespace
+
+void Instance::RegisterEditType(Maker make) { EditMaker() = std::move(make); }
+
+std::unique_ptr<Instance> Instance::CreateInstance(Scene& scene, bool editType) {
+  if (!editType) return std::make_unique<Instance>(scene);
+  if (EditMaker()) return EditMaker()(scene);
+  Debug::LogError("TambleEngine.Play.Instance.CreateInstance: Unable to create object of type: TambleEngine.Edit.Instance");
+  return nullptr;
+}
+
 Instance* Instance::Place(Scene& scene, Blueprint& blueprint) {
   Instance* placed = scene.AddToInstanceList(std::make_unique<Instance>(scene, blueprint));
   if (placed != nullptr) placed->FinishInstance();
@@ -199,7 +217,11 @@ void Instance::Update(std::type_index) {
   const bool carryStates = HoldsStoredStates(current.GetScriptDictionary());
 
   std::unique_ptr<DataType::GameObject> made = blueprint->InstantiateGameObject(guid);
-  if (made == nullptr) return;
+  if (made == nullptr) {
+    cameraTarget = wasCameraTarget;
+    FinishInstance();
+    return;
+  }
   made->SetName(name);
   if (carryStates) CarryStates(current.GetScriptDictionary(), made->GetScriptDictionary());
   std::unique_ptr<DataType::GameObject> old = SwapGameObject(std::move(made));

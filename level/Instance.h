@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,13 @@ public:
   // A placed copy of the blueprint under the project's next guid, its game
   // object from the blueprint. Place lists and finishes it.
   Instance(Scene& scene, Blueprint& blueprint);
+  using Maker = std::function<std::unique_ptr<Instance>(Scene&)>;
+  // The edit-time class, registered by the editing model.
+  static void RegisterEditType(Maker make);
+  // A new empty instance of the run-time class, or of the edit-time one,
+  // for the scene to list and read; none, logged, when the edit-time class
+  // is not registered.
+  static std::unique_ptr<Instance> CreateInstance(Scene& scene, bool editType);
   // Places the blueprint in the scene: made, listed, then finished
   // (tag, registration, variable values, camera). None when the scene
   // refuses it.
