@@ -135,7 +135,11 @@ void Instance::Deserialize(const Json& stored, BinaryCollection& collection, Fla
     blueprintHandle->Deserialize(*handle, collection, Flag::Edit);
   }
   if (const Json* object = LevelDocument::OptionalObject(stored, "gameObject", where)) {
-    gameObject->Deserialize(*object, collection);
+    {
+      // The guid is read into an instance its scene lists already.
+      const auto lock = LockLists();
+      gameObject->Deserialize(*object, collection);
+    }
     token = *object;
   } else {
     token = Json::object();
@@ -242,10 +246,13 @@ void Instance::Update(std::type_index) {
   FinishInstance();
 }
 
-std::unique_ptr<DataType::GameObject> Instance::SwapGameObject(std::unique_ptr<DataType::GameObject> replacement) {
+std::unique_lock<std::shared_mutex> Instance::LockLists() const {
   Project* project = GetProject();
-  std::unique_lock<std::shared_mutex> lock;
-  if (project != nullptr) lock = project->LockInstanceLists();
+  return project != nullptr ? project->LockInstanceLists() : std::unique_lock<std::shared_mutex>();
+}
+
+std::unique_ptr<DataType::GameObject> Instance::SwapGameObject(std::unique_ptr<DataType::GameObject> replacement) {
+  const auto lock = LockLists();
   std::swap(gameObject, replacement);
   return replacement;
 }

@@ -18,7 +18,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -164,8 +166,10 @@ private:
   // registration, variable values, colliders during a run, camera
   // following and the editor objects.
   void FinishInstance();
-  // The game object swapped under the instance-list lock, which lookups
-  // from the script workers read it under.
+  // The project's instance-list lock, under which the script workers'
+  // lookups read guids; none outside a project.
+  std::unique_lock<std::shared_mutex> LockLists() const;
+  // The game object swapped under that lock.
   std::unique_ptr<DataType::GameObject> SwapGameObject(std::unique_ptr<DataType::GameObject> replacement);
   // The guid kept under the name, or none.
   const std::uint32_t* FindEditorKey(const std::string& name) const;

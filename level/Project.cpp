@@ -175,7 +175,10 @@ Platform::Engine::Routine Project::FinalizeDeserializationIE(const Json& documen
   ReadProjectKeys(document, collection);
   if (!initializeResources) co_return;
   if (progress) {
-    co_await InitializeResourcesIE(std::move(progress));
+    // Named first: a temporary callback inside co_await is destroyed twice
+    // by GCC 12.
+    Platform::Engine::Routine initializing = InitializeResourcesIE(std::move(progress));
+    co_await std::move(initializing);
   } else {
     InitializeResources();
   }

@@ -13,6 +13,9 @@ TSAN_TARGETS=(
   # it stays out of this run until the pool's shutdown is fixed.
   "tests_foundation:*-WorkerPool.ManyCyclesLoseNoReleaseAndSeeEachCyclesArguments"
   tests_platform_lua
+  # Instance lookups from the script workers against the main thread's
+  # changes to the instance lists.
+  tests_level
 )
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   if [ ! -f build-tsan/build.ninja ]; then
