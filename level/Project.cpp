@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine_objects/Creator.h"
+#include "foundation/BehaviourExtensions.h"
 #include "foundation/BinaryCollectionArray.h"
 #include "foundation/Debug.h"
 #include "foundation/JUtility.h"
@@ -231,6 +232,9 @@ Platform::Engine::Routine Project::InitializeResourcesIE(ProgressCallback progre
     if (!resource->IsCleared()) co_await resource->InitializeIE();
     index += stride;
     if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(count));
+    // Within the frame's time budget the next one follows at once; past it
+    // the loading screen gets a frame to show the progress.
+    if (i + 1 < count && BehaviourExtensions::YieldTime()) co_await Platform::Engine::NextFrame();
   }
   InitializeResourcesFinalize();
 }

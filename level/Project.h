@@ -109,7 +109,8 @@ public:
   void InitializeResources();
   // Table by table, each resource's routine waited for in turn.
   Platform::Engine::Routine InitializeResourcesIE();
-  // The same, interleaved (0, 20, 40, ..., 1, 21, ...), reporting progress.
+  // The same, interleaved (0, 20, 40, ..., 1, 21, ...), reporting progress
+  // and going on in the next frame once the frame's time budget is used.
   Platform::Engine::Routine InitializeResourcesIE(ProgressCallback progress);
   bool LoadedAndPlayable() const { return loadedAndPlayable; }
   void RegisterOnLoadedAndPlayable(std::function<void()> callback);

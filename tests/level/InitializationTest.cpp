@@ -124,6 +124,25 @@ TEST_F(InitializationTest, TheProgressRunInterleavesByTwentyAndWaitsForEach) {
   for (SlowResource* resource : made) EXPECT_TRUE(resource->IsInitialized());
 }
 
+TEST_F(InitializationTest, TheProgressRunLeavesTheRestForTheNextFrameOnceTheFrameBudgetIsUsed) {
+  Slow("r0", 0);
+  Slow("r1", 0);
+  Slow("r2", 0);
+  std::vector<float> progress;
+  // r0 takes longer than the frame's budget.
+  journal.clear();
+  auto report = [&](float share) {
+    progress.push_back(share);
+    if (progress.size() == 3) Platform::Engine::Clock::AdvanceManual(0.5);
+  };
+  Routines::Start(project->InitializeResourcesIE(report));
+  EXPECT_EQ(progress.size(), 3u) << "the blueprint, the scene and r0 in the first frame";
+  EXPECT_FALSE(project->LoadedAndPlayable());
+  Frames(1);
+  EXPECT_EQ(progress.size(), 5u);
+  EXPECT_TRUE(project->LoadedAndPlayable());
+}
+
 TEST_F(InitializationTest, TheFinishingRoutineReadsTheKeysFirstAndInitialisesWhenAsked) {
   Slow("sheet", 1);
   const Json document = {{"referenceName", "B7"}, {"themeType", 2}};
