@@ -10,6 +10,9 @@ JOBS="${TAMBLE_JOBS:-$(nproc)}"
 TSAN_TARGETS=(
   tests_foundation
   tests_platform_lua
+  # Instance lookups from the script workers against the main thread's
+  # changes to the instance lists.
+  tests_level
   # The script system's workers, with instances leaving and joining play.
   "tests_simulation:ScriptSystem*"
 )
