@@ -336,6 +336,14 @@ TEST_F(GameObjectPresentation, WithoutCameraTheCameraOperationsGiveTheirDefaults
 TEST_F(GameObjectPresentation, TheCameraBackgroundTilesTheWorldAndStaysInPlace) {
   const std::vector<Platform::Render::Color32> plain(1024 * 512, {200, 210, 220, 255});
   MediaTest::ShippedAssets assets({{"textures/background.png", MediaTest::Png(1024, 512, plain)}});
+  std::vector<std::string> kinds;
+  for (const auto& kind : Native::GameObject::ResourceTypesToComponentTypes({{typeid(CameraResourceType)}})) {
+    kinds.emplace_back(kind.fullName);
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"TambleEngine.DataType.Native.Utility.GameObjectLink",
+                                             "Platform.Render.CameraComponent", "Platform.Audio.AudioListener",
+                                             "TambleEngine.DataType.Native.Utility.CameraMeshController",
+                                             "ShadowMaker.LightCamera"}));
   Native::GameObject& camera = Make({typeid(CameraResourceType)});
   auto* view = camera.GetGameObject()->GetComponent<Platform::Render::CameraComponent>();
   ASSERT_NE(view, nullptr);
