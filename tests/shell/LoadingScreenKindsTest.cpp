@@ -11,7 +11,6 @@
 #include "foundation/Random.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Templates.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
@@ -24,18 +23,14 @@
 #include "shell/LoadingScreenArtwork.h"
 #include "shell/LoadingScreenLevel.h"
 #include "shell/LoadingScreenManager.h"
-#include "shell/LoadingScreenManagerBehaviour.h"
-#include "shell/LoadingScreenTemplates.h"
 #include "shell/LoadingScreenVideo.h"
 #include "shell/LogoLoadingScreen.h"
 #include "shell/MenuSoundPlayer.h"
-#include "shell/support/ShellFixture.h"
+#include "shell/support/LoadingScreenFixture.h"
 
 namespace {
 
 using namespace TambleEngine::GraphicalInterface;
-using Type = LoadingScreenManager::LoadingType;
-using End = LoadingScreenManager::EndLoadingType;
 
 // A level record whose thumbnail and avatar arrive when the test says so.
 class FakeMetaData : public TambleEngine::BaseMetaData {
@@ -57,31 +52,20 @@ public:
   std::vector<std::string>& played;
 };
 
-class LoadingScreenKindsTest : public ShellTest::ShellFixture {
+class LoadingScreenKindsTest : public ShellTest::LoadingScreenFixture {
 protected:
   void SetUp() override {
-    ShellFixture::SetUp();
-    Platform::Engine::Clock::UseManualClock(true);
-    LoadingScreenManagerBehaviour::ResetForTests();
-    LoadingScreenTemplates::Register();
-    ASSERT_NE(Platform::Engine::Templates::Instantiate(LoadingScreenManagerBehaviour::templatePath), nullptr);
-    manager = LoadingScreenManagerBehaviour::Instance();
-    ASSERT_NE(manager, nullptr);
+    LoadingScreenFixture::SetUp();
     MenuSoundPlayer::Install(std::make_unique<RecordingSounds>(sounds));
   }
   void TearDown() override {
     MenuSoundPlayer::Install(nullptr);
     LoadingScreenLevel::SetCurrentMetaData(nullptr);
-    ShellFixture::TearDown();
-    LoadingScreenManagerBehaviour::ResetForTests();
+    LoadingScreenFixture::TearDown();
   }
 
-  Utility::ActionDelegate Note(std::string what) {
-    return [this, what] { notes.push_back(what); };
-  }
   void Begin(Type type, const std::string& tag, float minimum = 0.0f) {
-    LoadingScreenManager::BeginLoading("Loading " + tag, type, true, minimum, false, Note(tag + " began"),
-                                       Note(tag + " finished"));
+    LoadingScreenFixture::Begin(type, false, tag, minimum);
   }
   template <class Screen>
   Screen& ScreenOf(Type type) {
@@ -97,8 +81,6 @@ protected:
     return seconds;
   }
 
-  LoadingScreenManagerBehaviour* manager = nullptr;
-  std::vector<std::string> notes;
   std::vector<std::string> sounds;
 };
 

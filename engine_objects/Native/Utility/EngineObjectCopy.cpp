@@ -102,10 +102,10 @@ void CopyCollider(const Physics::Collider2D& source, Physics::Collider2D& copy) 
 
 template <class T, class Shape>
 void Collider(const Component& source, SceneObject& destination, Shape shape) {
-  const auto& original = static_cast<const T&>(source);
-  T& copy = destination.AddComponent<T>();
-  shape(original, copy);
-  CopyCollider(original, copy);
+  Copied<T>(source, destination, [&shape](const T& original, T& copy) {
+    shape(original, copy);
+    CopyCollider(original, copy);
+  });
 }
 
 void CopyRigidbody(const Component& source, SceneObject& destination) {
