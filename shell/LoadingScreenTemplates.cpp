@@ -197,6 +197,10 @@ LoadingScreenBase& BuildLevelInfo(SceneObject& parent) {
                                  {100, 40});
   screen.levelDescriptionText = &AddLabel(card, "Description", UI::Palette::kSmallSize, UI::Palette::Ink, {0.5f, 1},
                                           {0, -432}, {680, 64});
+  // Names and descriptions come from other players: shown as written, never as markup.
+  for (UI::Label* written : {screen.projectNameDisplay, screen.creatorText, screen.levelDescriptionText}) {
+    written->SetRichText(false);
+  }
   screen.defaultLevelDescriptions = {"Drawn by hand, played by you.", "Find the way to the goal.",
                                      "Every line here was drawn on paper."};
 

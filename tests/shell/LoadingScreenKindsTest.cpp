@@ -150,6 +150,9 @@ TEST_F(LoadingScreenKindsTest, TheLevelScreenShowsTheLevelAndWaitsForItsPlayButt
   EXPECT_EQ(screen.nrPlaysText->Text(), "1204");
   EXPECT_EQ(screen.nrLikesText->Text(), "87");
   EXPECT_EQ(screen.levelDescriptionText->Text(), "Up and over.");
+  EXPECT_FALSE(screen.projectNameDisplay->RichTextEnabled() || screen.creatorText->RichTextEnabled() ||
+               screen.levelDescriptionText->RichTextEnabled())
+      << "other players' text is not markup";
   EXPECT_EQ(screen.levelThumbnailImage->GetTexture(), screen.defaultTumbnailTexture);
   EXPECT_TRUE(metaData->thumbnailFirst);
   auto thumbnail = std::make_shared<Platform::Render::Texture2D>(200, 100);
