@@ -134,6 +134,17 @@ TEST_F(LoadingScreenKindsTest, AnAnimatedScreenRunsItsCallbacksWhenItsAnimations
   EXPECT_EQ(LogText().find("Waited for animation for too long"), std::string::npos);
 }
 
+TEST_F(LoadingScreenKindsTest, AnAnimatedScreenReplacedDuringItsExitLeavesTheNewScreenUp) {
+  LoadingScreenFixture::Begin(Type::EDITORMANAGER, true, "editor");
+  Frames(25, 0.02);
+  LoadingScreenFixture::Begin(Type::FULLSCREEN, false, "full");
+  EXPECT_EQ(manager->CurrentLoadingScreen()->loadingType, Type::FULLSCREEN);
+  Frames(50, 0.02);
+  EXPECT_TRUE(LoadingScreenManager::IsShowingLoadingScreen()) << "the replaced screen's exit did not end it";
+  EXPECT_EQ(manager->CurrentLoadingScreen()->loadingType, Type::FULLSCREEN);
+  EXPECT_FALSE(ScreenOf<LoadingScreenWithExit>(Type::EDITORMANAGER).GetSceneObject().ActiveSelf());
+}
+
 TEST_F(LoadingScreenKindsTest, TheLevelScreenShowsTheLevelAndWaitsForItsPlayButton) {
   auto metaData = std::make_shared<FakeMetaData>();
   metaData->name = "Mountain Run";
