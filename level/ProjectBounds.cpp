@@ -119,11 +119,10 @@ bool Project::CreateFrameBounds(ProjectType type) {
   for (const Piece& piece : pieces) {
     Blueprint& blueprint = piece.border ? *blueprints[piece.blueprint] : *corner;
     BinaryCollectionArray collection;
-    // The frame is neither content nor sheet: it must not change the bounds.
-    const TAG tag = TagItem::Separate(TagItem::Separate(blueprint.GetTag(), TAG::ContentObject), TAG::MapObject);
-    const Json stored = {{"tag", static_cast<std::int32_t>(tag)},
-                         {"blueprint", {{"index", GetIndexOfResource(blueprint)}}},
-                         {"gameObject", {{"guid", scene->GenerateGameObjectID()}}}};
+    // The instance takes its blueprint's tag: the standard frame blueprints
+    // carry neither ContentObject nor MapObject, so the frame changes no bounds.
+    const Json stored = {{"blueprint", {{"index", GetIndexOfResource(blueprint)}}},
+                         {"gameObject", {{"guid", scene->GenerateGameObjectID()}, {"scale", {{"x", 1}, {"y", 1}, {"z", 1}}}}}};
     Instance* instance = scene->AddToInstanceList(std::make_unique<Instance>(*scene));
     if (instance == nullptr) return false;
     instance->Deserialize(stored, collection, Flag::Edit);

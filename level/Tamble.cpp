@@ -36,10 +36,12 @@ void ReadNewItem(const Json& token, std::string_view key, Kind kind, std::unique
   field = std::move(item);
 }
 
+// An absent item is stored as {"none": ""}: the item then stays as made.
 template <class Item>
 void ReadInto(const Json& token, std::string_view key, Item& item, BinaryCollection& collection,
               const std::string& where) {
-  if (const Json* stored = LevelDocument::OptionalObject(token, key, where)) item.Deserialize(*stored, collection);
+  const Json* stored = LevelDocument::OptionalObject(token, key, where);
+  if (stored != nullptr && !stored->contains("none")) item.Deserialize(*stored, collection);
 }
 
 template <class Item>

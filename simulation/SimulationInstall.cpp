@@ -10,6 +10,7 @@
 #include "simulation/Physics/PhysicsSystem.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "simulation/Scripting/Lua/ScriptSystem.h"
+#include "simulation/SheetMedia.h"
 
 namespace TambleEngine::Play::Simulation {
 
@@ -26,6 +27,7 @@ void Install(const InstallOptions& options) {
   factories.controlScheme = &DataType::Native::ControlScheme::Make;
   Systems::Creator::Install(std::move(factories));
   Control::CharacterGraphicsTemplate::Register();
+  SheetMedia::Register();
   QueryHitLookup::Register();
 }
 

@@ -80,10 +80,14 @@ protected:
     });
   }
 
-  Instance& Put(Play::Blueprint& of, TAG tag, float x, float y, Json extra = Json::object()) {
+  // An instance of a blueprint of the tag (instances take their blueprint's tag).
+  Instance& Put(TAG tag, float x, float y, Json extra = Json::object(), Play::Blueprint* of = nullptr) {
+    if (of == nullptr) {
+      of = &project->Create<TestBlueprint>();
+      of->SetTag(tag);
+    }
     Instance* instance = scene->AddToInstanceList(std::make_unique<Instance>(*scene));
-    Json stored = {{"tag", static_cast<std::int32_t>(tag)},
-                   {"blueprint", {{"index", project->GetIndexOfResource(of)}}},
+    Json stored = {{"blueprint", {{"index", project->GetIndexOfResource(*of)}}},
                    {"gameObject", {{"guid", scene->GenerateGameObjectID()}, {"fakePosition", {x, y}}}}};
     stored.update(extra);
     instance->Deserialize(stored, collection, Flag::Edit);
@@ -96,14 +100,20 @@ protected:
     return {center->X(), center->Y(), extents->X(), extents->Y()};
   }
 
+  void Frame(const std::string& name) {
+    TestBlueprint& frame = project->Create<TestBlueprint>();
+    frame.SetName(name);
+    frame.SetTag(TAG::Decoration);
+  }
+
   // The standard frame blueprints and border sheet of the kind.
   void AddFrameAssets(const std::string& kind, int width, int height) {
     for (const std::string name : {"Standard_Frame_Corner_", "Standard_Frame_Border_"}) {
       if (name.find("Corner") != std::string::npos) {
-        project->Create<TestBlueprint>().SetName(name + kind);
+        Frame(name + kind);
       } else {
-        project->Create<TestBlueprint>().SetName(name + kind + "_0");
-        project->Create<TestBlueprint>().SetName(name + kind + "_1");
+        Frame(name + kind + "_0");
+        Frame(name + kind + "_1");
       }
     }
     Sheet& border = project->Create<Sheet>();
@@ -129,7 +139,8 @@ protected:
 TEST_F(ProjectBoundsTest, ClassicSheetGivesHalfItsScaleCorrectedByThePictureAspect) {
   Sheet& sheet = project->Create<Sheet>();
   blueprint->AddResource(&sheet);
-  Instance& map = Put(*blueprint, TAG::MapObject, 3, 4);
+  blueprint->SetTag(TAG::MapObject);
+  Instance& map = Put(TAG::MapObject, 3, 4, Json::object(), blueprint);
   static_cast<FrameObject&>(*map.GetGameObject()).SetScale(40, 40, 1);
   scene->SetActive(true);
   const std::vector<std::pair<std::array<int, 2>, std::array<float, 4>>> cases = {
@@ -141,9 +152,9 @@ TEST_F(ProjectBoundsTest, ClassicSheetGivesHalfItsScaleCorrectedByThePictureAspe
 }
 
 TEST_F(ProjectBoundsTest, AdvancedLevelSpansItsContentWidenedBy50WithinTheAllowedArea) {
-  Put(*blueprint, TAG::ContentObject, 0, 0);
-  Put(*blueprint, TAG::ContentObject, 100, 40);
-  Put(*blueprint, TAG::Decoration, 900, 900);
+  Put(TAG::ContentObject, 0, 0);
+  Put(TAG::ContentObject, 100, 40);
+  Put(TAG::Decoration, 900, 900);
   scene->SetActive(true);
   EXPECT_EQ(Bounds(ProjectType::ADVANCED), (std::array<float, 4>{50, 20, 100, 70}));
   project->SetBoundsMax(60, 1000);
@@ -152,7 +163,7 @@ TEST_F(ProjectBoundsTest, AdvancedLevelSpansItsContentWidenedBy50WithinTheAllowe
 
 TEST_F(ProjectBoundsTest, NoSceneNoContentAndNoSheetGiveZeroBoundsAtTheOrigin) {
   EXPECT_EQ(Bounds(ProjectType::ADVANCED), (std::array<float, 4>{0, 0, 0, 0})) << "no active scene";
-  Put(*blueprint, TAG::Decoration, 7, 7);
+  Put(TAG::Decoration, 7, 7);
   scene->SetActive(true);
   EXPECT_EQ(Bounds(ProjectType::ADVANCED), (std::array<float, 4>{0, 0, 0, 0})) << "no content object";
   EXPECT_EQ(Bounds(ProjectType::CLASSIC), (std::array<float, 4>{0, 0, 0, 0})) << "no sheet object";
@@ -164,7 +175,9 @@ TEST_F(ProjectBoundsTest, FrameIsBuiltOncePlacedAroundTheBoundsAndSetsTheLimits)
                         {{"variableList",
                           {{{"id", "numbervariable"}, {"variable", {{"name", "xLimit"}, {"value", 0}}}, {"shared", false}},
                            {{"id", "numbervariable"}, {"variable", {{"name", "yLimit"}, {"value", 0}}}, {"shared", false}}}}}}};
-  Instance& player = Put(*blueprint, TAG::Player, 0, 0, limits);
+  Instance& player = Put(TAG::Player, 0, 0);
+  // The variables its scripts declare, as a behaviour would give them.
+  player.GetVariableList()->Deserialize(limits["variableInstanceList"], collection, Flag::Edit);
   player.GetGameObject()->SetName("Standard_PlatformPlayer_Instance_1");
   scene->SetActive(true);
   const auto center = DataType::Creator::Vector2(0, 0);

@@ -8,11 +8,11 @@
 #include "level/Blueprint.h"
 #include "level/Instance.h"
 #include "level/Scene.h"
-#include "level/media/MediaFactory.h"
-#include "engine_objects/Texture2D.h"
 #include "level/Systems/Creator.h"
 #include "level/support/TestProject.h"
 #include "platform/engine/Application.h"
+#include "platform/render/GraphicsContext.h"
+#include "simulation/SheetMedia.h"
 #include "simulation/SimulationInstall.h"
 #include "support/EngineFixture.h"
 
@@ -35,9 +35,7 @@ protected:
     EngineFixture::SetUp();
     DataType::Native::GameObject::Register();
     Play::Simulation::Install({.deterministicScripts = true});
-    // The sheets' pictures as the engine-backed textures they are in the game.
-    Play::MediaFactory::Register(Play::MediaFactory::Kind::Texture2D,
-                                 [] { return std::unique_ptr<DataType::SuperDataType>(DataType::Creator::Texture2D("")); });
+    context = Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
     const auto levels = Platform::Engine::Application::StreamingAssetsPath() / "levels";
     project = std::make_unique<LevelTest::TestProject>(Read(levels / "StandardAssets_json.txt"));
     project->InitializeResources();
@@ -46,7 +44,7 @@ protected:
   }
   void TearDown() override {
     project.reset();
-    Play::MediaFactory::Register(Play::MediaFactory::Kind::Texture2D, {});
+    Play::Simulation::SheetMedia::Unregister();
     Play::Systems::Creator::Install({});
     DataType::Creator::RegisterGameObjects({});
     EngineFixture::TearDown();
@@ -70,6 +68,8 @@ protected:
     return scale;
   }
 
+  // The sheets' pictures and meshes live in it.
+  std::unique_ptr<Platform::Render::GraphicsContext> context;
   BinaryCollectionArray collection;
   std::unique_ptr<LevelTest::TestProject> project;
   Play::Scene* scene = nullptr;

@@ -19,6 +19,7 @@
 #include "level/Systems/Creator.h"
 #include "level/Tamble.h"
 #include "level/support/TestProject.h"
+#include "platform/render/GraphicsContext.h"
 #include "simulation/Camera/CameraSystem.h"
 #include "simulation/Control/CharacterGraphicsTemplate.h"
 #include "simulation/Control/ControlScheme.h"
@@ -47,6 +48,8 @@ protected:
 
   void SetUp() override {
     NativeFixture::SetUp();
+    // The level camera draws through it.
+    context = Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
     Platform::Physics::Rigidbody2D::SimulationWorld().SetGravity({0, 0});
     Play::ResourceTypes::RegisterEditType<WorldBlueprint, Play::Blueprint>();
     DataType::Native::GameObject::RegisterResourceComponents(typeid(Play::Tamble),
@@ -70,6 +73,7 @@ protected:
     project.reset();
     Play::Systems::Creator::Install({});
     NativeFixture::TearDown();
+    context.reset();
   }
 
   Instance& PlaceInstance(Play::Blueprint& of, TAG tag) {
@@ -164,6 +168,7 @@ protected:
     player->GetGameObject()->GetPosition(x, y, z);
   }
 
+  std::unique_ptr<Platform::Render::GraphicsContext> context;
   std::unique_ptr<LevelTest::TestProject> project;
   Play::Scene* scene = nullptr;
   WorldBlueprint* solid = nullptr;
