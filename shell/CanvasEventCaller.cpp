@@ -62,6 +62,23 @@ const DragHooks& Hooks() {
   return hooks;
 }
 
+// The drag flags of the frame follow the input handler's drag checkers.
+void SubscribeDragHooks(bool subscribe) {
+  if (!InputHandler::Instance()) return;
+  InputAction::Drag& drag = InputHandler::Drag();
+  const auto apply = [subscribe](InputAction::Action& action, const Utility::ActionDelegate& hook) {
+    if (subscribe) {
+      action.Add(hook);
+    } else {
+      action.Remove(hook);
+    }
+  };
+  apply(drag.DragCheckerHorizontal().dragAction, Hooks().horizontal);
+  apply(drag.DragCheckerVertical().dragAction, Hooks().vertical);
+  apply(drag.DragCheckerAll().dragAction, Hooks().any);
+  apply(drag.DragCheckerAll().idleAction, Hooks().end);
+}
+
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 bool HasPointerUp(const UIEventListener& l) {
@@ -170,13 +187,7 @@ void CanvasEventCaller::Initialize() {
   for (CanvasEventCaller* caller : Platform::Engine::World::FindComponents<CanvasEventCaller>(true)) {
     caller->InitializeSingle();
   }
-  if (InputHandler::Instance()) {
-    InputAction::Drag& drag = InputHandler::Drag();
-    drag.DragCheckerHorizontal().dragAction.Add(Hooks().horizontal);
-    drag.DragCheckerVertical().dragAction.Add(Hooks().vertical);
-    drag.DragCheckerAll().dragAction.Add(Hooks().any);
-    drag.DragCheckerAll().idleAction.Add(Hooks().end);
-  }
+  SubscribeDragHooks(true);
   s.safeClickActive = true;
   s.sortedListeners = false;
   s.isCallerListInit = true;
@@ -197,13 +208,7 @@ void CanvasEventCaller::UnInitialize() {
   s.lastFrameInformation.ResetSoft();
   s.hitListenerList.clear();
   s.isCallerListInit = false;
-  if (InputHandler::Instance()) {
-    InputAction::Drag& drag = InputHandler::Drag();
-    drag.DragCheckerHorizontal().dragAction.Remove(Hooks().horizontal);
-    drag.DragCheckerVertical().dragAction.Remove(Hooks().vertical);
-    drag.DragCheckerAll().dragAction.Remove(Hooks().any);
-    drag.DragCheckerAll().idleAction.Remove(Hooks().end);
-  }
+  SubscribeDragHooks(false);
 }
 
 void CanvasEventCaller::SetSafeClickActive(bool active) { State().safeClickActive = active; }
@@ -560,7 +565,10 @@ void CanvasEventCaller::SortAllListeners() {
     return x < y ? -1 : (x > y ? 1 : 0);
   });
   auto& all = UIEventListener::AllListenerList();
-  const std::size_t before = all.size();
+  // Destroyed listeners leave without a word.
+  const auto before = static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [](const ListenerHandle& l) {
+    return static_cast<bool>(l);
+  }));
   std::vector<ListenerHandle> sorted;
   sorted.reserve(before);
   // Depth first in sibling order; a child with its own caller is walked when

@@ -257,6 +257,49 @@ TEST_P(CanvasEventCallerTest, ADestroyedListenerLeavesTheDispatch) {
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, CanvasEventCallerTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Touch" : "Mouse"; });
 
+TEST_P(CanvasEventCallerTest, ListenersOfHigherCanvasesAreServedFirst) {
+  Caller& overlay = MakeCanvas("Overlay", 5);
+  MakeButton(overlay, "Badge", {700, 500}, {50, 50});
+  Caller& under = MakeCanvas("Under", -5);
+  MakeButton(under, "Backdrop", {0, 0}, {50, 50});
+  Press({400, 100});
+  Frame();
+  EXPECT_EQ(Take(true), (Strings{"Badge:outside", "Badge:off", "Button:outside", "Button:off", "Backdrop:outside",
+                                 "Backdrop:off"}));
+}
+
+class TouchOnlyDispatchTest : public DispatchFixture {
+protected:
+  void SetUp() override {
+    touchScreen = true;
+    DispatchFixture::SetUp();
+    page = &MakeCanvas("Page");
+    button = &MakeButton(*page, "Button", {200, 200}, {400, 200});
+  }
+
+  Caller* page = nullptr;
+  Listener* button = nullptr;
+};
+
+TEST_F(TouchOnlyDispatchTest, ABlockingCallerWithoutListenersLooksAtTheFirstTouchOnly) {
+  Caller& blocker = MakeCanvas("Blocker", 10);
+  blocker.SetBlockRaycast(true);
+  MakeImage(blocker.GetSceneObject(), "Panel", {0, 0}, {100, 100});
+  StartDispatch();
+  Platform::UI::ScriptedInput::BeginTouch(0, {300, 300});
+  Platform::UI::ScriptedInput::BeginTouch(1, {50, 50});
+  Frame();
+  EXPECT_EQ(Take(true), (Strings{"Button:enter", "Button:inside", "Button:on"}));  // not blocked
+  Platform::UI::ScriptedInput::EndTouch(0);
+  Platform::UI::ScriptedInput::EndTouch(1);
+  Frame();
+  log->clear();
+  Platform::UI::ScriptedInput::BeginTouch(0, {50, 50});
+  Platform::UI::ScriptedInput::BeginTouch(1, {300, 300});
+  Frame();
+  EXPECT_EQ(Take(true), Strings{"Button:outside"});  // the first touch is on the blocker: invalid
+}
+
 // A scroll view behind a button: drag steps reach it before the button's own.
 class ScrollArea final : public Platform::Engine::Component, public Platform::UI::IDragHandler {
 public:
