@@ -68,6 +68,9 @@ protected:
 
 TEST_F(UIHandlerDispatchTest, APageButtonIsClickedThroughTheHandlersFrameWork) {
   ASSERT_NE(InputHandler::Instance(), nullptr);
+  UIPage* canvasPage = UIHandler::FindMyUIPage(*home);
+  ASSERT_NE(canvasPage, nullptr);
+  EXPECT_EQ(canvasPage->GetCanvasEventCaller(), buttonObject->GetComponent<UIEventListener>()->GetCanvasEventCaller());
   Platform::UI::ScriptedInput::PressMouse({150, 150});
   Step();
   Platform::UI::ScriptedInput::ReleaseMouse();
