@@ -199,6 +199,8 @@ public:
   virtual void SetColor(const Vector4& rgb) = 0;
   // A new vector of the colour; white when the object has none.
   virtual std::unique_ptr<Vector4> GetColor() const = 0;
+  // Whether the object has a colour of its own.
+  bool HasColor() const { return color != nullptr; }
   virtual void LerpToColor(const std::string& colorName, float duration) = 0;
   virtual void PunchColor(const std::string& colorName, float timeTo, float timeBack) = 0;
   virtual void PunchColor(float r, float g, float b, float a, float timeTo, float timeBack) = 0;

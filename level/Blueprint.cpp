@@ -11,6 +11,7 @@
 #include "level/LevelFormatError.h"
 #include "level/Project.h"
 #include "level/ResourceTypes.h"
+#include "level/Systems/PoolingSystem.h"
 #include "level/Tamble.h"
 
 namespace TambleEngine::Play {
@@ -102,17 +103,55 @@ void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Fla
   JUtility::Get(token, "sortZIndex", sortZIndex);
 }
 
-void Blueprint::OnInitialize() {
-  for (auto& [key, handle] : resourceHandleDict) {
-    Resource* resource = project->GetResource(*handle);
+Platform::Engine::Routine Blueprint::OnInitializeIE() {
+  // Indexed: the map may change while a held resource is being initialised.
+  for (std::size_t i = 0; i < resourceHandleDict.size(); ++i) {
+    if (project == nullptr) co_return;
+    Resource* resource = project->GetResource(*resourceHandleDict[i].second);
     if (resource == nullptr || resource->IsDummy()) continue;
-    resource->InitializeIE();
+    co_await resource->InitializeIE();
+    if (IsCleared() || gameObject == nullptr) co_return;
     gameObject->SetResource(*resource);
     ResourceAdded(*resource);
   }
-  if (idleAnimationHandle) {
+  if (idleAnimationHandle && project != nullptr) {
     gameObject->SetIdleAnimation(dynamic_cast<Animation*>(project->GetResource(*idleAnimationHandle)));
   }
+}
+
+std::unique_ptr<DataType::GameObject> Blueprint::InstantiateGameObject(std::uint32_t guid) {
+  if (gameObject == nullptr) return nullptr;
+  std::unique_ptr<DataType::GameObject> made;
+  Systems::PoolingSystem* pool = project != nullptr ? project->GetPoolingSystem() : nullptr;
+  if (pool != nullptr && pool->GetInstance(resourceNumber, made)) {
+    // A reused object takes the guid asked for: a level restarted from a
+    // saved state must find each instance under the guid it was saved with.
+    made->PrepareForReuse(guid);
+  } else {
+    made = gameObject->Instantiate(guid);
+  }
+  const DataType::GameObject& from = *gameObject;
+  if (from.GetStatic()) {
+    made->SetStatic();
+  } else if (from.IsKinematic()) {
+    made->SetKinematic();
+  } else {
+    made->SetDynamic();
+  }
+  made->SetScaleMinMax(from.GetScaleMin(), from.GetScaleMax());
+  made->SetAssetValue(from.GetAssetValue());
+  made->SetOrthographicSize(from.GetOrthographicSize());
+  made->SetCollisionFunction(from.HasCollisionFunction());
+  made->SetTag(GetTag());
+  made->SetPhysicsLayer(from.GetPhysicsLayer());
+  made->SetMass(from.GetMass());
+  if (from.HasColor()) made->SetColor(*from.GetColor());
+  if (const DataType::Vector2* size = from.GetTambleLocalBoundSize()) made->SetTambleLocalBoundSize(size->X(), size->Y());
+  made->SetActive(true);
+  if (idleAnimationHandle && project != nullptr) {
+    made->SetIdleAnimation(dynamic_cast<Animation*>(project->GetResource(*idleAnimationHandle)));
+  }
+  return made;
 }
 
 void Blueprint::SetName(const std::string& value) {

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "level/QueryHitLookup.h"
 #include "level/Systems/Creator.h"
+#include "simulation/Physics/PhysicsSystem.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "simulation/Scripting/Lua/ScriptSystem.h"
 
@@ -16,7 +18,9 @@ void Install(const InstallOptions& options) {
   factories.script = [scripts](Project& project) {
     return std::make_unique<Systems::Lua::ScriptSystem>(project, scripts);
   };
+  factories.physics = [](Project& project) { return std::make_unique<Systems::Native::PhysicsSystem>(project); };
   Systems::Creator::Install(std::move(factories));
+  QueryHitLookup::Register();
 }
 
 }  // namespace TambleEngine::Play::Simulation
