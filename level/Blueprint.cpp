@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine_objects/Creator.h"
+#include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
 #include "foundation/JUtility.h"
 #include "level/Animation.h"
+#include "level/AudioSource.h"
 #include "level/Behavior.h"
+#include "level/Camera.h"
 #include "level/LevelDocument.h"
 #include "level/LevelFormatError.h"
 #include "level/Project.h"
@@ -16,6 +19,24 @@
 
 namespace TambleEngine::Play {
 using Utility::JUtility;
+
+namespace {
+
+// Tells the object layer, once, which engine components the objects of each
+// resource class need: a drawing's body, a camera's view and background, a
+// sound emitter's source.
+void RegisterResourceComponents() {
+  static const bool registered = [] {
+    using Native = DataType::Native::GameObject;
+    Native::RegisterResourceComponents(typeid(Tamble), Native::SheetComponents());
+    Native::RegisterResourceComponents(typeid(Camera), Native::CameraComponents());
+    Native::RegisterResourceComponents(typeid(AudioSource), Native::AudioSourceComponents());
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
 
 Blueprint::Blueprint(Project& project) : Resource(project) {}
 
@@ -39,6 +60,7 @@ Blueprint::~Blueprint() {
 void Blueprint::CreateGameObject() {
   // Before filing the project field is still empty.
   Project& owner = project != nullptr ? *project : *madeFor;
+  RegisterResourceComponents();
   gameObject = DataType::Creator::GameObjectWithInternal(owner.GenerateGameObjectID(), resourceTypes);
   gameObject->SetActive(false);
   gameObject->SetName("Blueprint");
