@@ -192,7 +192,7 @@ std::string ButtonInterface::TemplateErrorPrefix() const {
 }
 
 void ButtonInterface::OnInit() {
-  BaseInterface::OnInit();
+  PageItemInterface::OnInit();
   clickEffectObject->Set(*this);
   if (RectTransform* root = GraphicRoot()) graphicRootStartAnchoredPosition = root->AnchoredPosition();
   if (NonDrawingGraphic* hitArea = CollisionObject()) {
@@ -208,9 +208,51 @@ NonDrawingGraphic* ButtonInterface::CollisionObject() {
   return collisionObject.Get();
 }
 
-// The pointer listener arrives with the interactable base.
-void ButtonInterface::SetListenerIdleFrames(int /*frames*/) {}
-void ButtonInterface::WireListener() {}
+void ButtonInterface::SetListenerIdleFrames(int frames) { Listener().SetIdleFrames(frames); }
+
+namespace {
+
+// What the listener already had, then the addition.
+UIEventListener::Action Appended(const UIEventListener::Action& existing, UIEventListener::Action added) {
+  if (!existing) return added;
+  return [existing, added] {
+    existing();
+    added();
+  };
+}
+
+}  // namespace
+
+// Every call goes through the virtual slot, so subclasses' overrides are reached.
+void ButtonInterface::WireListener() {
+  UIEventListener& listener = Listener();
+  const Handle<ButtonInterface> self(this);
+  if (GraphicRoot()) {
+    listener.SetPointerEnter([self] {
+      if (self) self->ClickEffectObject().PointerEnterEffect();
+    });
+    listener.SetPointerExit([self] {
+      if (self) self->ClickEffectObject().PointerExitEffect();
+    });
+  }
+  auto call = [self](void (ButtonInterface::*operation)()) -> UIEventListener::Action {
+    return [self, operation] {
+      if (self) (self.Get()->*operation)();
+    };
+  };
+  listener.SetPointerUp([self] {
+    if (self) self->OnPointerUpEvent(false);
+  });
+  listener.SetPointerDown(call(&ButtonInterface::OnPointerDownEvent));
+  listener.SetPointerInside(call(&ButtonInterface::OnPointerInsideEvent));
+  listener.SetPointerOutside(call(&ButtonInterface::OnPointerOutsideEvent));
+  listener.SetPointerUpConsistent(Appended(listener.PointerUpConsistent(), call(&ButtonInterface::OnPointerUpConsistentEvent)));
+  listener.SetDrag(Appended(listener.Drag(), call(&ButtonInterface::OnDragEvent)));
+  listener.SetBeginDrag(Appended(listener.BeginDrag(), call(&ButtonInterface::OnBeginDragEvent)));
+  listener.SetBeginDragHorizontal(Appended(listener.BeginDragHorizontal(), call(&ButtonInterface::OnBeginDragHorEvent)));
+  listener.SetEndDragHorizontal(Appended(listener.EndDragHorizontal(), call(&ButtonInterface::OnEndDragHorEvent)));
+  listener.SetDragHorizontal(Appended(listener.DragHorizontal(), call(&ButtonInterface::OnDragHorEvent)));
+}
 
 // --- Label, picture and panels ---
 

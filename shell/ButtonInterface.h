@@ -29,6 +29,7 @@
 #include "shell/BaseInterface.h"
 #include "shell/Delegate.h"
 #include "shell/NonDrawingGraphic.h"
+#include "shell/PageItemInterface.h"
 #include "shell/Utility.h"
 
 namespace Platform::Render {
@@ -37,7 +38,7 @@ class Texture;
 
 namespace TambleEngine::GraphicalInterface {
 
-class ButtonInterface : public BaseInterface {
+class ButtonInterface : public PageItemInterface {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.ButtonInterface";
   // Pointer events are ignored this many frames after a change of active

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/Debug.h"
-#include "platform/ui/Input.h"
+#include "shell/InputHandler.h"
 #include "shell/UIHandler.h"
 #include "shell/UIParticleBursts.h"
 #include "shell/UITweens.h"
@@ -34,13 +34,12 @@ bool Shrinks(ClickType type) {
   return type == ClickType::BOUNCE || type == ClickType::RIBBONVERTICAL || type == ClickType::RIBBONHORIZONTAL;
 }
 
-Vector3 PointerPosition() {
-  const Vector2 position = Platform::UI::Input::MousePosition();
-  return {position.x, position.y, 0.0f};
-}
+Vector3 PointerPosition() { return InputHandler::Instance() ? InputHandler::CurrentPosition() : Vector3{}; }
 
-// The ribbons' highlight groups arrive with the interactable base.
-void SetRibbonSelected(ButtonInterface& /*button*/, bool /*selected*/) {}
+void SetRibbonSelected(ButtonInterface& button, bool selected) {
+  button.SetCustomHighlightActive(!selected, ButtonInterface::ClickEffect::RibbonHighlightDeselectedKey, false);
+  button.SetCustomHighlightActive(selected, ButtonInterface::ClickEffect::RibbonHighlightSelectedKey, false);
+}
 
 }  // namespace
 

@@ -188,7 +188,10 @@ TEST_F(ButtonInterfaceTest, ABounceShrinksOnPressReturnsOnExitAndBouncesOnReleas
   button.ClickEffectObject().PointerEnterEffect();
   EXPECT_NEAR(root->LocalScale().x, 0.88f, 1e-5f);
   button.ClickEffectObject().PointerExitEffect();
-  Frames(11);
+  Frames(5);  // half of the 0.2 s way back
+  EXPECT_GT(root->LocalScale().x, 0.885f);
+  EXPECT_LT(root->LocalScale().x, 0.995f);
+  Frames(6);
   EXPECT_NEAR(root->LocalScale().x, 1.0f, 1e-4f);
   button.ClickEffectObject().PointerEnterEffect();
   button.OnPointerUpEvent(false);

@@ -296,6 +296,26 @@ TEST_F(EffectIntervalTest, TheEffectWaitsForARunningTransition) {
   EXPECT_TRUE(widget.EffectIntervalHandler().IsPlaying());
 }
 
+TEST_F(EffectIntervalTest, SwitchingOffDuringATransitionLeavesTheGraphicRootToTheTransition) {
+  auto& widget = MakeAttentive(IntervalEffect::PULSE);
+  widget.OnEnterEffect(0.4f, false, {}, nullptr);
+  Frames(3);
+  const float scale = widget.GraphicRoot()->LocalScale().x;
+  ASSERT_LT(scale, 1.0f);
+  widget.EffectIntervalHandler().SetIntervalEffectActive(&widget, false, false, true);
+  EXPECT_FLOAT_EQ(widget.GraphicRoot()->LocalScale().x, scale);
+}
+
+TEST_F(EffectIntervalTest, HidingTheGraphicsSwitchesTheEffectOff) {
+  auto& widget = MakeAttentive(IntervalEffect::PULSE);
+  widget.SetIntervalEffectActive(true, false, true);
+  ASSERT_TRUE(widget.EffectIntervalHandler().IsPlaying());
+  Frames(3);
+  widget.ToggleGraphicsOnly(false);
+  EXPECT_FALSE(widget.EffectIntervalHandler().IsPlaying());
+  EXPECT_FLOAT_EQ(widget.GraphicRoot()->LocalScale().x, 1.0f);
+}
+
 TEST_F(EffectIntervalTest, TheRoutineEndsOnceTheWidgetIsGone) {
   auto& widget = MakeAttentive(IntervalEffect::PULSE);
   Frames(1);
