@@ -5,6 +5,9 @@
 // happens and getters give their stated defaults.
 #include "engine_objects/Creator.h"
 #include "engine_objects/Native/GameObject.h"
+#include "engine_objects/Native/Utility/GameObjectLink.h"
+#include "engine_objects/Native/Utility/ParticleStop.h"
+#include "foundation/Debug.h"
 #include "platform/engine/SceneObject.h"
 
 namespace TambleEngine::DataType::Native {
@@ -12,7 +15,26 @@ namespace TambleEngine::DataType::Native {
 void GameObject::PlaySound(Play::Sound*) {}
 void GameObject::PlayAnimation(Play::Animation*) {}
 void GameObject::StopAnimation() {}
-bool GameObject::StopParticleSystem(Play::Project&) { return false; }
+
+// The effect is the object itself when it is an effect object, else its
+// direct child of that name.
+bool GameObject::StopParticleSystem(Play::Project& project) {
+  try {
+    SceneObject* object = GetGameObject();
+    if (object == nullptr) return false;
+    SceneObject* effect = object->Name() == particleSystemName ? object : nullptr;
+    for (std::size_t i = 0; effect == nullptr && i < object->ChildCount(); ++i) {
+      if (object->Child(i)->Name() == particleSystemName) effect = object->Child(i);
+    }
+    if (effect == nullptr) return false;
+    auto* link = effect->GetComponent<Utility::GameObjectLink>();
+    if (link == nullptr || link->link == nullptr) return false;
+    return Utility::ParticleStop::Stop(project, *link->link);
+  } catch (const std::exception& exception) {
+    Debug::Log(std::string(className) + ".StopParticleSystem: " + exception.what());
+    return false;
+  }
+}
 bool GameObject::IsPlayingAnimation() const { return false; }
 void GameObject::ToggleListener(bool) {}
 void GameObject::ToggleCamera(bool) {}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "level/Systems/EffectSystem.h"
+#include "level/Systems/SpeechSystem.h"
 #include "level/Systems/SuperSystem.h"
 
 namespace TambleEngine::Play::Systems {
@@ -50,23 +52,12 @@ public:
   virtual void Ignore(const IgnoreCollisionData&) {}
 };
 
-class EffectSystem : public SuperSystem {
-public:
-  using SuperSystem::SuperSystem;
-};
-
 class CameraSystem : public SuperSystem {
 public:
   using SuperSystem::SuperSystem;
   virtual void Update(float) {}
   virtual void AddTarget(Instance&) {}
   virtual void RemoveTarget(Instance&) {}
-};
-
-class SpeechSystem : public SuperSystem {
-public:
-  using SuperSystem::SuperSystem;
-  virtual void Update() {}
 };
 
 }  // namespace TambleEngine::Play::Systems
