@@ -1,0 +1,46 @@
+// "Game": spawning, checkpoints, the end of the run, collectables, signals,
+// broadcasts and what scripts do to the player and the camera. Every
+// operation queues an action that runs on the main thread when the step is
+// resolved, with the calling script's instance as the caller.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "simulation/Scripting/Lua/Api/ScriptApiContext.h"
+#include "simulation/Scripting/Lua/Api/SpawnLimit.h"
+
+namespace TambleEngine::Play::Systems::Api {
+
+class Game {
+public:
+  static constexpr const char* className = "TambleEngine.Play.Systems.ScriptSystem+Game";
+  // Instances scripts may spawn in one step and in one level.
+  static constexpr std::uint32_t maxSpawnsPerStep = 16;
+  static constexpr std::uint32_t maxSpawnsPerLevel = 1000;
+
+  explicit Game(ScriptApiContext& context);
+
+  // callerGuid is not used: the caller is the calling script's instance.
+  void Instantiate(std::uint32_t callerGuid, std::uint32_t blueprintNumber, float xPos, float yPos, float xScale,
+                   float yScale, float xVel, float yVel, float rotation);
+  void CheckPoint(std::uint32_t callerGuid, std::uint32_t contactGuid);
+  void GameOver(bool victory);
+  void Collect(int value);
+  void Signal(std::string signal);
+  void SignalPlayer(std::string signal);
+  void Broadcast(std::string message, int channel);
+  void BroadcastWithValue(std::string message, float value, int channel);
+  void DamagePlayer(int damage);
+  void SetPlayerVelocity(float x, float y, float z);
+  void CameraShake(float duration, float magnitude);
+
+private:
+  void Spawn(Instance& caller, std::uint32_t blueprintNumber, float xPos, float yPos, float xScale, float yScale,
+             float xVel, float yVel, float rotation);
+
+  ScriptApiContext& context;
+  SpawnLimit spawns;
+};
+
+}  // namespace TambleEngine::Play::Systems::Api
