@@ -4,11 +4,15 @@
 // starts from the scenes.
 //
 //   tamble [--headless] [--data-dir DIR] [--frames N] [--frame-time S] [--screenshot FILE]
+//   tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
 // seconds on a manual clock (deterministic runs, no waiting); --screenshot
 // FILE writes the last frame as a PNG (headless too: SDL's offscreen driver
-// gives a GL context without a display).
+// gives a GL context without a display). --play plays a stored level
+// headless under the fixed tick for S seconds (default 10) with the scripted
+// input of FILE and prints one JSON line with the outcome (see
+// simulation/Runner/LevelRunner.h).
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -21,12 +25,14 @@
 #include <string_view>
 #include <thread>
 
+#include "editing/Project.h"
 #include "editor/workspace/EditorSection.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSection.h"
-#include "simulation/Scripting/Lua/ScriptFactory.h"
+#include "simulation/Runner/LevelRunner.h"
+#include "simulation/SimulationInstall.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameDriver.h"
@@ -64,10 +70,12 @@ struct Options {
   long long frames = -1;  // until quit
   std::optional<double> frameTime;
   std::optional<std::string> screenshot;
+  std::optional<TambleEngine::Play::Simulation::LevelRunner::Options> play;
 };
 
 void Usage() {
-  std::fprintf(stderr, "usage: tamble [--headless] [--data-dir DIR] [--frames N] [--frame-time SECONDS] [--screenshot FILE]\n");
+  std::fprintf(stderr, "usage: tamble [--headless] [--data-dir DIR] [--frames N] [--frame-time SECONDS] [--screenshot FILE]\n"
+                       "       tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]\n");
 }
 
 template <class Number>
@@ -78,6 +86,8 @@ bool ParseNumber(std::string_view text, Number& value) {
 
 std::optional<Options> ParseArguments(int argc, char** argv) {
   Options options;
+  TambleEngine::Play::Simulation::LevelRunner::Options play;
+  bool playOption = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -93,9 +103,23 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       double seconds = 0;
       if (!ParseNumber(argv[++i], seconds) || !(seconds > 0) || seconds > 10) return std::nullopt;
       options.frameTime = seconds;
+    } else if (arg == "--play" && hasValue) {
+      play.level = argv[++i];
+      options.play = play;
+    } else if (arg == "--seconds" && hasValue) {
+      if (!ParseNumber(argv[++i], play.seconds) || !(play.seconds >= 0) || play.seconds > 86400) return std::nullopt;
+      playOption = true;
+    } else if (arg == "--input" && hasValue) {
+      play.input = argv[++i];
+      playOption = true;
     } else {
       return std::nullopt;
     }
+  }
+  if (playOption && !options.play) return std::nullopt;
+  if (options.play) {
+    options.play = play;
+    options.headless = true;
   }
   return options;
 }
@@ -136,12 +160,13 @@ int main(int argc, char** argv) {
   }
   if (options->dataDir) Application::SetPersistentDataPath(*options->dataDir);
   Application::MarkMainThread();
-  if (options->frameTime) Clock::UseManualClock(true);
+  if (options->frameTime || options->play) Clock::UseManualClock(true);
 
   Debug::Initialize();
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
   TambleEngine::DataType::Native::GameObject::Register();
-  TambleEngine::DataType::Scripting::Lua::ScriptFactory::Register();
+  // The level runner's script steps land on the same tick in every run.
+  TambleEngine::Play::Simulation::Install({.deterministicScripts = options->play.has_value()});
 
   std::unique_ptr<Window> window;
   {
@@ -165,7 +190,7 @@ int main(int argc, char** argv) {
       Debug::LogError(std::string("tamble: No renderer, the screen stays blank: ") + e.what());
     }
     Platform::UI::SdlInput::Install();
-    FrameDriver::SetRenderHook([&window, &graphics] {
+    if (!options->play) FrameDriver::SetRenderHook([&window, &graphics] {
       if (graphics) {
         DrawFrame(*graphics, *window);
       } else {
@@ -175,6 +200,20 @@ int main(int argc, char** argv) {
     });
   } else if (options->screenshot) {
     Debug::LogError("tamble: No GL context, no screenshot.");
+  }
+
+  if (options->play) {
+    TambleEngine::Play::Simulation::LevelRunner runner(
+        [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& error) -> std::unique_ptr<TambleEngine::Play::Project> {
+          return TambleEngine::Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error);
+        });
+    const int status = runner.Main(*options->play);
+    Routines::StopAll();
+    World::DestroyAll();
+    if (Platform::UI::SdlInput::IsInstalled()) Platform::UI::SdlInput::Uninstall();
+    graphics.reset();
+    window.reset();
+    return status;
   }
 
   RegisterScenes();

@@ -4,13 +4,19 @@
 // these until the simulation installs its own systems into the Creator.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "level/Systems/EffectSystem.h"
 #include "level/Systems/SpeechSystem.h"
 #include "level/Systems/SuperSystem.h"
+
+namespace TambleEngine::DataType {
+class GameObject;
+}
 
 namespace TambleEngine::Play::Systems {
 
@@ -25,6 +31,29 @@ public:
     bool operator==(const Broadcast&) const = default;
   };
 
+  // The player's controls, held or not, as the play screen (or the level
+  // runner) last set them before the tick. The control scheme and the
+  // scripts read them, the scripts on worker threads, hence atomic.
+  struct Input {
+    std::atomic<bool> right{false};
+    std::atomic<bool> left{false};
+    std::atomic<bool> up{false};
+    // Never set: there is no down control.
+    std::atomic<bool> down{false};
+  };
+
+  // The script API objects that scripts see as globals; the play
+  // simulation defines them.
+  class ScriptClass;
+  class Time;
+  class Game;
+  class Manipulate;
+  class Effect;
+  class SpeechBubble;
+  class ScriptDebug;
+  class Tag;
+  class Cast;
+
   using SuperSystem::SuperSystem;
   // One fixed step of the tick.
   virtual void Update(float) {}
@@ -34,6 +63,8 @@ public:
   virtual void Restarted() {}
   virtual std::vector<Broadcast> GetBroadcastList() const { return {}; }
   virtual void SetBroadcastList(const std::vector<Broadcast>&) {}
+
+  Input input;
 };
 
 class PhysicsSystem : public SuperSystem {
@@ -46,10 +77,30 @@ public:
     bool operator==(const IgnoreCollisionData&) const = default;
   };
 
+  // What the engine reported of the contact between two objects.
+  struct ContactInformation {
+    float xNormal = 0, yNormal = 0;
+    float impulse = 0;
+    float xImpactVelocity = 0, yImpactVelocity = 0;
+    float xPoint = 0, yPoint = 0;
+  };
+
   using SuperSystem::SuperSystem;
   virtual void Simulate(float) {}
   virtual std::vector<IgnoreCollisionData> GetIgnoreCollisionData() const { return {}; }
   virtual void Ignore(const IgnoreCollisionData&) {}
+  // The distinct objects touching the object's layer (-1: its whole body):
+  // the first count entries of objects, valid until the next call.
+  virtual int GetGameObjectsTouchingLayer(DataType::GameObject&, int /*layer*/,
+                                          std::span<DataType::GameObject* const>& objects) {
+    objects = {};
+    return 0;
+  }
+  // The contact of a (first) with b; false when there is none.
+  virtual bool GetContactInformation(DataType::GameObject&, DataType::GameObject&, ContactInformation& contact) {
+    contact = {};
+    return false;
+  }
 };
 
 class CameraSystem : public SuperSystem {

@@ -1,0 +1,198 @@
+#include "simulation/Runner/LevelRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/IOCompression.h"
+#include "foundation/ISerializable.h"
+#include "foundation/MemoryStream.h"
+#include "level/GameSession.h"
+#include "level/Project.h"
+#include "level/Scene.h"
+#include "platform/engine/FrameDriver.h"
+#include "simulation/Scripting/Lua/ScriptSystem.h"
+
+namespace TambleEngine::Play::Simulation {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+constexpr float tickSeconds = Project::Settings::fixedDeltaTime;
+// Frames the run may spend outside the tick (warm-up) beyond its ticks.
+constexpr int spareFrames = 100;
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("The file " + path + " cannot be read.");
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The document and blobs of a stored level (see the header for the names).
+void ReadLevel(const std::string& path, std::string& json, std::vector<std::uint8_t>& bytes) {
+  std::string base = path;
+  for (const std::string_view suffix : {std::string_view("_json.txt"), std::string_view("_binary.txt")}) {
+    if (EndsWith(base, suffix)) base.resize(base.size() - suffix.size());
+  }
+  if (!std::filesystem::exists(base + "_json.txt")) {
+    const std::vector<std::uint8_t> text = ReadFile(path);
+    json.assign(text.begin(), text.end());
+    bytes.clear();
+    return;
+  }
+  const std::vector<std::uint8_t> text = ReadFile(base + "_json.txt");
+  json.assign(text.begin(), text.end());
+  bytes.clear();
+  if (!std::filesystem::exists(base + "_binary.txt")) return;
+  Utility::MemoryStream packed(ReadFile(base + "_binary.txt"));
+  Utility::MemoryStream unpacked;
+  Utility::IOCompression::Decompress(packed, unpacked);
+  bytes = unpacked.Bytes();
+}
+
+double Milliseconds(SteadyClock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+LevelRunner::Timing Summarise(std::vector<double> samples) {
+  LevelRunner::Timing timing;
+  if (samples.empty()) return timing;
+  double sum = 0;
+  for (const double sample : samples) sum += sample;
+  timing.mean = sum / static_cast<double>(samples.size());
+  std::sort(samples.begin(), samples.end());
+  timing.max = samples.back();
+  timing.p95 = samples[static_cast<std::size_t>(0.95 * static_cast<double>(samples.size() - 1))];
+  return timing;
+}
+
+double Rounded(double value, double unit) { return std::round(value / unit) * unit; }
+
+Json TimingJson(const LevelRunner::Timing& timing) {
+  return Json{{"mean", Rounded(timing.mean, 1e-4)}, {"p95", Rounded(timing.p95, 1e-4)}, {"max", Rounded(timing.max, 1e-4)}};
+}
+
+}  // namespace
+
+std::string LevelRunner::Report::ToJson() const {
+  Json json;
+  json["outcome"] = outcome;
+  if (outcome == "error") {
+    json["error"] = error;
+    return json.dump();
+  }
+  json["gameTime"] = Rounded(gameTime, 1e-4);
+  json["ticks"] = ticks;
+  json["scriptSteps"] = scriptSteps;
+  json["collectables"] = collectables;
+  json["maxCollectables"] = maxCollectables;
+  json["deaths"] = deaths;
+  json["timings"] = Json{{"tickMs", TimingJson(tick)}, {"scriptMs", TimingJson(script)}};
+  return json.dump();
+}
+
+LevelRunner::Report LevelRunner::Run(const Options& options) {
+  Report report;
+  try {
+    InputScript input = options.input ? InputScript::Load(*options.input) : InputScript();
+    std::string json;
+    std::vector<std::uint8_t> bytes;
+    ReadLevel(options.level, json, bytes);
+    std::string error;
+    std::unique_ptr<Project> project = loader(json, bytes, error);
+    if (!project) {
+      report.outcome = "error";
+      report.error = "The level cannot be loaded: " + error;
+      return report;
+    }
+    report = Play(*project, options.seconds, std::move(input));
+    project->Destroy();
+  } catch (const std::exception& e) {
+    report.outcome = "error";
+    report.error = e.what();
+  }
+  return report;
+}
+
+LevelRunner::Report LevelRunner::Play(Project& project, float seconds, InputScript input) {
+  Report report;
+  Scene* scene = project.GetResource<Scene>(0);
+  Player::GameSession* session = project.GetGameSession();
+  if (scene == nullptr || session == nullptr) {
+    report.outcome = "error";
+    report.error = "The level has no scene to play.";
+    return report;
+  }
+  const int wanted = std::max(0, static_cast<int>(std::lround(seconds / tickSeconds)));
+  std::vector<double> tickMs;
+  std::vector<double> scriptMs;
+  tickMs.reserve(static_cast<std::size_t>(wanted));
+  scriptMs.reserve(static_cast<std::size_t>(wanted));
+  try {
+    scene->SetActive(true);
+    project.StartGame(true);
+    Systems::ScriptSystem* scripts = project.GetScriptSystem();
+    for (int frame = 0; report.ticks < wanted && frame < wanted + spareFrames; ++frame) {
+      // Due at the start of the tick; the small margin absorbs rounding.
+      if (scripts != nullptr) input.Apply(static_cast<float>(report.ticks * static_cast<double>(tickSeconds) + 1e-6), scripts->input);
+      Platform::Engine::FrameDriver::RunFrame(tickSeconds);
+      project.Simulate(tickSeconds, false);
+      if (session->IsVictoryGameOver() || session->IsDefeatGameOver()) break;
+      if (!project.SessionRunning() || project.SessionPaused()) continue;
+      const auto start = SteadyClock::now();
+      project.UpdateTimer(tickSeconds);
+      project.UpdateControllerSystem(tickSeconds);
+      const auto scriptStart = SteadyClock::now();
+      project.UpdateScriptSystem(tickSeconds);
+      const auto scriptEnd = SteadyClock::now();
+      project.SimulatePhysicsSystem(tickSeconds);
+      const auto resolveStart = SteadyClock::now();
+      project.EarlyResolveScriptWork();
+      const auto end = SteadyClock::now();
+      tickMs.push_back(Milliseconds(end - start));
+      scriptMs.push_back(Milliseconds(scriptEnd - scriptStart) + Milliseconds(end - resolveStart));
+      ++report.ticks;
+      if (session->IsVictoryGameOver() || session->IsDefeatGameOver()) break;
+    }
+  } catch (const std::exception& e) {
+    report.outcome = "error";
+    report.error = e.what();
+    return report;
+  }
+  if (session->IsVictoryGameOver()) {
+    report.outcome = "victory";
+  } else if (session->IsDefeatGameOver()) {
+    report.outcome = "defeat";
+  }
+  report.gameTime = session->GetTime();
+  report.collectables = session->GetCollectedValue();
+  report.maxCollectables = scene->GetMaximumNumberOfCollectables();
+  report.deaths = session->GetGameOverCount();
+  if (const auto* lua = dynamic_cast<const Systems::Lua::ScriptSystem*>(project.GetScriptSystem())) {
+    report.scriptSteps = static_cast<int>(std::lround(lua->GetTotalTime() / Systems::Lua::ScriptSystem::stepTime));
+  } else {
+    report.scriptSteps = report.ticks / 2;
+  }
+  report.tick = Summarise(std::move(tickMs));
+  report.script = Summarise(std::move(scriptMs));
+  if (session->Running() || session->WarmingUp()) project.EndGame();
+  return report;
+}
+
+int LevelRunner::Main(const Options& options) {
+  const Report report = Run(options);
+  std::printf("%s\n", report.ToJson().c_str());
+  std::fflush(stdout);
+  return report.outcome == "error" ? 1 : 0;
+}
+
+}  // namespace TambleEngine::Play::Simulation

@@ -1,0 +1,614 @@
+#include "simulation/Scripting/Lua/ScriptSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "engine_objects/GameObject.h"
+#include "foundation/Debug.h"
+#include "foundation/Device.h"
+#include "foundation/Profiler.h"
+#include "level/GameSession.h"
+#include "level/Instance.h"
+#include "level/Project.h"
+#include "level/Scene.h"
+#include "level/Scripting/ScriptStateHolder.h"
+#include "level/Systems/ControllerSystem.h"
+#include "simulation/Scripting/Lua/Script.h"
+#include "simulation/Scripting/ScriptApiTypes.h"
+
+namespace TambleEngine::Play::Systems::Lua {
+namespace {
+
+using Function = DataType::Scripting::Script::Function;
+using LuaScript = DataType::Scripting::Lua::Script;
+
+// A profiling mark around one stage.
+class Sample {
+public:
+  explicit Sample(std::string_view label) { Profiler::BeginSample(label); }
+  ~Sample() { Profiler::EndSample(); }
+  Sample(const Sample&) = delete;
+  Sample& operator=(const Sample&) = delete;
+};
+
+std::string Where(std::string_view operation) {
+  return std::string(ScriptSystem::className) + "." + std::string(operation) + ": ";
+}
+
+// Names come from level files: one short line, whatever they hold.
+std::string Printable(std::string_view text) {
+  constexpr std::size_t maxLength = 64;
+  std::string out;
+  for (const char c : text.substr(0, maxLength)) {
+    out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+  }
+  if (text.size() > maxLength) out += "...";
+  return out;
+}
+
+std::string ObjectName(const DataType::Scripting::Script& script) {
+  const DataType::GameObject* object = script.GetGameObject();
+  return object != nullptr ? Printable(object->GetName()) : std::string("no object");
+}
+
+int DefaultWorkerCount() { return std::max(1, Utility::Device::GetProcessorCount() - 1); }
+
+}  // namespace
+
+ScriptSystem::ScriptSystem(Project& owner) : ScriptSystem(owner, Options()) {}
+
+ScriptSystem::ScriptSystem(Project& owner, Options chosen)
+    : Systems::ScriptSystem(owner),
+      options(chosen),
+      time(std::make_unique<Time>(owner)),
+      game(std::make_unique<Game>(owner)),
+      manipulate(std::make_unique<Manipulate>(owner)),
+      effect(std::make_unique<Effect>(owner)),
+      speechBubble(std::make_unique<SpeechBubble>(owner)),
+      debug(std::make_unique<ScriptDebug>(owner)),
+      tag(std::make_unique<Tag>(owner)),
+      cast(std::make_unique<Cast>(owner)) {
+  const int count = options.workerCount > 0 ? options.workerCount : DefaultWorkerCount();
+  workerPool = std::make_unique<Utility::WorkerPool>(count, argumentSlots);
+  workers.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) workers[static_cast<std::size_t>(i)].id = workerPool->GetWorker(i).GetID();
+  scriptKeyList.reserve(initialCapacity);
+  objectIndex.reserve(initialCapacity);
+  mergeKeyList.reserve(initialCapacity);
+  mergeIndex.reserve(initialCapacity);
+  contactRecords.reserve(initialCapacity);
+  scriptQueue.reserve(initialCapacity);
+  // Built here, on the main thread, before any worker can ask for them.
+  ScriptApiTypes::InputType();
+  ScriptApiTypes::ManipulateType();
+  ScriptApiTypes::TimeType();
+  ScriptApiTypes::GameType();
+  ScriptApiTypes::SpeechBubbleType();
+  ScriptApiTypes::EffectType();
+  ScriptApiTypes::ScriptDebugType();
+  ScriptApiTypes::TagType();
+  ScriptApiTypes::CastType();
+}
+
+ScriptSystem::~ScriptSystem() {
+  // The workers use the members below the pool: stop them first.
+  if (!workerPool) return;
+  try {
+    workerPool->Join(waitSeconds);
+  } catch (const std::exception& e) {
+    Debug::LogError(Where("~ScriptSystem") + e.what());
+  }
+  workerPool.reset();
+  if (!workResolved) project.HoldInstanceRemovals(false);
+}
+
+// --- Tick ---
+
+void ScriptSystem::Update(float deltaTime) {
+  if (!workerPool) return;  // destroyed
+  restTime += deltaTime;
+  while (restTime >= stepTime) {
+    restTime -= stepTime;
+    totalTime += stepTime;
+    if (project.GetActiveSceneList().empty()) throw std::out_of_range(Where("Update") + "No active scene.");
+    ResolveWork(true);
+    // Written only once the workers are done: they read these.
+    UpdateSharedValues();
+    PrepareWork();
+    ExecuteWork();
+  }
+}
+
+void ScriptSystem::EarlyResolveWork() {
+  if (workerPool) ResolveWork(options.deterministic);
+}
+
+void ScriptSystem::UpdateSharedValues() {
+  time->delta = stepTime;
+  const Player::GameSession* session = project.GetGameSession();
+  time->time = session != nullptr ? session->GetTime() : 0;
+  const Scene& scene = *project.GetActiveSceneList().front();
+  const int initial = scene.GetMaximumNumberOfCollectables();
+  game->collectableCount = initial - scene.GetCurrentNumberOfCollectables();
+  game->maxCollectableCount = initial;
+}
+
+void ScriptSystem::ResolveWork(bool wait) {
+  if (workResolved) return;
+  if (!wait && !workerPool->Done()) return;
+  Sample sample("ResolveWork");
+  workerPool->Wait(waitSeconds, [this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
+  project.HoldInstanceRemovals(false);
+  for (const WorkItem& item : scriptQueue) {
+    if (!item.failed) continue;
+    if (ObjectEntry* entry = FindObject(item.script->GetGameObject())) {
+      for (ScriptEntry& scriptEntry : entry->scripts) {
+        if (scriptEntry.script == item.script) scriptEntry.failed = true;
+      }
+    }
+  }
+  Merge();
+  {
+    Sample reset("Reset");
+    Reset();
+  }
+  {
+    Sample actions("Execute asynchronous actions");
+    ExecuteAsyncActions();
+    ClearAsyncActions();
+  }
+  if (saveState) {
+    Sample checkpoint("Game.CheckPoint");
+    saveState = false;
+    project.SaveStateOfActiveScenes();
+  }
+  restarted = false;
+  workResolved = true;
+}
+
+void ScriptSystem::CalculateObjectStateData(const ObjectStateData& initial, ObjectStateData& delta,
+                                            std::span<ObjectStateData* const> records) {
+  delta.Copy(initial);
+  delta.Sub(initial);
+  for (ObjectStateData* record : records) {
+    record->Sub(initial);
+    delta.Add(*record);
+  }
+}
+
+void ScriptSystem::Merge() {
+  Sample sample("Merge and set states");
+  ObjectStateData& work = objectStatePool.GetItem();
+  ObjectStateData& delta = objectStatePool.GetItem();
+  for (std::size_t i = 0; i < mergeCount; ++i) {
+    MergeEntry& entry = mergeKeyList[i];
+    if (entry.object == nullptr || entry.snapshot == nullptr) continue;
+    CalculateObjectStateData(*entry.snapshot, delta, entry.records);
+    if (delta.Zero()) continue;
+    // The object as it is now, physics since the snapshot included.
+    entry.object->FillState(work);
+    work.Add(delta);
+    entry.object->SetToState(work);
+  }
+}
+
+void ScriptSystem::Reset() {
+  for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].records.clear();
+  mergeCount = 0;
+  contactRecords.clear();
+  scriptQueue.clear();
+  queueHead = 0;
+  game->playerData = nullptr;
+  objectStatePool.Reset();
+}
+
+void ScriptSystem::TimeoutHandler(std::thread::id id, std::exception_ptr failure) {
+  std::string message = "Exception running script";
+  for (const WorkerState& state : workers) {
+    if (state.id != id) continue;
+    message += state.currentScript != nullptr ? " on " + ObjectName(*state.currentScript) : "!";
+  }
+  try {
+    std::rethrow_exception(failure);
+  } catch (...) {
+    std::throw_with_nested(std::runtime_error(message));
+  }
+}
+
+// --- Preparing a step ---
+
+bool ScriptSystem::ShouldRun(const Script& script) const {
+  return (GetNrOfMessages() != 0 && script.HasFunction(Function::READMESSAGES)) ||
+         (script.GetNrOfRaycastHits() != 0 && script.HasFunction(Function::ONRAYCAST)) ||
+         (!script.IsSimulated() && script.HasFunction(Function::AWAKE)) || script.HasFunction(Function::UPDATE) ||
+         (restarted && script.HasFunction(Function::ONRESTART));
+}
+
+void ScriptSystem::PrepareWork() {
+  Sample sample("PrepareWork");
+  ++stepNumber;
+  GameObject* player = nullptr;
+  if (const ControllerSystem* controllers = project.GetControllerSystem()) {
+    if (const Instance* instance = controllers->GetPlayerInstance()) player = instance->GetGameObject();
+  }
+  if (player != nullptr) {
+    ObjectStateData& record = objectStatePool.GetItem();
+    player->FillState(record);
+    game->playerData = &record;
+  }
+  SetMessages(broadcastList);
+  broadcastList.clear();
+
+  {
+    Sample prepare("Prepare data for parallelism");
+    for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
+      ObjectEntry& entry = *owned;
+      GameObject& object = *entry.object;
+      if (!object.Simulated() || object.ToBeDestroyed()) continue;
+      for (ScriptEntry& scriptEntry : entry.scripts) {
+        if (scriptEntry.failed) continue;
+        const Script& script = *scriptEntry.script;
+        scriptEntry.step = stepNumber;
+        scriptEntry.result = nullptr;
+        scriptEntry.contactBegin = scriptEntry.contactEnd = contactRecords.size();
+        bool run = ShouldRun(script);
+        if (script.HasFunction(Function::ONCOLLISION)) {
+          GatherContacts(entry, scriptEntry, player);
+          run = run || scriptEntry.contactEnd > scriptEntry.contactBegin;
+        }
+        if (run) {
+          scriptEntry.result = &objectStatePool.GetItem();
+          MergeFor(object).records.push_back(scriptEntry.result);
+        }
+      }
+    }
+  }
+  EnqueueScripts();
+}
+
+void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, GameObject* player) {
+  PhysicsSystem* physics = project.GetPhysicsSystem();
+  if (physics == nullptr) return;
+  const Script& script = *scriptEntry.script;
+  std::span<GameObject* const> found;
+  const int count = physics->GetGameObjectsTouchingLayer(*entry.object, script.GetLayerIndex(), found);
+  found = found.first(std::min(found.size(), static_cast<std::size_t>(std::max(count, 0))));
+  if (script.OnlyPlayerCollision()) {
+    GameObject* const* match = nullptr;
+    for (GameObject* const& other : found) {
+      if (player != nullptr && other != nullptr && other->GetIdentifier() == player->GetIdentifier()) {
+        match = &other;
+        break;
+      }
+    }
+    found = match != nullptr ? std::span<GameObject* const>(match, 1) : std::span<GameObject* const>();
+  }
+  const bool withData = script.UsesCollisionData();
+  for (GameObject* other : found) {
+    if (other == nullptr || other->ToBeDestroyed()) continue;
+    PhysicsSystem::ContactInformation contact;
+    if (withData && !physics->GetContactInformation(*other, *entry.object, contact)) continue;
+    ObjectStateData& record = objectStatePool.GetItem();
+    other->FillState(record);
+    record.contactguid = entry.object->GetIdentifier();
+    if (withData) {
+      record.xNormal = contact.xNormal;
+      record.yNormal = contact.yNormal;
+      record.xPoint = contact.xPoint;
+      record.yPoint = contact.yPoint;
+      record.impulse = contact.impulse;
+      record.xColVel = contact.xImpactVelocity;
+      record.yColVel = contact.yImpactVelocity;
+    }
+    contactRecords.push_back(&record);
+    MergeFor(*other).records.push_back(&record);
+  }
+  scriptEntry.contactEnd = contactRecords.size();
+}
+
+ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object) {
+  // Known objects find their slot without allocating.
+  auto [found, inserted] = mergeIndex.try_emplace(&object);
+  MergeSlot& slot = found->second;
+  if (!inserted && slot.step == stepNumber) return mergeKeyList[slot.index];
+  slot = {mergeCount, stepNumber};
+  if (mergeCount == mergeKeyList.size()) mergeKeyList.emplace_back();
+  MergeEntry& entry = mergeKeyList[mergeCount++];
+  entry.object = &object;
+  entry.owner = FindObject(&object);
+  entry.snapshot = nullptr;
+  entry.records.clear();
+  return entry;
+}
+
+void ScriptSystem::EnqueueScripts() {
+  Sample sample("Store initial states and enqueue scripts");
+  for (std::size_t i = 0; i < mergeCount; ++i) {
+    MergeEntry& entry = mergeKeyList[i];
+    entry.snapshot = &objectStatePool.GetItem();
+    entry.object->FillState(*entry.snapshot);
+    if (entry.owner == nullptr) continue;
+    for (const ScriptEntry& scriptEntry : entry.owner->scripts) {
+      if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
+      const std::span<ObjectStateData* const> contacts(contactRecords.data() + scriptEntry.contactBegin,
+                                                       scriptEntry.contactEnd - scriptEntry.contactBegin);
+      scriptQueue.push_back({scriptEntry.script, scriptEntry.instance, entry.snapshot, scriptEntry.result, contacts});
+    }
+  }
+}
+
+void ScriptSystem::ExecuteWork() {
+  Sample sample("ExecuteWork");
+  workResolved = false;
+  // Nothing to run: the workers stay asleep and the step resolves at once.
+  if (scriptQueue.empty()) return;
+  {
+    Sample pack("Pack arguments");
+    for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
+      Utility::WorkerPool::Worker& worker = workerPool->GetWorker(i);
+      worker.SetArg(0, &mergeKeyList);
+      worker.SetArg(1, &contactRecords);
+      worker.SetArg(2, &messages);
+      worker.SetArg(3, &scriptQueue);
+      worker.SetOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
+    }
+  }
+  project.HoldInstanceRemovals(true);
+  Sample run("RunOperation");
+  workerPool->RunOperation();
+}
+
+// --- The workers ---
+
+void ScriptSystem::WorkerOperation(int index) {
+  WorkerState& state = workers[static_cast<std::size_t>(index)];
+  for (;;) {
+    WorkItem* item = nullptr;
+    {
+      Sample dequeue("Dequeue scripts");
+      const std::lock_guard lock(queueLock);
+      if (queueHead >= scriptQueue.size()) return;
+      item = &scriptQueue[queueHead++];
+    }
+    RunScript(state, *item);
+  }
+}
+
+void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
+  Script& script = *item.script;
+  state.currentInstance = item.instance;
+  state.currentScript = &script;
+  const bool wasDisabled = script.IsDisabled();
+  try {
+    script.GetObjectState().Copy(*item.snapshot);
+    if (!script.IsSimulated() && script.HasFunction(Function::AWAKE)) script.RunAwakeFunction();
+    if (restarted && script.HasFunction(Function::ONRESTART)) script.RunOnRestartFunction();
+    if (messages.count != 0 && script.HasFunction(Function::READMESSAGES)) script.RunReadMessagesFunction(messages);
+    if (script.GetNrOfRaycastHits() != 0 && script.HasFunction(Function::ONRAYCAST)) script.RunOnRaycastFunction();
+    if (script.HasFunction(Function::UPDATE)) script.RunUpdateFunction();
+    if (script.HasFunction(Function::ONCOLLISION)) {
+      for (ObjectStateData* contact : item.contacts) script.RunOnCollisionFunction(*contact);
+    }
+    script.ResetValuePool();
+    // A call that failed half-way changes nothing.
+    item.result->Copy(script.IsDisabled() && !wasDisabled ? *item.snapshot : script.GetObjectState());
+  } catch (const std::exception& e) {
+    // The script's own calls never throw; this is host code failing around
+    // it. The script changes nothing this step and is not run again.
+    item.failed = true;
+    item.result->Copy(*item.snapshot);
+    Debug::LogError(Where("ExecuteWork") + "Script \"" + Printable(script.ScriptName()) + "\" on " +
+                    ObjectName(script) + " failed and is disabled: " + e.what());
+  }
+  state.currentInstance = nullptr;
+  state.currentScript = nullptr;
+}
+
+ScriptSystem::WorkerState& ScriptSystem::CallingWorker(std::string_view operation) const {
+  const std::thread::id id = std::this_thread::get_id();
+  for (const WorkerState& state : workers) {
+    if (state.id == id) return const_cast<WorkerState&>(state);
+  }
+  throw std::runtime_error(Where(operation) + "Worker not found.");
+}
+
+void ScriptSystem::RegisterAsyncAction(AsyncAction action) {
+  WorkerState& state = CallingWorker("RegisterAsyncAction");
+  if (state.currentInstance == nullptr) throw std::runtime_error(Where("RegisterAsyncAction") + "Instance is null.");
+  state.actions.emplace_back(state.currentInstance, std::move(action));
+}
+
+DataType::Scripting::Script& ScriptSystem::GetCurrentScript() const {
+  const WorkerState& state = CallingWorker("GetCurrentScript");
+  if (state.currentScript == nullptr) throw std::runtime_error(Where("GetCurrentScript") + "No current script.");
+  return *state.currentScript;
+}
+
+// --- Queued actions and broadcasts ---
+
+void ScriptSystem::ExecuteAsyncActions() {
+  for (WorkerState& state : workers) {
+    for (auto& [instance, action] : state.actions) {
+      try {
+        action(*instance);
+      } catch (const std::exception& e) {
+        Debug::LogError(Where("ExecuteAsyncActions") + "A queued action failed: " + e.what());
+      } catch (...) {
+        Debug::LogError(Where("ExecuteAsyncActions") + "A queued action failed.");
+      }
+    }
+  }
+}
+
+void ScriptSystem::ClearAsyncActions() {
+  for (WorkerState& state : workers) state.actions.clear();
+}
+
+void ScriptSystem::SetMessages(std::span<const Broadcast> list) {
+  const std::size_t count = list.size();
+  if (messageTexts.size() < count) {
+    messageTexts.resize(count);
+    messageValues.resize(count);
+    messageChannels.resize(count);
+    messageSenders.resize(count);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    messageTexts[i].assign(list[i].message);
+    messageValues[i] = list[i].value;
+    messageChannels[i] = list[i].channel;
+    messageSenders[i] = list[i].sender;
+  }
+  messages.messages = std::span<const std::string>(messageTexts.data(), count);
+  messages.values = std::span<const float>(messageValues.data(), count);
+  messages.channels = std::span<const std::int32_t>(messageChannels.data(), count);
+  messages.senders = std::span<const std::uint32_t>(messageSenders.data(), count);
+  messages.count = static_cast<int>(count);
+}
+
+void ScriptSystem::AddBroadcast(Broadcast broadcast) { broadcastList.push_back(std::move(broadcast)); }
+
+// --- Registration ---
+
+void ScriptSystem::OnRegisterInstance(Instance& instance) {
+  GameObject* object = instance.GetGameObject();
+  if (object == nullptr) return;
+  for (auto& layer : object->GetScriptDictionary()) {
+    for (auto& held : layer.scripts) {
+      if (auto* script = dynamic_cast<Script*>(held.get())) AddScript(*script, instance);
+    }
+  }
+}
+
+void ScriptSystem::OnUnregisterInstance(Instance& instance) {
+  GameObject* object = instance.GetGameObject();
+  if (object == nullptr) return;
+  if (!workResolved) LeaveStepInFlight(instance, *object);
+  for (auto& layer : object->GetScriptDictionary()) {
+    for (auto& held : layer.scripts) {
+      if (auto* script = dynamic_cast<Script*>(held.get())) RemoveScript(*script);
+    }
+  }
+}
+
+void ScriptSystem::LeaveStepInFlight(Instance& instance, GameObject& object) {
+  // The object and its scripts may go as soon as the instance has left:
+  // nothing of the step is merged onto it, and an instance out of play
+  // does not act, so its queued actions go too. The workers read neither
+  // the merge list nor anything of an object, only its scripts and their
+  // records; those must be done with before they go.
+  if (FindObject(&object) != nullptr) {
+    workerPool->Wait(waitSeconds);
+    for (WorkerState& state : workers) {
+      std::erase_if(state.actions, [&instance](const auto& queued) { return queued.first == &instance; });
+    }
+  }
+  const auto slot = mergeIndex.find(&object);
+  if (slot != mergeIndex.end() && slot->second.step == stepNumber) mergeKeyList[slot->second.index].object = nullptr;
+}
+
+bool ScriptSystem::AddScript(Script& script, Instance& instance) {
+  if (typeid(script) == typeid(DataType::Scripting::ScriptStateHolder)) return false;
+  GameObject* object = script.GetGameObject() != nullptr ? script.GetGameObject() : instance.GetGameObject();
+  if (object == nullptr) return false;
+  ObjectEntry* entry = FindObject(object);
+  if (entry != nullptr) {
+    for (const ScriptEntry& known : entry->scripts) {
+      if (known.script == &script) return false;
+    }
+  }
+  InitializeScript(script);
+  if (entry == nullptr) {
+    scriptKeyList.push_back(std::make_unique<ObjectEntry>());
+    entry = scriptKeyList.back().get();
+    entry->object = object;
+    objectIndex.emplace(object, entry);
+  }
+  entry->scripts.push_back({&script, &instance});
+  ++scriptCount;
+  return true;
+}
+
+bool ScriptSystem::RemoveScript(Script& script) {
+  GameObject* object = script.GetGameObject();
+  ObjectEntry* entry = FindObject(object);
+  if (entry == nullptr) return false;
+  auto& scripts = entry->scripts;
+  const auto found =
+      std::find_if(scripts.begin(), scripts.end(), [&script](const ScriptEntry& known) { return known.script == &script; });
+  if (found == scripts.end()) return false;
+  scripts.erase(found);
+  --scriptCount;
+  if (scripts.empty()) {
+    objectIndex.erase(object);
+    mergeIndex.erase(object);
+    std::erase_if(scriptKeyList, [entry](const std::unique_ptr<ObjectEntry>& owned) { return owned.get() == entry; });
+  }
+  return true;
+}
+
+void ScriptSystem::InitializeScript(Script& script) {
+  if (script.IsInitialized()) return;
+  using namespace ScriptApiTypes;
+  AddSharedObject(script, "Input", InputType().Ref(input));
+  AddSharedObject(script, "Time", TimeType().Ref(*time));
+  AddSharedObject(script, "Game", GameType().Ref(*game));
+  AddSharedObject(script, "SpeechBubble", SpeechBubbleType().Ref(*speechBubble));
+  AddSharedObject(script, "Effect", EffectType().Ref(*effect));
+  AddSharedObject(script, "Debug", ScriptDebugType().Ref(*debug));
+  AddSharedObject(script, "Tag", TagType().Ref(*tag));
+  AddSharedObject(script, "Manipulate", ManipulateType().Ref(*manipulate));
+  AddSharedObject(script, "Cast", CastType().Ref(*cast));
+  for (const auto& [name, object] : globalObjects) AddSharedObject(script, name, object);
+  AddModules(script);
+  script.SetInitialized();
+}
+
+void ScriptSystem::AddSharedObject(Script& script, std::string_view name, Platform::Lua::HostRef object) {
+  auto& lua = dynamic_cast<LuaScript&>(script);
+  const Platform::Lua::Result result = lua.GetScript().SetGlobal(name, Platform::Lua::Value::Object(object));
+  if (!result) Debug::LogError(Where("AddSharedObject") + std::string(name) + ": " + result.message);
+}
+
+void ScriptSystem::AddModules(Script& script) {
+  auto& lua = dynamic_cast<LuaScript&>(script);
+  const Platform::Lua::Result result = lua.GetScript().RunChunk("vector = require 'vector'", "modules");
+  if (!result) Debug::LogError(Where("AddModules") + "The vector module did not load: " + result.message);
+}
+
+void ScriptSystem::AddGlobalObject(std::string name, Platform::Lua::HostRef object) {
+  globalObjects.emplace_back(std::move(name), object);
+}
+
+ScriptSystem::ObjectEntry* ScriptSystem::FindObject(const GameObject* object) const {
+  const auto found = objectIndex.find(object);
+  return found != objectIndex.end() ? found->second : nullptr;
+}
+
+// --- Clearing ---
+
+void ScriptSystem::Clear() {
+  if (workerPool) workerPool->Wait(waitSeconds);
+  if (!workResolved) project.HoldInstanceRemovals(false);
+  Reset();
+  ClearAsyncActions();
+  mergeIndex.clear();
+  saveState = false;
+  workResolved = true;
+}
+
+void ScriptSystem::Destroy() {
+  Clear();
+  if (workerPool) {
+    workerPool->Join(waitSeconds);
+    workerPool.reset();
+  }
+  scriptKeyList.clear();
+  objectIndex.clear();
+  scriptCount = 0;
+}
+
+void ScriptSystem::Restarted() { restarted = true; }
+
+}  // namespace TambleEngine::Play::Systems::Lua

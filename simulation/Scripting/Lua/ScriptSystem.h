@@ -1,0 +1,268 @@
+// The script system of a playing level: runs the Lua scripts of every
+// scripted object in steps of 0.04 s of play time on a pool of worker
+// threads.
+//
+// A step has three phases. On the main thread every object that takes part
+// is snapshot into a flat record, with the player's record, the contact
+// records of collision scripts and last step's broadcasts, and the scripts
+// that have something to do are queued. The workers then take scripts from
+// the queue and run their entry functions; a script changes only its own
+// records, and whatever it does to the world is queued as an action. When
+// every worker is done, the main thread sums each object's changes from all
+// its records as one delta against the snapshot, applies it to the object's
+// current state, runs the queued actions worker by worker in the order the
+// workers were made, and takes a checkpoint when a script asked for one.
+// A step's results land at the end of the tick that launched it when the
+// workers are already done by then, else at the start of the next step.
+//
+// Level scripts come from other players. A script whose call fails is
+// logged and disabled by the script itself, and a failure anywhere else in
+// running it disables it here; its worker reports done and goes on, and so
+// do the level and every other script. A queued action that throws is
+// logged and the actions after it still run.
+//
+// In the deterministic mode (one worker, and the early result pass waits
+// for it) a step's results always land at the end of the launching tick.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine_objects/Scripting/ObjectStateData.h"
+#include "foundation/DataPool.h"
+#include "foundation/WorkerPool.h"
+#include "level/Scripting/Script.h"
+#include "level/Systems/PlaySystems.h"
+#include "platform/lua/Value.h"
+#include "simulation/Scripting/ScriptApi.h"
+
+namespace TambleEngine::Play::Systems::Lua {
+
+class ScriptSystem : public Systems::ScriptSystem {
+public:
+  using Script = DataType::Scripting::Script;
+  using ObjectStateData = DataType::Scripting::ObjectStateData;
+  using GameObject = DataType::GameObject;
+  // Work on the world asked for by a script: run on the main thread when the
+  // step is resolved, with the instance of the script that queued it.
+  using AsyncAction = std::function<void(Instance&)>;
+
+  struct Options {
+    // 0: the processor count minus one, and at least one.
+    int workerCount = 0;
+    // The early result pass waits for the workers, so that results land on
+    // the same tick in every run (use with one worker for a fixed order).
+    bool deterministic = false;
+  };
+  // One worker whose results always land at the end of the launching tick.
+  static Options Deterministic() { return {1, true}; }
+
+  static constexpr float stepTime = 0.04f;
+  static constexpr float waitSeconds = 5.0f;
+  static constexpr int argumentSlots = 4;
+  static constexpr int initialCapacity = 100;
+  static constexpr std::string_view className = "TambleEngine.Play.Systems.Lua.ScriptSystem";
+
+  explicit ScriptSystem(Project& project);
+  ScriptSystem(Project& project, Options options);
+  ~ScriptSystem() override;
+
+  // Consumes play time in steps of 0.04 s; each step first resolves the one
+  // before it. The fixed tick calls it with 0.02.
+  void Update(float deltaTime) override;
+  // Resolves the step in flight now when every worker is done (in the
+  // deterministic mode: after waiting for them). After the physics step.
+  void EarlyResolveWork() override;
+  void OnRegisterInstance(Instance& instance) override;
+  void OnUnregisterInstance(Instance& instance) override;
+  // Waits for the step in flight and drops its results and actions.
+  void Clear() override;
+  // Clear, then stops and joins the workers.
+  void Destroy() override;
+  // The active scenes were loaded back from a checkpoint: the next step
+  // runs "OnRestart".
+  void Restarted() override;
+
+  float GetTotalTime() const { return totalTime; }
+  float GetRestTime() const { return restTime; }
+  int GetScriptsCount() const { return scriptCount; }
+  int GetWorkerCount() const { return workerPool ? workerPool->GetWorkerCount() : 0; }
+  // No step is in flight.
+  bool WorkResolved() const { return workResolved; }
+
+  // --- The objects scripts share ---
+
+  Time& GetTime() { return *time; }
+  Game& GetGame() { return *game; }
+  Manipulate& GetManipulate() { return *manipulate; }
+  Effect& GetEffect() { return *effect; }
+  SpeechBubble& GetSpeechBubble() { return *speechBubble; }
+  ScriptDebug& GetDebug() { return *debug; }
+  Tag& GetTag() { return *tag; }
+  Cast& GetCast() { return *cast; }
+  // Makes the object the global of that name in the script's interpreter;
+  // the script must be a Lua script (std::bad_cast otherwise).
+  void AddSharedObject(Script& script, std::string_view name, Platform::Lua::HostRef object);
+  // Loads the modules every script gets.
+  void AddModules(Script& script);
+  // Scripts registered from now on also get this global (tools and tests
+  // that add objects of their own beside the nine).
+  void AddGlobalObject(std::string name, Platform::Lua::HostRef object);
+
+  // --- Broadcasts ---
+
+  // Delivers the broadcasts to this step's scripts (main thread).
+  void SetMessages(std::span<const Broadcast> list);
+  // The broadcasts of the current step, shared by its scripts, read only.
+  const Script::Messages& GetMessages() const { return messages; }
+  int GetNrOfMessages() const { return messages.count; }
+  // A broadcast for the next step; what a queued broadcast action does.
+  void AddBroadcast(Broadcast broadcast);
+  std::vector<Broadcast> GetBroadcastList() const override { return broadcastList; }
+  void SetBroadcastList(const std::vector<Broadcast>& list) override { broadcastList = list; }
+
+  // --- Queued actions (worker side) ---
+
+  // Queues the action for the calling worker's current instance; throws
+  // when the caller is not one of this system's workers running a script.
+  void RegisterAsyncAction(AsyncAction action);
+  // The script the calling worker runs; throws the same way.
+  Script& GetCurrentScript() const;
+  // Inside a queued action: take a checkpoint once the step is resolved.
+  void RequestCheckpoint() { saveState = true; }
+
+  // The summed change of one object: delta = the sum over the records of
+  // (record - initial), carrying the initial record's identity fields.
+  // The records are changed (each becomes its own difference).
+  static void CalculateObjectStateData(const ObjectStateData& initial, ObjectStateData& delta,
+                                       std::span<ObjectStateData* const> records);
+
+private:
+  struct ScriptEntry {
+    Script* script = nullptr;
+    Instance* instance = nullptr;
+    // Failed outside its own calls: never queued again.
+    bool failed = false;
+    // The step in which the fields below were set.
+    std::uint64_t step = 0;
+    ObjectStateData* result = nullptr;
+    std::size_t contactBegin = 0;
+    std::size_t contactEnd = 0;
+  };
+  struct ObjectEntry {
+    GameObject* object = nullptr;
+    std::vector<ScriptEntry> scripts;
+  };
+  // The records of one object merged in a step.
+  struct MergeEntry {
+    GameObject* object = nullptr;
+    ObjectEntry* owner = nullptr;
+    ObjectStateData* snapshot = nullptr;
+    std::vector<ObjectStateData*> records;
+  };
+  struct MergeSlot {
+    std::size_t index = 0;
+    std::uint64_t step = 0;
+  };
+  // A queued script with everything its worker needs, so that the workers
+  // read nothing that registration changes while a step is in flight.
+  struct WorkItem {
+    Script* script = nullptr;
+    Instance* instance = nullptr;
+    const ObjectStateData* snapshot = nullptr;
+    ObjectStateData* result = nullptr;
+    std::span<ObjectStateData* const> contacts;
+    bool failed = false;
+  };
+  struct WorkerState {
+    std::thread::id id;
+    Instance* currentInstance = nullptr;
+    Script* currentScript = nullptr;
+    std::vector<std::pair<Instance*, AsyncAction>> actions;
+  };
+
+  void ResolveWork(bool wait);
+  void PrepareWork();
+  void ExecuteWork();
+  void Reset();
+  void Merge();
+  void ExecuteAsyncActions();
+  void ClearAsyncActions();
+  void UpdateSharedValues();
+  void TimeoutHandler(std::thread::id id, std::exception_ptr failure);
+
+  void LeaveStepInFlight(Instance& instance, GameObject& object);
+  bool AddScript(Script& script, Instance& instance);
+  bool RemoveScript(Script& script);
+  void InitializeScript(Script& script);
+  ObjectEntry* FindObject(const GameObject* object) const;
+
+  // Per step.
+  bool ShouldRun(const Script& script) const;
+  void GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, GameObject* player);
+  MergeEntry& MergeFor(GameObject& object);
+  void EnqueueScripts();
+
+  // Worker side.
+  void WorkerOperation(int worker);
+  void RunScript(WorkerState& state, WorkItem& item);
+  WorkerState& CallingWorker(std::string_view operation) const;
+
+  Options options;
+  std::unique_ptr<Time> time;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<Manipulate> manipulate;
+  std::unique_ptr<Effect> effect;
+  std::unique_ptr<SpeechBubble> speechBubble;
+  std::unique_ptr<ScriptDebug> debug;
+  std::unique_ptr<Tag> tag;
+  std::unique_ptr<Cast> cast;
+  std::vector<std::pair<std::string, Platform::Lua::HostRef>> globalObjects;
+
+  // Registered scripts under their objects, in registration order.
+  std::vector<std::unique_ptr<ObjectEntry>> scriptKeyList;
+  std::unordered_map<const GameObject*, ObjectEntry*> objectIndex;
+  int scriptCount = 0;
+
+  std::unique_ptr<Utility::WorkerPool> workerPool;
+  std::vector<WorkerState> workers;
+  Utility::DataPool<ObjectStateData> objectStatePool{initialCapacity};
+
+  // The step in flight. Entries of the lists stay allocated from step to
+  // step; the counts say how many are in use.
+  std::uint64_t stepNumber = 0;
+  std::vector<MergeEntry> mergeKeyList;
+  std::size_t mergeCount = 0;
+  std::unordered_map<const GameObject*, MergeSlot> mergeIndex;
+  std::vector<ObjectStateData*> contactRecords;
+  std::vector<WorkItem> scriptQueue;
+  std::size_t queueHead = 0;
+  std::mutex queueLock;
+  std::vector<GameObject*> touching;
+
+  // Delivered broadcasts, shared by the scripts of a step.
+  std::vector<std::string> messageTexts;
+  std::vector<float> messageValues;
+  std::vector<std::int32_t> messageChannels;
+  std::vector<std::uint32_t> messageSenders;
+  Script::Messages messages;
+  std::vector<Broadcast> broadcastList;
+
+  bool restarted = false;
+  float restTime = 0;
+  float totalTime = 0;
+  bool workResolved = true;
+  bool saveState = false;
+};
+
+}  // namespace TambleEngine::Play::Systems::Lua

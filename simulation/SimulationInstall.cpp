@@ -1,0 +1,22 @@
+#include "simulation/SimulationInstall.h"
+
+#include <memory>
+
+#include "level/Systems/Creator.h"
+#include "simulation/Scripting/Lua/ScriptFactory.h"
+#include "simulation/Scripting/Lua/ScriptSystem.h"
+
+namespace TambleEngine::Play::Simulation {
+
+void Install(const InstallOptions& options) {
+  DataType::Scripting::Lua::ScriptFactory::Register();
+  Systems::Creator::Factories factories;
+  const Systems::Lua::ScriptSystem::Options scripts =
+      options.deterministicScripts ? Systems::Lua::ScriptSystem::Deterministic() : Systems::Lua::ScriptSystem::Options();
+  factories.script = [scripts](Project& project) {
+    return std::make_unique<Systems::Lua::ScriptSystem>(project, scripts);
+  };
+  Systems::Creator::Install(std::move(factories));
+}
+
+}  // namespace TambleEngine::Play::Simulation
