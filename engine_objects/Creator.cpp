@@ -13,6 +13,8 @@
 #include "engine_objects/Native/Texture2DUtility.h"
 #include "engine_objects/Native/GameObject.h"
 #include "engine_objects/Native/Geometry.h"
+#include "engine_objects/Native/Overlap.h"
+#include "engine_objects/Native/Ray.h"
 #include "engine_objects/Native/Utility/GameObjectLink.h"
 #include "platform/engine/SceneObject.h"
 #include "engine_objects/Native/Vector2.h"
@@ -114,6 +116,8 @@ std::unique_ptr<DataType::GameObject> Creator::GameObject(std::uint32_t guid, Pl
 }
 
 std::unique_ptr<DataType::Geometry> Creator::Geometry() { return std::make_unique<Native::Geometry>(); }
+std::unique_ptr<DataType::Overlap> Creator::Overlap() { return std::make_unique<Native::Overlap>(); }
+std::unique_ptr<DataType::Ray> Creator::Ray() { return std::make_unique<Native::Ray>(); }
 
 std::unique_ptr<Scripting::ObjectScript> Creator::Script(const std::string& name, DataType::GameObject& gameObject) {
   return Registered(Factories().scripts.script, "Script")(name, gameObject);

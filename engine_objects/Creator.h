@@ -29,8 +29,10 @@ class AudioClip;
 class GameObject;
 class Geometry;
 class Mesh;
+class Overlap;
 class ParticleEffect;
 class Quad;
+class Ray;
 class RenderTexture;
 class Texture2D;
 class Vector2;
@@ -91,6 +93,9 @@ public:
   static std::unique_ptr<DataType::GameObject> GameObject(std::uint32_t guid, Platform::Engine::SceneObject& engineObject);
   // An empty engine-backed geometry.
   static std::unique_ptr<DataType::Geometry> Geometry();
+  // The engine-backed query services (the singletons of Overlap and Ray).
+  static std::unique_ptr<DataType::Overlap> Overlap();
+  static std::unique_ptr<DataType::Ray> Ray();
   static std::unique_ptr<Scripting::ObjectScript> Script(const std::string& name, DataType::GameObject& gameObject);
   static std::unique_ptr<Scripting::ObjectScript> ScriptStateHolder(const std::string& name, DataType::GameObject* gameObject);
 

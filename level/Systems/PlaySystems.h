@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -69,38 +70,66 @@ public:
 
 class PhysicsSystem : public SuperSystem {
 public:
-  // Collisions between two objects switched off (or on again).
+  // A pair of objects whose collisions are ignored, as saved states keep it.
+  // The objects are named by guid: loading a state makes them anew.
   struct IgnoreCollisionData {
-    std::uint32_t first = 0;
-    std::uint32_t second = 0;
-    bool ignore = true;
+    // The timer of a pair ignored until the two are free of each other.
+    static constexpr float untilFree = -1;
+
+    std::uint32_t identifierA = 0;
+    std::uint32_t identifierB = 0;
+    // untilFree, or the seconds still to run.
+    float timer = untilFree;
+
+    IgnoreCollisionData Copy() const { return *this; }
     bool operator==(const IgnoreCollisionData&) const = default;
   };
 
-  // What the engine reported of the contact between two objects.
+  // The object a ray hit.
+  struct RaycastData {
+    DataType::GameObject* gameObject = nullptr;
+  };
+
+  // How two objects touched in the last contact window.
   struct ContactInformation {
-    float xNormal = 0, yNormal = 0;
+    float xNormal = 0;
+    float yNormal = 0;
     float impulse = 0;
-    float xImpactVelocity = 0, yImpactVelocity = 0;
-    float xPoint = 0, yPoint = 0;
+    float xImpactVelocity = 0;
+    float yImpactVelocity = 0;
+    float xPoint = 0;
+    float yPoint = 0;
   };
 
   using SuperSystem::SuperSystem;
+  // One fixed step of the tick.
   virtual void Simulate(float) {}
-  virtual std::vector<IgnoreCollisionData> GetIgnoreCollisionData() const { return {}; }
-  virtual void Ignore(const IgnoreCollisionData&) {}
-  // The distinct objects touching the object's layer (-1: its whole body):
-  // the first count entries of objects, valid until the next call.
-  virtual int GetGameObjectsTouchingLayer(DataType::GameObject&, int /*layer*/,
-                                          std::span<DataType::GameObject* const>& objects) {
-    objects = {};
+  // The distinct objects touching the object's body (layer -1) or one of its
+  // geometry layers. The span is the system's own buffer, valid until the
+  // next call; empty with no data when the object has no such layer.
+  virtual int GetGameObjectsTouchingLayer(DataType::GameObject&, int, std::span<DataType::GameObject* const>& gameObjects) {
+    gameObjects = {};
     return 0;
   }
-  // The contact of a (first) with b; false when there is none.
+  // False, recording nothing, for one object twice, objects without bodies,
+  // or static bodies unless allowStatic.
+  virtual bool IgnoreUntilFree(DataType::GameObject&, DataType::GameObject&, bool) { return false; }
+  virtual bool IgnoreFor(DataType::GameObject&, DataType::GameObject&, float, bool) { return false; }
+  // Ignores the pair a saved state kept, with the time it had left.
+  virtual void Ignore(const IgnoreCollisionData&) {}
+  // Takes a dynamic object out of the simulation until the run's first step.
+  virtual void IgnoreUntilFree(DataType::GameObject&) {}
+  // All zero and false when B did not touch A.
   virtual bool GetContactInformation(DataType::GameObject&, DataType::GameObject&, ContactInformation& contact) {
     contact = {};
     return false;
   }
+  virtual void StartSimulation() {}
+  virtual bool Raycast(float, float, float, float, float, std::optional<RaycastData>& hit) {
+    hit.reset();
+    return false;
+  }
+  virtual std::vector<IgnoreCollisionData> GetIgnoreCollisionData() const { return {}; }
 };
 
 class CameraSystem : public SuperSystem {

@@ -1,0 +1,48 @@
+// Which game objects overlap a box or a circle, answered as guids with
+// lazily resolved tags and instances. A process-wide singleton behind static
+// operations; the engine-backed class does the asking. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine_objects/HitRecord.h"
+#include "engine_objects/LayerHandle.h"
+#include "engine_objects/SuperDataType.h"
+#include "engine_objects/Vector2.h"
+
+namespace TambleEngine::DataType {
+
+class Overlap : public SuperDataType {
+public:
+  using SuperDataType::Deserialize;
+  using SuperDataType::Serialize;
+  using Layer = LayerHandle::Layer;
+
+  class HitData : public HitRecord {
+  public:
+    explicit HitData(std::uint32_t identifier) : HitRecord(identifier) {}
+  };
+
+  // Made through the factory on first use; lives for the whole run.
+  static Overlap& Instance();
+  // extents is the box's full width and height; the layer mask is a bit set of physics layers.
+  static std::vector<HitData> OverlapBox(const Vector2& origin, const Vector2& extents, Layer layerMask) {
+    return Instance().IOverlapBox(origin, extents, layerMask);
+  }
+  static std::vector<HitData> OverlapSphere(const Vector2& origin, float radius, Layer layerMask) {
+    return Instance().IOverlapSphere(origin, radius, layerMask);
+  }
+
+  Json Serialize(BinaryCollection&) override { return Json::object(); }
+  void Deserialize(const Json&, BinaryCollection&) override {}
+  void Destroy() override { Clear(); }
+  void Clear() override {}
+  std::string_view FullClassName() const override { return "TambleEngine.DataType.Overlap"; }
+
+protected:
+  virtual std::vector<HitData> IOverlapBox(const Vector2& origin, const Vector2& extents, Layer layerMask) = 0;
+  virtual std::vector<HitData> IOverlapSphere(const Vector2& origin, float radius, Layer layerMask) = 0;
+};
+
+}  // namespace TambleEngine::DataType

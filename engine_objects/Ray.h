@@ -1,0 +1,63 @@
+// What a ray or a moving circle hits, answered as guids with lazily resolved
+// tags and instances, nearest first. A process-wide singleton behind static
+// operations; the engine-backed class does the casting. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine_objects/HitRecord.h"
+#include "engine_objects/LayerHandle.h"
+#include "engine_objects/SuperDataType.h"
+#include "engine_objects/Vector2.h"
+
+namespace TambleEngine::DataType {
+
+class Ray : public SuperDataType {
+public:
+  using SuperDataType::Deserialize;
+  using SuperDataType::Serialize;
+  using Layer = LayerHandle::Layer;
+
+  class HitData : public HitRecord {
+  public:
+    HitData(std::uint32_t identifier, float distance, std::unique_ptr<Vector2> normal, std::unique_ptr<Vector2> point,
+            float distanceY)
+        : HitRecord(identifier), distance(distance), distanceY(distanceY), normal(std::move(normal)),
+          point(std::move(point)) {}
+
+    // Along the cast, as the physics reports it (0 for a cast that starts inside).
+    float distance;
+    // |origin.y - point.y|.
+    float distanceY;
+    std::unique_ptr<Vector2> normal;
+    // In world space.
+    std::unique_ptr<Vector2> point;
+  };
+
+  // Made through the factory on first use; lives for the whole run.
+  static Ray& Instance();
+  // The layer mask is a bit set of physics layers.
+  static std::vector<HitData> CastRay(const Vector2& origin, const Vector2& direction, float distance, Layer layerMask) {
+    return Instance().ICastRay(origin, direction, distance, layerMask);
+  }
+  static std::vector<HitData> CastCircle(const Vector2& origin, const Vector2& direction, float distance, float radius,
+                                         Layer layerMask) {
+    return Instance().ICastCircle(origin, direction, distance, radius, layerMask);
+  }
+
+  Json Serialize(BinaryCollection&) override { return Json::object(); }
+  void Deserialize(const Json&, BinaryCollection&) override {}
+  void Destroy() override { Clear(); }
+  void Clear() override {}
+  std::string_view FullClassName() const override { return "TambleEngine.DataType.Ray"; }
+
+protected:
+  virtual std::vector<HitData> ICastRay(const Vector2& origin, const Vector2& direction, float distance,
+                                        Layer layerMask) = 0;
+  virtual std::vector<HitData> ICastCircle(const Vector2& origin, const Vector2& direction, float distance,
+                                           float radius, Layer layerMask) = 0;
+};
+
+}  // namespace TambleEngine::DataType
