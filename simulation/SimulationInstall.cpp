@@ -5,6 +5,8 @@
 #include "level/Systems/Creator.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "simulation/Scripting/Lua/ScriptSystem.h"
+#include "simulation/Systems/Native/EffectSystem.h"
+#include "simulation/Systems/Native/SpeechSystem.h"
 
 namespace TambleEngine::Play::Simulation {
 
@@ -16,6 +18,9 @@ void Install(const InstallOptions& options) {
   factories.script = [scripts](Project& project) {
     return std::make_unique<Systems::Lua::ScriptSystem>(project, scripts);
   };
+  factories.effect = [](Project& project) { return std::make_unique<Systems::Native::EffectSystem>(project); };
+  factories.speech = [](Project& project) { return std::make_unique<Systems::Native::SpeechSystem>(project); };
+  Systems::Native::EffectSystem::RegisterEngineParts();
   Systems::Creator::Install(std::move(factories));
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
+#include "simulation/Scripting/Lua/Api/LuaScriptApi.h"
 #include "foundation/Device.h"
 #include "foundation/Profiler.h"
 #include "level/GameSession.h"
@@ -90,6 +91,7 @@ ScriptSystem::ScriptSystem(Project& owner, Options chosen)
   ScriptApiTypes::ScriptDebugType();
   ScriptApiTypes::TagType();
   ScriptApiTypes::CastType();
+  scriptApi = std::make_unique<Api::LuaScriptApi>(*this);
 }
 
 ScriptSystem::~ScriptSystem() {
@@ -261,6 +263,7 @@ void ScriptSystem::PrepareWork() {
         if (run) {
           scriptEntry.result = &objectStatePool.GetItem();
           MergeFor(object).records.push_back(scriptEntry.result);
+          AddRaycastHitRecords(*scriptEntry.script);
         }
       }
     }
@@ -306,6 +309,28 @@ void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, 
     MergeFor(*other).records.push_back(&record);
   }
   scriptEntry.contactEnd = contactRecords.size();
+}
+
+ScriptSystem::ObjectStateData& ScriptSystem::TakeHitRecord(GameObject& hit) {
+  ObjectStateData& record = objectStatePool.GetItem();
+  hit.FillState(record);
+  return record;
+}
+
+// A hit waiting for "OnRaycast" shows the hit object as it is now, in a
+// record of this step (the one it was cast with may have gone back to the
+// pool), and what the script changes there is merged onto the object with
+// this step's results.
+void ScriptSystem::AddRaycastHitRecords(Script& script) {
+  if (!script.HasFunction(Function::ONRAYCAST)) return;
+  for (Script::RaycastHit& hit : script.GetRaycastHits()) {
+    if (hit.hit == nullptr || hit.hit->ToBeDestroyed()) {
+      hit.record = nullptr;
+      continue;
+    }
+    hit.record = &TakeHitRecord(*hit.hit);
+    MergeFor(*hit.hit).records.push_back(hit.record);
+  }
 }
 
 ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object) {

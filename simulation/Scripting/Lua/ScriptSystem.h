@@ -46,6 +46,10 @@
 #include "platform/lua/Value.h"
 #include "simulation/Scripting/ScriptApi.h"
 
+namespace TambleEngine::Play::Systems::Api {
+class LuaScriptApi;
+}
+
 namespace TambleEngine::Play::Systems::Lua {
 
 class ScriptSystem : public Systems::ScriptSystem {
@@ -140,6 +144,9 @@ public:
   Script& GetCurrentScript() const;
   // Inside a queued action: take a checkpoint once the step is resolved.
   void RequestCheckpoint() { saveState = true; }
+  // Inside a queued action: a record filled from the object a ray hit, which
+  // stays out of the pool until the next step is resolved.
+  ObjectStateData& TakeHitRecord(GameObject& hit);
 
   // The summed change of one object: delta = the sum over the records of
   // (record - initial), carrying the initial record's identity fields.
@@ -211,6 +218,7 @@ private:
   bool ShouldRun(const Script& script) const;
   void GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, GameObject* player);
   MergeEntry& MergeFor(GameObject& object);
+  void AddRaycastHitRecords(Script& script);
   void EnqueueScripts();
 
   // Worker side.
@@ -228,6 +236,8 @@ private:
   std::unique_ptr<Tag> tag;
   std::unique_ptr<Cast> cast;
   std::vector<std::pair<std::string, Platform::Lua::HostRef>> globalObjects;
+  // The operations of the shared objects, as globals of every script.
+  std::unique_ptr<Api::LuaScriptApi> scriptApi;
 
   // Registered scripts under their objects, in registration order.
   std::vector<std::unique_ptr<ObjectEntry>> scriptKeyList;

@@ -16,6 +16,21 @@ Record& RecordArgument(Call& call) { return call.Object<Record>(0, DataType::Scr
 const HostType<Game>& GameType() {
   static const HostType<Game> type = [] {
     HostType<Game> t("Game");
+    // Read only: every script of the step reads the same values.
+    t.Property("collectableCount", [](Game& g, Platform::Lua::Value& out) {
+      Platform::Lua::detail::Load(g.Shared() != nullptr ? g.Shared()->collectableCount : 0, out);
+    });
+    t.Property("maxCollectableCount", [](Game& g, Platform::Lua::Value& out) {
+      Platform::Lua::detail::Load(g.Shared() != nullptr ? g.Shared()->maxCollectableCount : 0, out);
+    });
+    t.Property("playerData", [](Game& g, Platform::Lua::Value& out) {
+      Record* player = g.Shared() != nullptr ? g.Shared()->playerData : nullptr;
+      if (player != nullptr) {
+        out.SetObject(DataType::Scripting::Lua::ObjectStateDataType().Ref(*player, Platform::Lua::Access::ReadOnly));
+      } else {
+        out.SetNil();
+      }
+    });
     t.Method("Instantiate", [](Game& g, Call& c) {
       g.Instantiate(c.UInt(0), c.UInt(1), c.Float(2), c.Float(3), c.Float(4), c.Float(5), c.Float(6), c.Float(7),
                     c.Float(8));

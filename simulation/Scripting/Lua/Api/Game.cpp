@@ -10,8 +10,9 @@
 
 namespace TambleEngine::Play::Systems::Api {
 
-Game::Game(ScriptApiContext& context)
+Game::Game(ScriptApiContext& context, const ScriptSystem::Game* shared)
     : context(context),
+      shared(shared),
       spawns(std::string(className) + ".Instantiate", "instances", maxSpawnsPerStep, maxSpawnsPerLevel) {}
 
 void Game::Instantiate(std::uint32_t, std::uint32_t blueprintNumber, float xPos, float yPos, float xScale,

@@ -1,6 +1,6 @@
 // "Game": spawning, checkpoints, the end of the run, collectables, signals,
-// broadcasts and what scripts do to the player and the camera. Every
-// operation queues an action that runs on the main thread when the step is
+// broadcasts and what scripts do to the player and the camera, beside the
+// read-only counts and player record of the step. Every operation queues an action that runs on the main thread when the step is
 // resolved, with the calling script's instance as the caller.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "simulation/Scripting/Lua/Api/ScriptApiContext.h"
 #include "simulation/Scripting/Lua/Api/SpawnLimit.h"
+#include "simulation/Scripting/ScriptApi.h"
 
 namespace TambleEngine::Play::Systems::Api {
 
@@ -19,7 +20,11 @@ public:
   static constexpr std::uint32_t maxSpawnsPerStep = 16;
   static constexpr std::uint32_t maxSpawnsPerLevel = 1000;
 
-  explicit Game(ScriptApiContext& context);
+  // shared holds the counts and the player's record that the script system
+  // writes before every step; scripts read them through this object.
+  explicit Game(ScriptApiContext& context, const ScriptSystem::Game* shared = nullptr);
+
+  const ScriptSystem::Game* Shared() const { return shared; }
 
   // callerGuid is not used: the caller is the calling script's instance.
   void Instantiate(std::uint32_t callerGuid, std::uint32_t blueprintNumber, float xPos, float yPos, float xScale,
@@ -40,6 +45,7 @@ private:
              float xVel, float yVel, float rotation);
 
   ScriptApiContext& context;
+  const ScriptSystem::Game* shared;
   SpawnLimit spawns;
 };
 
