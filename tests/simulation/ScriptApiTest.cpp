@@ -9,6 +9,7 @@
 #include "foundation/support/LogCapture.h"
 #include "level/Scene.h"
 #include "level/support/TestProject.h"
+#include "simulation/Scripting/ScriptApiTypes.h"
 #include "support/ApiFixture.h"
 #include "support/ScriptingFixture.h"
 
@@ -52,6 +53,7 @@ protected:
     LevelTest::TestProject project;
     Play::Instance caller(project.Create<Play::Scene>());
     context.Resolve(caller);
+    caller.Clear(true);
   }
 
   RecordingContext context;
@@ -160,6 +162,33 @@ TEST_F(ScriptApiTest, LoggingIsCappedPerRunAndTheCapIsLoggedOnce) {
       EXPECT_LE(entry.message.size(), DataType::Scripting::Lua::ScriptLog::maxLineLength + 3);
     }
   }
+}
+
+TEST_F(ScriptApiTest, WhatEveryScriptOfAStepReadsIsReadOnly) {
+  LevelTest::TestProject project;
+  Play::Systems::ScriptSystem::Game shared(project);
+  Record player;
+  player.xPos = 4;
+  shared.playerData = &player;
+  shared.collectableCount = 2;
+  Api::Game game(context, &shared);
+  Play::Systems::ScriptSystem::Input input;
+  input.right = true;
+  auto script = Scripted();
+  script->GetScript().SetGlobal("Game", Platform::Lua::Value::Object(Api::GameType().Ref(game)));
+  script->GetScript().SetGlobal("Input",
+                                Platform::Lua::Value::Object(Play::Systems::ScriptApiTypes::InputType().Ref(input)));
+  Run(*script, "x = Game.playerData.xPos c = Game.collectableCount r = Input.right");
+  EXPECT_EQ(script->GetVariable<double>("x"), 4);
+  EXPECT_EQ(script->GetVariable<double>("c"), 2);
+  EXPECT_EQ(script->GetVariable<bool>("r"), true);
+  for (const char* write : {"Game.playerData.xPos = 9", "Game.collectableCount = 9", "Game.playerData = obj",
+                            "Input.right = false", "Tag.player = 1"}) {
+    EXPECT_FALSE(script->GetScript().RunChunk(write, "write")) << write;
+  }
+  EXPECT_FLOAT_EQ(player.xPos, 4);
+  EXPECT_EQ(shared.collectableCount, 2);
+  EXPECT_TRUE(input.right);
 }
 
 TEST_F(ScriptApiTest, RaysAreCastOnlyForScriptsWithOnRaycast) {
