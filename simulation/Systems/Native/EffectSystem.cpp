@@ -120,29 +120,30 @@ void EffectSystem::Start(std::unique_ptr<DataType::GameObject> effectObject, std
 void EffectSystem::PlayParticleSystemLocal(DataType::GameObject& gameObject, std::uint32_t resourceNumber,
                                            std::uint32_t particleID, const DataType::Vector3& localPosition,
                                            const DataType::Vector2& up, float scaleMultiplier, float simulationSpeed) {
-  std::unique_ptr<DataType::GameObject> effectObject = Begin(resourceNumber, simulationSpeed);
-  if (!effectObject) return;
-  float x = 0, y = 0, z = 0, sx = 1, sy = 1, sz = 1;
+  float x = 0, y = 0, z = 0;
   gameObject.GetPosition(x, y, z);
-  gameObject.GetScale(sx, sy, sz);
-  effectObject->SetParent(&gameObject);
-  effectObject->SetPosition(x + localPosition.X(), y + localPosition.Y(), z + localPosition.Z());
-  effectObject->SetUpVector(up);
-  const float scale = sx * scaleMultiplier;
-  effectObject->SetScale(scale, scale, scale);
-  Start(std::move(effectObject), particleID, simulationSpeed);
+  Play(gameObject, &gameObject, resourceNumber, particleID, x + localPosition.X(), y + localPosition.Y(),
+       z + localPosition.Z(), up, scaleMultiplier, simulationSpeed);
 }
 
 void EffectSystem::PlayParticleSystemAtPoint(DataType::GameObject& gameObject, std::uint32_t resourceNumber,
                                              std::uint32_t particleID, const DataType::Vector3& position,
                                              const DataType::Vector2& up, float scaleMultiplier, float simulationSpeed) {
+  float x = 0, y = 0, z = 0;
+  gameObject.GetPosition(x, y, z);
+  Play(gameObject, nullptr, resourceNumber, particleID, position.X(), position.Y(), position.Z() + z, up,
+       scaleMultiplier, simulationSpeed);
+}
+
+void EffectSystem::Play(DataType::GameObject& gameObject, DataType::GameObject* parent, std::uint32_t resourceNumber,
+                        std::uint32_t particleID, float x, float y, float z, const DataType::Vector2& up,
+                        float scaleMultiplier, float simulationSpeed) {
   std::unique_ptr<DataType::GameObject> effectObject = Begin(resourceNumber, simulationSpeed);
   if (!effectObject) return;
-  float x = 0, y = 0, z = 0, sx = 1, sy = 1, sz = 1;
-  gameObject.GetPosition(x, y, z);
+  float sx = 1, sy = 1, sz = 1;
   gameObject.GetScale(sx, sy, sz);
-  effectObject->SetParent(nullptr);
-  effectObject->SetPosition(position.X(), position.Y(), position.Z() + z);
+  effectObject->SetParent(parent);
+  effectObject->SetPosition(x, y, z);
   effectObject->SetUpVector(up);
   const float scale = sx * scaleMultiplier;
   effectObject->SetScale(scale, scale, scale);

@@ -58,6 +58,11 @@ private:
   // The effect object ready to be placed, or none (logged).
   std::unique_ptr<DataType::GameObject> Begin(std::uint32_t resourceNumber, float simulationSpeed);
   void Start(std::unique_ptr<DataType::GameObject> effectObject, std::uint32_t particleID, float simulationSpeed);
+  // An effect of the resource for the object, under the parent (none: left
+  // in the world) at the world position, scaled by the object's x scale.
+  void Play(DataType::GameObject& gameObject, DataType::GameObject* parent, std::uint32_t resourceNumber,
+            std::uint32_t particleID, float x, float y, float z, const DataType::Vector2& up, float scaleMultiplier,
+            float simulationSpeed);
 
   std::vector<Platform::Engine::RoutineHandle> stopCoroutines;
   bool limitLogged = false;

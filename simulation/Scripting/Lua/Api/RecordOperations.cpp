@@ -12,6 +12,13 @@ constexpr float velocityThreshold = 0.1f;
 constexpr float forceThreshold = 0.00001f;
 constexpr float torqueThreshold = 0.01f;
 
+// Each part of (x, y, z) held against the record's velocity.
+void LimitAgainstVelocity(const DataType::Scripting::ObjectStateData& obj, float& x, float& y, float& z, float max) {
+  x = RecordOperations::GetMaxAddValue(obj.xVel, x, max);
+  y = RecordOperations::GetMaxAddValue(obj.yVel, y, max);
+  z = RecordOperations::GetMaxAddValue(obj.zVel, z, max);
+}
+
 }  // namespace
 
 float RecordOperations::GetMaxAddValue(float old, float add, float max) {
@@ -34,11 +41,7 @@ float RecordOperations::Clamp(float v, float maxValue) {
 
 void RecordOperations::AddVelocity(ObjectStateData& obj, float x, float y, float z, float maxValue, float priority) {
   const float max = std::fabs(maxValue);
-  if (max > velocityThreshold) {
-    x = GetMaxAddValue(obj.xVel, x, max);
-    y = GetMaxAddValue(obj.yVel, y, max);
-    z = GetMaxAddValue(obj.zVel, z, max);
-  }
+  if (max > velocityThreshold) LimitAgainstVelocity(obj, x, y, z, max);
   obj.xVel += x;
   obj.yVel += y;
   obj.zVel += z;
@@ -69,11 +72,7 @@ void RecordOperations::SetVelocityY(ObjectStateData& obj, float value, float max
 void RecordOperations::AddForce(ObjectStateData& obj, float x, float y, float z, float maxValue) {
   const float max = std::fabs(maxValue);
   // Limited against the velocity, not the force.
-  if (max > forceThreshold) {
-    x = GetMaxAddValue(obj.xVel, x, max);
-    y = GetMaxAddValue(obj.yVel, y, max);
-    z = GetMaxAddValue(obj.zVel, z, max);
-  }
+  if (max > forceThreshold) LimitAgainstVelocity(obj, x, y, z, max);
   obj.xForce += x;
   obj.yForce += y;
   obj.zForce += z;
