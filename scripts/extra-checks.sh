@@ -8,10 +8,7 @@ JOBS="${TAMBLE_JOBS:-$(nproc)}"
 # Test programs that must also pass under ThreadSanitizer, as
 # "target" or "target:gtest-filter".
 TSAN_TARGETS=(
-  # The many-cycles worker-pool test shows a race under ThreadSanitizer now
-  # and then (a worker's last write against the test's teardown after Join);
-  # it stays out of this run until the pool's shutdown is fixed.
-  "tests_foundation:*-WorkerPool.ManyCyclesLoseNoReleaseAndSeeEachCyclesArguments"
+  tests_foundation
   tests_platform_lua
 )
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then

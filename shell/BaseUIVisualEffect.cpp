@@ -1,6 +1,8 @@
 #include "shell/BaseUIVisualEffect.h"
 
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -34,6 +36,12 @@ void BaseUIVisualEffect::DoPlay() {
 
 void BaseUIVisualEffect::DoDisable() { GetSceneObject().SetActive(false); }
 
+Platform::UI::RectTransform& BaseUIVisualEffect::MyRectTransform() {
+  // The rectangle lives on this effect's own object, so it outlives the effect.
+  if (!myRectTransform) myRectTransform = &Platform::UI::RectTransform::Of(GetSceneObject());
+  return *myRectTransform;
+}
+
 void BaseUIVisualEffect::HandleOnEnable() { StopAllRoutines(); }
 void BaseUIVisualEffect::HandleOnDisable() { StopAllRoutines(); }
 
@@ -43,6 +51,11 @@ void BaseUIVisualEffect::OnEnable() {
 }
 
 void BaseUIVisualEffect::OnDisable() { HandleOnDisable(); }
+
+EffectTextLabel* BaseUIVisualEffect::ObjectLabel() {
+  if (!objectLabel) objectLabel = std::make_unique<UILabelText>(GetSceneObject().GetComponent<Platform::UI::Label>());
+  return objectLabel->HasLabel() ? objectLabel.get() : nullptr;
+}
 
 Platform::Engine::RoutineHandle BaseUIVisualEffect::StartEffectRoutine(Platform::Engine::Routine routine) {
   return Utility::Coroutine::SafeStartCoroutine(*this, std::move(routine), false);

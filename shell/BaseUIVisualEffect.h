@@ -6,14 +6,20 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "shell/UILabelText.h"
+#include "shell/UpdateInstanceObject.h"
+
+namespace Platform::UI {
+class RectTransform;
+}
 
 namespace TambleEngine::GraphicalInterface {
 
-class BaseUIVisualEffect : public Platform::Engine::Component {
+class BaseUIVisualEffect : public UpdateInstanceObject {
 public:
   bool renameObject = false;
   std::string nameEffect = "NONAME";
@@ -25,6 +31,8 @@ public:
   // Initialises when needed, activates the object, then HandleOnEnable.
   virtual void DoPlay();
   void DoDisable();
+  // The object's rectangle, looked up (or added) once.
+  Platform::UI::RectTransform& MyRectTransform();
 
 protected:
   // Both stop every routine of this component; members start theirs after.
@@ -39,8 +47,15 @@ protected:
   // active, the work, then a wait for the end of the frame; once it is not,
   // DoDisable and the end.
   Platform::Engine::RoutineHandle StartLooping(std::function<void()> frameWork);
+  // The label on this effect's own object, the label effects' default; null
+  // when the object has none.
+  EffectTextLabel* ObjectLabel();
 
   bool isInit = false;
+
+private:
+  Platform::UI::RectTransform* myRectTransform = nullptr;
+  std::unique_ptr<UILabelText> objectLabel;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -1,32 +1,35 @@
 // The UI toolkit's own button with the game's feel: it shrinks while the
 // pointer is over it, and every click plays the click sound and restores
-// its size. Until the toolkit's button lands, `onClick` stands in for the
-// toolkit's click event and the toolkit's own pointer handling is empty.
+// its size; the button's other click listeners are unaffected.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "shell/Delegate.h"
+#include "platform/ui/Button.h"
 #include "shell/NativeControlFeel.h"
+#include "shell/ToolkitGraphicTarget.h"
 
 namespace TambleEngine::GraphicalInterface {
 
-class NativeButtonInterface : public Platform::Engine::Component, public NativeControlFeel {
+class NativeButtonInterface : public Platform::UI::Button, public NativeControlFeel {
 public:
   NativeButtonInterface() : NativeControlFeel(1.0f, true) {}
 
-  // The toolkit button's click event; its other listeners are unaffected.
-  CombinedAction<> onClick;
-  void Click() const { onClick.Invoke(); }
+  // The toolkit button's click event.
+  using Platform::UI::Button::OnClick;
 
+  // The toolkit's own handling, then the shrink (or full size again).
+  void OnPointerEnter(Platform::UI::PointerEventData& eventData) override;
+  void OnPointerExit(Platform::UI::PointerEventData& eventData) override;
+  // The shrink alone.
   virtual void OnPointerEnter();
   virtual void OnPointerExit();
 
 protected:
   void Awake() override;
   void OnEnable() override;
+  ScalableGraphic* ControlTarget() override;
 
 private:
-  Delegate<> clickFeel_;
+  ToolkitGraphicTarget toolkitTarget_;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

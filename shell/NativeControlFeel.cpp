@@ -6,7 +6,7 @@ namespace TambleEngine::GraphicalInterface {
 
 void NativeControlFeel::SetTargetGraphicScale(float scale) {
   const Platform::UI::Vector3 scaled{scale, scale, 1.0f};
-  if (targetGraphic) targetGraphic->SetLocalScale(scaled);
+  if (ScalableGraphic* target = Target()) target->SetLocalScale(scaled);
   if (!clickApplyChildren || !children) return;
   for (ScalableGraphic* child : *children) {
     if (child) child->SetLocalScale(scaled);

@@ -28,7 +28,8 @@ public:
   bool clickApplyChildren;
   // Authored; may be absent.
   std::optional<std::vector<ScalableGraphic*>> children;
-  // The toolkit control's target graphic, or none.
+  // Set to scale something other than the toolkit control's own target
+  // graphic.
   ScalableGraphic* targetGraphic = nullptr;
 
   // (scale, scale, 1) on the target graphic and, when asked, every child.
@@ -42,6 +43,10 @@ protected:
   NativeControlFeel(float clickForce, bool clickApplyChildren)
       : clickForce(clickForce), clickApplyChildren(clickApplyChildren) {}
   ~NativeControlFeel() = default;
+
+  // targetGraphic when set, otherwise the control's own target graphic.
+  ScalableGraphic* Target() { return targetGraphic ? targetGraphic : ControlTarget(); }
+  virtual ScalableGraphic* ControlTarget() { return nullptr; }
 };
 
 }  // namespace TambleEngine::GraphicalInterface

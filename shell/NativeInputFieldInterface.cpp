@@ -1,13 +1,36 @@
 #include "shell/NativeInputFieldInterface.h"
 
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/EventSystem.h"
 #include "shell/PageHandler.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 void NativeInputFieldInterface::SetInteractable(bool interactable) {
   SetEnabled(interactable);
-  if (targetGraphic) targetGraphic->SetColor(targetGraphic->GetColor().WithAlpha(interactable ? 1.0f : disabledAlpha));
+  if (ScalableGraphic* target = Target()) {
+    target->SetColor(target->GetColor().WithAlpha(interactable ? 1.0f : disabledAlpha));
+  }
+}
+
+void NativeInputFieldInterface::OnPointerEnter(Platform::UI::PointerEventData& eventData) {
+  TextField::OnPointerEnter(eventData);
+  OnPointerEnter();
+}
+
+void NativeInputFieldInterface::OnPointerExit(Platform::UI::PointerEventData& eventData) {
+  TextField::OnPointerExit(eventData);
+  OnPointerExit();
+}
+
+void NativeInputFieldInterface::OnSelect(Platform::UI::BaseEventData& eventData) {
+  TextField::OnSelect(eventData);
+  OnSelect();
+}
+
+void NativeInputFieldInterface::OnDeselect(Platform::UI::BaseEventData& eventData) {
+  TextField::OnDeselect(eventData);
+  OnDeselect();
 }
 
 void NativeInputFieldInterface::OnPointerEnter() { SetTargetGraphicScale(HoverScale()); }
@@ -23,11 +46,19 @@ void NativeInputFieldInterface::OnDeselect() {
   OnClick();
 }
 
-void NativeInputFieldInterface::OnEnable() { SetTargetGraphicScale(1.0f); }
+void NativeInputFieldInterface::OnEnable() {
+  TextField::OnEnable();
+  SetTargetGraphicScale(1.0f);
+}
 
 void NativeInputFieldInterface::OnApplicationFocus(bool focused) {
   if (!focused || !GetSceneObject().ActiveInHierarchy() || !Enabled() || !PageHandler::Current().IsInit()) return;
-  OnDeselect();
+  Platform::UI::BaseEventData eventData(Platform::UI::EventSystem::Current());
+  OnDeselect(eventData);
+}
+
+ScalableGraphic* NativeInputFieldInterface::ControlTarget() {
+  return toolkitTarget_.Follow(TargetGraphic());
 }
 
 }  // namespace TambleEngine::GraphicalInterface

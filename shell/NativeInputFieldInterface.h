@@ -1,25 +1,32 @@
 // The UI toolkit's own text field with the game's feel: a shrink while the
 // pointer is over it, the click sound when it is selected and deselected,
-// a dimmed look while not interactable, and a deselect when the app
-// regains focus. Until the toolkit's field lands its own handling is empty.
+// a dimmed look while switched off, and a deselect when the app regains
+// focus.
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/ui/TextField.h"
 #include "shell/NativeControlFeel.h"
+#include "shell/ToolkitGraphicTarget.h"
 
 namespace TambleEngine::GraphicalInterface {
 
-class NativeInputFieldInterface : public Platform::Engine::Component, public NativeControlFeel {
+class NativeInputFieldInterface : public Platform::UI::TextField, public NativeControlFeel {
 public:
   static constexpr float disabledAlpha = 0.3f;
 
   NativeInputFieldInterface() : NativeControlFeel(0.6f, false) {}
 
-  // Enables or disables the field; its target graphic keeps its colour at
-  // full opacity, or at disabledAlpha.
+  // Switches the field component on or off; its target graphic keeps its
+  // colour at full opacity, or at disabledAlpha.
   void SetInteractable(bool interactable);
   bool IsSelected() const { return selected_; }
 
+  // The toolkit's own handling, then the game's feel.
+  void OnPointerEnter(Platform::UI::PointerEventData& eventData) override;
+  void OnPointerExit(Platform::UI::PointerEventData& eventData) override;
+  void OnSelect(Platform::UI::BaseEventData& eventData) override;
+  void OnDeselect(Platform::UI::BaseEventData& eventData) override;
+  // The game's feel alone.
   virtual void OnPointerEnter();
   virtual void OnPointerExit();
   virtual void OnSelect();
@@ -29,9 +36,11 @@ protected:
   void OnEnable() override;
   // Regaining focus deselects the field once the UI handler is initialised.
   void OnApplicationFocus(bool focused) override;
+  ScalableGraphic* ControlTarget() override;
 
 private:
   bool selected_ = false;
+  ToolkitGraphicTarget toolkitTarget_;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

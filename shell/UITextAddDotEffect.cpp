@@ -9,6 +9,7 @@ namespace TambleEngine::GraphicalInterface {
 
 void UITextAddDotEffect::Init() {
   BaseUIVisualEffect::Init();
+  if (!myText && !myRIXO) myRIXO = ObjectLabel();
   if (myText) startText = myText->Text();
   if (myRIXO) startText = myRIXO->Text();
 }

@@ -11,6 +11,7 @@ void UITextLimitLength::Apply() {
 
 void UITextLimitLength::HandleOnEnable() {
   BaseUIVisualEffect::HandleOnEnable();
+  if (!myRIXO) myRIXO = ObjectLabel();
   StartLooping([this] { Apply(); });
 }
 

@@ -7,6 +7,7 @@ namespace TambleEngine::GraphicalInterface {
 
 void UITextRandomize::HandleOnEnable() {
   BaseUIVisualEffect::HandleOnEnable();
+  if (!myRIXO) myRIXO = ObjectLabel();
   const auto index = TextEffects::PickOption(static_cast<int>(textOptions.size()), prevIndex,
                                              [] { return TambleEngine::Utility::Random::Value(); });
   if (!index) return;

@@ -25,6 +25,10 @@ struct Sprite {
   std::shared_ptr<Render::Texture2D> texture;
   Rect rect;  // pixels of the texture, rows from the bottom
   SpriteBorder border;
+  // Where the sprite is held, as a fraction of its region, and how many
+  // texture pixels make one world unit when it is shown in the world.
+  Vector2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100.0f;
 
   // The whole texture, with an optional border.
   static std::shared_ptr<Sprite> Create(std::string name, std::shared_ptr<Render::Texture2D> texture,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,13 @@ namespace {
 int CoresMinusOne() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1); }
 
 void Throw(std::span<void* const>) { throw std::runtime_error("script broke"); }
+
+// A failure is only reported once its thread has ended, so the tests wait
+// for that rather than hoping it happens within a short time limit.
+void AwaitExit(const WorkerPool::Worker& worker) {
+  for (int i = 0; i < 10000 && !worker.Exited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(worker.Exited());
+}
 
 }  // namespace
 
@@ -87,6 +95,7 @@ TEST(WorkerPool, FailedWorkerIsReportedWhenTheLimitRunsOut) {
   for (int i = 0; i < 3; ++i) pool.GetWorker(i).SetOperation([](std::span<void* const>) {});
   pool.GetWorker(1).SetOperation(Throw);
   pool.RunOperation();
+  AwaitExit(pool.GetWorker(1));
 
   EXPECT_EQ(FailureOf([&] { pool.Wait(0.05f); }), Messages("WorkerPool.Wait: Timeout (1) on script ", "script broke"));
   EXPECT_FALSE(pool.Done());
@@ -99,6 +108,7 @@ TEST(WorkerPool, TimeoutCallbackHearsOfEachFailedWorker) {
   pool.GetWorker(0).SetOperation(Throw);
   pool.GetWorker(1).SetOperation([](std::span<void* const>) {});
   pool.RunOperation();
+  AwaitExit(pool.GetWorker(0));
 
   std::vector<std::thread::id> failed;
   std::string failure;
@@ -126,6 +136,7 @@ TEST(WorkerPool, JoinAfterAFailedWorkerStillStopsEveryThreadThenReports) {
   WorkerPool pool(3, 4);
   pool.GetWorker(2).SetOperation(Throw);
   pool.RunOperation();
+  AwaitExit(pool.GetWorker(2));
   EXPECT_EQ(FailureOf([&] { pool.Join(0.05f); }), Messages("WorkerPool.Wait: Timeout (2) on script ", "script broke"));
   EXPECT_EQ(pool.GetWorkerCount(), 0);
   EXPECT_EQ(TestSupport::ThreadCountSettling(before), before);

@@ -11,6 +11,9 @@
 #include "shell/NativeButtonInterface.h"
 #include "shell/NativeInputFieldInterface.h"
 #include "shell/OnOffBtn.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {
@@ -95,15 +98,15 @@ TEST_F(NativeControlsTest, ChildrenShrinkOnlyWhenAskedAndPresent) {
 TEST_F(NativeControlsTest, EveryClickPlaysTheSoundRestoresTheSizeAndKeepsOtherListeners) {
   auto& button = Make<NativeButtonInterface>();
   int other = 0;
-  button.onClick.Add([&other] { ++other; });
+  button.OnClick().Add([&other] { ++other; });
   button.OnPointerEnter();
-  button.Click();
-  button.Click();
+  button.Press();
+  button.Press();
   EXPECT_EQ(played, (std::vector<std::string>{"UI_Click", "UI_Click"}));
   EXPECT_EQ(other, 2);
   EXPECT_EQ(graphic.scale, (Vector3{1.0f, 1.0f, 1.0f}));
   button.onClickSound.clear();
-  button.Click();
+  button.Press();
   EXPECT_EQ(played.size(), 2u);
 }
 
@@ -167,6 +170,34 @@ TEST_F(NativeControlsTest, TheTwoStateButtonTogglesOncePerClipAndIgnoresClicksDu
   toggle.OnButtonClick();
   EXPECT_FALSE(toggle.IsOn);
   EXPECT_EQ(clips.played, (std::vector<std::string>{"PressedOff", "PressedOn"}));
+}
+
+TEST_F(NativeControlsTest, TheToolkitControlsScaleAndDimTheirOwnTargetGraphic) {
+  using Platform::UI::RectTransform;
+  auto& buttonRect = RectTransform::CreateObject("button");
+  auto& image = buttonRect.GetSceneObject().AddComponent<Platform::UI::Image>();
+  auto& button = buttonRect.GetSceneObject().AddComponent<NativeButtonInterface>();
+  button.SetTargetGraphic(&image);
+  int clicks = 0;
+  button.OnClick().Add([&clicks] { ++clicks; });
+  Platform::UI::PointerEventData pointer;
+  button.OnPointerEnter(pointer);
+  EXPECT_TRUE(button.IsPointerInside());
+  EXPECT_FLOAT_EQ(buttonRect.LocalScale().x, 0.8f);
+  button.Press();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(played, (std::vector<std::string>{"UI_Click"}));
+  EXPECT_EQ(buttonRect.LocalScale(), (Vector3{1.0f, 1.0f, 1.0f}));
+
+  auto& fieldRect = RectTransform::CreateObject("field");
+  auto& frame = fieldRect.GetSceneObject().AddComponent<Platform::UI::Image>();
+  frame.SetColor({0.2f, 0.4f, 0.6f, 0.5f});
+  auto& field = fieldRect.GetSceneObject().AddComponent<NativeInputFieldInterface>();
+  field.SetTargetGraphic(&frame);
+  field.SetInteractable(false);
+  EXPECT_EQ(frame.GetColor(), (Color{0.2f, 0.4f, 0.6f, 0.3f}));
+  field.SetInteractable(true);
+  EXPECT_EQ(frame.GetColor(), (Color{0.2f, 0.4f, 0.6f, 1.0f}));
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// The editor's conversions between drawing resources and what the UI shows.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Sprite.h"
+#include "shell/Utility.h"
+
+namespace TambleEngine::Play {
+class Resource;
+class Tamble;
+}  // namespace TambleEngine::Play
+
+namespace TambleEngine::GraphicalInterface {
+
+class Utility::Editor {
+public:
+  // A sprite of the whole colour picture of the resource, held at its
+  // centre, 100 pixels per unit; none when the resource has no picture.
+  static std::shared_ptr<Platform::UI::Sprite> TambleToSprite(const Play::Tamble& resource);
+  // Sorts the list by resource name, in place, and returns it.
+  static std::vector<Play::Resource*>& GetSortedResourceList(std::vector<Play::Resource*>& resources);
+  // Name order for lists players read: letter case only breaks ties, so
+  // "apple" and "Apple" stand together before "banana".
+  static bool SortResourceByName(const Play::Resource* a, const Play::Resource* b);
+};
+
+}  // namespace TambleEngine::GraphicalInterface
