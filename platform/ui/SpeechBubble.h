@@ -77,7 +77,7 @@ protected:
   void Awake() override;
 
 private:
-  Color defaultColor = Color(1, 1, 1, 1);
+  Color defaultColor = Color::White();
 };
 
 }  // namespace Platform::UI

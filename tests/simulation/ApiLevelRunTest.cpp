@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "level/Blueprint.h"
@@ -63,6 +64,27 @@ TEST(ApiLevelRunTest, EveryApiObjectPlaysWithoutAnErrorLine) {
     actor.SetScene(nullptr);
   }
   Platform::Engine::Clock::UseManualClock(false);
+}
+
+TEST(ApiLevelRunTest, ParticleIdsAreUniqueAcrossWorkersUnderLoad) {
+  ScriptLevel level(LuaSystem::Options{4, false});
+  const std::string source =
+      "ids = {}\nfunction Update() for i = 1, 50 do ids[#ids + 1] = Effect.PlayParticleEffect(obj.guid, 0, false, "
+      "0, 0, 0, 0, 1, 1, 1) end end";
+  std::vector<TestInstance*> actors;
+  for (std::uint32_t guid = 1; guid <= 16; ++guid) actors.push_back(&level.Spawn(guid, {source}));
+  level.Tick(20);
+  level.system->Clear();
+  std::set<std::uint32_t> unique;
+  std::size_t taken = 0;
+  for (TestInstance* actor : actors) {
+    const std::vector<std::uint32_t> ids = level.ScriptOf(*actor).GetArrayVariable<std::uint32_t>("ids");
+    taken += ids.size();
+    unique.insert(ids.begin(), ids.end());
+  }
+  EXPECT_EQ(taken, 16u * 50u * 10u);
+  EXPECT_EQ(unique.size(), taken);
+  EXPECT_EQ(level.log.Count(LogType::Error), 0u);
 }
 
 }  // namespace
