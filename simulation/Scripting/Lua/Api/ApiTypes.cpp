@@ -100,8 +100,9 @@ const HostType<ScriptDebug>& ScriptDebugType() {
 const HostType<Tag>& TagType() {
   static const HostType<Tag> type = [] {
     HostType<Tag> t("Tag");
-    for (const auto& [name, value] : Tag::fields) {
-      t.Property(name, [value](Tag&, Platform::Lua::Value& out) { Platform::Lua::detail::Load(value, out); });
+    for (const auto& field : Tag::fields) {
+      const std::int32_t value = field.second;
+      t.Property(field.first, [value](Tag&, Platform::Lua::Value& out) { Platform::Lua::detail::Load(value, out); });
     }
     t.Method("Contains", [](Tag&, Call& c) { c.ReturnBoolean(Tag::Contains(c.Int(0), c.Int(1))); });
     return t;

@@ -9,7 +9,7 @@ namespace TambleEngine::Play::Systems::Api {
 Effect::Effect(ScriptApiContext& context)
     : context(context),
       particles(std::string(className) + ".PlayParticleEffect", "particle effects", maxParticlesPerStep,
-                maxParticlesPerLevel) {}
+                SpawnLimit::unlimited) {}
 
 Systems::EffectSystem* Effect::Effects() const { return context.GetProject().GetEffectSystem(); }
 

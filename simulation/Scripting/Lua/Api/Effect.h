@@ -1,8 +1,9 @@
 // "Effect": sounds, animations and particle effects on the caller's object
 // or another object, played by the level's effect system when the step is
 // resolved. A particle id is taken at the call, on the worker, so the
-// script has it at once; a script may start at most maxParticlesPerStep
-// effects in one step (the effect system caps those playing at once).
+// script has it at once; scripts may start at most maxParticlesPerStep
+// effects in one step (the effect system caps those playing at once in the
+// level).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,6 @@ class Effect {
 public:
   static constexpr const char* className = "TambleEngine.Play.Systems.ScriptSystem+Effect";
   static constexpr std::uint32_t maxParticlesPerStep = 32;
-  static constexpr std::uint32_t maxParticlesPerLevel = 100000;
 
   explicit Effect(ScriptApiContext& context);
 

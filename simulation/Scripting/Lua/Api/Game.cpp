@@ -13,7 +13,7 @@ namespace TambleEngine::Play::Systems::Api {
 Game::Game(ScriptApiContext& context, const ScriptSystem::Game* shared)
     : context(context),
       shared(shared),
-      spawns(std::string(className) + ".Instantiate", "instances", maxSpawnsPerStep, maxSpawnsPerLevel) {}
+      spawns(std::string(className) + ".Instantiate", "instances", maxSpawnsPerStep, SpawnLimit::unlimited) {}
 
 void Game::Instantiate(std::uint32_t, std::uint32_t blueprintNumber, float xPos, float yPos, float xScale,
                        float yScale, float xVel, float yVel, float rotation) {
@@ -35,6 +35,14 @@ void Game::Spawn(Instance& caller, std::uint32_t blueprintNumber, float xPos, fl
   Scene* scene = caller.GetScene();
   DataType::GameObject* callerObject = caller.GetGameObject();
   if (scene == nullptr || callerObject == nullptr) return;
+  if (scene->GetInstanceList().size() >= maxInstancesPerScene) {
+    if (!sceneFullLogged) {
+      Debug::LogWarning(std::string(className) + ".Instantiate: The scene holds " +
+                        std::to_string(maxInstancesPerScene) + " instances; scripts spawn no more into it.");
+      sceneFullLogged = true;
+    }
+    return;
+  }
   // A new placed copy read from the stored form a level file gives it: the
   // level's own way of making an instance, with the next object id.
   Instance* made = scene->AddToInstanceList(std::make_unique<Instance>(*scene));

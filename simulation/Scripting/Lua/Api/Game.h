@@ -16,9 +16,11 @@ namespace TambleEngine::Play::Systems::Api {
 class Game {
 public:
   static constexpr const char* className = "TambleEngine.Play.Systems.ScriptSystem+Game";
-  // Instances scripts may spawn in one step and in one level.
+  // Instances scripts may spawn in one step, and instances a scene may hold
+  // before spawns into it are refused (a restart brings the scene back to
+  // its stored instances, so this caps a run, not a number of restarts).
   static constexpr std::uint32_t maxSpawnsPerStep = 16;
-  static constexpr std::uint32_t maxSpawnsPerLevel = 1000;
+  static constexpr std::size_t maxInstancesPerScene = 2000;
 
   // shared holds the counts and the player's record that the script system
   // writes before every step; scripts read them through this object.
@@ -47,6 +49,8 @@ private:
   ScriptApiContext& context;
   const ScriptSystem::Game* shared;
   SpawnLimit spawns;
+  // Main thread only.
+  bool sceneFullLogged = false;
 };
 
 }  // namespace TambleEngine::Play::Systems::Api

@@ -12,6 +12,8 @@ namespace TambleEngine::Play::Systems::Api {
 
 class SpawnLimit {
 public:
+  static constexpr std::uint32_t unlimited = 0xFFFFFFFFu;
+
   // operation names the refused calls in the message ("...Game.Instantiate").
   SpawnLimit(std::string operation, std::string what, std::uint32_t perStep, std::uint32_t perLevel);
 
