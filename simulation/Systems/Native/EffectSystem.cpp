@@ -108,7 +108,7 @@ std::unique_ptr<DataType::GameObject> EffectSystem::Begin(std::uint32_t resource
   return effectObject;
 }
 
-void EffectSystem::Start(std::unique_ptr<DataType::GameObject> effectObject, std::uint32_t particleID,
+void EffectSystem::StartEffect(std::unique_ptr<DataType::GameObject> effectObject, std::uint32_t particleID,
                          float simulationSpeed) {
   DataType::GameObject& started = *effectObject;
   started.SetActive(true);
@@ -147,7 +147,7 @@ void EffectSystem::Play(DataType::GameObject& gameObject, DataType::GameObject* 
   effectObject->SetUpVector(up);
   const float scale = sx * scaleMultiplier;
   effectObject->SetScale(scale, scale, scale);
-  Start(std::move(effectObject), particleID, simulationSpeed);
+  StartEffect(std::move(effectObject), particleID, simulationSpeed);
 }
 
 void EffectSystem::StartAutomaticStop(DataType::GameObject& effectObject, std::uint32_t particleID,

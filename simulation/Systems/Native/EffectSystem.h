@@ -57,7 +57,7 @@ private:
   void StartAutomaticStop(DataType::GameObject& effectObject, std::uint32_t particleID, float simulationSpeed);
   // The effect object ready to be placed, or none (logged).
   std::unique_ptr<DataType::GameObject> Begin(std::uint32_t resourceNumber, float simulationSpeed);
-  void Start(std::unique_ptr<DataType::GameObject> effectObject, std::uint32_t particleID, float simulationSpeed);
+  void StartEffect(std::unique_ptr<DataType::GameObject> effectObject, std::uint32_t particleID, float simulationSpeed);
   // An effect of the resource for the object, under the parent (none: left
   // in the world) at the world position, scaled by the object's x scale.
   void Play(DataType::GameObject& gameObject, DataType::GameObject* parent, std::uint32_t resourceNumber,
