@@ -21,11 +21,11 @@ void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Fla
   if (SerializeAttribute::Contains(flag, Flag::Edit)) Utility::JUtility::Get(token, "sampled", sampled);
 }
 
-void Blueprint::OnInitialize() {
+Platform::Engine::Routine Blueprint::OnInitializeIE() {
   for (auto& [key, handle] : resourceHandleDict) {
     if (Play::Resource* resource = project->FindResource(*handle)) resource->AddSubscriber(UpdateListener());
   }
-  Play::Blueprint::OnInitialize();
+  co_await Play::Blueprint::OnInitializeIE();
 }
 
 bool Blueprint::SetResource(Play::Resource* resource, Key type) {

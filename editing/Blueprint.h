@@ -33,7 +33,8 @@ public:
   bool IsSampled() const { return sampled; }
 
 protected:
-  void OnInitialize() override;
+  // Listens to every held resource, then the run-time initialisation.
+  Platform::Engine::Routine OnInitializeIE() override;
 
 private:
   OnChangeDelegate UpdateListener() { return OnChangeDelegate::Of<&Blueprint::Update>(*this); }

@@ -4,6 +4,7 @@
 #include "editing/Blueprint.h"
 #include "editing/Camera.h"
 #include "editing/Controller.h"
+#include "editing/Instance.h"
 #include "editing/ParticleSystem.h"
 #include "editing/Project.h"
 #include "editing/Scene.h"
@@ -29,6 +30,7 @@ void RegisterResourceTypes() {
     ResourceTypes::RegisterEditType<Controller, Play::Controller>();
     ResourceTypes::RegisterEditType<Tamble, Play::Tamble>();
     ResourceTypes::RegisterEditType<ParticleSystem, Play::ParticleSystem>();
+    Play::Instance::RegisterEditType([](Play::Scene& scene) { return std::make_unique<Instance>(scene); });
     return true;
   }();
   (void)registered;

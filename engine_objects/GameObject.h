@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine_objects/GameObjectResources.h"
 #include "engine_objects/IGameObjectResource.h"
 #include "engine_objects/Scripting/ObjectScript.h"
 #include "engine_objects/Scripting/ObjectStateData.h"
@@ -24,14 +25,9 @@
 #include "engine_objects/Vector4.h"
 
 namespace TambleEngine::Play {
-class Animation;
 class AudioSource;
-class Behavior;
-class Camera;
 class Controller;
 class Project;
-class Sound;
-class Tamble;
 }  // namespace TambleEngine::Play
 
 namespace TambleEngine::DataType {
@@ -129,8 +125,8 @@ public:
   virtual void Simulate() = 0;
   virtual GameObject* GetParent() const = 0;
   virtual void SetParent(GameObject* parent) = 0;
-  virtual void PlaySound(Play::Sound* sound) = 0;
-  virtual void PlayAnimation(Play::Animation* animation) = 0;
+  virtual void PlaySound(ISoundResource* sound) = 0;
+  virtual void PlayAnimation(IAnimationResource* animation) = 0;
   virtual void StopAnimation() = 0;
   virtual bool StopParticleSystem(Play::Project& project) = 0;
   virtual bool IsPlayingAnimation() const = 0;
@@ -199,6 +195,8 @@ public:
   virtual void SetColor(const Vector4& rgb) = 0;
   // A new vector of the colour; white when the object has none.
   virtual std::unique_ptr<Vector4> GetColor() const = 0;
+  // Whether the object has a colour of its own.
+  bool HasColor() const { return color != nullptr; }
   virtual void LerpToColor(const std::string& colorName, float duration) = 0;
   virtual void PunchColor(const std::string& colorName, float timeTo, float timeBack) = 0;
   virtual void PunchColor(float r, float g, float b, float a, float timeTo, float timeBack) = 0;
@@ -207,9 +205,9 @@ public:
   // its properties and its resource number.
   virtual std::unique_ptr<GameObject> Instantiate(std::uint32_t guid);
   // Reached through SetResource.
-  virtual void SetTamble(Play::Tamble* tamble) = 0;
-  virtual void SetBehavior(Play::Behavior* behavior) = 0;
-  virtual void SetCamera(Play::Camera* camera) = 0;
+  virtual void SetTamble(ISheetResource* tamble) = 0;
+  virtual void SetBehavior(IBehaviorResource* behavior) = 0;
+  virtual void SetCamera(ICameraResource* camera) = 0;
   virtual void SetController(Play::Controller* controller) = 0;
   virtual void SetAudioSource(Play::AudioSource* audioSource) = 0;
 
@@ -244,7 +242,7 @@ public:
   // The stored vector itself, or null.
   Vector2* GetTambleLocalBoundSize() const { return tambleLocalBoundSize.get(); }
   void SetTambleLocalBoundSize(float x, float y);
-  void SetIdleAnimation(Play::Animation* animation) { idleAnimation = animation; }
+  void SetIdleAnimation(IAnimationResource* animation) { idleAnimation = animation; }
   void PlayIdleAnimation();
   void SetCatchCallbacks(bool value) { catchCallbacks = value; }
   bool GetCatchCallbacks() const { return catchCallbacks; }
@@ -297,7 +295,7 @@ protected:
   int destroyedState = 0;
   PhysicsMaterial physicsMaterial = PhysicsMaterial::Friction;
   bool collisionFunction = false;
-  Play::Animation* idleAnimation = nullptr;
+  IAnimationResource* idleAnimation = nullptr;
   std::unique_ptr<Vector4> color;  // none: no colour of its own
   std::unique_ptr<Vector2> tambleLocalBoundSize;
   bool catchCallbacks = true;

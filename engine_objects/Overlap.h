@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "engine_objects/HitRecord.h"
-#include "engine_objects/LayerHandle.h"
-#include "engine_objects/SuperDataType.h"
+#include "engine_objects/QueryService.h"
 #include "engine_objects/Vector2.h"
 
 namespace TambleEngine::DataType {
 
-class Overlap : public SuperDataType {
+class Overlap : public QueryService {
 public:
-  using SuperDataType::Deserialize;
-  using SuperDataType::Serialize;
-  using Layer = LayerHandle::Layer;
-
   class HitData : public HitRecord {
   public:
     explicit HitData(std::uint32_t identifier) : HitRecord(identifier) {}
@@ -34,10 +29,6 @@ public:
     return Instance().IOverlapSphere(origin, radius, layerMask);
   }
 
-  Json Serialize(BinaryCollection&) override { return Json::object(); }
-  void Deserialize(const Json&, BinaryCollection&) override {}
-  void Destroy() override { Clear(); }
-  void Clear() override {}
   std::string_view FullClassName() const override { return "TambleEngine.DataType.Overlap"; }
 
 protected:

@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "engine_objects/HitRecord.h"
-#include "engine_objects/LayerHandle.h"
-#include "engine_objects/SuperDataType.h"
+#include "engine_objects/QueryService.h"
 #include "engine_objects/Vector2.h"
 
 namespace TambleEngine::DataType {
 
-class Ray : public SuperDataType {
+class Ray : public QueryService {
 public:
-  using SuperDataType::Deserialize;
-  using SuperDataType::Serialize;
-  using Layer = LayerHandle::Layer;
-
   class HitData : public HitRecord {
   public:
     HitData(std::uint32_t identifier, float distance, std::unique_ptr<Vector2> normal, std::unique_ptr<Vector2> point,
@@ -47,10 +42,6 @@ public:
     return Instance().ICastCircle(origin, direction, distance, radius, layerMask);
   }
 
-  Json Serialize(BinaryCollection&) override { return Json::object(); }
-  void Deserialize(const Json&, BinaryCollection&) override {}
-  void Destroy() override { Clear(); }
-  void Clear() override {}
   std::string_view FullClassName() const override { return "TambleEngine.DataType.Ray"; }
 
 protected:

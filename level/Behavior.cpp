@@ -221,6 +221,26 @@ bool Behavior::ApplyTo(DataType::GameObject& gameObject) {
   return true;
 }
 
+std::vector<int> Behavior::GetScriptLayerKeys() const {
+  std::vector<int> keys;
+  keys.reserve(layerDict.size());
+  for (const auto& entry : layerDict) keys.push_back(entry.first);
+  return keys;
+}
+
+std::vector<Behavior::CompiledScript> Behavior::CompileScripts(int key, DataType::GameObject& gameObject) const {
+  std::vector<CompiledScript> compiled;
+  const Layer* layer = GetLayerOrNull(key);
+  if (layer == nullptr) return compiled;
+  for (ScriptData* script : layer->GetScriptList()) {
+    if (script == nullptr) continue;
+    std::unique_ptr<DataType::Scripting::Script> running = script->Compile(gameObject);
+    const bool collision = running->HasCollisionFunction();
+    compiled.push_back({std::move(running), collision});
+  }
+  return compiled;
+}
+
 Behavior::Layer* Behavior::GetLayerOrNull(int key) const {
   const auto found = std::find_if(layerDict.begin(), layerDict.end(), [&](const auto& entry) { return entry.first == key; });
   return found == layerDict.end() ? nullptr : found->second.get();

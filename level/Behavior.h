@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine_objects/GameObjectResources.h"
 #include "level/IResourceReferencer.h"
 #include "level/Resource.h"
 #include "level/ResourceHandle.h"
@@ -19,7 +20,7 @@ namespace TambleEngine::Play {
 
 class ScriptData;
 
-class Behavior : public Resource, public IResourceReferencer {
+class Behavior : public Resource, public IResourceReferencer, public DataType::IBehaviorResource {
 public:
   // The physics layer that leaves objects on their own one.
   static constexpr int noPhysicsLayer = 2147483647;
@@ -105,7 +106,9 @@ public:
   std::vector<ScriptData*> GetScriptDataList(int key) const;
   // Every layer but the one under -1, in map order.
   std::vector<Layer*> GetSamplingLayers() const;
-  int GetPhysicsLayer() const { return physicsLayer; }
+  int GetPhysicsLayer() const override { return physicsLayer; }
+  std::vector<int> GetScriptLayerKeys() const override;
+  std::vector<CompiledScript> CompileScripts(int key, DataType::GameObject& gameObject) const override;
   void SetPhysicsLayer(int value) { physicsLayer = value; }
 
 protected:

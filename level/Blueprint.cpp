@@ -3,18 +3,40 @@
 #include <algorithm>
 
 #include "engine_objects/Creator.h"
+#include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
 #include "foundation/JUtility.h"
 #include "level/Animation.h"
+#include "level/AudioSource.h"
 #include "level/Behavior.h"
+#include "level/Camera.h"
 #include "level/LevelDocument.h"
 #include "level/LevelFormatError.h"
 #include "level/Project.h"
 #include "level/ResourceTypes.h"
+#include "level/Systems/PoolingSystem.h"
 #include "level/Tamble.h"
 
 namespace TambleEngine::Play {
 using Utility::JUtility;
+
+namespace {
+
+// Tells the object layer, once, which engine components the objects of each
+// resource class need: a drawing's body, a camera's view and background, a
+// sound emitter's source.
+void RegisterResourceComponents() {
+  static const bool registered = [] {
+    using Native = DataType::Native::GameObject;
+    Native::RegisterResourceComponents(typeid(Tamble), Native::SheetComponents());
+    Native::RegisterResourceComponents(typeid(Camera), Native::CameraComponents());
+    Native::RegisterResourceComponents(typeid(AudioSource), Native::AudioSourceComponents());
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
 
 Blueprint::Blueprint(Project& project) : Resource(project) {}
 
@@ -38,6 +60,7 @@ Blueprint::~Blueprint() {
 void Blueprint::CreateGameObject() {
   // Before filing the project field is still empty.
   Project& owner = project != nullptr ? *project : *madeFor;
+  RegisterResourceComponents();
   gameObject = DataType::Creator::GameObjectWithInternal(owner.GenerateGameObjectID(), resourceTypes);
   gameObject->SetActive(false);
   gameObject->SetName("Blueprint");
@@ -102,17 +125,55 @@ void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Fla
   JUtility::Get(token, "sortZIndex", sortZIndex);
 }
 
-void Blueprint::OnInitialize() {
-  for (auto& [key, handle] : resourceHandleDict) {
-    Resource* resource = project->GetResource(*handle);
+Platform::Engine::Routine Blueprint::OnInitializeIE() {
+  // Indexed: the map may change while a held resource is being initialised.
+  for (std::size_t i = 0; i < resourceHandleDict.size(); ++i) {
+    if (project == nullptr) co_return;
+    Resource* resource = project->GetResource(*resourceHandleDict[i].second);
     if (resource == nullptr || resource->IsDummy()) continue;
-    resource->InitializeIE();
+    co_await resource->InitializeIE();
+    if (IsCleared() || gameObject == nullptr) co_return;
     gameObject->SetResource(*resource);
     ResourceAdded(*resource);
   }
-  if (idleAnimationHandle) {
+  if (idleAnimationHandle && project != nullptr) {
     gameObject->SetIdleAnimation(dynamic_cast<Animation*>(project->GetResource(*idleAnimationHandle)));
   }
+}
+
+std::unique_ptr<DataType::GameObject> Blueprint::InstantiateGameObject(std::uint32_t guid) {
+  if (gameObject == nullptr) return nullptr;
+  std::unique_ptr<DataType::GameObject> made;
+  Systems::PoolingSystem* pool = project != nullptr ? project->GetPoolingSystem() : nullptr;
+  if (pool != nullptr && pool->GetInstance(resourceNumber, made)) {
+    // A reused object takes the guid asked for: a level restarted from a
+    // saved state must find each instance under the guid it was saved with.
+    made->PrepareForReuse(guid);
+  } else {
+    made = gameObject->Instantiate(guid);
+  }
+  const DataType::GameObject& from = *gameObject;
+  if (from.GetStatic()) {
+    made->SetStatic();
+  } else if (from.IsKinematic()) {
+    made->SetKinematic();
+  } else {
+    made->SetDynamic();
+  }
+  made->SetScaleMinMax(from.GetScaleMin(), from.GetScaleMax());
+  made->SetAssetValue(from.GetAssetValue());
+  made->SetOrthographicSize(from.GetOrthographicSize());
+  made->SetCollisionFunction(from.HasCollisionFunction());
+  made->SetTag(GetTag());
+  made->SetPhysicsLayer(from.GetPhysicsLayer());
+  made->SetMass(from.GetMass());
+  if (from.HasColor()) made->SetColor(*from.GetColor());
+  if (const DataType::Vector2* size = from.GetTambleLocalBoundSize()) made->SetTambleLocalBoundSize(size->X(), size->Y());
+  made->SetActive(true);
+  if (idleAnimationHandle && project != nullptr) {
+    made->SetIdleAnimation(dynamic_cast<Animation*>(project->GetResource(*idleAnimationHandle)));
+  }
+  return made;
 }
 
 void Blueprint::SetName(const std::string& value) {

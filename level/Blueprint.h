@@ -55,6 +55,12 @@ public:
   }
   // Replaces the idle animation (the old handle leaves the project).
   void SetIdleAnimation(Resource* animation);
+  // An instance's game object: the oldest one the pooling system keeps for
+  // this blueprint, handed out under the requested guid, else a copy of the
+  // template made with it; either way active, with the template's body
+  // type, limits, tag, layer, mass, colour and sheet size. None once the
+  // blueprint is cleared. The caller names and places it.
+  std::unique_ptr<DataType::GameObject> InstantiateGameObject(std::uint32_t guid);
 
   DataType::GameObject* GetGameObject() const { return gameObject.get(); }
   VariableList* GetVariableList() const { return variableInstanceList.get(); }
@@ -65,8 +71,9 @@ public:
   void SortZIndex(int value) { sortZIndex = value; }
 
 protected:
-  // Initialises every held resource first and hands it to the template.
-  void OnInitialize() override;
+  // Initialises every held resource in turn, waiting for each, and hands it
+  // to the template; then the idle animation.
+  Platform::Engine::Routine OnInitializeIE() override;
   // Refused (false, logged) for none or for a class already held.
   bool AddResource(Resource* resource);
   // A behaviour's declared variables become the default-variable list (with

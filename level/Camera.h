@@ -2,18 +2,19 @@
 // camera. Stored as "size" after the resource keys.
 #pragma once
 
+#include "engine_objects/GameObjectResources.h"
 #include "level/Resource.h"
 
 namespace TambleEngine::Play {
 
-class Camera : public Resource {
+class Camera : public Resource, public DataType::ICameraResource {
 public:
   explicit Camera(Project& project) : Resource(project) {}
 
   static std::string GetID() { return "Camera"; }
   std::string_view FullClassName() const override { return "TambleEngine.Play.Camera"; }
 
-  float GetSize() const { return size; }
+  float GetSize() const override { return size; }
   // Stores the size and tells the listeners, so that instances rebuild.
   void SetSize(float value);
 

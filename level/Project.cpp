@@ -5,16 +5,19 @@
 #include <string>
 
 #include "engine_objects/Creator.h"
+#include "foundation/BehaviourExtensions.h"
 #include "foundation/BinaryCollectionArray.h"
 #include "foundation/Debug.h"
 #include "foundation/JUtility.h"
 #include "level/Dummy.h"
 #include "level/IResourceReferencer.h"
+#include "level/Instance.h"
 #include "level/LevelBinary.h"
 #include "level/LevelDocument.h"
 #include "level/LevelFormatError.h"
 #include "level/LevelLimits.h"
 #include "level/ResourceTypes.h"
+#include "level/RunToEnd.h"
 
 namespace TambleEngine::Play {
 using Utility::JUtility;
@@ -143,7 +146,7 @@ void Project::Deserialize(const Json& token, BinaryCollection& collection, Flag)
     }
     for (const auto& [id, list] : tables->items()) LoadResource(id, list, collection, Flag::Edit);
   }
-  FinalizeDeserializationIE(token, collection, false);
+  ReadProjectKeys(token, collection);
 }
 
 void Project::LoadResource(const std::string& id, const Json& list, BinaryCollection& collection, Flag flag) {
@@ -154,8 +157,7 @@ void Project::LoadResource(const std::string& id, const Json& list, BinaryCollec
   if (!read) Debug::LogError(std::string(className) + ".FromJson: ID(" + id + ") do not match.");
 }
 
-void Project::FinalizeDeserializationIE(const Json& document, BinaryCollection& collection, bool initializeResources,
-                                        const ProgressCallback& progress) {
+void Project::ReadProjectKeys(const Json& document, BinaryCollection& collection) {
   const std::string where = std::string(className) + ".FinalizeDeserialization";
   JUtility::Get(document, "referenceName", referenceName);
   JUtility::Get(document, "gameObjectIDCounter", gameObjectIDCounter);
@@ -167,9 +169,17 @@ void Project::FinalizeDeserializationIE(const Json& document, BinaryCollection& 
   if (const Json* bounds = LevelDocument::OptionalObject(document, "boundsMax", where)) {
     boundsMax->Deserialize(*bounds, collection);
   }
-  if (!initializeResources) return;
+}
+
+Platform::Engine::Routine Project::FinalizeDeserializationIE(const Json& document, BinaryCollection& collection,
+                                                             bool initializeResources, ProgressCallback progress) {
+  ReadProjectKeys(document, collection);
+  if (!initializeResources) co_return;
   if (progress) {
-    InitializeResourcesIE(progress);
+    // Named first: a temporary callback inside co_await is destroyed twice
+    // by GCC 12.
+    Platform::Engine::Routine initializing = InitializeResourcesIE(std::move(progress));
+    co_await std::move(initializing);
   } else {
     InitializeResources();
   }
@@ -198,12 +208,16 @@ void Project::SetBoundsMax(float x, float y) { boundsMax = DataType::Creator::Ve
 
 // --- Initialisation ---
 
-void Project::InitializeResources() {
-  for (Resource* resource : GetAllResources()) resource->InitializeIE();
+void Project::InitializeResources() { RunToEnd(InitializeResourcesIE()); }
+
+Platform::Engine::Routine Project::InitializeResourcesIE() {
+  for (Resource* resource : GetAllResources()) {
+    if (!resource->IsCleared()) co_await resource->InitializeIE();
+  }
   InitializeResourcesFinalize();
 }
 
-void Project::InitializeResourcesIE(const ProgressCallback& progress) {
+Platform::Engine::Routine Project::InitializeResourcesIE(ProgressCallback progress) {
   const std::vector<Resource*> resources = GetAllResources();
   const std::size_t count = resources.size();
   constexpr std::size_t stride = 20;
@@ -214,9 +228,13 @@ void Project::InitializeResourcesIE(const ProgressCallback& progress) {
       index = counter + 1;
       counter = index;
     }
-    resources[index]->InitializeIE();
+    Resource* resource = resources[index];
+    if (!resource->IsCleared()) co_await resource->InitializeIE();
     index += stride;
     if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(count));
+    // Within the frame's time budget the next one follows at once; past it
+    // the loading screen gets a frame to show the progress.
+    if (i + 1 < count && BehaviourExtensions::YieldTime()) co_await Platform::Engine::NextFrame();
   }
   InitializeResourcesFinalize();
 }
@@ -268,6 +286,7 @@ void Project::Destroy(bool recycleProject) {
     Debug::LogError(std::string(className) + ".Destroy: Trying to recycle a project that is already recyclable.");
     return;
   }
+  Instance::ClearEditorObjects();
   DestroySystems();
   if (recycleProject) {
     RecycleStandardAssets();

@@ -31,6 +31,7 @@
 #include "level/Resource.h"
 #include "level/ResourceHandle.h"
 #include "level/Systems/SuperSystem.h"
+#include "platform/engine/Routine.h"
 #include "shell/PlayingProject.h"
 
 namespace TambleEngine::Play {
@@ -89,10 +90,12 @@ public:
   void Save(std::string& json, std::vector<std::uint8_t>& bytes, Flag flag);
   void Save(std::string& json, BinaryCollection& collection, Flag flag) override;
 
-  // The project-wide keys, then (when asked) resource initialisation; the
-  // collection must outlive the initialisation of the resources.
-  void FinalizeDeserializationIE(const Json& document, BinaryCollection& collection, bool initializeResources,
-                                 const ProgressCallback& progress = {});
+  // A routine: the project-wide keys (read in its first step, so the
+  // document need live only until then), then, when asked, resource
+  // initialisation: interleaved and waited for with a progress callback, at
+  // once without one. The collection must outlive the routine.
+  Platform::Engine::Routine FinalizeDeserializationIE(const Json& document, BinaryCollection& collection,
+                                                      bool initializeResources, ProgressCallback progress = {});
   // Reads at most amount further resources of "resourceDict"; true once
   // every table has been read.
   bool DeserializeResources(const Json& resources, BinaryCollection& collection, int amount);
@@ -100,10 +103,15 @@ public:
   // placeholder. Refused once a table exists; none changes nothing.
   void SetResourcesToLoad(const std::vector<std::string>* names);
 
-  // Resource initialisation, table by table, at once.
+  // Resource initialisation at once: InitializeResourcesIE run to its end
+  // in this call, the routines it waits on included, so the level is
+  // loaded and playable when it returns.
   void InitializeResources();
-  // The same, interleaved (0, 20, 40, ..., 1, 21, ...), reporting progress.
-  void InitializeResourcesIE(const ProgressCallback& progress);
+  // Table by table, each resource's routine waited for in turn.
+  Platform::Engine::Routine InitializeResourcesIE();
+  // The same, interleaved (0, 20, 40, ..., 1, 21, ...), reporting progress
+  // and going on in the next frame once the frame's time budget is used.
+  Platform::Engine::Routine InitializeResourcesIE(ProgressCallback progress);
   bool LoadedAndPlayable() const { return loadedAndPlayable; }
   void RegisterOnLoadedAndPlayable(std::function<void()> callback);
 
@@ -166,6 +174,11 @@ public:
   bool InstanceRemovalsHeld() const { return holdInstanceRemovals; }
   // Taken by every change of the active scenes or of an instance list.
   std::unique_lock<std::shared_mutex> LockInstanceLists() const { return std::unique_lock(instanceListLock); }
+
+  // The play test before publishing: the first instance of the level's
+  // "Standard_Goal" blueprint in an active scene gets "collectableCheck"
+  // true. Nothing without such a blueprint or instance.
+  void EnableCollectableCheck();
 
   // --- Signals ---
 
@@ -360,6 +373,8 @@ private:
   // The entries of the key's table (placeholders included), or none.
   std::vector<Resource*> ListOf(Key type) const;
   void LoadResource(const std::string& id, const Json& list, BinaryCollection& collection, Flag flag);
+  // "referenceName", the counters, "themeType" and the bounds.
+  void ReadProjectKeys(const Json& document, BinaryCollection& collection);
   void CountOneMore();
   void InitializeResourcesFinalize();
   void ReleaseTables();

@@ -263,6 +263,17 @@ int Project::GetInstanceCount(const Blueprint& blueprint) const {
   return static_cast<int>(GetInstances(&blueprint).size());
 }
 
+void Project::EnableCollectableCheck() {
+  for (Blueprint* blueprint : GetResourcesByTag<Blueprint>()) {
+    if (blueprint->GetName() != "Standard_Goal") continue;
+    const std::vector<Instance*> goals = GetInstances(blueprint);
+    if (!goals.empty() && goals.front()->GetVariableList() != nullptr) {
+      goals.front()->GetVariableList()->SetVariable("collectableCheck", true);
+    }
+    return;
+  }
+}
+
 // --- Signals ---
 
 std::uint64_t Project::AddListener(SignalListener listener) {

@@ -10,6 +10,7 @@
 #include "level/LevelDocument.h"
 #include "level/Project.h"
 #include "level/ResourceTypes.h"
+#include "level/RunToEnd.h"
 #include "level/Scene.h"
 #include "level/Scripting/VariableTypes.h"
 
@@ -61,17 +62,24 @@ Json Resource::SerializeToDummy(BinaryCollection&) {
   return object;
 }
 
-void Resource::InitializeIE() {
-  if (initialized || initializing) return;
+Platform::Engine::Routine Resource::InitializeIE() {
+  if (initialized || initializing) co_return;
+  // Reset however the routine ends: finished, thrown out of or stopped.
+  struct Running {
+    bool& flag;
+    ~Running() { flag = false; }
+  };
   initializing = true;
-  try {
-    OnInitialize();
-  } catch (...) {
-    initializing = false;
-    throw;
-  }
-  initializing = false;
+  const Running running{initializing};
+  co_await OnInitializeIE();
   initialized = true;
+}
+
+void Resource::Initialize() { RunToEnd(InitializeIE()); }
+
+Platform::Engine::Routine Resource::OnInitializeIE() {
+  OnInitialize();
+  co_return;
 }
 
 bool Resource::Remove(bool removeReferencers, std::optional<Key> customKey) {

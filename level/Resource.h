@@ -20,6 +20,7 @@
 
 #include "engine_objects/IGameObjectResource.h"
 #include "level/TagItem.h"
+#include "platform/engine/Routine.h"
 
 namespace TambleEngine::Play {
 
@@ -89,11 +90,14 @@ public:
 
   virtual bool IsDummy() const { return false; }
 
-  // Runs the initialisation to its end: what the resource depends on first,
-  // then its own steps. An initialised resource, or one whose initialisation
-  // is already running further up (a cycle in a hostile level), skips it.
-  void InitializeIE();
-  void Initialize() { InitializeIE(); }
+  // The initialisation as a step routine: what the resource depends on
+  // first, then its own steps. An initialised resource skips the work; so
+  // does one whose initialisation is already running, which within one
+  // chain of routines only a cycle of a hostile level asks for. A routine
+  // stopped half-way leaves the resource uninitialised, to be tried again.
+  Platform::Engine::Routine InitializeIE();
+  // Runs InitializeIE to its end at once.
+  void Initialize();
   bool IsInitialized() const { return initialized; }
 
   // Takes the resource out of its project and clears it. Refused (false)
@@ -160,7 +164,9 @@ public:
 protected:
   explicit Resource(Project& project);
 
-  // The resource's own initialisation steps; the base has none.
+  // The resource's own initialisation steps as a routine; the base runs
+  // OnInitialize, for resources whose steps never wait.
+  virtual Platform::Engine::Routine OnInitializeIE();
   virtual void OnInitialize() {}
   // "<full class name>.<operation>" for messages and errors, also valid while
   // the object is being destroyed; Where adds ": ".

@@ -89,8 +89,13 @@ void Scene::LoadInstances(const Json& instances, BinaryCollection& collection) {
   }
 }
 
-void Scene::OnInitialize() {
-  for (auto& instance : instanceList) instance->InitializeIE();
+Platform::Engine::Routine Scene::OnInitializeIE() {
+  // Indexed: the list may change while an instance waits for its blueprint.
+  for (std::size_t i = 0; i < instanceList.size(); ++i) {
+    Instance* instance = instanceList[i].get();
+    co_await instance->InitializeIE();
+    if (IsCleared()) co_return;
+  }
   SortInstances();
 }
 

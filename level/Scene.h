@@ -98,7 +98,9 @@ public:
   const SavedState* GetLatestSavedState() const { return saveStateCont.get(); }
 
 protected:
-  void OnInitialize() override;
+  // Each instance's initialisation in list order, waiting for each; then
+  // the list is sorted by guid.
+  Platform::Engine::Routine OnInitializeIE() override;
 
 private:
   static bool IsCollectable(const TagItem& item);

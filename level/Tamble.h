@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine_objects/GameObjectResources.h"
 #include "engine_objects/Quad.h"
 #include "engine_objects/SuperDataType.h"
 #include "engine_objects/Vector2.h"
@@ -19,7 +20,7 @@
 
 namespace TambleEngine::Play {
 
-class Tamble : public Resource {
+class Tamble : public Resource, public DataType::ISheetResource {
 public:
   // The most layers a sheet is meant to have; not enforced here.
   static constexpr int layerCountMax = 32;
@@ -110,16 +111,16 @@ public:
   std::optional<std::vector<float>> GetGeometryLayers() const;
 
   // The display texture, or the colour texture when there is none.
-  DataType::SuperDataType* GetDisplayTexture() const;
+  DataType::SuperDataType* GetDisplayTexture() const override;
   void SetDisplayTexture(std::unique_ptr<DataType::SuperDataType> texture);
-  DataType::SuperDataType* GetColorTexture() const { return colorTexture.get(); }
-  DataType::SuperDataType* GetGeometry() const { return geometry.get(); }
-  DataType::SuperDataType* GetMesh() const { return mesh.get(); }
+  DataType::SuperDataType* GetColorTexture() const override { return colorTexture.get(); }
+  DataType::SuperDataType* GetGeometry() const override { return geometry.get(); }
+  DataType::SuperDataType* GetMesh() const override { return mesh.get(); }
   DataType::Quad* GetCropQuad() const { return cropQuad.get(); }
   void SetCropQuad(std::unique_ptr<DataType::Quad> quad) { cropQuad = std::move(quad); }
   // The editor's paint-and-erase mask; none here.
   virtual DataType::SuperDataType* GetMaskTexture() const { return nullptr; }
-  bool GetContinuousCollisionDetection() const { return continuousCollisionDetection; }
+  bool GetContinuousCollisionDetection() const override { return continuousCollisionDetection; }
   void SetContinuousCollisionDetection(bool value) { continuousCollisionDetection = value; }
   bool UseEdgeDetection() const { return useEdgeDetection; }
   void UseEdgeDetection(bool value) { useEdgeDetection = value; }

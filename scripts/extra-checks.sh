@@ -10,6 +10,11 @@ JOBS="${TAMBLE_JOBS:-$(nproc)}"
 TSAN_TARGETS=(
   tests_foundation
   tests_platform_lua
+  # Instance lookups from the script workers against the main thread's
+  # changes to the instance lists.
+  tests_level
+  # The script system's workers, with instances leaving and joining play.
+  "tests_simulation:ScriptSystem*"
 )
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   if [ ! -f build-tsan/build.ninja ]; then

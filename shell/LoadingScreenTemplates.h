@@ -1,6 +1,10 @@
 // The template "LoadingScreenManager": the manager with one screen per
 // loading type, all in the shared look (desk background, paper card,
-// DejaVu Sans, accent spinner and progress bar).
+// DejaVu Sans, accent spinner and progress bar). The plain kind serves the
+// full-screen, pop-up, input-blocking and start-up types; the scene-change
+// drawing plays a flip-book; the editor and publish screens fade in and out
+// with their enter and exit animations; the logo lifts away; the level
+// screen shows the level and waits for its play button.
 #pragma once
 
 namespace TambleEngine::GraphicalInterface {

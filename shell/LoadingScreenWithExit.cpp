@@ -104,7 +104,15 @@ Routine LoadingScreenWithExit::AnimateDisable() {
   // Without an animation nobody else runs the finished callbacks.
   if (!animHandler) FinishStopAnimation();
   exiting_ = false;
-  LoadingScreenManagerBehaviour::DeactivateLoadingScreen();
+  // Replaced while it played its exit, it hides only itself: the screen now
+  // current is not this one's to end.
+  const LoadingScreenManagerBehaviour* manager =
+      LoadingScreenManagerBehaviour::Exists() ? LoadingScreenManagerBehaviour::Instance() : nullptr;
+  if (manager && manager->CurrentLoadingScreen() != this) {
+    SetActive(false);
+  } else {
+    LoadingScreenManagerBehaviour::DeactivateLoadingScreen();
+  }
 }
 
 void LoadingScreenWithExit::FinishStopAnimation() {

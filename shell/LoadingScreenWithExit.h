@@ -26,6 +26,7 @@ public:
   void FinishStopAnimation();
 
   bool IsExiting() const { return exiting_; }
+  bool HasFinishedLoadAnimation() const { return finishedLoadAnim; }
 
 protected:
   Platform::Engine::Routine AnimateEnable() override;

@@ -4,6 +4,7 @@
 
 #include "foundation/Debug.h"
 #include "foundation/TypeName.h"
+#include "shell/CanvasEventCaller.h"
 #include "shell/UIObject.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -56,6 +57,11 @@ void UIPage::SetUIObject(UIObject& page) {
     }
   }
   connectedUIObjectList.emplace_back(&page);
+}
+
+CanvasEventCaller* UIPage::GetCanvasEventCaller() {
+  if (!canvasEventCaller) canvasEventCaller = GetSceneObject().GetComponent<CanvasEventCaller>();
+  return canvasEventCaller.Get();
 }
 
 }  // namespace TambleEngine::GraphicalInterface

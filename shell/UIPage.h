@@ -14,6 +14,7 @@
 
 namespace TambleEngine::GraphicalInterface {
 
+class CanvasEventCaller;
 class UIObject;
 
 class UIPage : public UIElement {
@@ -44,6 +45,8 @@ public:
   // The part of the canvas the safe area constrains, or null.
   Platform::UI::RectTransform* ContentAreaRoot() const { return contentAreaRoot.Get(); }
   void SetContentAreaRoot(Platform::UI::RectTransform* root) { contentAreaRoot = root; }
+  // The canvas event caller on its own object, looked up once.
+  CanvasEventCaller* GetCanvasEventCaller();
   bool IsInitPage() const { return isInitPage; }
   void SetIsInitPage(bool value) { isInitPage = value; }
 
@@ -52,6 +55,7 @@ private:
   std::vector<Platform::Engine::Handle<UIObject>> connectedUIObjectList;
   bool isInitPage = false;
   Platform::Engine::Handle<Platform::UI::RectTransform> contentAreaRoot;
+  Platform::Engine::Handle<CanvasEventCaller> canvasEventCaller;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

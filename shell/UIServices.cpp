@@ -1,5 +1,8 @@
 #include "shell/UIServices.h"
 
+#include "shell/BaseInterface.h"
+#include "shell/CanvasEventCaller.h"
+#include "shell/InputHandler.h"
 #include "shell/ServiceSlot.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -11,6 +14,19 @@ ServiceSlot<UIServices>& Slot() { return SlotWithDefault<UIServices, UIServices>
 
 UIServices& UIServices::Current() { return Slot().Get(); }
 
+bool UIServices::IsBaseInterface(const UIElement& element) const {
+  return dynamic_cast<const BaseInterface*>(&element) != nullptr;
+}
+
 void UIServices::Install(std::unique_ptr<UIServices> services) { Slot().Set(std::move(services)); }
+
+void UIServices::InitializeInput() { InputHandler::Initialize(); }
+void UIServices::UnInitializeInput() { InputHandler::UnInitialize(); }
+void UIServices::UpdateInput() { InputHandler::UpdateCall(); }
+void UIServices::InitializeCanvasDispatch() { CanvasEventCaller::Initialize(); }
+void UIServices::UnInitializeCanvasDispatch() { CanvasEventCaller::UnInitialize(); }
+void UIServices::UpdateCanvasDispatch() { CanvasEventCaller::UpdateCallMaster(); }
+int UIServices::LockedFrames() const { return CanvasEventCaller::LockedFrames(); }
+void UIServices::SetLockedFrames(int frames) { CanvasEventCaller::SetLockedFrames(frames); }
 
 }  // namespace TambleEngine::GraphicalInterface

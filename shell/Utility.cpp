@@ -10,6 +10,7 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/PersistentRoutineHost.h"
 #include "platform/engine/World.h"
+#include "shell/UITweens.h"
 #include "shell/UtilityActions.h"
 #include "shell/UtilityCoroutine.h"
 #include "shell/UtilityHosts.h"
@@ -128,6 +129,7 @@ void Utility::UtilityUpdate() {
   }
   s.nextUpdateActions.clear();
   s.updateCallbacks.Invoke();
+  UITweens::Update();
 }
 
 SceneObject* Utility::UtilityObject() {
@@ -243,6 +245,7 @@ void Utility::ResetForTests() {
   s.targetFrameRate = -1;
   s.vSyncCount = 1;
   s.isInit = false;
+  UITweens::ResetForTests();
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "level/QueryHitLookup.h"
 #include "level/Systems/Creator.h"
+#include "simulation/Physics/PhysicsSystem.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "simulation/Scripting/Lua/ScriptSystem.h"
 #include "simulation/Systems/Native/EffectSystem.h"
@@ -18,10 +20,12 @@ void Install(const InstallOptions& options) {
   factories.script = [scripts](Project& project) {
     return std::make_unique<Systems::Lua::ScriptSystem>(project, scripts);
   };
+  factories.physics = [](Project& project) { return std::make_unique<Systems::Native::PhysicsSystem>(project); };
   factories.effect = [](Project& project) { return std::make_unique<Systems::Native::EffectSystem>(project); };
   factories.speech = [](Project& project) { return std::make_unique<Systems::Native::SpeechSystem>(project); };
   Systems::Native::EffectSystem::RegisterEngineParts();
   Systems::Creator::Install(std::move(factories));
+  QueryHitLookup::Register();
 }
 
 }  // namespace TambleEngine::Play::Simulation

@@ -15,6 +15,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace TambleEngine::DataType::Native {
 
@@ -81,6 +82,12 @@ void GameObject::RegisterResourceComponents(std::type_index resourceType, Compon
 }
 
 GameObject::ComponentList GameObject::SheetComponents() { return {Kinds::Rigidbody2D(), Kinds::Rigidbody2DClient()}; }
+
+GameObject::ComponentList GameObject::CameraComponents() {
+  return {Kinds::Camera(), Kinds::AudioListener(), Kinds::CameraMeshController(), Kinds::LightCamera()};
+}
+
+GameObject::ComponentList GameObject::AudioSourceComponents() { return {Kinds::AudioSource()}; }
 
 GameObject::ComponentList GameObject::ResourceTypesToComponentTypes(std::span<const std::type_index> resourceTypes) {
   ComponentList list{Kinds::GameObjectLink()};
@@ -229,6 +236,9 @@ void GameObject::Destroy() {
 }
 
 void GameObject::Clear() {
+  // A fade left running would go on writing to a sheet that belongs to
+  // another object once the engine object is reused.
+  LerpColorStop();
   gameObject = {};
   scriptDict.Clear();
 }
@@ -279,7 +289,10 @@ Platform::Physics::Rigidbody2D* GameObject::GetRigidbody() const { return rigidb
 bool GameObject::FetchTambleObject() {
   if (!tambleObject) {
     SceneObject* object = gameObject.Get();
-    if (SceneObject* child = object ? object->FindChild("TambleObject") : nullptr) tambleObject = child;
+    if (SceneObject* child = object ? object->FindChild("TambleObject") : nullptr) {
+      tambleObject = child;
+      meshRenderer = child->GetComponent<Platform::Render::MeshRenderer>();
+    }
   }
   return static_cast<bool>(tambleObject);
 }

@@ -22,6 +22,7 @@
 #include "engine_objects/Native/Utility/ComponentKind.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/render/Vector.h"
 
 namespace Platform::Engine {
 class Component;
@@ -33,6 +34,11 @@ namespace Platform::Physics {
 class Rigidbody2D;
 struct Material;
 }  // namespace Platform::Physics
+
+namespace Platform::Render {
+class MeshRenderer;
+class Renderer;
+}  // namespace Platform::Render
 
 namespace TambleEngine::DataType::Native {
 
@@ -71,6 +77,9 @@ public:
   // model registers its resource classes (a drawing needs SheetComponents).
   static void RegisterResourceComponents(std::type_index resourceType, ComponentList components);
   static ComponentList SheetComponents();
+  // A level camera: camera, audio listener, background, light camera.
+  static ComponentList CameraComponents();
+  static ComponentList AudioSourceComponents();
   static ComponentList ResourceTypesToComponentTypes(std::span<const std::type_index> resourceTypes);
 
   std::string_view FullClassName() const override { return className; }
@@ -159,8 +168,8 @@ public:
   void RefreshColliders();
 
   // --- Resources, colour, animation and camera ---
-  void PlaySound(Play::Sound* sound) override;
-  void PlayAnimation(Play::Animation* animation) override;
+  void PlaySound(ISoundResource* sound) override;
+  void PlayAnimation(IAnimationResource* animation) override;
   void StopAnimation() override;
   bool StopParticleSystem(Play::Project& project) override;
   bool IsPlayingAnimation() const override;
@@ -181,9 +190,9 @@ public:
   void PunchColor(const std::string& colorName, float timeTo, float timeBack) override;
   void PunchColor(float r, float g, float b, float a, float timeTo, float timeBack) override;
   void LerpColorStop() override;
-  void SetTamble(Play::Tamble* tamble) override;
-  void SetBehavior(Play::Behavior* behavior) override;
-  void SetCamera(Play::Camera* camera) override;
+  void SetTamble(ISheetResource* tamble) override;
+  void SetBehavior(IBehaviorResource* behavior) override;
+  void SetCamera(ICameraResource* camera) override;
   void SetController(Play::Controller* controller) override;
   void SetAudioSource(Play::AudioSource* audioSource) override;
 
@@ -192,6 +201,12 @@ private:
   // Takes the engine object's body and its client.
   void TakeRigidbody();
   void Link();
+  // The sheet's renderer, looked up when not cached yet; null without sheet.
+  Platform::Render::Renderer* SheetRenderer();
+  // A colour of the colour table; an unknown name is logged and gives white.
+  Platform::Render::Color NamedColor(const std::string& colorName) const;
+  // The stored colour, white when unset.
+  Platform::Render::Color StoredColor() const;
 
   Platform::Engine::Handle<SceneObject> gameObject;
   Platform::Engine::Handle<SceneObject> tambleObject;
@@ -202,7 +217,7 @@ private:
   ComponentList components;
   bool shouldBeRecycled = false;
   // The sheet's renderer and the colour routine; kept by the presentation part.
-  Platform::Engine::Handle<Platform::Engine::Component> meshRenderer;
+  Platform::Engine::Handle<Platform::Render::MeshRenderer> meshRenderer;
   Platform::Engine::RoutineHandle lerpColorCo;
 };
 

@@ -8,20 +8,15 @@ namespace TambleEngine::DataType::Native {
 
 Overlap::Overlap() { resultArray.reserve(QueryHits::resultArrayLength); }
 
-void Overlap::Init(Layer layerMask) {
-  contactFilter.includeTriggers = false;
-  contactFilter.layerMask = static_cast<std::uint32_t>(layerMask);
-}
-
 std::vector<Overlap::HitData> Overlap::IOverlapBox(const Vector2& origin, const Vector2& extents, Layer layerMask) {
-  Init(layerMask);
+  contactFilter = QueryHits::Filter(layerMask);
   Platform::Physics::Rigidbody2D::SimulationWorld().OverlapBox({origin.X(), origin.Y()}, {extents.X(), extents.Y()},
                                                               contactFilter, resultArray);
   return FilterResults();
 }
 
 std::vector<Overlap::HitData> Overlap::IOverlapSphere(const Vector2& origin, float radius, Layer layerMask) {
-  Init(layerMask);
+  contactFilter = QueryHits::Filter(layerMask);
   Platform::Physics::Rigidbody2D::SimulationWorld().OverlapCircle({origin.X(), origin.Y()}, radius, contactFilter,
                                                                  resultArray);
   return FilterResults();

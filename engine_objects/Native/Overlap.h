@@ -23,7 +23,6 @@ protected:
   std::vector<HitData> IOverlapSphere(const Vector2& origin, float radius, Layer layerMask) override;
 
 private:
-  void Init(Layer layerMask);
   std::vector<HitData> FilterResults() const;
 
   std::vector<Platform::Physics::Collider*> resultArray;

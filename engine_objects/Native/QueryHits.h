@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine_objects/LayerHandle.h"
+#include "platform/physics/Query.h"
+
 namespace Platform::Physics {
 class Collider;
 }
@@ -18,6 +21,10 @@ public:
   // Results one query hands back at most.
   static constexpr std::size_t resultArrayLength = 100;
 
+  // The layers of the mask, triggers left out.
+  static Platform::Physics::QueryFilter Filter(LayerHandle::Layer layerMask) {
+    return {static_cast<std::uint32_t>(layerMask), false};
+  }
   // The guid of the nearest linked game object at or above the collider's
   // object, so colliders of a sheet's collision children report the object
   // that owns the sheet; 0xFFFFFFFF when there is none.

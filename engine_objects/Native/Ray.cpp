@@ -11,14 +11,9 @@ namespace TambleEngine::DataType::Native {
 
 Ray::Ray() { resultArray.reserve(QueryHits::resultArrayLength); }
 
-void Ray::Init(Layer layerMask) {
-  contactFilter.includeTriggers = false;
-  contactFilter.layerMask = static_cast<std::uint32_t>(layerMask);
-}
-
 std::vector<Ray::HitData> Ray::ICastRay(const Vector2& origin, const Vector2& direction, float distance,
                                         Layer layerMask) {
-  Init(layerMask);
+  contactFilter = QueryHits::Filter(layerMask);
   Platform::Physics::Rigidbody2D::SimulationWorld().Raycast({origin.X(), origin.Y()}, {direction.X(), direction.Y()},
                                                            distance, contactFilter, resultArray);
   return FilterResults(origin);
@@ -26,7 +21,7 @@ std::vector<Ray::HitData> Ray::ICastRay(const Vector2& origin, const Vector2& di
 
 std::vector<Ray::HitData> Ray::ICastCircle(const Vector2& origin, const Vector2& direction, float distance,
                                            float radius, Layer layerMask) {
-  Init(layerMask);
+  contactFilter = QueryHits::Filter(layerMask);
   Platform::Physics::Rigidbody2D::SimulationWorld().CircleCast({origin.X(), origin.Y()}, radius,
                                                               {direction.X(), direction.Y()}, distance, contactFilter,
                                                               resultArray);

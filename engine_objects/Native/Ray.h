@@ -22,7 +22,6 @@ protected:
                                    Layer layerMask) override;
 
 private:
-  void Init(Layer layerMask);
   std::vector<HitData> FilterResults(const Vector2& origin) const;
 
   std::vector<Platform::Physics::RaycastHit> resultArray;

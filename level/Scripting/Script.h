@@ -88,7 +88,6 @@ public:
 
   void RegisterRaycastHit(std::string identifier, GameObject* hit, ObjectStateData* record);
   int GetNrOfRaycastHits() const { return static_cast<int>(raycastHits.size()); }
-  std::vector<RaycastHit>& GetRaycastHits() { return raycastHits; }
 
   // A new script from the factory with this one's name, bound to the
   // object, with every source loaded again in order, the two collision

@@ -16,6 +16,13 @@
 //
 // or {"outcome": "error", "error": text} when the level cannot be loaded or
 // the play stopped with an exception.
+//
+// The scripted input is written, before every tick, into the held flags of
+// the script system's input record (ScriptSystem::input: left, right, up),
+// which is what the play screen writes from its buttons and what the
+// control scheme and the scripts read. The tamble program installs the
+// script system in its deterministic mode for these runs, so that a level
+// plays the same way every time.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/Camera.h"
+#include "editing/Instance.h"
 #include "foundation/support/LogCapture.h"
 #include "level/Camera.h"
 #include "support/LevelBuilder.h"
@@ -116,5 +117,16 @@ TEST_F(EditProjectTest, ABlueprintTakesResourcesOfItsOwnProjectOnly) {
                            LogType::Log));
   EXPECT_EQ(level.blueprint->GetResource<Play::Camera>(), nullptr);
   other.Destroy();
+  level.project->Destroy();
+}
+
+TEST_F(EditProjectTest, InstancesAreMadeOfTheEditTimeClassWhenAsked) {
+  SampleLevel level = BuildSampleLevel();
+  auto edit = Play::Instance::CreateInstance(*level.scene, true);
+  auto play = Play::Instance::CreateInstance(*level.scene, false);
+  EXPECT_NE(dynamic_cast<Edit::Instance*>(edit.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<Edit::Instance*>(play.get()), nullptr);
+  ASSERT_NE(level.scene->AddToInstanceList(std::move(edit)), nullptr);
+  play->Clear(true);
   level.project->Destroy();
 }

@@ -16,6 +16,7 @@
 #include "foundation/JUtility.h"
 #include "level/LevelBinary.h"
 #include "level/LevelDocument.h"
+#include "level/RunToEnd.h"
 #include "tests/engine_objects/support/Fakes.h"
 
 namespace {
@@ -44,7 +45,7 @@ Saved LoadInBatches(std::string_view json, std::span<const std::uint8_t> binary)
     while (!project.DeserializeResources(tables, collection, 1)) {
     }
   }
-  project.FinalizeDeserializationIE(document, collection, true);
+  Play::RunToEnd(project.FinalizeDeserializationIE(document, collection, true));
   Saved saved = Save(project);
   project.Destroy();
   return saved;

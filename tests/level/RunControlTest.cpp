@@ -96,8 +96,8 @@ TEST_F(RunControlTest, RestartGoesBackToTheCheckpointAndAFullRestartToTheStart) 
   EXPECT_FLOAT_EQ(Fake(*restored).x, 1.0f);
   EXPECT_FALSE(Session().CheckpointReached());
   EXPECT_EQ(scene->GetInstanceList().size(), 1u);
-  EXPECT_EQ(project->GetPoolingSystem()->PooledCount(blueprint->GetResourceNumber()), 2u)
-      << "the replaced game objects go to the pool";
+  EXPECT_EQ(project->GetPoolingSystem()->PooledCount(blueprint->GetResourceNumber()), 0u)
+      << "the replaced game objects go to the pool and the rebuilt instances take them back";
 }
 
 TEST_F(RunControlTest, RestartAfterVictoryIsAlwaysFull) {

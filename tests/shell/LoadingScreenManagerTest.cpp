@@ -14,41 +14,15 @@
 #include "shell/LoadingScreenManager.h"
 #include "shell/LoadingScreenManagerBehaviour.h"
 #include "shell/LoadingScreenTemplates.h"
-#include "shell/support/ShellFixture.h"
+#include "shell/support/LoadingScreenFixture.h"
 
 namespace {
 
 using namespace TambleEngine::GraphicalInterface;
-using Type = LoadingScreenManager::LoadingType;
-using End = LoadingScreenManager::EndLoadingType;
 
-class LoadingScreenManagerTest : public ShellTest::ShellFixture {
+class LoadingScreenManagerTest : public ShellTest::LoadingScreenFixture {
 protected:
-  void SetUp() override {
-    ShellFixture::SetUp();
-    Platform::Engine::Clock::UseManualClock(true);
-    LoadingScreenManagerBehaviour::ResetForTests();
-    LoadingScreenTemplates::Register();
-    ASSERT_NE(Platform::Engine::Templates::Instantiate(LoadingScreenManagerBehaviour::templatePath), nullptr);
-    manager = LoadingScreenManagerBehaviour::Instance();
-    ASSERT_NE(manager, nullptr);
-  }
-  void TearDown() override {
-    ShellFixture::TearDown();
-    LoadingScreenManagerBehaviour::ResetForTests();
-  }
-
-  Utility::ActionDelegate Note(std::string what) {
-    return [this, what] { notes.push_back(what); };
-  }
-  void Begin(Type type, bool canBeOverriden, const std::string& tag, float minimum = 0.0f) {
-    LoadingScreenManager::BeginLoading("Loading " + tag, type, true, minimum, canBeOverriden, Note(tag + " began"),
-                                       Note(tag + " finished"));
-  }
   Type CurrentType() const { return manager->CurrentLoadingScreen()->loadingType; }
-
-  LoadingScreenManagerBehaviour* manager = nullptr;
-  std::vector<std::string> notes;
 };
 
 TEST_F(LoadingScreenManagerTest, ANonOverridableScreenJoinsItsOwnTypeAndDropsOthers) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "foundation/Device.h"
 #include "support/ScriptLevel.h"
 
 namespace ScriptLevelTest {
@@ -32,6 +35,21 @@ TEST(ScriptSystemStep, InDeterministicModeAnUpdateMovesItsObjectByTwentyFiveInFi
   TestInstance& mover = level.Spawn(1, {"function Update() obj.xPos = obj.xPos + 1 end"});
   level.Tick(50);
   EXPECT_FLOAT_EQ(mover.Object().x, 25);
+}
+
+TEST(ScriptSystemStep, TheEarlyPassAppliesAStepOnceEveryWorkerIsDoneAndNotBefore) {
+  ScriptLevel level(LuaSystem::Options{2, false});
+  std::vector<TestInstance*> movers;
+  for (std::uint32_t guid = 1; guid <= 20; ++guid) {
+    movers.push_back(&level.Spawn(guid, {"function Update() obj.xPos = obj.xPos + 1 end"}));
+  }
+  level.system->Update(0.04f);
+  while (!level.system->WorkResolved()) {
+    for (TestInstance* mover : movers) ASSERT_FLOAT_EQ(mover->Object().x, 0);
+    level.system->EarlyResolveWork();
+    std::this_thread::yield();
+  }
+  for (TestInstance* mover : movers) EXPECT_FLOAT_EQ(mover->Object().x, 1);
 }
 
 TEST(ScriptSystemStep, ChangesOfAllScriptsOfAnObjectAreSummedOntoWhatPhysicsDidMeanwhile) {
@@ -89,6 +107,31 @@ TEST(ScriptSystemStep, ClearWhileAStepRunsWaitsForItAndDropsItsChangesAndActions
   level.system->Update(0.04f);  // resolves the step before it
   EXPECT_FLOAT_EQ(mover.Object().x, 1);
   EXPECT_EQ(level.probe.ran, std::vector<std::string>{"moved"});
+}
+
+class ProcessorCount final : public Utility::Device {
+public:
+  explicit ProcessorCount(int count) : count(count) {}
+
+protected:
+  std::shared_ptr<DataType::Vector2> InternalScreenResolution() override { return nullptr; }
+  int InternalGetProcessorCount() override { return count; }
+  std::string InternalGetSystemInfo() override { return {}; }
+  Platform InternalGetPlatform() override { return Platform::LINUX; }
+  int count;
+};
+
+TEST(ScriptSystemStep, ItRunsOnOneWorkerPerProcessorButOneAndAtLeastOne) {
+  for (const auto& [processors, workers] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{5, 4}}) {
+    Utility::Device::SetInstance(std::make_unique<ProcessorCount>(processors));
+    ScriptLevel level(LuaSystem::Options{});
+    EXPECT_EQ(level.system->GetWorkerCount(), workers) << processors;
+    TestInstance& mover = level.Spawn(1, {"function Update() obj.xPos = obj.xPos + 1 end"});
+    level.system->Update(0.04f);
+    level.system->Update(0.04f);
+    EXPECT_FLOAT_EQ(mover.Object().x, 1) << processors;
+  }
+  Utility::Device::SetInstance(Utility::Creator::Device());
 }
 
 TEST(ScriptSystemStep, UpdateWithoutAnActiveSceneIsAnError) {
@@ -190,6 +233,36 @@ TEST(ScriptSystemActions, ActionsRunInTheOrderQueuedAfterTheMergeAndAThrowingOne
   // The lists were emptied: the next step runs only its own actions.
   level.Tick(2);
   EXPECT_EQ(level.probe.ran, (std::vector<std::string>{"a", "b", "a", "b"}));
+}
+
+TEST(ScriptSystemActions, AnActionThatClearsTheSystemOrTakesItsInstanceOutOfPlayEndsWhatFollows) {
+  ScriptLevel level;
+  level.Spawn(1, {"function Awake() Probe.Queue('a'); Probe.ClearSystem(); Probe.Queue('b') end"});
+  level.Spawn(2, {"function Awake() Probe.Queue('c'); Probe.Leave(); Probe.Queue('d') end"});
+  level.Tick(2);
+  EXPECT_EQ(level.probe.ran, std::vector<std::string>{"a"});
+  level.probe.ran.clear();
+  level.instances[0]->Object().StartDestroy();
+  level.Spawn(3, {"function Awake() Probe.Queue('c'); Probe.Leave(); Probe.Queue('d') end"});
+  level.Tick(2);
+  EXPECT_EQ(level.probe.ran, std::vector<std::string>{"c"});
+  EXPECT_EQ(level.system->GetScriptsCount(), 2);
+}
+
+TEST(ScriptSystemActions, ARecordTakenBetweenStepsMergesWhatTheNextStepWritesIntoIt) {
+  ScriptLevel level;
+  TestInstance& hit = level.Spawn(1, {"function Awake() Probe.TakeRecord() end"});
+  level.Tick(2);  // the action takes the record after step 1
+  ASSERT_NE(level.probe.record, nullptr);
+  hit.Object().x = 3;  // physics moves the object before step 2
+  level.system->Update(0.02f);
+  level.system->Update(0.02f);  // step 2 prepared: the record starts from the snapshot
+  EXPECT_FLOAT_EQ(level.probe.record->xPos, 3);
+  level.probe.record->xPos += 5;  // what a script of step 2 writes
+  level.system->EarlyResolveWork();
+  EXPECT_FLOAT_EQ(hit.Object().x, 8);
+  level.Tick(4);
+  EXPECT_FLOAT_EQ(hit.Object().x, 8);
 }
 
 TEST(ScriptSystemActions, ACheckpointAskedForInAStepIsTakenAfterItsActions) {

@@ -1,15 +1,23 @@
 #include "engine_objects/Native/Utility/ComponentKind.h"
 
+#include "engine_objects/Native/Utility/CameraMeshController.h"
 #include "engine_objects/Native/Utility/Collider2DClient.h"
 #include "engine_objects/Native/Utility/EffectorObserver.h"
 #include "engine_objects/Native/Utility/GameObjectLink.h"
 #include "engine_objects/Native/Utility/Rigidbody2DClient.h"
+#include "engine_objects/ShadowMaker/LightCamera.h"
+#include "engine_objects/ShadowMaker/LightEmitter.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CapsuleCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PlatformEffector2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Animation.h"
 
 namespace TambleEngine::DataType::Native::Utility {
 
@@ -40,6 +48,17 @@ ComponentKind PlatformEffector() {
 ComponentKind EffectorObserver() {
   return ComponentKind::Of<Utility::EffectorObserver>("TambleEngine.DataType.Native.Utility.EffectorObserver");
 }
+ComponentKind MeshFilter() { return ComponentKind::Of<Platform::Render::MeshFilter>("Platform.Render.MeshFilter"); }
+ComponentKind MeshRenderer() { return ComponentKind::Of<Platform::Render::MeshRenderer>("Platform.Render.MeshRenderer"); }
+ComponentKind Animation() { return ComponentKind::Of<Platform::UI::Animation>("Platform.UI.Animation"); }
+ComponentKind Camera() { return ComponentKind::Of<Platform::Render::CameraComponent>("Platform.Render.CameraComponent"); }
+ComponentKind AudioListener() { return ComponentKind::Of<Platform::Audio::AudioListener>("Platform.Audio.AudioListener"); }
+ComponentKind AudioSource() { return ComponentKind::Of<Platform::Audio::AudioSource>("Platform.Audio.AudioSource"); }
+ComponentKind CameraMeshController() {
+  return ComponentKind::Of<Utility::CameraMeshController>("TambleEngine.DataType.Native.Utility.CameraMeshController");
+}
+ComponentKind LightCamera() { return ComponentKind::Of<ShadowMaker::LightCamera>("ShadowMaker.LightCamera"); }
+ComponentKind LightEmitter() { return ComponentKind::Of<ShadowMaker::LightEmitter>("ShadowMaker.LightEmitter"); }
 }  // namespace Kinds
 
 std::vector<std::type_index> TypesOf(std::span<const ComponentKind> kinds) {

@@ -42,6 +42,15 @@ ComponentKind CircleCollider();
 ComponentKind CapsuleCollider();
 ComponentKind PlatformEffector();
 ComponentKind EffectorObserver();
+ComponentKind MeshFilter();
+ComponentKind MeshRenderer();
+ComponentKind Animation();
+ComponentKind Camera();
+ComponentKind AudioListener();
+ComponentKind AudioSource();
+ComponentKind CameraMeshController();
+ComponentKind LightCamera();
+ComponentKind LightEmitter();
 }  // namespace Kinds
 
 // The runtime types of the kinds, in order.

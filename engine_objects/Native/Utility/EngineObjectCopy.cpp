@@ -4,11 +4,15 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine_objects/Native/Utility/CameraMeshController.h"
 #include "engine_objects/Native/Utility/Collider2DClient.h"
 #include "engine_objects/Native/Utility/EffectorObserver.h"
 #include "engine_objects/Native/Utility/GameObjectLink.h"
 #include "engine_objects/Native/Utility/Rigidbody2DClient.h"
+#include "engine_objects/ShadowMaker/LightCamera.h"
+#include "engine_objects/ShadowMaker/LightEmitter.h"
 #include "foundation/Debug.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CapsuleCollider2D.h"
@@ -16,6 +20,10 @@
 #include "platform/physics/PlatformEffector2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Animation.h"
 
 namespace TambleEngine::DataType::Native::Utility {
 
@@ -28,8 +36,62 @@ namespace Physics = Platform::Physics;
 // A fresh component of the type: clients, links and observers carry nothing
 // that belongs to the copy.
 template <class T>
-void Fresh(const Component&, SceneObject& destination) {
-  destination.AddComponent<T>();
+void Fresh(const Component& source, SceneObject& destination) {
+  destination.AddComponent<T>().SetEnabled(source.Enabled());
+}
+
+// A copy that starts from the source's own values.
+template <class T, class Values>
+void Copied(const Component& source, SceneObject& destination, Values values) {
+  const auto& original = static_cast<const T&>(source);
+  T& copy = destination.AddComponent<T>();
+  values(original, copy);
+  copy.SetEnabled(original.Enabled());
+}
+
+void CopyRenderer(const Platform::Render::MeshRenderer& original, Platform::Render::MeshRenderer& copy) {
+  const Platform::Render::Renderer& from = original.GetRenderer();
+  Platform::Render::Renderer& to = copy.GetRenderer();
+  to.SetSharedMaterial(from.SharedMaterial());
+  to.SetPropertyBlock(from.PropertyBlock());
+  to.SetSortingLayer(from.SortingLayer());
+  to.SetSortingOrder(from.SortingOrder());
+  copy.castShadows = original.castShadows;
+  copy.receiveShadows = original.receiveShadows;
+  copy.useLightProbes = original.useLightProbes;
+  copy.useReflectionProbes = original.useReflectionProbes;
+  copy.motionVectors = original.motionVectors;
+}
+
+void CopyAnimation(const Platform::UI::Animation& original, Platform::UI::Animation& copy) {
+  copy.SetClip(original.Clip());
+  copy.cullingType = original.cullingType;
+}
+
+void CopyCamera(const Platform::Render::CameraComponent& original, Platform::Render::CameraComponent& copy) {
+  const Platform::Render::Camera& from = original.View();
+  Platform::Render::Camera& to = copy.View();
+  to.SetOrthographicSize(from.OrthographicSize());
+  to.SetClipPlanes(from.NearClipPlane(), from.FarClipPlane());
+  to.SetClearFlags(from.ClearFlags());
+  to.SetBackgroundColor(from.BackgroundColor());
+  to.SetDepth(from.Depth());
+  to.SetCullingMask(from.CullingMask());
+  to.SetTargetTexture(from.TargetTexture());
+  to.SetViewportRect(from.ViewportRect());
+}
+
+void CopyLight(const ShadowMaker::LightEmitter& original, ShadowMaker::LightEmitter& copy) {
+  copy.FullBrightRadius = original.FullBrightRadius;
+  copy.Radius = original.Radius;
+  copy.Ambient = original.Ambient;
+}
+
+// Both objects' renderers, when both have one, share the source's values.
+void CopyRendererBlock(const SceneObject& source, SceneObject& destination) {
+  const auto* from = source.GetComponent<Platform::Render::MeshRenderer>();
+  auto* to = destination.GetComponent<Platform::Render::MeshRenderer>();
+  if (from && to) to->GetRenderer().SetPropertyBlock(from->GetRenderer().PropertyBlock());
 }
 
 void CopyCollider(const Physics::Collider2D& source, Physics::Collider2D& copy) {
@@ -40,10 +102,10 @@ void CopyCollider(const Physics::Collider2D& source, Physics::Collider2D& copy) 
 
 template <class T, class Shape>
 void Collider(const Component& source, SceneObject& destination, Shape shape) {
-  const auto& original = static_cast<const T&>(source);
-  T& copy = destination.AddComponent<T>();
-  shape(original, copy);
-  CopyCollider(original, copy);
+  Copied<T>(source, destination, [&shape](const T& original, T& copy) {
+    shape(original, copy);
+    CopyCollider(original, copy);
+  });
 }
 
 void CopyRigidbody(const Component& source, SceneObject& destination) {
@@ -77,6 +139,26 @@ struct Registry {
     Add<Collider2DClient>(Fresh<Collider2DClient>);
     Add<EffectorObserver>(Fresh<EffectorObserver>);
     Add<Physics::Rigidbody2D>(CopyRigidbody);
+    Add<Platform::Render::MeshFilter>([](const Component& source, SceneObject& destination) {
+      Copied<Platform::Render::MeshFilter>(source, destination,
+                                           [](const auto& original, auto& copy) { copy.SetSharedMesh(original.SharedMesh()); });
+    });
+    Add<Platform::Render::MeshRenderer>([](const Component& source, SceneObject& destination) {
+      Copied<Platform::Render::MeshRenderer>(source, destination, CopyRenderer);
+    });
+    Add<Platform::UI::Animation>([](const Component& source, SceneObject& destination) {
+      Copied<Platform::UI::Animation>(source, destination, CopyAnimation);
+    });
+    Add<Platform::Render::CameraComponent>([](const Component& source, SceneObject& destination) {
+      Copied<Platform::Render::CameraComponent>(source, destination, CopyCamera);
+    });
+    Add<ShadowMaker::LightEmitter>([](const Component& source, SceneObject& destination) {
+      Copied<ShadowMaker::LightEmitter>(source, destination, CopyLight);
+    });
+    Add<Platform::Audio::AudioListener>(Fresh<Platform::Audio::AudioListener>);
+    Add<Platform::Audio::AudioSource>(Fresh<Platform::Audio::AudioSource>);
+    Add<CameraMeshController>(Fresh<CameraMeshController>);
+    Add<ShadowMaker::LightCamera>(Fresh<ShadowMaker::LightCamera>);
     Add<Physics::PlatformEffector2D>([](const Component& source, SceneObject& destination) {
       const auto& original = static_cast<const Physics::PlatformEffector2D&>(source);
       auto& copy = destination.AddComponent<Physics::PlatformEffector2D>();
@@ -159,7 +241,11 @@ void EngineObjectCopy::Register(std::type_index type, ComponentCopy copy) { TheR
 void EngineObjectCopy::SetPropertyBlockCopy(PropertyBlockCopy copy) { TheRegistry().propertyBlockCopy = std::move(copy); }
 
 void EngineObjectCopy::CopyPropertyBlock(const SceneObject& source, SceneObject& destination) {
-  if (const auto& copy = TheRegistry().propertyBlockCopy) copy(source, destination);
+  if (const auto& copy = TheRegistry().propertyBlockCopy) {
+    copy(source, destination);
+  } else {
+    CopyRendererBlock(source, destination);
+  }
 }
 
 }  // namespace TambleEngine::DataType::Native::Utility

@@ -12,6 +12,7 @@
 #include "platform/lua/ModuleLibrary.h"
 #include "platform/lua/StateCapture.h"
 #include "simulation/Scripting/Lua/HostTypes.h"
+#include "simulation/Scripting/Lua/PrintableName.h"
 
 namespace TambleEngine::DataType::Scripting::Lua {
 namespace {
@@ -21,17 +22,6 @@ using Platform::Lua::Status;
 using LuaValue = Platform::Lua::Value;
 
 constexpr std::string_view kClassName = "TambleEngine.DataType.Scripting.Lua.Script";
-
-// Names come from level files: one short line, whatever they hold.
-std::string Printable(std::string_view text) {
-  constexpr std::size_t kMaxLength = 64;
-  std::string out;
-  for (const char c : text.substr(0, kMaxLength)) {
-    out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
-  }
-  if (text.size() > kMaxLength) out += "...";
-  return out;
-}
 
 std::string Where(std::string_view operation) { return std::string(kClassName) + "." + std::string(operation) + ": "; }
 

@@ -16,6 +16,7 @@
 #include "level/Scene.h"
 #include "level/Scripting/ScriptStateHolder.h"
 #include "level/Systems/ControllerSystem.h"
+#include "simulation/Scripting/Lua/PrintableName.h"
 #include "simulation/Scripting/Lua/Script.h"
 #include "simulation/Scripting/ScriptApiTypes.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 using Function = DataType::Scripting::Script::Function;
 using LuaScript = DataType::Scripting::Lua::Script;
+using DataType::Scripting::Lua::Printable;
 
 // A profiling mark around one stage.
 class Sample {
@@ -36,17 +38,6 @@ public:
 
 std::string Where(std::string_view operation) {
   return std::string(ScriptSystem::className) + "." + std::string(operation) + ": ";
-}
-
-// Names come from level files: one short line, whatever they hold.
-std::string Printable(std::string_view text) {
-  constexpr std::size_t maxLength = 64;
-  std::string out;
-  for (const char c : text.substr(0, maxLength)) {
-    out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
-  }
-  if (text.size() > maxLength) out += "...";
-  return out;
 }
 
 std::string ObjectName(const DataType::Scripting::Script& script) {
@@ -197,6 +188,9 @@ void ScriptSystem::Merge() {
 }
 
 void ScriptSystem::Reset() {
+  // What is merged from now on belongs to the next step.
+  ++stepNumber;
+  pendingRecords.clear();
   for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].records.clear();
   mergeCount = 0;
   contactRecords.clear();
@@ -230,7 +224,6 @@ bool ScriptSystem::ShouldRun(const Script& script) const {
 
 void ScriptSystem::PrepareWork() {
   Sample sample("PrepareWork");
-  ++stepNumber;
   GameObject* player = nullptr;
   if (const ControllerSystem* controllers = project.GetControllerSystem()) {
     if (const Instance* instance = controllers->GetPlayerInstance()) player = instance->GetGameObject();
@@ -263,7 +256,6 @@ void ScriptSystem::PrepareWork() {
         if (run) {
           scriptEntry.result = &objectStatePool.GetItem();
           MergeFor(object).records.push_back(scriptEntry.result);
-          AddRaycastHitRecords(*scriptEntry.script);
         }
       }
     }
@@ -311,28 +303,6 @@ void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, 
   scriptEntry.contactEnd = contactRecords.size();
 }
 
-ScriptSystem::ObjectStateData& ScriptSystem::TakeHitRecord(GameObject& hit) {
-  ObjectStateData& record = objectStatePool.GetItem();
-  hit.FillState(record);
-  return record;
-}
-
-// A hit waiting for "OnRaycast" shows the hit object as it is now, in a
-// record of this step (the one it was cast with may have gone back to the
-// pool), and what the script changes there is merged onto the object with
-// this step's results.
-void ScriptSystem::AddRaycastHitRecords(Script& script) {
-  if (!script.HasFunction(Function::ONRAYCAST)) return;
-  for (Script::RaycastHit& hit : script.GetRaycastHits()) {
-    if (hit.hit == nullptr || hit.hit->ToBeDestroyed()) {
-      hit.record = nullptr;
-      continue;
-    }
-    hit.record = &TakeHitRecord(*hit.hit);
-    MergeFor(*hit.hit).records.push_back(hit.record);
-  }
-}
-
 ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object) {
   // Known objects find their slot without allocating.
   auto [found, inserted] = mergeIndex.try_emplace(&object);
@@ -353,6 +323,7 @@ void ScriptSystem::EnqueueScripts() {
   for (std::size_t i = 0; i < mergeCount; ++i) {
     MergeEntry& entry = mergeKeyList[i];
     entry.snapshot = &objectStatePool.GetItem();
+    if (entry.object == nullptr) continue;
     entry.object->FillState(*entry.snapshot);
     if (entry.owner == nullptr) continue;
     for (const ScriptEntry& scriptEntry : entry.owner->scripts) {
@@ -362,6 +333,21 @@ void ScriptSystem::EnqueueScripts() {
       scriptQueue.push_back({scriptEntry.script, scriptEntry.instance, entry.snapshot, scriptEntry.result, contacts});
     }
   }
+  // Records taken between the steps change what they change from the
+  // snapshot on, like every other record of the step.
+  for (const auto& [record, index] : pendingRecords) {
+    if (const ObjectStateData* snapshot = mergeKeyList[index].snapshot) record->Copy(*snapshot);
+  }
+  pendingRecords.clear();
+}
+
+DataType::Scripting::ObjectStateData& ScriptSystem::TakeMergeRecord(GameObject& object) {
+  ObjectStateData& record = objectStatePool.GetItem();
+  object.FillState(record);
+  MergeEntry& entry = MergeFor(object);
+  entry.records.push_back(&record);
+  pendingRecords.emplace_back(&record, mergeIndex.find(&object)->second.index);
+  return record;
 }
 
 void ScriptSystem::ExecuteWork() {
@@ -455,7 +441,12 @@ DataType::Scripting::Script& ScriptSystem::GetCurrentScript() const {
 
 void ScriptSystem::ExecuteAsyncActions() {
   for (WorkerState& state : workers) {
-    for (auto& [instance, action] : state.actions) {
+    // By index and read afresh: an action may clear the system, which
+    // empties the lists, so each runs from a hold of its own.
+    for (std::size_t i = 0; i < state.actions.size(); ++i) {
+      Instance* instance = state.actions[i].first;
+      if (instance == nullptr) continue;  // left play during the step
+      const AsyncAction action = std::move(state.actions[i].second);
       try {
         action(*instance);
       } catch (const std::exception& e) {
@@ -509,7 +500,7 @@ void ScriptSystem::OnRegisterInstance(Instance& instance) {
 void ScriptSystem::OnUnregisterInstance(Instance& instance) {
   GameObject* object = instance.GetGameObject();
   if (object == nullptr) return;
-  if (!workResolved) LeaveStepInFlight(instance, *object);
+  LeaveStep(instance, *object);
   for (auto& layer : object->GetScriptDictionary()) {
     for (auto& held : layer.scripts) {
       if (auto* script = dynamic_cast<Script*>(held.get())) RemoveScript(*script);
@@ -517,16 +508,19 @@ void ScriptSystem::OnUnregisterInstance(Instance& instance) {
   }
 }
 
-void ScriptSystem::LeaveStepInFlight(Instance& instance, GameObject& object) {
+void ScriptSystem::LeaveStep(Instance& instance, GameObject& object) {
   // The object and its scripts may go as soon as the instance has left:
   // nothing of the step is merged onto it, and an instance out of play
   // does not act, so its queued actions go too. The workers read neither
   // the merge list nor anything of an object, only its scripts and their
   // records; those must be done with before they go.
-  if (FindObject(&object) != nullptr) {
+  if (!workResolved && FindObject(&object) != nullptr) {
     workerPool->Wait(waitSeconds);
+    // Marked, not erased: this may run inside one of the actions.
     for (WorkerState& state : workers) {
-      std::erase_if(state.actions, [&instance](const auto& queued) { return queued.first == &instance; });
+      for (auto& queued : state.actions) {
+        if (queued.first == &instance) queued.first = nullptr;
+      }
     }
   }
   const auto slot = mergeIndex.find(&object);

@@ -119,8 +119,8 @@ public:
   void AddSharedObject(Script& script, std::string_view name, Platform::Lua::HostRef object);
   // Loads the modules every script gets.
   void AddModules(Script& script);
-  // Scripts registered from now on also get this global (tools and tests
-  // that add objects of their own beside the nine).
+  // Scripts registered from now on also get this global, set after the
+  // nine, so an object of the same name takes the place of one of them.
   void AddGlobalObject(std::string name, Platform::Lua::HostRef object);
 
   // --- Broadcasts ---
@@ -144,9 +144,15 @@ public:
   Script& GetCurrentScript() const;
   // Inside a queued action: take a checkpoint once the step is resolved.
   void RequestCheckpoint() { saveState = true; }
-  // Inside a queued action: a record filled from the object a ray hit, which
-  // stays out of the pool until the next step is resolved.
-  ObjectStateData& TakeHitRecord(GameObject& hit);
+  // Main thread, between steps (inside a queued action): a record whose
+  // changes are merged onto the object when the next step is resolved, as
+  // the hit of a cast that "OnRaycast" handles. When that step is prepared
+  // it is set to the object's snapshot, so that it changes nothing unless a
+  // script writes into it. It lives until that step is resolved or the
+  // system is cleared.
+  ObjectStateData& TakeMergeRecord(GameObject& object);
+  // Changes from one script step to the next.
+  std::uint64_t StepNumber() const { return stepNumber; }
 
   // The summed change of one object: delta = the sum over the records of
   // (record - initial), carrying the initial record's identity fields.
@@ -208,7 +214,7 @@ private:
   void UpdateSharedValues();
   void TimeoutHandler(std::thread::id id, std::exception_ptr failure);
 
-  void LeaveStepInFlight(Instance& instance, GameObject& object);
+  void LeaveStep(Instance& instance, GameObject& object);
   bool AddScript(Script& script, Instance& instance);
   bool RemoveScript(Script& script);
   void InitializeScript(Script& script);
@@ -218,7 +224,6 @@ private:
   bool ShouldRun(const Script& script) const;
   void GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, GameObject* player);
   MergeEntry& MergeFor(GameObject& object);
-  void AddRaycastHitRecords(Script& script);
   void EnqueueScripts();
 
   // Worker side.
@@ -250,11 +255,13 @@ private:
 
   // The step in flight. Entries of the lists stay allocated from step to
   // step; the counts say how many are in use.
-  std::uint64_t stepNumber = 0;
+  std::uint64_t stepNumber = 1;
   std::vector<MergeEntry> mergeKeyList;
   std::size_t mergeCount = 0;
   std::unordered_map<const GameObject*, MergeSlot> mergeIndex;
   std::vector<ObjectStateData*> contactRecords;
+  // Records taken between steps, with their merge entry.
+  std::vector<std::pair<ObjectStateData*, std::size_t>> pendingRecords;
   std::vector<WorkItem> scriptQueue;
   std::size_t queueHead = 0;
   std::mutex queueLock;

@@ -64,12 +64,14 @@ struct SampleLevel {
   Edit::Scene* scene = nullptr;
 };
 
-inline void PlaceInstance(Play::Scene& scene, int blueprintIndex, float x) {
+// An instance as its blueprint makes it: the blueprint's tag, mass and
+// sheet size, which an initialised level takes from the blueprint again.
+inline void PlaceInstance(Play::Scene& scene, int blueprintIndex) {
   Play::Project& project = *scene.GetProject();
   Json stored = Json::parse(R"({"tag": 32, "blueprint": {}, "gameObject": {"mass": 2}})");
   stored["blueprint"]["index"] = blueprintIndex;
   stored["gameObject"]["guid"] = project.GenerateGameObjectID();
-  stored["gameObject"]["tambleLocalBoundSize"] = Json{{"x", x}, {"y", 1.5}};
+  stored["gameObject"]["tambleLocalBoundSize"] = Json{{"x", 3}, {"y", 1.5}};
   BinaryCollectionArray none;
   scene.AddToInstanceList(std::make_unique<Play::Instance>(scene))->Deserialize(stored, none, Flag::Edit);
 }
@@ -110,10 +112,13 @@ inline SampleLevel BuildSampleLevel() {
   level.blueprint->SetName("Hill");
   level.blueprint->SetResource(level.tamble, typeid(Play::Tamble));
   level.blueprint->SetResource(level.behavior, typeid(Play::Behavior));
+  level.blueprint->SetTag(Play::TagItem::TAG::Transformable);
+  level.blueprint->GetGameObject()->SetMass(2);
+  level.blueprint->GetGameObject()->SetTambleLocalBoundSize(3, 1.5);
 
   level.scene = &project.Create<Edit::Scene>();
-  PlaceInstance(*level.scene, 0, 3);
-  PlaceInstance(*level.scene, 0, 4);
+  PlaceInstance(*level.scene, 0);
+  PlaceInstance(*level.scene, 0);
   return level;
 }
 

@@ -33,8 +33,8 @@ public:
   void Simulate() override {}
   GameObject* GetParent() const override { return parent; }
   void SetParent(GameObject* newParent) override { parent = newParent; }
-  void PlaySound(Play::Sound*) override {}
-  void PlayAnimation(Play::Animation* animation) override { played = animation; }
+  void PlaySound(ISoundResource*) override {}
+  void PlayAnimation(IAnimationResource* animation) override { played = animation; }
   void StopAnimation() override {}
   bool StopParticleSystem(Play::Project&) override { return false; }
   bool IsPlayingAnimation() const override { return false; }
@@ -89,9 +89,9 @@ public:
   void PunchColor(const std::string&, float, float) override {}
   void PunchColor(float, float, float, float, float, float) override {}
   void LerpColorStop() override {}
-  void SetTamble(Play::Tamble*) override { ++tambleCalls; }
-  void SetBehavior(Play::Behavior*) override {}
-  void SetCamera(Play::Camera*) override {}
+  void SetTamble(ISheetResource*) override { ++tambleCalls; }
+  void SetBehavior(IBehaviorResource*) override {}
+  void SetCamera(ICameraResource*) override {}
   void SetController(Play::Controller*) override {}
   void SetAudioSource(Play::AudioSource*) override {}
   void Destroy() override { ReleaseScripts(); }
@@ -100,7 +100,7 @@ public:
 
   int physicsLayer = 0;
   std::size_t internalTypes = 0;
-  Play::Animation* played = nullptr;
+  IAnimationResource* played = nullptr;
   int tambleCalls = 0;
 };
 

@@ -28,6 +28,36 @@ public:
   using FakeGameObject::FakeGameObject;
   using FakeGameObject::GetPosition;
   using FakeGameObject::SetPosition;
+  using FakeGameObject::GetRotation;
+  using FakeGameObject::SetRotation;
+  using FakeGameObject::GetScale;
+  using FakeGameObject::SetScale;
+  using FakeGameObject::GetVelocity;
+  using FakeGameObject::SetVelocity;
+
+  void GetRotation(float& rx, float& ry, float& rz) const override {
+    rx = ry = 0;
+    rz = rotation;
+  }
+  void SetRotation(float, float, float rz) override { rotation = rz; }
+  void GetScale(float& x, float& y, float& z) const override { x = y = z = scale; }
+  void SetScale(float x, float, float) override { scale = x; }
+  void GetVelocity(float& x, float& y) const override {
+    x = vx;
+    y = vy;
+  }
+  void SetVelocity(float x, float y, float) override {
+    vx = x;
+    vy = y;
+  }
+  float GetAngularVelocity() const override { return angularVelocity; }
+  void SetAngularVelocity(float value) override { angularVelocity = value; }
+  using FakeGameObject::SetColor;
+  void SetColor(const DataType::Vector4& rgb) override { color = rgb.XYZW(); }
+  void Destroy() override {
+    FakeGameObject::Destroy();
+    ++*destroyed;
+  }
 
   bool IsActive() const override { return active; }
   void SetActive(bool value) override { active = value; }
@@ -57,6 +87,12 @@ public:
   bool colliders = false;
   float x = 0;
   float y = 0;
+  float rotation = 0;
+  float scale = 1;
+  float vx = 0;
+  float vy = 0;
+  float angularVelocity = 0;
+  std::shared_ptr<int> destroyed = std::make_shared<int>(0);
 };
 
 inline PlayObject& Fake(Play::Instance& instance) { return static_cast<PlayObject&>(*instance.GetGameObject()); }
@@ -128,11 +164,14 @@ public:
   std::shared_ptr<int> destroyed = std::make_shared<int>(0);
 };
 
-// A blueprint whose held resources a test can set.
+// A blueprint with a template object whose held resources a test can set.
 class TestBlueprint : public Play::Blueprint {
 public:
-  explicit TestBlueprint(Play::Project& project) : Blueprint(project) {}
+  explicit TestBlueprint(Play::Project& project) : Blueprint(project, false, {}) {}
   using Blueprint::AddResource;
+  // As if read from a level document: initialised before play.
+  void MarkUninitialized() { initialized = false; }
+  PlayObject& Template() { return static_cast<PlayObject&>(*GetGameObject()); }
 };
 
 struct PlayFixture {

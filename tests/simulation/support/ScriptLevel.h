@@ -1,8 +1,7 @@
-// A playing level for the script system's tests, without an engine: game
-// objects that keep their position and velocity and take part in physics,
-// instances that own them, a physics stand-in whose contacts a test sets,
-// the real Lua scripts, and a "Probe" object that scripts call to queue
-// actions and broadcasts the way the script API does.
+// A playing level for the script system's tests: the scripted objects of
+// ScriptObjects.h, a physics stand-in whose contacts a test sets, the real
+// Lua scripts, and a "Probe" object that scripts call to queue actions and
+// broadcasts the way the script API does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "engine_objects/Creator.h"
 #include "engine_objects/support/Fakes.h"
 #include "foundation/support/LogCapture.h"
+#include "ScriptChecks.h"
 #include "level/GameSession.h"
 #include "level/Instance.h"
 #include "level/Project.h"
@@ -25,6 +25,7 @@
 #include "simulation/Scripting/Lua/Script.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "simulation/Scripting/Lua/ScriptSystem.h"
+#include "ScriptObjects.h"
 
 namespace ScriptLevelTest {
 
@@ -33,52 +34,6 @@ using DataType::GameObject;
 using LuaScript = DataType::Scripting::Lua::Script;
 using LuaSystem = Play::Systems::Lua::ScriptSystem;
 using LogType = Debug::LogType;
-
-class MovingObject : public TestSupport::FakeGameObject {
-public:
-  using FakeGameObject::FakeGameObject;
-  using FakeGameObject::GetPosition;
-  using FakeGameObject::GetVelocity;
-  using FakeGameObject::SetPosition;
-  using FakeGameObject::SetVelocity;
-
-  bool Simulated() const override { return simulated; }
-  void GetPosition(float& px, float& py, float& pz) const override {
-    px = x;
-    py = y;
-    pz = 0;
-  }
-  void SetPosition(float px, float py, float) override {
-    x = px;
-    y = py;
-  }
-  void GetVelocity(float& vx, float& vy) const override {
-    vx = xVel;
-    vy = yVel;
-  }
-  void SetVelocity(float vx, float vy, float) override {
-    xVel = vx;
-    yVel = vy;
-  }
-
-  bool simulated = true;
-  float x = 0, y = 0;
-  float xVel = 0, yVel = 0;
-};
-
-class TestInstance : public Play::Instance {
-public:
-  TestInstance(Play::Scene& scene, std::uint32_t guid) : Instance(scene) {
-    gameObject->Destroy();
-    gameObject = std::make_unique<MovingObject>(guid);
-  }
-  ~TestInstance() override {
-    gameObject->Destroy();
-    gameObject.reset();
-    variableInstanceList.reset();
-  }
-  MovingObject& Object() { return static_cast<MovingObject&>(*gameObject); }
-};
 
 // Contacts as a test sets them: object -> the objects touching it, and the
 // contact data of a pair (none: no contact reported).
@@ -104,25 +59,13 @@ public:
   std::map<std::pair<GameObject*, GameObject*>, ContactInformation> contacts;
 };
 
-class LevelProject : public Play::Project {
-public:
-  LevelProject() : Play::Project(true) { CountProject(); }
-  // A stored level, read and initialised as the level runner's loader does.
-  LevelProject(std::string_view json, std::span<const std::uint8_t> bytes) : Play::Project(true) {
-    LoadDocument(json, bytes, SerializeAttribute::Flag::Edit, true);
-    CountProject();
-  }
-  ~LevelProject() override {
-    if (!IsDestroyed()) Destroy();
-  }
-};
-
 // What scripts reach through the global "Probe": actions queued on the
 // worker and run on the main thread, as the script API queues them.
 struct Probe {
   LuaSystem* system = nullptr;
   std::vector<std::string> ran;
   int checkpoints = 0;
+  DataType::Scripting::ObjectStateData* record = nullptr;
 };
 
 inline const Platform::Lua::HostType<Probe>& ProbeType() {
@@ -153,6 +96,19 @@ inline const Platform::Lua::HostType<Probe>& ProbeType() {
       });
     });
     t.Method("Fail", [](Probe&, Platform::Lua::Call&) { throw std::logic_error("host code broke"); });
+    t.Method("TakeRecord", [](Probe& probe, Platform::Lua::Call&) {
+      Probe* p = &probe;
+      probe.system->RegisterAsyncAction(
+          [p](Play::Instance& instance) { p->record = &p->system->TakeMergeRecord(*instance.GetGameObject()); });
+    });
+    t.Method("ClearSystem", [](Probe& probe, Platform::Lua::Call&) {
+      LuaSystem* system = probe.system;
+      system->RegisterAsyncAction([system](Play::Instance&) { system->Clear(); });
+    });
+    t.Method("Leave", [](Probe& probe, Platform::Lua::Call&) {
+      LuaSystem* system = probe.system;
+      system->RegisterAsyncAction([system](Play::Instance& instance) { system->OnUnregisterInstance(instance); });
+    });
     t.Method("Win", [](Probe& probe, Platform::Lua::Call&) {
       LuaSystem* system = probe.system;
       system->RegisterAsyncAction(
@@ -191,21 +147,8 @@ public:
 
   // An instance whose object carries one script per source, registered.
   TestInstance& Spawn(std::uint32_t guid, const std::vector<std::string>& sources, float x = 0) {
-    auto instance = std::make_unique<TestInstance>(*scene, guid);
-    MovingObject& object = instance->Object();
-    object.x = x;
-    object.SetName("Object" + std::to_string(guid));
-    int n = 0;
-    for (const std::string& source : sources) {
-      std::unique_ptr<DataType::Scripting::ObjectScript> made =
-          DataType::Creator::Script("Script" + std::to_string(n++), object);
-      auto* script = dynamic_cast<LuaScript*>(made.get());
-      EXPECT_NE(script, nullptr);
-      script->LoadCode(source);
-      script->SetStartState();
-      script->SetLayerIndex(0);
-      object.GetScriptDictionary()[0].push_back(std::move(made));
-    }
+    std::unique_ptr<TestInstance> instance = MakeScripted(*scene, guid, sources, x);
+    EXPECT_NE(instance, nullptr);
     system->OnRegisterInstance(*instance);
     instances.push_back(std::move(instance));
     return *instances.back();
@@ -229,19 +172,10 @@ public:
     }
   }
 
-  // A number global of a script, or -12345.
-  static double Number(LuaScript& script, std::string_view global) {
-    return script.GetVariable<double>(global).value_or(-12345);
-  }
+  static double Number(LuaScript& script, std::string_view global) { return ScriptingTest::NumberOf(script, global); }
 
   bool Logged(LogType type, std::initializer_list<std::string_view> parts) const {
-    for (const auto& entry : log.Entries()) {
-      if (entry.type != type) continue;
-      bool all = true;
-      for (std::string_view part : parts) all = all && entry.message.find(part) != std::string::npos;
-      if (all) return true;
-    }
-    return false;
+    return ScriptingTest::LoggedLine(log, type, parts);
   }
 
   TestSupport::FakeFactories factories;

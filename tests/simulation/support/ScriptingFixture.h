@@ -12,6 +12,7 @@
 #include "engine_objects/Creator.h"
 #include "engine_objects/support/Fakes.h"
 #include "foundation/support/LogCapture.h"
+#include "ScriptChecks.h"
 #include "level/Scripting/ScriptState.h"
 #include "simulation/Scripting/Lua/Script.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
@@ -50,19 +51,10 @@ protected:
     return std::unique_ptr<LuaScript>(script);
   }
 
-  static double Number(LuaScript& script, std::string_view global) {
-    return script.GetVariable<double>(global).value_or(-12345);
-  }
+  static double Number(LuaScript& script, std::string_view global) { return ScriptingTest::NumberOf(script, global); }
 
-  // Some line of that type contains every part.
   bool Logged(LogType type, std::initializer_list<std::string_view> parts) const {
-    for (const auto& entry : log.Entries()) {
-      if (entry.type != type) continue;
-      bool all = true;
-      for (std::string_view part : parts) all = all && entry.message.find(part) != std::string::npos;
-      if (all) return true;
-    }
-    return false;
+    return ScriptingTest::LoggedLine(log, type, parts);
   }
 
   TestSupport::FakeGameObject object{7};

@@ -1,6 +1,5 @@
 #include "simulation/Scripting/Lua/Api/LuaScriptApi.h"
 
-#include <bit>
 #include <optional>
 
 #include "level/Project.h"
@@ -32,9 +31,7 @@ void LuaScriptApi::RegisterAsyncAction(AsyncAction action) { system.RegisterAsyn
 
 DataType::Scripting::Script& LuaScriptApi::GetCurrentScript() { return system.GetCurrentScript(); }
 
-// The play time the system has stepped through: it grows by one step time
-// before each step and stays put while the step runs.
-std::uint64_t LuaScriptApi::StepNumber() const { return std::bit_cast<std::uint32_t>(system.GetTotalTime()); }
+std::uint64_t LuaScriptApi::StepNumber() const { return system.StepNumber(); }
 
 void LuaScriptApi::AddBroadcast(ScriptSystem::Broadcast broadcast) { system.AddBroadcast(std::move(broadcast)); }
 
@@ -65,7 +62,7 @@ PlayerControls* LuaScriptApi::GetPlayerControls() {
 }
 
 DataType::Scripting::ObjectStateData* LuaScriptApi::TakeHitRecord(DataType::GameObject& hit) {
-  return &system.TakeHitRecord(hit);
+  return &system.TakeMergeRecord(hit);
 }
 
 }  // namespace TambleEngine::Play::Systems::Api

@@ -1,0 +1,73 @@
+// The queries the player controller makes every fixed step (three rays down
+// and two circle casts, as ground, wall and roof checks) over a level of 400
+// boxes, through the query services (hit records with guids and their own
+// vectors) and through the physics world directly into reused buffers.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine_objects/Creator.h"
+#include "engine_objects/Ray.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/World.h"
+
+namespace {
+
+namespace Physics = Platform::Physics;
+using TambleEngine::DataType::Creator;
+using TambleEngine::DataType::Ray;
+
+struct Level {
+  Level() {
+    for (int i = 0; i < 400; ++i) {
+      auto* object = Platform::Engine::SceneObject::Create("Box");
+      object->AddComponent<Platform::Engine::Transform>().SetLocalPosition(
+          {static_cast<float>(i % 40) * 1.5f - 30.0f, static_cast<float>(i / 40) * 3.0f - 15.0f, 0.0f});
+      auto& body = object->AddComponent<Physics::Rigidbody2D>();
+      body.SetType(Physics::BodyType::Static);
+      body.SyncBodyFromTransform();
+      object->AddComponent<Physics::BoxCollider2D>();
+    }
+  }
+  ~Level() { Platform::Engine::World::DestroyAll(); }
+};
+
+void QueryServices(benchmark::State& state) {
+  Level level;
+  const auto origin = Creator::Vector2(0.3f, 0.7f);
+  const auto down = Creator::Vector2(0, -1);
+  const auto left = Creator::Vector2(-1, 0);
+  const auto right = Creator::Vector2(1, 0);
+  const auto layers = Ray::Layer::NONE;
+  for (auto _ : state) {
+    std::size_t hits = 0;
+    for (int i = 0; i < 3; ++i) hits += Ray::CastRay(*origin, *down, 20, layers).size();
+    hits += Ray::CastCircle(*origin, *left, 2, 0.4f, layers).size();
+    hits += Ray::CastCircle(*origin, *right, 2, 0.4f, layers).size();
+    benchmark::DoNotOptimize(hits);
+  }
+}
+BENCHMARK(QueryServices);
+
+void WorldQueries(benchmark::State& state) {
+  Level level;
+  Physics::World& world = Physics::Rigidbody2D::SimulationWorld();
+  const Physics::QueryFilter filter{Physics::kAllLayers, false};
+  std::vector<Physics::RaycastHit> buffer;
+  for (auto _ : state) {
+    std::size_t hits = 0;
+    for (int i = 0; i < 3; ++i) hits += world.Raycast({0.3f, 0.7f}, {0, -1}, 20, filter, buffer);
+    hits += world.CircleCast({0.3f, 0.7f}, 0.4f, {-1, 0}, 2, filter, buffer);
+    hits += world.CircleCast({0.3f, 0.7f}, 0.4f, {1, 0}, 2, filter, buffer);
+    benchmark::DoNotOptimize(hits);
+  }
+}
+BENCHMARK(WorldQueries);
+
+}  // namespace
+
+BENCHMARK_MAIN();

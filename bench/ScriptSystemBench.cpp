@@ -1,0 +1,154 @@
+// One script step of the script system at 50, 200 and 1000 scripted objects
+// with a small Update each, on the default workers (processor count - 1)
+// and on 7 (an 8-core device). Each iteration is one whole step, from the
+// snapshot to the applied results, timed as its wall time; the counters
+// give the main thread's part (preparing and snapshotting, then resolving:
+// merge and queued actions) and the allocations per step once warm:
+// those of C++ code, counted by the replaced global operator new below, and
+// those of C code (the Lua interpreters allocate through realloc), counted
+// by the malloc family below, which stands in front of the C library's.
+// GCC takes the replaced deletes below, inlined, for frees of memory that
+// the standard operator new gave.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "engine_objects/Creator.h"
+#include "level/Systems/Creator.h"
+#include "simulation/Scripting/Lua/ScriptFactory.h"
+#include "simulation/Scripting/Lua/ScriptSystem.h"
+#include "tests/simulation/support/ScriptObjects.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+std::atomic<long long> cAllocations{0};
+
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void __libc_free(void* memory);
+
+void* malloc(std::size_t size) {
+  cAllocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+  cAllocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(count, size);
+}
+void* realloc(void* memory, std::size_t size) {
+  if (size > 0) cAllocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(memory, size);
+}
+void free(void* memory) { __libc_free(memory); }
+}
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = __libc_malloc(size > 0 ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { __libc_free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { __libc_free(memory); }
+
+namespace {
+
+using namespace TambleEngine;
+using namespace ScriptLevelTest;
+using LuaSystem = Play::Systems::Lua::ScriptSystem;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr const char* update = "function Update() obj.xPos = obj.xPos + 0.01; obj.yVel = obj.yVel * 0.5 end";
+
+double Microseconds(SteadyClock::duration duration) {
+  return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+// The calling thread's processor time: what the main thread spent, whether
+// or not a loaded machine kept it waiting.
+double ThreadCpuMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+void BM_ScriptStep(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const int workerCount = static_cast<int>(state.range(1));
+  TestSupport::FakeFactories factories;
+  DataType::Scripting::Lua::ScriptFactory::Register();
+  Play::Systems::Creator::Factories systems;
+  systems.script = [workerCount](Play::Project& p) { return std::make_unique<LuaSystem>(p, LuaSystem::Options{workerCount, false}); };
+  Play::Systems::Creator::Install(std::move(systems));
+  {
+    LevelProject project;
+    Play::Scene& scene = project.Create<Play::Scene>();
+    project.AddActiveScene(scene);
+    auto& system = dynamic_cast<LuaSystem&>(*project.GetScriptSystem());
+    std::vector<std::unique_ptr<TestInstance>> instances;
+    for (int i = 0; i < objects; ++i) {
+      instances.push_back(MakeScripted(scene, static_cast<std::uint32_t>(i + 1), {update}));
+      system.OnRegisterInstance(*instances.back());
+    }
+    // One step: launch it, then let the early result pass find it done.
+    double mainThread = 0;
+    double mainThreadCpu = 0;
+    const auto step = [&system, &mainThread, &mainThreadCpu] {
+      const auto start = SteadyClock::now();
+      const double startCpu = ThreadCpuMicroseconds();
+      system.Update(LuaSystem::stepTime);
+      mainThread += Microseconds(SteadyClock::now() - start);
+      mainThreadCpu += ThreadCpuMicroseconds() - startCpu;
+      while (!system.WorkResolved()) {
+        const auto before = SteadyClock::now();
+        const double beforeCpu = ThreadCpuMicroseconds();
+        system.EarlyResolveWork();
+        if (system.WorkResolved()) {
+          mainThread += Microseconds(SteadyClock::now() - before);
+          mainThreadCpu += ThreadCpuMicroseconds() - beforeCpu;
+        } else {
+          std::this_thread::yield();  // leave the cores to the workers
+        }
+      }
+      return SteadyClock::now() - start;
+    };
+    for (int i = 0; i < 20; ++i) step();  // warm
+    mainThread = 0;
+    mainThreadCpu = 0;
+    const long long allocationsBefore = allocations.load();
+    const long long cAllocationsBefore = cAllocations.load();
+    for (auto _ : state) state.SetIterationTime(std::chrono::duration<double>(step()).count());
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["mainThreadUs"] = mainThread / steps;
+    state.counters["mainThreadCpuUs"] = mainThreadCpu / steps;
+    state.counters["allocsPerStep"] = static_cast<double>(allocations.load() - allocationsBefore) / steps;
+    state.counters["cAllocsPerStep"] = static_cast<double>(cAllocations.load() - cAllocationsBefore) / steps;
+    state.counters["workers"] = system.GetWorkerCount();
+    project.Destroy();
+  }
+  Play::Systems::Creator::Install({});
+  DataType::Creator::RegisterScripts({});
+}
+
+BENCHMARK(BM_ScriptStep)
+    ->ArgsProduct({{50, 200, 1000}, {0, 7}})
+    ->ArgNames({"objects", "workers"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
