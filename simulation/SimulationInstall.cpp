@@ -7,6 +7,8 @@
 #include "simulation/Physics/PhysicsSystem.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "simulation/Scripting/Lua/ScriptSystem.h"
+#include "simulation/Systems/Native/EffectSystem.h"
+#include "simulation/Systems/Native/SpeechSystem.h"
 
 namespace TambleEngine::Play::Simulation {
 
@@ -19,6 +21,9 @@ void Install(const InstallOptions& options) {
     return std::make_unique<Systems::Lua::ScriptSystem>(project, scripts);
   };
   factories.physics = [](Project& project) { return std::make_unique<Systems::Native::PhysicsSystem>(project); };
+  factories.effect = [](Project& project) { return std::make_unique<Systems::Native::EffectSystem>(project); };
+  factories.speech = [](Project& project) { return std::make_unique<Systems::Native::SpeechSystem>(project); };
+  Systems::Native::EffectSystem::RegisterEngineParts();
   Systems::Creator::Install(std::move(factories));
   QueryHitLookup::Register();
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "level/Systems/EffectSystem.h"
+#include "level/Systems/SpeechSystem.h"
 #include "level/Systems/SuperSystem.h"
 
 namespace TambleEngine::DataType {
@@ -130,23 +132,12 @@ public:
   virtual std::vector<IgnoreCollisionData> GetIgnoreCollisionData() const { return {}; }
 };
 
-class EffectSystem : public SuperSystem {
-public:
-  using SuperSystem::SuperSystem;
-};
-
 class CameraSystem : public SuperSystem {
 public:
   using SuperSystem::SuperSystem;
   virtual void Update(float) {}
   virtual void AddTarget(Instance&) {}
   virtual void RemoveTarget(Instance&) {}
-};
-
-class SpeechSystem : public SuperSystem {
-public:
-  using SuperSystem::SuperSystem;
-  virtual void Update() {}
 };
 
 }  // namespace TambleEngine::Play::Systems
