@@ -9,30 +9,18 @@
 
 namespace TambleEngine::Utility {
 
-// The futex words of a pool: idle workers sleep on `release`, the waiting
-// thread on `finished`. Each word is bumped whenever what its sleepers wait
-// for may have changed; the sleeper counts let the common case (nobody
-// asleep) skip the wake-up call. Every access is sequentially consistent: a
-// sleeper announces itself before it reads the word, a waker changes the
-// word before it reads the count, so one of them always sees the other.
+// What the waiting thread sleeps on: `finished` is bumped whenever a cycle
+// may have ended; the sleeper count lets the common case (nobody asleep)
+// skip the wake-up call. Every access is sequentially consistent: a sleeper
+// announces itself before it reads the word, a waker changes the word before
+// it reads the count, so one of them always sees the other.
 struct WorkerPool::Signals {
-  std::atomic<std::uint32_t> release{0};
-  std::atomic<std::uint32_t> releaseSleepers{0};
   std::atomic<std::uint32_t> finished{0};
   std::atomic<std::uint32_t> finishedSleepers{0};
   // Workers whose cycle has not finished; the one that brings it to 0
   // wakes the waiter, so a waiter is woken once per cycle, not per worker.
   std::atomic<int> notDone{0};
 
-  // Waking a sleeping thread is expensive for the waker, so a release wakes
-  // one sleeper and every released worker passes the wake on to two more:
-  // the releasing thread pays for one wake-up however many workers sleep.
-  static constexpr int wakeFanOut = 2;
-
-  void NotifyRelease(int count) {
-    release.fetch_add(1);
-    if (releaseSleepers.load() > 0) Futex::Wake(release, count);
-  }
   void NotifyFinished() {
     finished.fetch_add(1);
     if (finishedSleepers.load() > 0) Futex::WakeAll(finished);
@@ -137,12 +125,25 @@ void WorkerPool::Worker::SetOperation(Operation work) {
 
 void WorkerPool::Worker::Run() {
   Release();
-  // Only this worker is released: wake every sleeper so that it is among them.
-  signals->release.fetch_add(1);
-  if (signals->releaseSleepers.load() > 0) Futex::WakeAll(signals->release);
+  Wake();
 }
 
 void WorkerPool::Worker::Release() { wait.store(0); }
+
+// Pairs with the sleeper's store of `sleeping` before its last look at
+// `wait`: either the sleeper sees the release, or this sees the sleeper.
+void WorkerPool::Worker::Wake() {
+  if (sleeping.load()) Futex::Wake(wait, 1);
+}
+
+// Children released in the same cycle were released before this worker
+// (the pool releases the tree from its leaves up), so their `wait` is
+// already clear when this one sees its own release.
+void WorkerPool::Worker::WakeReleasedChildren() {
+  for (const auto& child : children) {
+    if (child && child->wait.load() == 0) child->Wake();
+  }
+}
 
 void WorkerPool::Worker::SetPriority(ThreadPriority priority) { ThreadPriorities::Set(nativeId.load(), priority); }
 
@@ -183,16 +184,15 @@ void WorkerPool::Worker::AwaitRelease() {
   const auto idleSince = SteadyClock::now();
   if (!SpinFor(spinBeforeSleep, released)) {
     while (!released()) {
-      signals->releaseSleepers.fetch_add(1);
-      const std::uint32_t seen = signals->release.load();
-      if (!released()) Futex::Wait(signals->release, seen);
-      signals->releaseSleepers.fetch_sub(1);
+      sleeping.store(true);
+      if (!released()) Futex::Wait(wait, 1);
+      sleeping.store(false);
     }
   }
   const auto idle = SteadyClock::now() - idleSince;
   spinBeforeSleep = idle < backToBack ? std::clamp<SteadyClock::duration>(2 * idle, minWorkerSpin, maxWorkerSpin)
                                       : SteadyClock::duration::zero();
-  if (signals->releaseSleepers.load() > 0) Futex::Wake(signals->release, Signals::wakeFanOut);
+  if (running.load()) WakeReleasedChildren();
 }
 
 // --- Pool -------------------------------------------------------------------
@@ -201,11 +201,15 @@ WorkerPool::WorkerPool(int workerCount, int argumentCapacity) : signals(std::mak
   ThreadPriorities::SetCurrent(ThreadPriority::Highest);
   const int count = workerCount > 0 ? workerCount : 0;
   workers.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    auto worker = std::make_shared<Worker>(signals, argumentCapacity);
-    Worker::Start(worker);
-    workers.push_back(std::move(worker));
+  for (int i = 0; i < count; ++i) workers.push_back(std::make_shared<Worker>(signals, argumentCapacity));
+  // The wake tree is fixed before any thread runs: worker i wakes 2i+1 and 2i+2.
+  for (std::size_t i = 0; i < workers.size(); ++i) {
+    for (std::size_t c = 0; c < 2; ++c) {
+      const std::size_t child = 2 * i + 1 + c;
+      if (child < workers.size()) workers[i]->children[c] = workers[child];
+    }
   }
+  for (const auto& worker : workers) Worker::Start(worker);
   Wait(5);
 }
 
@@ -227,8 +231,9 @@ WorkerPool::Worker* WorkerPool::FindWorkerByThreadID(std::thread::id threadId) c
 
 void WorkerPool::RunOperation() {
   if (workers.empty()) return;
-  for (const auto& worker : workers) worker->Release();
-  signals->NotifyRelease(1);
+  // Leaves first: a worker that sees its own release sees its children's.
+  for (auto it = workers.rbegin(); it != workers.rend(); ++it) (*it)->Release();
+  workers.front()->Wake();
 }
 
 bool WorkerPool::Done() const {
@@ -257,9 +262,8 @@ void WorkerPool::StopAll() {
   for (const auto& worker : workers) {
     worker->Stop();
     worker->Release();
+    Futex::Wake(worker->wait, 1);
   }
-  signals->release.fetch_add(1);
-  Futex::WakeAll(signals->release);
 }
 
 bool WorkerPool::JoinAll(float timeoutSeconds) {

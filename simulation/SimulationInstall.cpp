@@ -11,6 +11,8 @@
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "simulation/Scripting/Lua/ScriptSystem.h"
 #include "simulation/SheetMedia.h"
+#include "simulation/Systems/Native/EffectSystem.h"
+#include "simulation/Systems/Native/SpeechSystem.h"
 
 namespace TambleEngine::Play::Simulation {
 
@@ -25,6 +27,9 @@ void Install(const InstallOptions& options) {
   factories.physics = [](Project& project) { return std::make_unique<Systems::Native::PhysicsSystem>(project); };
   factories.camera = [](Project& project) { return std::make_unique<Systems::Native::CameraSystem>(project); };
   factories.controlScheme = &DataType::Native::ControlScheme::Make;
+  factories.effect = [](Project& project) { return std::make_unique<Systems::Native::EffectSystem>(project); };
+  factories.speech = [](Project& project) { return std::make_unique<Systems::Native::SpeechSystem>(project); };
+  Systems::Native::EffectSystem::RegisterEngineParts();
   Systems::Creator::Install(std::move(factories));
   Control::CharacterGraphicsTemplate::Register();
   SheetMedia::Register();

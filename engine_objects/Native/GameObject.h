@@ -58,6 +58,8 @@ public:
   using DataType::GameObject::SetVelocity;
 
   static constexpr const char* className = "TambleEngine.DataType.Native.GameObject";
+  // The name of a particle effect's own object.
+  static constexpr const char* particleSystemName = "Particle System";
   static constexpr std::size_t colliderClientCount = 10;
 
   enum class CollisionDetectionMode { Discrete, Continuous };

@@ -16,7 +16,9 @@
 #include "engine_objects/Native/Mesh.h"
 #include "engine_objects/Native/Texture2D.h"
 #include "engine_objects/Native/Utility/CameraMeshController.h"
+#include "engine_objects/Native/Utility/GameObjectLink.h"
 #include "engine_objects/Native/Utility/GameObjectUtility.h"
+#include "engine_objects/Native/Utility/ParticleStop.h"
 #include "engine_objects/ShadowMaker/LightEmitter.h"
 #include "foundation/Debug.h"
 #include "foundation/MaterialManager.h"
@@ -271,7 +273,25 @@ bool GameObject::IsPlayingAnimation() const {
 
 // The play systems' effect system stops particle effects; until it takes
 // them, no object has a particle effect that this could stop.
-bool GameObject::StopParticleSystem(Play::Project&) { return false; }
+// The effect is the object itself when it is an effect object, else its
+// direct child of that name.
+bool GameObject::StopParticleSystem(Play::Project& project) {
+  try {
+    SceneObject* object = GetGameObject();
+    if (object == nullptr) return false;
+    SceneObject* effect = object->Name() == particleSystemName ? object : nullptr;
+    for (std::size_t i = 0; effect == nullptr && i < object->ChildCount(); ++i) {
+      if (object->Child(i)->Name() == particleSystemName) effect = object->Child(i);
+    }
+    if (effect == nullptr) return false;
+    auto* link = effect->GetComponent<Utility::GameObjectLink>();
+    if (link == nullptr || link->link == nullptr) return false;
+    return Utility::ParticleStop::Stop(project, *link->link);
+  } catch (const std::exception& exception) {
+    Debug::Log(std::string(className) + ".StopParticleSystem: " + exception.what());
+    return false;
+  }
+}
 
 // --- Camera and listener ---
 

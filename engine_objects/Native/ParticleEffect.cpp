@@ -28,7 +28,7 @@ void ParticleEffect::LoadDefault(const std::string& path) {
   resourcePath = path;
 }
 
-void ParticleEffect::SetParent(GameObject& parent) {
+void ParticleEffect::SetParent(DataType::GameObject& parent) {
   if (particleSystem) particleSystem->SetParent(parent);
 }
 

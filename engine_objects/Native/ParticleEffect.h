@@ -29,7 +29,7 @@ public:
   // does not hold, or whose template has no particle system, is logged and
   // leaves the effect empty.
   void LoadDefault(const std::string& path) override;
-  void SetParent(GameObject& parent) override;
+  void SetParent(DataType::GameObject& parent) override;
 
   // {"path": name} while a copy is held, else {"none": ""}.
   Json Serialize(BinaryCollection& collection) override;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "level/Systems/EffectSystem.h"
+#include "level/Systems/SpeechSystem.h"
 #include "level/Systems/SuperSystem.h"
 
 namespace TambleEngine::DataType {
@@ -130,11 +132,6 @@ public:
   virtual std::vector<IgnoreCollisionData> GetIgnoreCollisionData() const { return {}; }
 };
 
-class EffectSystem : public SuperSystem {
-public:
-  using SuperSystem::SuperSystem;
-};
-
 class CameraSystem : public SuperSystem {
 public:
   using SuperSystem::SuperSystem;
@@ -162,12 +159,6 @@ protected:
   float mapXMax = 0;
   float mapYMin = 0;
   float mapYMax = 0;
-};
-
-class SpeechSystem : public SuperSystem {
-public:
-  using SuperSystem::SuperSystem;
-  virtual void Update() {}
 };
 
 }  // namespace TambleEngine::Play::Systems

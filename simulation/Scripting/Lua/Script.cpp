@@ -57,8 +57,13 @@ bool ToInteger(const LuaValue& value, Integer& out) {
 }  // namespace
 
 Script::Script(std::string scriptName, GameObject* gameObject, std::unique_ptr<Interpreter> interpreter)
-    : Scripting::Script(std::move(scriptName), gameObject), script(std::move(interpreter)) {
+    : Scripting::Script(std::move(scriptName), gameObject),
+      script(std::move(interpreter)),
+      log(ScriptName() + " on " + (gameObject != nullptr ? gameObject->GetName() : std::string("no object"))) {
   if (!script) script = std::make_unique<Interpreter>(Platform::Lua::Limits(), Platform::Lua::ModuleLibrary::Default());
+  script->SetPrintHandler([this](std::string_view line) {
+    if (const auto admitted = log.Admit(line)) Debug::Log(*admitted);
+  });
   script->SetGlobal("obj", LuaValue::Object(ObjectStateDataType().Ref(objectState)));
   script->SetGlobal("contact", LuaValue::Object(ObjectStateDataType().Ref(contactState)));
   script->SetGlobal("hitData", LuaValue::Object(CastHitDataType().Ref(hitData)));
@@ -118,6 +123,7 @@ void Script::SetVariable(const ScriptVariable& variable) {
 
 void Script::RunEntry(Function function, std::string_view operation, std::span<const LuaValue> arguments) {
   if (HasFunction(function)) {
+    log.BeginRun();
     const Result result = script->CallFunction(FunctionName(function), arguments);
     if (!result) Fail(operation, result);
   }

@@ -22,6 +22,7 @@
 
 #include "level/Scripting/Script.h"
 #include "platform/lua/Interpreter.h"
+#include "simulation/Scripting/Lua/ScriptLog.h"
 
 namespace TambleEngine::DataType::Scripting::Lua {
 
@@ -36,6 +37,8 @@ public:
   ~Script() override;
 
   Interpreter& GetScript() { return *script; }
+  // What print and Debug.Log of this script may still write.
+  ScriptLog& GetLog() { return log; }
 
   // Runs the source as a chunk, then finds its functions. False (logged,
   // script disabled) when it does not compile or its top level fails; the
@@ -94,6 +97,7 @@ private:
   static bool Convert(const LuaValue& value, std::array<double, 2>& out);
 
   std::unique_ptr<Interpreter> script;
+  ScriptLog log;
   // The message tables, made on first use; and the values that refill them.
   std::array<Platform::Lua::TableRef, 4> messageTables{};
   std::vector<LuaValue> scratch;

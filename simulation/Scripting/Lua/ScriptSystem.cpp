@@ -7,6 +7,7 @@
 
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
+#include "simulation/Scripting/Lua/Api/LuaScriptApi.h"
 #include "foundation/Device.h"
 #include "foundation/Profiler.h"
 #include "level/GameSession.h"
@@ -81,6 +82,7 @@ ScriptSystem::ScriptSystem(Project& owner, Options chosen)
   ScriptApiTypes::ScriptDebugType();
   ScriptApiTypes::TagType();
   ScriptApiTypes::CastType();
+  scriptApi = std::make_unique<Api::LuaScriptApi>(*this);
 }
 
 ScriptSystem::~ScriptSystem() {

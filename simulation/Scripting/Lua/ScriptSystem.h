@@ -46,6 +46,10 @@
 #include "platform/lua/Value.h"
 #include "simulation/Scripting/ScriptApi.h"
 
+namespace TambleEngine::Play::Systems::Api {
+class LuaScriptApi;
+}
+
 namespace TambleEngine::Play::Systems::Lua {
 
 class ScriptSystem : public Systems::ScriptSystem {
@@ -237,6 +241,8 @@ private:
   std::unique_ptr<Tag> tag;
   std::unique_ptr<Cast> cast;
   std::vector<std::pair<std::string, Platform::Lua::HostRef>> globalObjects;
+  // The operations of the shared objects, as globals of every script.
+  std::unique_ptr<Api::LuaScriptApi> scriptApi;
 
   // Registered scripts under their objects, in registration order.
   std::vector<std::unique_ptr<ObjectEntry>> scriptKeyList;
