@@ -6,6 +6,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/World.h"
+#include "platform/physics/internal/State.h"
 
 namespace Platform::Physics {
 
@@ -136,9 +137,10 @@ void Rigidbody2D::Simulate(float dt) {
     if (transform && transform->Version() != rigidbody->syncedVersion_) rigidbody->SyncBodyFromTransform();
   }
   SimulationWorld().Step(dt);
+  // Read straight from the engine's body: this runs for every body on every step.
   for (Rigidbody2D* rigidbody : registry) {
-    const Body& body = *rigidbody->body_;
-    if (body.Type() != BodyType::Static && body.IsAwake()) rigidbody->SyncTransformFromBody();
+    const b2Body& body = *Internal::Access::Of(*rigidbody->body_).body;
+    if (body.GetType() != b2_staticBody && body.IsAwake()) rigidbody->SyncTransformFromBody();
   }
 }
 
