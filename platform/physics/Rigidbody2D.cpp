@@ -103,8 +103,10 @@ void Rigidbody2D::SyncBodyFromTransform() {
 }
 
 void Rigidbody2D::SyncTransformFromBody() {
-  const Vec2 position = body_->Position();
-  const float rotation = body_->Rotation();
+  // What Body::Position and Body::Rotation give, read without the calls.
+  const b2Body& engineBody = *Internal::Access::Of(*body_).body;
+  const Vec2 position = Internal::FromB2(engineBody.GetPosition());
+  const float rotation = engineBody.GetAngle() * Internal::kRadiansToDegrees;
   if (position == syncedPosition_ && rotation == syncedRotation_) return;
   Engine::Transform* transform = GetTransform();
   if (!transform) return;
