@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -225,8 +226,16 @@ void BM_GameObjectsWithTheirClients(benchmark::State& state) { RunScene<GameScen
 // figure; the median is shown beside it.
 double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
+// PHYSICS_BENCH_REPETITIONS=1 makes one run of each, for instruction counts
+// under callgrind (the repetitions set here outrank the command line's).
+int Repetitions() {
+  const char* set = std::getenv("PHYSICS_BENCH_REPETITIONS");
+  const int count = set != nullptr ? std::atoi(set) : 0;
+  return count > 0 ? count : 15;
+}
+
 void Configure(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ComputeStatistics("min", Fastest);
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions())->ComputeStatistics("min", Fastest);
 }
 BENCHMARK(BM_RawBox2D)->Apply(Configure);
 BENCHMARK(BM_Layer)->Apply(Configure);

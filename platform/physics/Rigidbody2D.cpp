@@ -6,6 +6,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/World.h"
+#include "platform/physics/internal/State.h"
 
 namespace Platform::Physics {
 
@@ -102,8 +103,10 @@ void Rigidbody2D::SyncBodyFromTransform() {
 }
 
 void Rigidbody2D::SyncTransformFromBody() {
-  const Vec2 position = body_->Position();
-  const float rotation = body_->Rotation();
+  // What Body::Position and Body::Rotation give, read without the calls.
+  const b2Body& engineBody = *Internal::Access::Of(*body_).body;
+  const Vec2 position = Internal::FromB2(engineBody.GetPosition());
+  const float rotation = engineBody.GetAngle() * Internal::kRadiansToDegrees;
   if (position == syncedPosition_ && rotation == syncedRotation_) return;
   Engine::Transform* transform = GetTransform();
   if (!transform) return;
@@ -136,9 +139,10 @@ void Rigidbody2D::Simulate(float dt) {
     if (transform && transform->Version() != rigidbody->syncedVersion_) rigidbody->SyncBodyFromTransform();
   }
   SimulationWorld().Step(dt);
+  // Read straight from the engine's body: this runs for every body on every step.
   for (Rigidbody2D* rigidbody : registry) {
-    const Body& body = *rigidbody->body_;
-    if (body.Type() != BodyType::Static && body.IsAwake()) rigidbody->SyncTransformFromBody();
+    const b2Body& body = *Internal::Access::Of(*rigidbody->body_).body;
+    if (body.GetType() != b2_staticBody && body.IsAwake()) rigidbody->SyncTransformFromBody();
   }
 }
 

@@ -74,7 +74,8 @@ void Physics2DClient::RegisterCollision(Collider2D&, Collider2D& other, const Pl
   if (Lists(other)) return;
   const auto contacts = collision.Contacts();
   const std::size_t count = std::min(contacts.size(), contactPointBufferSize);
-  contactPoints.insert(contactPoints.end(), contacts.begin(), contacts.begin() + static_cast<std::ptrdiff_t>(count));
+  // One or two points as a rule: plain appends beat the general range insert.
+  for (std::size_t i = 0; i < count; ++i) contactPoints.push_back(contacts[i]);
   otherColliders.emplace_back(&other);
 }
 

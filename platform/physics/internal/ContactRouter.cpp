@@ -56,7 +56,7 @@ void ContactRouter::BeginContact(b2Contact* contact) {
     const bool passes = (a.oneWay && PassesThrough(*contact, *fixtureA, *fixtureB, true)) ||
                         (b.oneWay && PassesThrough(*contact, *fixtureB, *fixtureA, false));
     if (passes) {
-      m_passThrough.insert(contact);
+      m_passThrough.Emplace(contact);
       return;
     }
   }
@@ -66,7 +66,7 @@ void ContactRouter::BeginContact(b2Contact* contact) {
 
 void ContactRouter::EndContact(b2Contact* contact) {
   if (m_world.dispatching && !m_allWorkedOut) WorkOutAll();
-  if (!m_passThrough.empty() && m_passThrough.erase(contact) > 0) return;
+  if (m_passThrough.Erase(contact)) return;
   PairEnded(OfFixture(contact->GetFixtureA()), OfFixture(contact->GetFixtureB()),
             IsTriggerContact(*contact));
   RemoveTouching(contact);
@@ -75,27 +75,27 @@ void ContactRouter::EndContact(b2Contact* contact) {
 void ContactRouter::AddTouching(b2Contact* contact, ColliderState& a, ColliderState& b) {
   ColliderState* low = a.id < b.id ? &a : &b;
   ColliderState* high = low == &a ? &b : &a;
-  m_touchingIndex[contact] = static_cast<std::uint32_t>(m_touching.size());
+  *m_touchingIndex.Emplace(contact).first = static_cast<std::uint32_t>(m_touching.size());
   m_touching.push_back({contact, low, high, low->body->body, high->body->body, PairKey(a.id, b.id),
                         a.fixtureCount == 1 && b.fixtureCount == 1, IsTriggerContact(*contact)});
 }
 
 void ContactRouter::RemoveTouching(b2Contact* contact) {
-  const auto it = m_touchingIndex.find(contact);
-  if (it == m_touchingIndex.end()) return;
-  const std::uint32_t index = it->second;
-  m_touchingIndex.erase(it);
+  const std::uint32_t* found = m_touchingIndex.Find(contact);
+  if (found == nullptr) return;
+  const std::uint32_t index = *found;
+  m_touchingIndex.Erase(contact);
   if (index + 1 != m_touching.size()) {
     m_touching[index] = m_touching.back();
-    m_touchingIndex[m_touching[index].contact] = index;
+    *m_touchingIndex.Find(m_touching[index].contact) = index;
   }
   m_touching.pop_back();
 }
 
 void ContactRouter::PreSolve(b2Contact* contact, const b2Manifold*) {
-  if (m_passThrough.empty()) return;
+  if (m_passThrough.Empty()) return;
   if (!OfFixture(contact->GetFixtureA()).oneWay && !OfFixture(contact->GetFixtureB()).oneWay) return;
-  if (m_passThrough.count(contact) > 0) contact->SetEnabled(false);
+  if (m_passThrough.Find(contact) != nullptr) contact->SetEnabled(false);
 }
 
 void ContactRouter::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
@@ -104,7 +104,7 @@ void ContactRouter::PostSolve(b2Contact* contact, const b2ContactImpulse* impuls
   const int count = std::min<int>(impulse->count, manifold->pointCount);
   for (int i = 0; i < count; ++i) {
     if (impulse->normalImpulses[i] <= manifold->points[i].normalImpulse) continue;
-    Impulses& kept = m_impactImpulses[contact];
+    Impulses& kept = *m_impactImpulses.Emplace(contact).first;
     for (int k = 0; k < count; ++k) {
       kept.normal[k] = std::max(kept.normal[k], impulse->normalImpulses[k]);
       kept.tangent[k] = impulse->tangentImpulses[k];
@@ -151,14 +151,14 @@ bool ContactRouter::PassesThrough(b2Contact& contact, const b2Fixture& platform,
 
 void ContactRouter::PairBegan(const ColliderState& a, const ColliderState& b) {
   const std::uint64_t key = PairKey(a.id, b.id);
-  if (m_pairs[key].touching++ == 0) m_begun.push_back(key);
+  if (m_pairs.Emplace(key).first->touching++ == 0) m_begun.push_back(key);
 }
 
 void ContactRouter::PairEnded(ColliderState& a, ColliderState& b, bool trigger) {
   const std::uint64_t key = PairKey(a.id, b.id);
-  const auto it = m_pairs.find(key);
-  if (it == m_pairs.end() || it->second.touching <= 0) return;
-  if (--it->second.touching == 0) {
+  PairState* pair = m_pairs.Find(key);
+  if (pair == nullptr || pair->touching <= 0) return;
+  if (--pair->touching == 0) {
     ColliderState* low = a.id < b.id ? &a : &b;
     ColliderState* high = low == &a ? &b : &a;
     m_ended.push_back({key, low, high, trigger});
@@ -186,22 +186,21 @@ void ContactRouter::Dispatch() {
   m_endedWork.clear();
   m_begunWork.clear();
   if (!m_events.empty()) {
-    m_points.reserve(m_eventContacts.size() * b2_maxManifoldPoints);
-    m_flippedEvent = kNotWorkedOut;
+    m_points.reserve(2 * m_eventContacts.size() * b2_maxManifoldPoints);
     m_allWorkedOut = false;
     m_world.dispatching = true;
     Deliver();
     m_world.dispatching = false;
   }
-  m_impactImpulses.clear();
+  m_impactImpulses.Clear();
   m_world.FreePending();
 }
 
 void ContactRouter::CollectExits() {
   for (const Ended& ended : m_endedWork) {
-    const auto it = m_pairs.find(ended.key);
-    if (it == m_pairs.end() || it->second.touching > 0) continue;
-    if (it->second.reported && ended.low != nullptr && ended.high != nullptr) {
+    const PairState* pair = m_pairs.Find(ended.key);
+    if (pair == nullptr || pair->touching > 0) continue;
+    if (pair->reported && ended.low != nullptr && ended.high != nullptr) {
       Event exit;
       exit.kind = EventKind::Exit;
       exit.trigger = ended.trigger;
@@ -210,7 +209,7 @@ void ContactRouter::CollectExits() {
       exit.firstPoint = 0;
       m_events.push_back(exit);
     }
-    m_pairs.erase(it);
+    m_pairs.Erase(ended.key);
   }
 }
 
@@ -247,9 +246,9 @@ void ContactRouter::CollectTouching() {
 void ContactRouter::AddEvent(const Touching& head, std::uint32_t firstContact, std::uint32_t contactCount) {
   EventKind kind = EventKind::Stay;
   if (!m_begunWork.empty() && std::binary_search(m_begunWork.begin(), m_begunWork.end(), head.key)) {
-    const auto it = m_pairs.find(head.key);
-    if (it != m_pairs.end() && !it->second.reported) {
-      it->second.reported = true;
+    PairState* pair = m_pairs.Find(head.key);
+    if (pair != nullptr && !pair->reported) {
+      pair->reported = true;
       kind = EventKind::Enter;
     }
   }
@@ -275,6 +274,14 @@ void ContactRouter::WorkOut(Event& event) {
     }
   }
   event.pointCount = static_cast<std::uint32_t>(m_points.size()) - event.firstPoint;
+  // The high side's view follows right after: most reports are read from both sides.
+  for (std::uint32_t i = 0; i < event.pointCount; ++i) {
+    ContactPoint flipped = m_points[event.firstPoint + i];
+    flipped.normal = -flipped.normal;
+    flipped.relativeVelocity = -flipped.relativeVelocity;
+    std::swap(flipped.collider, flipped.otherCollider);
+    m_points.push_back(flipped);
+  }
 }
 
 void ContactRouter::WorkOutAll() {
@@ -286,18 +293,7 @@ std::span<const ContactPoint> ContactRouter::PointsOf(std::uint32_t index, bool 
   if (index >= m_events.size()) return {};
   Event& event = m_events[index];
   WorkOut(event);
-  const std::span<const ContactPoint> points(m_points.data() + event.firstPoint, event.pointCount);
-  if (!otherSide) return points;
-  if (m_flippedEvent != index) {
-    m_flipped.assign(points.begin(), points.end());
-    for (ContactPoint& point : m_flipped) {
-      point.normal = -point.normal;
-      point.relativeVelocity = -point.relativeVelocity;
-      std::swap(point.collider, point.otherCollider);
-    }
-    m_flippedEvent = index;
-  }
-  return m_flipped;
+  return {m_points.data() + event.firstPoint + (otherSide ? event.pointCount : 0), event.pointCount};
 }
 
 Vec2 ContactRouter::RelativeVelocityOf(std::uint32_t index, bool otherSide) {
@@ -313,7 +309,7 @@ void ContactRouter::AppendPoints(b2Contact& contact, const ColliderState& low, c
   contact.GetWorldManifold(&world);
   const bool lowIsA = &OfFixture(contact.GetFixtureA()) == &low;
   const b2Vec2 normal = lowIsA ? -world.normal : world.normal;  // from high towards low
-  const auto impact = m_impactImpulses.empty() ? m_impactImpulses.end() : m_impactImpulses.find(&contact);
+  const Impulses* impact = m_impactImpulses.Find(&contact);
   for (int i = 0; i < manifold->pointCount; ++i) {
     const b2Vec2& point = world.points[i];
     const b2Vec2 relative = high.body->VelocityBeforeStepAt(point) - low.body->VelocityBeforeStepAt(point);
@@ -323,9 +319,9 @@ void ContactRouter::AppendPoints(b2Contact& contact, const ColliderState& low, c
     out.relativeVelocity = FromB2(relative);
     out.normalImpulse = manifold->points[i].normalImpulse;
     out.tangentImpulse = manifold->points[i].tangentImpulse;
-    if (impact != m_impactImpulses.end() && impact->second.normal[i] > out.normalImpulse) {
-      out.normalImpulse = impact->second.normal[i];
-      out.tangentImpulse = impact->second.tangent[i];
+    if (impact != nullptr && impact->normal[i] > out.normalImpulse) {
+      out.normalImpulse = impact->normal[i];
+      out.tangentImpulse = impact->tangent[i];
     }
     out.separation = world.separations[i];
     out.collider = low.self;

@@ -9,11 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/physics/ContactListener.h"
+#include "platform/physics/internal/FlatMap.h"
 
 namespace Platform::Physics::Internal {
 
@@ -75,8 +74,8 @@ private:
     ColliderState* high = nullptr;
     std::uint32_t firstContact = 0;  // in m_eventContacts
     std::uint32_t contactCount = 0;
-    std::uint32_t firstPoint = kNotWorkedOut;  // in m_points, low's side
-    std::uint32_t pointCount = 0;
+    std::uint32_t firstPoint = kNotWorkedOut;  // in m_points: low's side, then high's
+    std::uint32_t pointCount = 0;              // on each side
     Vec2 relativeVelocity;  // high's centre minus low's
   };
 
@@ -96,28 +95,26 @@ private:
   void DeliverTo(std::uint32_t event, bool toLow);
 
   WorldState& m_world;
-  std::unordered_set<b2Contact*> m_passThrough;
+  FlatMap<b2Contact*, bool> m_passThrough;
   // Impulses of continuous (time of impact) solves, which the manifold does
   // not keep; a body landing fast is stopped by one of these.
   struct Impulses {
     std::array<float, b2_maxManifoldPoints> normal{};
     std::array<float, b2_maxManifoldPoints> tangent{};
   };
-  std::unordered_map<b2Contact*, Impulses> m_impactImpulses;
-  std::unordered_map<std::uint64_t, PairState> m_pairs;
+  FlatMap<b2Contact*, Impulses> m_impactImpulses;
+  FlatMap<std::uint64_t, PairState> m_pairs;
   std::vector<std::uint64_t> m_begun;
   std::vector<std::uint64_t> m_begunWork;
   std::vector<Ended> m_ended;
   std::vector<Ended> m_endedWork;
   std::vector<Touching> m_touching;
-  std::unordered_map<b2Contact*, std::uint32_t> m_touchingIndex;
+  FlatMap<b2Contact*, std::uint32_t> m_touchingIndex;
   std::vector<Entry> m_entries;
   std::vector<Event> m_events;
   std::vector<b2Contact*> m_eventContacts;
   // Reserved before delivery so that spans handed out stay valid.
   std::vector<ContactPoint> m_points;
-  std::vector<ContactPoint> m_flipped;
-  std::uint32_t m_flippedEvent = kNotWorkedOut;
   // Set once a contact was destroyed during delivery: every report's points
   // were worked out before it went.
   bool m_allWorkedOut = false;
