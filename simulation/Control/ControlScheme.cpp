@@ -79,6 +79,7 @@ void ControlScheme::Clear() {
     graphicsObject.reset();
   }
   nextMortalTime = 0;
+  immortal = false;
   if (gameObject != nullptr) {
     gameObject->UnRegisterOnSetVelocityCallback(this);
     gameObject->UnRegisterOnAddForceCallback(this);
@@ -127,6 +128,7 @@ void ControlScheme::Damage(int damage) {
   CameraShake(0.3f, 0.2f);
   if (health >= before) return;
   nextMortalTime = accumTime + IMMORTALTIME;
+  immortal = GetImmortal();
   if (auto* animation = Animation()) animation->PlayTakeDamage();
   if (auto* skin = Skin()) skin->IndicateTakeDamage();
   if (auto* effects = Effects()) effects->PlayTakeDamage();
@@ -217,6 +219,7 @@ void ControlScheme::Update(float time) {
   ResetValues();
   deltaTime = time;
   accumTime += time;
+  immortal = GetImmortal();
 
   Profiler::BeginSample("Set Parent");
   if (graphicsObject) graphicsObject->SetParent(*gameObject);
@@ -266,6 +269,7 @@ void ControlScheme::Update(float time) {
   xMoveDirection = currentMoveDirection == Direction::Right ? 1 : currentMoveDirection == Direction::Left ? -1 : 0;
   const float vy = currentVelocity->Y();
   yMoveDirection = vy > 0 ? 1 : vy < 0 ? -1 : 0;
+  yVelocity = vy;
 }
 
 void ControlScheme::ReadInput(Play::Project* project) {

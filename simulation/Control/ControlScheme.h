@@ -27,6 +27,7 @@
 #include "level/Systems/ControlScheme.h"
 #include "level/TagItem.h"
 #include "simulation/Control/CharacterControllers.h"
+#include "simulation/Scripting/Lua/Api/PlayerServices.h"
 
 namespace TambleEngine::Play {
 class Controller;
@@ -40,6 +41,7 @@ namespace TambleEngine::DataType::Native {
 
 class ControlScheme final : public DataType::ControlScheme,
                             public SuperDataType,
+                            public Play::Systems::Api::PlayerControls,
                             private DataType::GameObject::SetVelocityListener,
                             private DataType::GameObject::AddForceListener {
 public:
@@ -119,9 +121,9 @@ public:
   void OnVictory();
 
   // --- Commands from scripts ---
-  void Damage(int damage);
-  void SetHealth(int value);
-  void Signal(const std::string& signal);
+  void Damage(int damage) override;
+  void SetHealth(int value) override;
+  void Signal(const std::string& signal) override;
   void ResetJump();
   void ResetValues();
 
@@ -138,6 +140,12 @@ public:
   int GetYDirection() const { return 0; }
   int GetXMoveDirection() const { return xMoveDirection.load(); }
   int GetYMoveDirection() const { return yMoveDirection.load(); }
+
+  // --- What scripts read, from their workers ---
+  bool FacesRight() const override { return facesRight.load(); }
+  float XMoveDirection() const override { return static_cast<float>(xMoveDirection.load()); }
+  float YVelocity() const override { return yVelocity.load(); }
+  bool IsImmortal() const override { return immortal.load(); }
   GraphicsObject* GetGraphicsObject() const { return graphicsObject.get(); }
   // The jump push in progress and how long it has pushed.
   bool IsJumping() const { return jumping; }
@@ -247,6 +255,9 @@ private:
   std::atomic<bool> facesRight{true};
   std::atomic<int> xMoveDirection{0};
   std::atomic<int> yMoveDirection{0};
+  std::atomic<float> yVelocity{0};
+  // GetImmortal as of the latest change of either of its two times.
+  std::atomic<bool> immortal{false};
   std::string templatePath;
 };
 

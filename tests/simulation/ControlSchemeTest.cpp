@@ -84,15 +84,22 @@ TEST_F(ControlSchemeTest, AnUnknownTemplateIsLoggedAndTheSchemeStillSteps) {
 TEST_F(ControlSchemeTest, DamageStartsInvulnerabilityShakesAndHeals) {
   Scheme& scheme = Standing();
   Camera().Start();
+  // What the scripts' workers read of the scheme follows it.
+  const Play::Systems::Api::PlayerControls& scripts = scheme;
+  EXPECT_FALSE(scripts.IsImmortal());
   scheme.Damage(1);
   EXPECT_EQ(scheme.GetHealth(), 2);
   EXPECT_TRUE(scheme.GetImmortal());
+  EXPECT_TRUE(scripts.IsImmortal());
   EXPECT_EQ(Animator().state, "TakeDamage");
   scheme.Damage(1);
   EXPECT_EQ(scheme.GetHealth(), 2) << "immune for 0.7 s";
   EXPECT_EQ(Effects().damages, 2) << "the damage effect still plays";
   Tick(36);
   EXPECT_FALSE(scheme.GetImmortal());
+  EXPECT_FALSE(scripts.IsImmortal());
+  EXPECT_TRUE(scripts.FacesRight());
+  EXPECT_EQ(scripts.XMoveDirection(), 0.0f);
   scheme.Damage(-1);
   scheme.Damage(-1);
   EXPECT_EQ(scheme.GetHealth(), 3);

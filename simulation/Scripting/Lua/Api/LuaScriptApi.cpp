@@ -53,7 +53,7 @@ DataType::GameObject* LuaScriptApi::Raycast(float originX, float originY, float 
 }
 
 void LuaScriptApi::CameraShake(float duration, float magnitude) {
-  if (auto* camera = dynamic_cast<CameraShaking*>(GetProject().GetCameraSystem())) camera->CameraShake(duration, magnitude);
+  if (auto* camera = GetProject().GetCameraSystem()) camera->CameraShake(duration, magnitude);
 }
 
 PlayerControls* LuaScriptApi::GetPlayerControls() {

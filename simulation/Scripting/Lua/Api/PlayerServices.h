@@ -1,7 +1,7 @@
-// What the script API asks of the player's control scheme and the play
-// camera beyond what the level model knows of them. The control scheme and
-// the camera system of the play simulation implement these; without them
-// those calls have no effect and the getters give their resting values.
+// What the script API asks of the player's control scheme beyond what the
+// level model knows of it. The play simulation's control scheme implements
+// it; without one those calls have no effect and the getters give their
+// resting values.
 #pragma once
 
 #include <string>
@@ -22,15 +22,6 @@ public:
   virtual float XMoveDirection() const = 0;
   virtual float YVelocity() const = 0;
   virtual bool IsImmortal() const = 0;
-};
-
-// The play camera's shake; the camera system of the play simulation
-// implements it.
-class CameraShaking {
-public:
-  virtual ~CameraShaking() = default;
-  // Replaces a running shake.
-  virtual void CameraShake(float duration, float magnitude) = 0;
 };
 
 }  // namespace TambleEngine::Play::Systems::Api
