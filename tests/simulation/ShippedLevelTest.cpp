@@ -78,5 +78,25 @@ TEST_F(ShippedLevelTest, FirstStepsIsWonWithItsInputScriptTheSameWayEveryRun) {
   EXPECT_EQ((std::array<float, 2>{againX, againY}), (std::array<float, 2>{x, y}));
 }
 
+// The goal's script swapped for one that acts on the player through the
+// script API: both ways of losing end the run in defeat.
+TEST_F(ShippedLevelTest, ScriptsThatHurtOrDefeatThePlayerEndTheRunInDefeat) {
+  const std::string goal =
+      "function Update()\\n  local p = Game.playerData\\n  if p ~= nil and p.xPos > 29.5 and p.yPos > 3.5 then\\n"
+      "    Game.GameOver(true)\\n  end\\nend\\n";
+  for (const char* code : {"function Update()\\n  Game.DamagePlayer(5)\\nend\\n",
+                           "function Update()\\n  Game.GameOver(false)\\nend\\n"}) {
+    std::string level = Read(Levels() / "FirstSteps_json.txt");
+    const std::size_t at = level.find(goal);
+    ASSERT_NE(at, std::string::npos);
+    level.replace(at, goal.size(), code);
+    LevelTest::TestProject project(level);
+    project.InitializeResources();
+    const LevelRunner::Report report = LevelRunner::Play(project, 2, InputScript());
+    EXPECT_EQ(report.outcome, "defeat") << code << " " << report.ToJson();
+    project.Destroy();
+  }
+}
+
 }  // namespace
 }  // namespace ShippedLevelTest
