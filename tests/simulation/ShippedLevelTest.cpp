@@ -14,6 +14,7 @@
 #include "simulation/SheetMedia.h"
 #include "simulation/SimulationInstall.h"
 #include "support/EngineFixture.h"
+#include "support/ShippedAssetsFixture.h"
 
 namespace ShippedLevelTest {
 namespace {
@@ -22,32 +23,8 @@ using namespace TambleEngine;
 using Play::Simulation::InputScript;
 using Play::Simulation::LevelRunner;
 
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-class ShippedLevelTest : public EngineFixture {
+class ShippedLevelTest : public ShippedAssetsFixture {
 protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    DataType::Native::GameObject::Register();
-    Play::Simulation::Install({.deterministicScripts = true});
-    context = Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
-  }
-  void TearDown() override {
-    Play::Project::SetPlayingProject(nullptr);
-    Play::Simulation::SheetMedia::Unregister();
-    Play::Systems::Creator::Install({});
-    DataType::Creator::RegisterGameObjects({});
-    context.reset();
-    EngineFixture::TearDown();
-  }
-
-  static std::filesystem::path Levels() { return Platform::Engine::Application::StreamingAssetsPath() / "levels"; }
-
   // Plays FirstSteps with its input script; the player's place at the end.
   LevelRunner::Report Play(float& x, float& y) {
     LevelTest::TestProject project(Read(Levels() / "FirstSteps_json.txt"));
@@ -62,8 +39,6 @@ protected:
     project.Destroy();
     return report;
   }
-
-  std::unique_ptr<Platform::Render::GraphicsContext> context;
 };
 
 TEST_F(ShippedLevelTest, FirstStepsIsWonWithItsInputScriptTheSameWayEveryRun) {

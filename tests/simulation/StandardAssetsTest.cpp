@@ -15,6 +15,7 @@
 #include "simulation/SheetMedia.h"
 #include "simulation/SimulationInstall.h"
 #include "support/EngineFixture.h"
+#include "support/ShippedAssetsFixture.h"
 
 namespace StandardAssetsTest {
 namespace {
@@ -22,32 +23,18 @@ namespace {
 using namespace TambleEngine;
 using TAG = Play::TagItem::TAG;
 
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-class StandardAssetsTest : public EngineFixture {
+class StandardAssetsTest : public ShippedAssetsFixture {
 protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    DataType::Native::GameObject::Register();
-    Play::Simulation::Install({.deterministicScripts = true});
-    context = Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
-    const auto levels = Platform::Engine::Application::StreamingAssetsPath() / "levels";
-    project = std::make_unique<LevelTest::TestProject>(Read(levels / "StandardAssets_json.txt"));
+    ShippedAssetsFixture::SetUp();
+    project = std::make_unique<LevelTest::TestProject>(Read(Levels() / "StandardAssets_json.txt"));
     project->InitializeResources();
     scene = &project->Create<Play::Scene>();
     scene->SetActive(true);
   }
   void TearDown() override {
     project.reset();
-    Play::Simulation::SheetMedia::Unregister();
-    Play::Systems::Creator::Install({});
-    DataType::Creator::RegisterGameObjects({});
-    EngineFixture::TearDown();
+    ShippedAssetsFixture::TearDown();
   }
 
   void Content(float x, float y) {
@@ -69,7 +56,6 @@ protected:
   }
 
   // The sheets' pictures and meshes live in it.
-  std::unique_ptr<Platform::Render::GraphicsContext> context;
   BinaryCollectionArray collection;
   std::unique_ptr<LevelTest::TestProject> project;
   Play::Scene* scene = nullptr;
