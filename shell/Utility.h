@@ -23,6 +23,9 @@
 
 namespace TambleEngine::GraphicalInterface {
 
+class CanvasEventCaller;
+class UIEventListener;
+
 // The text fields of a record type by name, for Utility::IsStringValueUnique.
 // A record type lists them in a specialisation:
 //   template <> struct TextFields<ProjectMetaData> {
@@ -119,6 +122,16 @@ public:
   // object: templates here are builder functions, so a component is one
   // only while it is not part of the world's tree.
   static bool IsPrefab(const Platform::Engine::Component& component);
+
+  // --- Pointer input ---
+  // Whether graphics take part in pointer ray tests: only the object's own
+  // graphic, or every graphic on it and below it, inactive ones included.
+  static void ToggleUIRaycastInteractable(Platform::Engine::SceneObject& object, bool active, bool onThisObjectOnly);
+  // The object's pointer listener, added when it has none, registered with
+  // the given canvas event caller (a move at run time allowed) or, without
+  // one, with the nearest caller above it.
+  static UIEventListener& AssignUIEventListener(Platform::Engine::SceneObject& assignee);
+  static UIEventListener& AssignUIEventListener(Platform::Engine::SceneObject& assignee, CanvasEventCaller& caller);
 
   // --- Text and numbers ---
   static std::string AddLowLineBeforeUppercase(std::string_view text);

@@ -4,6 +4,8 @@
 // drags and drags handed to ancestors.
 #include <gtest/gtest.h>
 
+#include "shell/Utility.h"
+
 #include <string>
 #include <vector>
 
@@ -333,6 +335,18 @@ TEST_F(DragForwardingTest, DragStepsGoToTheAncestorsFirstAndEachHearsThemOnce) {
 }
 
 class RegistrationTest : public DispatchFixture {};
+
+TEST_F(RegistrationTest, TheUtilitysAssignGivesTheObjectsOneListenerAndMovesItToAGivenCaller) {
+  Caller& first = MakeCanvas("First");
+  Caller& second = MakeCanvas("Second");
+  SceneObject& object = MakeImage(first.GetSceneObject(), "Item", {0, 0}, {10, 10});
+  StartDispatch();
+  Listener& listener = TambleEngine::GraphicalInterface::Utility::AssignUIEventListener(object);
+  EXPECT_EQ(&TambleEngine::GraphicalInterface::Utility::AssignUIEventListener(object), &listener);
+  EXPECT_EQ(listener.GetCanvasEventCaller(), &first);
+  TambleEngine::GraphicalInterface::Utility::AssignUIEventListener(object, second);
+  EXPECT_EQ(listener.GetCanvasEventCaller(), &second);
+}
 
 TEST_F(RegistrationTest, AListenerWithoutACallerLogsAndStaysUnregistered) {
   SceneObject& loose = *SceneObject::Create("Loose");

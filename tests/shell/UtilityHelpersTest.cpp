@@ -4,6 +4,7 @@
 
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Image.h"
 #include "shell/Utility.h"
 #include "shell/support/ShellFixture.h"
 
@@ -103,6 +104,22 @@ TEST_F(UtilityHelpersTest, DestroyingChildrenAndComponentsBelowAParent) {
   Utility::DestroyChildren(*root);
   Frames(1);
   EXPECT_EQ(root->ChildCount(), 0u);
+}
+
+TEST_F(UtilityHelpersTest, PointerHitsSwitchOnTheObjectAloneOrOnEverythingBelowIt) {
+  SceneObject& root = *SceneObject::Create("Root");
+  auto& own = root.AddComponent<Platform::UI::Image>();
+  SceneObject& hidden = *SceneObject::Create("Hidden", &root);
+  hidden.SetActive(false);
+  auto& below = hidden.AddComponent<Platform::UI::Image>();
+  Utility::ToggleUIRaycastInteractable(root, false, true);
+  EXPECT_FALSE(own.RaycastTarget());
+  EXPECT_TRUE(below.RaycastTarget());
+  Utility::ToggleUIRaycastInteractable(root, false, false);
+  EXPECT_FALSE(below.RaycastTarget());
+  Utility::ToggleUIRaycastInteractable(root, true, false);
+  EXPECT_TRUE(own.RaycastTarget());
+  EXPECT_TRUE(below.RaycastTarget());
 }
 
 TEST_F(UtilityHelpersTest, ParsingInTheInvariantForm) {
