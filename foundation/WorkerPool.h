@@ -60,7 +60,7 @@ public:
   // its own). No worker remains afterwards.
   void Join(float timeoutSeconds);
 
-  // What the pool and its threads wake each other through.
+  // What the workers wake the waiting thread through.
   struct Signals;
 
 private:
