@@ -3,10 +3,26 @@
 # that adding a file needs no edit here.
 set(TAMBLE_LIBRARIES "" CACHE INTERNAL "")
 
+# A library folder may hold the folder of another library (registered
+# first, because the outer one builds on it); the outer one leaves those
+# files to it. Same for their test folders.
+function(tamble_drop_nested list_var dir prefix)
+  set(kept ${${list_var}})
+  foreach(entry ${TAMBLE_LIBRARIES})
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 1 other)
+    if(NOT other STREQUAL dir AND other MATCHES "^${dir}/")
+      list(FILTER kept EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${prefix}${other}/")
+    endif()
+  endforeach()
+  set(${list_var} ${kept} PARENT_SCOPE)
+endfunction()
+
 function(tamble_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.c")
+  tamble_drop_nested(sources "${dir}" "")
   set(target tamble_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -30,6 +46,7 @@ function(tamble_tests_for_all)
     list(GET parts 0 name)
     list(GET parts 1 dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+    tamble_drop_nested(sources "${dir}" "tests/")
     if(NOT sources)
       continue()
     endif()

@@ -1,0 +1,1 @@
+#include "photo/pipeline/PhotoGeo/Core/Utl.h"
