@@ -65,8 +65,36 @@ void TraceAndReduceLayer(benchmark::State& state) {
   state.counters["outlines"] = static_cast<double>(outlineCount);
 }
 
+// The fan-out alone, against the same simplification run serially on the
+// calling thread.
+void ReduceLayer(benchmark::State& state) {
+  const auto traced = Tracing::MarchingSquares(Map(), 1, kWidth, kHeight);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto outlines = traced;
+    state.ResumeTiming();
+    VertexReduction::ReduceGeometry(outlines, static_cast<float>(state.range(0)));
+    benchmark::DoNotOptimize(outlines);
+  }
+  state.counters["jobs"] = static_cast<double>(traced.size());
+}
+
+void ReduceLayerSerially(benchmark::State& state) {
+  const auto traced = Tracing::MarchingSquares(Map(), 1, kWidth, kHeight);
+  const float thresholdSqr = static_cast<float>(state.range(0) * state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto outlines = traced;
+    state.ResumeTiming();
+    for (auto& outline : outlines) outline.resize(static_cast<std::size_t>(VertexReduction::ZhaoSaalfeld(outline, thresholdSqr)));
+    benchmark::DoNotOptimize(outlines);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(ReduceLayer)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReduceLayerSerially)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(TraceLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(TraceAndReduceLayer)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -80,6 +80,13 @@ TEST(Tracing, StraightRunsAlongTheBorderKeepOnlyTheirEnds) {
                                   {0, 1.5f}}));
 }
 
+TEST(Tracing, FullMapGivesTheOutlineTheSimplificationStartsFrom) {
+  const auto outlines = Trace(Parse({"####", "####", "####", "####"}));
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_EQ(outlines[0], (Outline{{0, 3.5f}, {0.5f, 4}, {3.5f, 4}, {4, 3.5f}, {4, 0.5f}, {3.5f, 0}, {0.5f, 0}, {0, 0.5f},
+                                  {0, 3.5f}}));
+}
+
 TEST(Tracing, RingGivesTheOuterBoundaryClockwiseThenTheHoleCounterClockwise) {
   const auto outlines = Trace(Parse({"###", "#.#", "###"}));
   ASSERT_EQ(outlines.size(), 2u);

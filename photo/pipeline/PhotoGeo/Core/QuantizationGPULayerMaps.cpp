@@ -36,6 +36,9 @@ void QuantizationGPU::GetLayerTexture(std::vector<Platform::Render::Color>& pixe
   if (texture.Width() != width || texture.Height() != height) {
     throw std::invalid_argument(std::string(kClassName) + ".GetLayerTexture: The texture is not width x height.");
   }
+  if (!texture.IsReadable()) {
+    throw std::invalid_argument(std::string(kClassName) + ".GetLayerTexture: The texture is not readable.");
+  }
   Profiler::BeginSample("Fill layer texture");
   std::vector<Platform::Render::Color32> texels(pixels.size());
   for (int i = 0; i < height; ++i) {

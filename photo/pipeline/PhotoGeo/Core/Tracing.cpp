@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/Profiler.h"
-
 namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
 namespace {
 
@@ -99,7 +97,6 @@ Tracing::Outlines Tracing::MarchingSquares(std::span<const std::uint32_t> layerM
       layerMap.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     throw std::invalid_argument("Tracing.MarchingSquares: The layer map is smaller than its size.");
   }
-  Profiler::BeginSample("Tracing.");
   const int stride = width + 1;
   const std::size_t cornerCount = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height + 1);
   std::vector<std::uint8_t> visited(cornerCount, 0);
@@ -140,7 +137,6 @@ Tracing::Outlines Tracing::MarchingSquares(std::span<const std::uint32_t> layerM
     points.push_back(points.front());
     outlines.emplace_back(points.begin(), points.end());
   }
-  Profiler::EndSample();
   return outlines;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "foundation/Profiler.h"
 #include "foundation/ThreadPool.h"
 #include "photo/pipeline/PhotoGeo/Core/Utl.h"
 
@@ -37,7 +36,6 @@ void VertexReduction::ReduceGeometry(Outlines& outlines, float threshold) {
 void VertexReduction::ReduceGeometry(Outlines& outlines, float threshold, float timeoutSeconds,
                                      Simplifier simplify) {
   if (outlines.empty()) return;
-  Profiler::BeginSample("Vertex reduction.");
   const float thresholdSqr = threshold * threshold;
   // The jobs share the outlines, not the caller's list: a job that outlives
   // a failed wait must not write into a list its caller has already let go.
@@ -51,16 +49,10 @@ void VertexReduction::ReduceGeometry(Outlines& outlines, float threshold, float 
       outline = std::vector<Point>(outline.begin(), outline.begin() + kept);
     });
   }
-  try {
-    Utility::ThreadPool::Wait(timeoutSeconds);
-  } catch (...) {
-    Profiler::EndSample();
-    throw;
-  }
+  Utility::ThreadPool::Wait(timeoutSeconds);
   // Every job has ended and released its share.
   outlines = std::move(*work);
   std::erase_if(outlines, [](const std::vector<Point>& outline) { return outline.size() <= kMinDroppedPoints; });
-  Profiler::EndSample();
 }
 
 }  // namespace TambleEngine::Edit::Modules::PhotoGeo::Core
