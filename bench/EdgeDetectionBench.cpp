@@ -62,7 +62,7 @@ void BM_AdaptiveCanny(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(BM_AdaptiveCanny)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AdaptiveCanny)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_MeasuringRun(benchmark::State& state) {
   EnsureContext();
@@ -78,7 +78,7 @@ void BM_MeasuringRun(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(BM_MeasuringRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MeasuringRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 

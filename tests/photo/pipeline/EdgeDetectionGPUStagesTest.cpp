@@ -204,3 +204,105 @@ TEST_F(EdgeDetectionGPUStagesTest, ClosedTraceMapBridgesAOnePixelGap) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace EdgeDetectionTest;
+
+class EdgeDetectionGPUFilterTest : public EdgeDetectionFixture {
+protected:
+  void TearDown() override {
+    pair.Clear();
+    EdgeDetectionFixture::TearDown();
+  }
+  Utility::SwapTexture pair;
+};
+
+TEST_F(EdgeDetectionGPUFilterTest, GrayTakesTheChosenChannel) {
+  struct Case {
+    Filters filter;
+    float paperValue, inkValue;
+  };
+  const Color ink{0.2f, 0.6f, 1.0f, 1};
+  const float luma = 0.2126f * 0.2f + 0.7152f * 0.6f + 0.0722f * 1.0f;
+  Picture photo(2, 1, Color::White());
+  photo.At(1, 0) = ink;
+  const auto texture = Upload(photo);
+  for (const Case& c : {Case{Filters::RED, 1, 0.2f}, Case{Filters::GREEN, 1, 0.6f}, Case{Filters::BLUE, 1, 1},
+                        Case{Filters::GRAY, 1, luma}}) {
+    pair.Update(texture, 2);
+    Interface::Gray(pair, c.filter);
+    const auto values = Read(pair.Source());
+    EXPECT_NEAR(values[0].r, c.paperValue, 0.01f) << Interface::KeywordName(c.filter);
+    EXPECT_NEAR(values[1].r, c.inkValue, 0.01f) << Interface::KeywordName(c.filter);
+    EXPECT_NEAR(values[1].b, c.inkValue, 0.01f) << Interface::KeywordName(c.filter);
+  }
+  // The colour difference from white paper: none on the paper, some on
+  // the ink, more on black.
+  photo.At(0, 0) = Color::Black();
+  pair.Update(Upload(photo), 2);
+  Interface::Gray(pair, Filters::CIEDE);
+  const auto difference = Read(pair.Source());
+  EXPECT_GT(difference[1].r, 0.3f);
+  EXPECT_NEAR(difference[0].r, 1.0f, 0.01f);
+  pair.Update(texture, 2);
+  Interface::Gray(pair, Filters::CIEDE);
+  EXPECT_NEAR(Read(pair.Source())[0].r, 0.0f, 0.01f);
+}
+
+TEST_F(EdgeDetectionGPUFilterTest, BlursKeepTheTotalAndMedianDropsSpecks) {
+  Picture impulse(9, 9, Color{0, 0, 0, 1});
+  impulse.At(4, 4) = Color{1, 1, 1, 1};
+  auto sumOfRed = [](const std::vector<Color>& pixels) {
+    float sum = 0;
+    for (const Color& c : pixels) sum += c.r;
+    return sum;
+  };
+  pair.Update(Upload(impulse), 2);
+  Interface::MeanBlur(pair);
+  auto blurred = Read(pair.Source());
+  EXPECT_NEAR(blurred[4 * 9 + 4].r, 1 / 9.0f, 0.01f);
+  EXPECT_NEAR(sumOfRed(blurred), 1.0f, 0.05f);
+
+  pair.Update(Upload(impulse), 2);
+  Interface::GaussianBlur(pair);
+  blurred = Read(pair.Source());
+  EXPECT_NEAR(blurred[4 * 9 + 4].r, 36 / 256.0f, 0.01f);
+  EXPECT_GT(blurred[4 * 9 + 4].r, blurred[4 * 9 + 5].r);
+  EXPECT_NEAR(sumOfRed(blurred), 1.0f, 0.05f);
+
+  Picture specks(9, 9, Color::White());
+  specks.At(2, 2) = Color::Black();
+  specks.FillRect(5, 0, 7, 9, Color::Black());  // a line two pixels wide stays
+  pair.Update(Upload(specks), 2);
+  Interface::Median(pair);
+  const auto filtered = Read(pair.Source());
+  EXPECT_EQ(filtered[2 * 9 + 2].r, 1.0f);
+  EXPECT_EQ(filtered[4 * 9 + 5].r, 0.0f);
+  EXPECT_EQ(filtered[4 * 9 + 6].r, 0.0f);
+  EXPECT_EQ(filtered[4 * 9 + 4].r, 1.0f);
+}
+
+TEST_F(EdgeDetectionGPUFilterTest, SobelGivesAFullStepMagnitudeOneAcrossTheStep) {
+  Picture step(16, 8, Color{0, 0, 0, 1});
+  step.FillRect(8, 0, 16, 8, Color::White());
+  for (const bool small : {true, false}) {
+    pair.Update(Upload(step), 2);
+    Interface::Sobel(pair, small);
+    Interface::CannyThinning(pair);
+    const auto thinned = Read(pair.Source());
+    int kept = 0;
+    for (int x = 0; x < 16; ++x) {
+      const Color& c = thinned[4 * 16 + x];
+      if (c.r > 0) {
+        ++kept;
+        EXPECT_NEAR(c.r, 1.0f, 0.01f) << x;
+        EXPECT_NEAR(c.g, 0.0f, 0.01f) << x;  // pointing to +x, towards the light side
+        EXPECT_TRUE(x == 7 || x == 8) << x;
+      }
+    }
+    EXPECT_EQ(kept, 1) << (small ? "3 x 3" : "5 x 5");
+  }
+}
+
+}  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "foundation/support/LogCapture.h"
 #include "photo/pipeline/EdgeDetectionGPU/Utility.h"
+#include "platform/engine/Application.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 #include "support/EdgeDetectionFixture.h"
@@ -18,6 +20,8 @@ using TambleEngine::Debug;
 using TestSupport::LogCapture;
 
 class EdgeDetectionGPUUtilityTest : public EdgeDetectionFixture {};
+
+float Color32ToFloat(int byte) { return static_cast<float>(byte) / 255.0f; }
 
 TEST_F(EdgeDetectionGPUUtilityTest, MaterialsAreMadeOncePerShader) {
   const auto gray = Utility::LoadMaterial("Gray");
@@ -223,6 +227,21 @@ TEST_F(EdgeDetectionGPUUtilityTest, DestroyImmediateDeactivatesTheActiveTarget) 
   EXPECT_EQ(Platform::Render::RenderTexture::Active(), nullptr);
   EXPECT_TRUE(target->IsDestroyed() || !target->IsCreated());
   Utility::DestroyImmediate(nullptr);
+}
+
+TEST_F(EdgeDetectionGPUUtilityTest, DebugDumpSavesACopyOfEitherKindOfTexture) {
+  Picture picture(4, 4, Color{0.2f, 0, 0, 0.5f});
+  picture.At(1, 1) = Color{0.6f, 0, 0, 1};
+  const auto texture = Utility::ToTexture(picture.pixels, 4, 4);
+  const auto album = Platform::Engine::Application::PersistentDataPath() / "Gallery" / Interface::kDebugAlbum;
+  Interface::ToDisk(texture, "processor", true);
+  Interface::ToDisk(Upload(picture), "target", false);
+  Interface::ToDisk(nullptr, "none", false);
+  EXPECT_TRUE(std::filesystem::exists(album / "processor.jpg"));
+  EXPECT_TRUE(std::filesystem::exists(album / "target.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(album / "none.jpg"));
+  // The texture handed in is left as it was.
+  EXPECT_EQ(texture->GetPixel(0, 0).a, Color32ToFloat(128));
 }
 
 }  // namespace
