@@ -1,0 +1,85 @@
+// The photo pipeline's edge detection on a working-size photo (1280 x 960):
+// the whole adaptive run (measuring run and result run), and the measuring
+// run alone, headless on the off-screen context.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "photo/pipeline/EdgeDetectionGPU/Interface.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+
+namespace {
+
+using EdgeDetectionGPU::Interface;
+using EdgeDetectionGPU::Utility;
+using Filters = Interface::ColorFilters;
+using Platform::Render::Color;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 960;
+constexpr Filters kPipelineFilters = Filters::RED | Filters::GREEN | Filters::BLUE | Filters::GRAY;
+
+// Off-white paper with a little noise and dark strokes: a grid of lines
+// and a few filled boxes.
+Utility::RenderTexturePtr Photo() {
+  std::vector<Color> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+  unsigned noise = 12345;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const float grain = static_cast<float>((noise >> 16) & 15u) / 255.0f;
+      const bool stroke = (x % 160 < 6) || (y % 120 < 6) || (x > 300 && x < 420 && y > 200 && y < 330);
+      const float v = stroke ? 0.15f + grain : 0.9f + grain;
+      pixels[static_cast<std::size_t>(y) * kWidth + x] = {v, v * 0.98f, v * 0.95f, 1};
+    }
+  }
+  auto texture = Utility::ToTexture(pixels, kWidth, kHeight);
+  auto target = std::make_shared<Platform::Render::RenderTexture>(kWidth, kHeight, 0);
+  Utility::Blit(texture, target);
+  return target;
+}
+
+// One context for the program: the detector's materials and pooled
+// textures live across benchmarks.
+void EnsureContext() {
+  static std::unique_ptr<Platform::Render::GraphicsContext> context =
+      Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
+}
+
+void BM_AdaptiveCanny(benchmark::State& state) {
+  EnsureContext();
+  const auto photo = Photo();
+  for (auto _ : state) {
+    Utility::RenderTexturePtr edges;
+    Interface::AdaptiveCanny(photo, kPipelineFilters, 0, 10, 4, 2, false, edges, 10, 0.65f, false, false, false,
+                             false);
+    // Waits for the GPU work of this run.
+    benchmark::DoNotOptimize(Utility::GetPixels(edges, 0, 0, 1, 1));
+    edges->Release();
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_AdaptiveCanny)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+void BM_MeasuringRun(benchmark::State& state) {
+  EnsureContext();
+  const auto photo = Photo();
+  for (auto _ : state) {
+    float lTh = Interface::kMeasuringThreshold;
+    float hTh = Interface::kMeasuringThreshold;
+    Utility::RenderTexturePtr edges;
+    Interface::Canny(photo, kPipelineFilters, 0, 0, lTh, hTh, 0, 0, false, edges, true, 10, 0.65f, false, true,
+                     false, false);
+    Utility::ReleaseTemporary(edges);
+    benchmark::DoNotOptimize(lTh);
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_MeasuringRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,109 @@
+// The Canny edge detector of the photo pipeline, run entirely as shader
+// passes: the stages, one run of the chain and the adaptive entry point
+// that measures the edge share in a first run and derives the hysteresis
+// thresholds of the second. Main thread only, not re-entrant.
+//
+// The edge map it hands back is an 8-bit RGBA render texture of the input's
+// size: edge pixels are opaque white (1, 1, 1, 1), all others opaque black
+// (0, 0, 0, 1).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "photo/pipeline/EdgeDetectionGPU/Utility.h"
+
+namespace Platform::Render {
+class Mesh;
+}
+
+namespace EdgeDetectionGPU {
+
+class Interface {
+public:
+  static constexpr const char* kClassName = "EdgeDetectionGPU.Interface";
+
+  // Flags: the colour channels whose gradients are combined.
+  enum class ColorFilters : int { RED = 1, GREEN = 2, BLUE = 4, GRAY = 8, CIEDE = 16 };
+  enum class BlendOp : int { ADD = 0, MAX_R = 1 };
+
+  using TexturePtr = Utility::TexturePtr;
+  using RenderTexturePtr = Utility::RenderTexturePtr;
+
+  // Thresholds of the measuring run.
+  static constexpr float kMeasuringThreshold = 0.2f;
+
+  // The entry point: a measuring run, then the result run with the
+  // thresholds derived from it. cannyTex receives the edge map (a new
+  // render texture, or a temporary one when cannyTexTemporary), owned by
+  // the caller.
+  static void AdaptiveCanny(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations, int traceIterations,
+                            int dilateIterations, int erodeIterations, bool dilateErodeSwap,
+                            RenderTexturePtr& cannyTex, int medianIterations, float dirConvergeThreshold,
+                            bool sobelKernelSmall, bool cannyTexTemporary, bool closeMap, bool anchor);
+
+  // One run of the chain. With calculateThresholds, lTh and hTh are
+  // overwritten from the share of edge pixels.
+  static void Canny(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations, int traceIterations,
+                    float& lTh, float& hTh, int dilateIterations, int erodeIterations, bool dilateErodeSwap,
+                    RenderTexturePtr& cannyTex, bool calculateThresholds, int medianIterations,
+                    float dirConvergeThreshold, bool sobelKernelSmall, bool cannyTexTemporary, bool closeMap,
+                    bool anchor);
+
+  // The thresholds a measuring run derives from its edge-pixel count.
+  static void ThresholdsFromCount(std::uint64_t edgePixels, int width, int height, float& lTh, float& hTh);
+
+  static void Initialize();
+  static void UnInitialize();
+  static bool IsInitialized();
+
+  // Stages. Those taking the pair blit its source into its target and swap
+  // unless said otherwise.
+  static void Black(const RenderTexturePtr& output);
+  static void Gray(Utility::SwapTexture& pair, ColorFilters filterFlag);
+  static void GaussianBlur(Utility::SwapTexture& pair);
+  static void MeanBlur(Utility::SwapTexture& pair);
+  static void Median(Utility::SwapTexture& pair);
+  static void Sobel(Utility::SwapTexture& pair, bool small);
+  // Combines the pair's source with output into output (no swap); the
+  // pair's target is used as scratch.
+  static void BlendOperation(BlendOp blendOp, Utility::SwapTexture& pair, const RenderTexturePtr& output);
+  static void DirConverge(Utility::SwapTexture& pair, float threshold);
+  static void CannyThinning(Utility::SwapTexture& pair);
+  // Hysteresis tracing of the thinned gradient in cannyTex; the pair ends
+  // holding the edge image. sobelTex is not read.
+  static void CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
+                           float hTh, const RenderTexturePtr& sobelTex, const RenderTexturePtr& anchorTex,
+                           bool closeMap);
+  static void TraceMap(const RenderTexturePtr& sobelTex, const RenderTexturePtr& traceTex, bool clockwise);
+  static void CloseMap(const RenderTexturePtr& traceTex);
+  static void EdgeMap(Utility::SwapTexture& pair);
+  // The number of edge pixels of the edge map in the pair's source,
+  // counted on the graphics card; the pair ends holding the count texture.
+  static std::uint32_t CountTex(Utility::SwapTexture& pair);
+  static void DilateErode(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap);
+
+  // Saves a copy of the texture as name + ".jpg" in the debug album.
+  static void ToDisk(const TexturePtr& inputTex, const std::string& name, bool normalize);
+  static constexpr const char* kDebugAlbum = "EdgeDetectionGPU";
+
+  // The static state (null or empty before Initialize).
+  static Utility::SwapTexture* GetSwapTexture();
+  static const std::vector<ColorFilters>& AllFilterFlags();
+  static const std::vector<BlendOp>& AllBlendOps();
+  static const std::shared_ptr<Platform::Render::Mesh>& CountingMesh();
+  static const char* KeywordName(ColorFilters filter);
+  static const char* KeywordName(BlendOp blendOp);
+};
+
+constexpr Interface::ColorFilters operator|(Interface::ColorFilters a, Interface::ColorFilters b) {
+  return static_cast<Interface::ColorFilters>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr Interface::ColorFilters operator&(Interface::ColorFilters a, Interface::ColorFilters b) {
+  return static_cast<Interface::ColorFilters>(static_cast<int>(a) & static_cast<int>(b));
+}
+constexpr bool Any(Interface::ColorFilters flags) { return static_cast<int>(flags) != 0; }
+
+}  // namespace EdgeDetectionGPU

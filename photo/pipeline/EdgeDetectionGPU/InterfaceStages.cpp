@@ -1,0 +1,184 @@
+// The stages of the edge detector: each sets the keywords and parameters
+// of its shader and draws through the ping-pong pair.
+#include <cmath>
+
+#include "photo/pipeline/EdgeDetectionGPU/Interface.h"
+#include "photo/pipeline/EdgeDetectionGPU/InterfaceState.h"
+#include "photo/pipeline/EdgeDetectionGPU/SwapTexture.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
+
+namespace EdgeDetectionGPU {
+
+namespace {
+
+void PlainStage(Utility::SwapTexture& pair, const char* shader) { Utility::Blit(pair, Utility::LoadMaterial(shader)); }
+
+int HalfUp(int value) { return (value + 1) / 2; }
+
+// The cached material must not keep a run's textures alive after it.
+void ForgetTracingTextures(Platform::Render::Material& material) {
+  for (const char* name : {"_CannyTex", "_TraceTex", "_AnchorTex"}) material.SetTexture(name, nullptr);
+}
+
+}  // namespace
+
+void Interface::Black(const RenderTexturePtr& output) { Utility::Blit(nullptr, output, Utility::LoadMaterial("Black")); }
+
+void Interface::Gray(Utility::SwapTexture& pair, ColorFilters filterFlag) {
+  Initialize();  // the keyword list, when the stage runs on its own
+  const auto material = Utility::LoadMaterial("Gray");
+  for (const ColorFilters value : AllFilterFlags()) {
+    Utility::EnableKeyword(KeywordName(value), Any(filterFlag & value), material);
+  }
+  Utility::Blit(pair, material);
+}
+
+void Interface::GaussianBlur(Utility::SwapTexture& pair) { PlainStage(pair, "GaussianBlur"); }
+
+void Interface::MeanBlur(Utility::SwapTexture& pair) { PlainStage(pair, "MeanBlur"); }
+
+void Interface::Median(Utility::SwapTexture& pair) { PlainStage(pair, "Median"); }
+
+void Interface::CannyThinning(Utility::SwapTexture& pair) { PlainStage(pair, "CannyThinning"); }
+
+void Interface::EdgeMap(Utility::SwapTexture& pair) { PlainStage(pair, "EdgeMap"); }
+
+void Interface::Sobel(Utility::SwapTexture& pair, bool small) {
+  const auto material = Utility::LoadMaterial("Sobel");
+  Utility::EnableKeyword("KSIZE3", small, material);
+  Utility::EnableKeyword("KSIZE5", !small, material);
+  Utility::Blit(pair, material);
+}
+
+void Interface::BlendOperation(BlendOp blendOp, Utility::SwapTexture& pair, const RenderTexturePtr& output) {
+  Initialize();  // the keyword list, when the stage runs on its own
+  const auto material = Utility::LoadMaterial("BlendOp");
+  for (const BlendOp value : AllBlendOps()) Utility::EnableKeyword(KeywordName(value), value == blendOp, material);
+  if (!material || !output || pair.Count() < 2) return;
+  Utility::Blit(output, pair.Target());
+  material->SetTexture("_OtherTex", pair.Target());
+  Utility::Blit(pair.Source(), output, material);
+  material->SetTexture("_OtherTex", nullptr);
+}
+
+void Interface::DirConverge(Utility::SwapTexture& pair, float threshold) {
+  const auto material = Utility::LoadMaterial("DirConverge");
+  if (material) material->SetFloat("_Threshold", threshold);
+  Utility::Blit(pair, material);
+}
+
+void Interface::CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
+                             float hTh, const RenderTexturePtr& /*sobelTex*/, const RenderTexturePtr& anchorTex,
+                             bool closeMap) {
+  const auto material = Utility::LoadMaterial("CannyTracing");
+  if (!material || !cannyTex) return;
+  material->SetVector("_Thresholds", {lTh, hTh, 0, 0});
+  material->SetTexture("_CannyTex", cannyTex);
+  Utility::EnableKeyword("ANCHOR", anchorTex != nullptr, material);
+  if (anchorTex) material->SetTexture("_AnchorTex", anchorTex);
+
+  if (interations < 1) {
+    Utility::EnableKeyword("INIT_UV_MAG", true, material);
+    Utility::EnableKeyword("INIT_UV", false, material);
+    Utility::EnableKeyword("TRACE", false, material);
+    Utility::EnableKeyword("FINAL", true, material);
+    Utility::Blit(pair, material);
+    ForgetTracingTextures(*material);
+    return;
+  }
+
+  const RenderTexturePtr traceTex = Utility::CreateRenderTexture(cannyTex->Width(), cannyTex->Height(), true);
+  material->SetTexture("_TraceTex", traceTex);
+  for (int i = 0; i < 2 * interations; ++i) {
+    if (i == 0 || i == interations) {
+      TraceMap(cannyTex, traceTex, i < interations);
+      if (closeMap && anchorTex) CloseMap(traceTex);
+    }
+    Utility::EnableKeyword("INIT_UV_MAG", i == 0, material);
+    Utility::EnableKeyword("INIT_UV", i == interations, material);
+    Utility::EnableKeyword("TRACE", true, material);
+    Utility::EnableKeyword("FINAL", i == 2 * interations - 1, material);
+    Utility::Blit(pair, material);
+  }
+  ForgetTracingTextures(*material);
+  Utility::ReleaseTemporary(traceTex);
+}
+
+void Interface::TraceMap(const RenderTexturePtr& sobelTex, const RenderTexturePtr& traceTex, bool clockwise) {
+  const auto material = Utility::LoadMaterial("TraceMap");
+  Utility::EnableKeyword("CLOCKWISE", clockwise, material);
+  Utility::Blit(sobelTex, traceTex, material);
+}
+
+void Interface::CloseMap(const RenderTexturePtr& traceTex) {
+  if (!traceTex) return;
+  const auto material = Utility::LoadMaterial("CloseMap");
+  if (!material) return;
+  const RenderTexturePtr closed = Utility::CreateRenderTexture(traceTex->Width(), traceTex->Height(), true);
+  Utility::Blit(traceTex, closed, material);
+  Utility::Blit(closed, traceTex);
+  Utility::ReleaseTemporary(closed);
+}
+
+std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) {
+  using Platform::Render::Graphics;
+  Initialize();
+  const auto material = Utility::LoadMaterial("PixelCount");
+  if (!material || pair.Count() < 2) return 0;
+  InterfaceState& state = InterfaceState::Get();
+  const int width = pair.Width();
+  const int height = pair.Height();
+  int readWidth = width;
+  int readHeight = height;
+  int c = HalfUp(width);
+  int d = HalfUp(height);
+  const Platform::Render::Matrix4x4 previous = Graphics::ViewProjection();
+  Graphics::SetViewProjection(Platform::Render::Matrix4x4::Identity());
+  for (bool first = true;; first = false) {
+    const float right = 2.0f * static_cast<float>(c) / static_cast<float>(width) - 1.0f;
+    const float bottom = 1.0f - 2.0f * static_cast<float>(d) / static_cast<float>(height);
+    state.vertices[0] = {-1, bottom, 0};
+    state.vertices[1] = {-1, 1, 0};
+    state.vertices[2] = {right, 1, 0};
+    state.vertices[3] = {right, bottom, 0};
+    state.mesh->SetVertices(state.vertices);
+    state.mesh->UploadMeshData(false);
+
+    Utility::EnableKeyword("INIT", first, material);
+    material->SetInt("_ReadWidth", readWidth);
+    material->SetInt("_ReadHeight", readHeight);
+    material->SetTexture("_MainTex", pair.Source());
+    Platform::Render::RenderTexture::SetActive(pair.Target());
+    Graphics::DrawMeshNow(*state.mesh, Platform::Render::Matrix4x4::Identity(), *material, 0);
+    pair.Swap();
+
+    if (c == 1 && d == 1) break;
+    readWidth = c;
+    readHeight = d;
+    c = HalfUp(c);
+    d = HalfUp(d);
+  }
+  Graphics::SetViewProjection(previous);
+  // The material must not keep the pair's texture alive past the run.
+  material->SetTexture("_MainTex", nullptr);
+  return Utility::CountPixels(pair.Source());
+}
+
+void Interface::DilateErode(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap) {
+  const auto material = Utility::LoadMaterial("DilateErode");
+  for (int i = 0; i < dilateIterations; ++i) {
+    Utility::EnableKeyword("DILATE", !swap, material);
+    Utility::EnableKeyword("ERODE", swap, material);
+    Utility::Blit(pair, material);
+  }
+  for (int i = 0; i < erodeIteraions; ++i) {
+    Utility::EnableKeyword("ERODE", !swap, material);
+    Utility::EnableKeyword("DILATE", swap, material);
+    Utility::Blit(pair, material);
+  }
+}
+
+}  // namespace EdgeDetectionGPU
