@@ -4,7 +4,10 @@
 #include <cctype>
 #include <string>
 
+#include "editing/Project.h"
+#include "editing/Tamble.h"
 #include "engine_objects/Native/Texture2D.h"
+#include "foundation/Debug.h"
 #include "level/Resource.h"
 #include "level/Tamble.h"
 
@@ -23,6 +26,20 @@ int CompareFolded(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+Edit::Tamble* Utility::Editor::Texture2DToTamble(std::shared_ptr<Platform::Render::Texture2D> picture,
+                                                Edit::Project& project) {
+  if (!picture) {
+    Debug::LogError("TambleEngine.GraphicalInterface.Utility.Editor.Texture2DToTamble: The picture is null.");
+    return nullptr;
+  }
+  auto& sheet = project.Create<Edit::Tamble>();
+  auto texture = std::make_unique<DataType::Native::Texture2D>(ConvertTexture2D(std::move(picture)), false,
+                                                               DataType::Texture2D::Encode::NONE,
+                                                               DataType::Texture2D::FilterMode::BILINEAR);
+  sheet.SetImage(std::move(texture), Play::Tamble::LayerList{}, nullptr);
+  return &sheet;
+}
 
 std::shared_ptr<Platform::UI::Sprite> Utility::Editor::TambleToSprite(const Play::Tamble& resource) {
   const auto* picture = dynamic_cast<const DataType::Native::Texture2D*>(resource.GetColorTexture());

@@ -1,4 +1,5 @@
-// The editor's conversions between drawing resources and what the UI shows.
+// The editor's conversions between pictures, drawing resources and what
+// the UI shows.
 #pragma once
 
 #include <memory>
@@ -7,15 +8,30 @@
 #include "platform/ui/Sprite.h"
 #include "shell/Utility.h"
 
+namespace Platform::Render {
+class Texture2D;
+}
+
 namespace TambleEngine::Play {
 class Resource;
 class Tamble;
 }  // namespace TambleEngine::Play
 
+namespace TambleEngine::Edit {
+class Project;
+class Tamble;
+}  // namespace TambleEngine::Edit
+
 namespace TambleEngine::GraphicalInterface {
 
 class Utility::Editor {
 public:
+  // A new drawing resource of the project whose picture is the texture (in
+  // RGBA32, converted when it is not), with an empty layer list, no mask
+  // and the sheet's default settings. The sheet takes the texture over.
+  // None, logged, without a texture.
+  static Edit::Tamble* Texture2DToTamble(std::shared_ptr<Platform::Render::Texture2D> picture,
+                                         Edit::Project& project);
   // A sprite of the whole colour picture of the resource, held at its
   // centre, 100 pixels per unit; none when the resource has no picture.
   static std::shared_ptr<Platform::UI::Sprite> TambleToSprite(const Play::Tamble& resource);

@@ -11,7 +11,9 @@
 #include "engine_objects/Native/Texture2D.h"
 #include "level/media/MediaFactory.h"
 #include "platform/render/Texture2D.h"
+#include "foundation/support/LogCapture.h"
 #include "support/LevelBuilder.h"
+#include "support/SheetFixture.h"
 
 namespace {
 
@@ -59,6 +61,47 @@ TEST_F(UtilityEditorTest, ResourcesSortByNameWithLetterCaseOnlyBreakingTies) {
   std::vector<std::string> names;
   for (const Play::Resource* resource : Editor::GetSortedResourceList(resources)) names.push_back(resource->GetName());
   EXPECT_EQ(names, (std::vector<std::string>{"Apple", "apple", "banana", "Banana2", "cherry"}));
+}
+
+class TextureToTambleTest : public EditingTest::SheetFixture {};
+
+TEST_F(TextureToTambleTest, APictureBecomesASheetWithEmptyLayersAndGeometry) {
+  const auto picture = PipelineTest::PaintEngine(8, 4, PipelineTest::OpaqueSquare(0, 0, 8, 4));
+  Edit::Tamble* sheet = Editor::Texture2DToTamble(picture, project);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->GetProject(), &project);
+  EXPECT_EQ(project.FindResourceByName<Edit::Tamble>(sheet->GetName()), sheet);
+  const auto& color = dynamic_cast<const DataType::Native::Texture2D&>(*sheet->GetColorTexture());
+  // Already RGBA32: the picture itself, not a copy.
+  EXPECT_EQ(color.GetTexture(), picture);
+  EXPECT_EQ(color.GetEncode(), DataType::Texture2D::Encode::NONE);
+  EXPECT_EQ(color.GetFilterMode(), DataType::Texture2D::FilterMode::BILINEAR);
+  EXPECT_EQ(color.GetMipCount(), 1);
+  EXPECT_TRUE(sheet->HasLayerList());
+  EXPECT_TRUE(sheet->GetLayerList().empty());
+  const auto& geometry = dynamic_cast<const DataType::Geometry&>(*sheet->GetGeometry());
+  EXPECT_EQ(geometry.GetLayerCount(), 0u);
+  EXPECT_FALSE(geometry.GetLineRenderer());
+  EXPECT_FALSE(geometry.GetOneway());
+  EXPECT_EQ(sheet->GetMaskTexture(), nullptr);
+  EXPECT_EQ(sheet->Reduction(), 20.0f);
+  EXPECT_FALSE(sheet->UseEdgeDetection());
+  EXPECT_NE(sheet->GetMesh(), nullptr);
+}
+
+TEST_F(TextureToTambleTest, APictureInAnotherFormatIsConvertedAndNoneIsRefused) {
+  auto picture = std::make_shared<Platform::Render::Texture2D>(4, 4, Platform::Render::TextureFormat::RGB24);
+  picture->Apply(false, false);
+  Edit::Tamble* sheet = Editor::Texture2DToTamble(picture, project);
+  ASSERT_NE(sheet, nullptr);
+  const auto& color = dynamic_cast<const DataType::Native::Texture2D&>(*sheet->GetColorTexture());
+  EXPECT_NE(color.GetTexture(), picture);
+  EXPECT_EQ(color.GetTexture()->Format(), Platform::Render::TextureFormat::RGBA32);
+
+  TestSupport::LogCapture log;
+  EXPECT_EQ(Editor::Texture2DToTamble(nullptr, project), nullptr);
+  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.Utility.Editor.Texture2DToTamble: The picture is null.",
+                           Debug::LogType::Error));
 }
 
 }  // namespace
