@@ -17,6 +17,15 @@ public:
   static void BeginThreadProfiling(std::string_view /*groupName*/, std::string_view /*threadName*/) {}
   static void EndThreadProfiling() {}
 
+  // A mark around one scope: begun when made, ended however the scope ends.
+  class Scope {
+  public:
+    explicit Scope(std::string_view label) { BeginSample(label); }
+    ~Scope() { EndSample(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+  };
+
   // Logs label + ": " + seconds + " seconds." when disposed or destroyed.
   class Sampler {
   public:

@@ -30,6 +30,7 @@ namespace TambleEngine::Edit::Modules::PhotoGeo {
 namespace {
 
 using Core::QuantizationGPU;
+using Sample = Profiler::Scope;
 using Core::Utl;
 using Platform::Render::Color32;
 using Platform::Render::FilterMode;
@@ -59,15 +60,21 @@ State& Shared() {
   return state;
 }
 
-std::string Where(std::string_view operation) { return std::string(Interface::kClassName) + "." + std::string(operation) + ": "; }
+std::string Where(std::string_view operation) {
+  return std::string(Interface::kClassName) + "." + std::string(operation) + ": ";
+}
 
-// The stage's profiling mark, closed however the stage ends.
-class Sample {
+// Puts back the render target that was active when the operation began:
+// the passes leave their own targets active, some of them released.
+class ActiveTargetKept {
 public:
-  explicit Sample(std::string_view label) { Profiler::BeginSample(label); }
-  ~Sample() { Profiler::EndSample(); }
-  Sample(const Sample&) = delete;
-  Sample& operator=(const Sample&) = delete;
+  ActiveTargetKept() : previous(Platform::Render::RenderTexture::Active()) {}
+  ~ActiveTargetKept() { Platform::Render::RenderTexture::SetActive(previous); }
+  ActiveTargetKept(const ActiveTargetKept&) = delete;
+  ActiveTargetKept& operator=(const ActiveTargetKept&) = delete;
+
+private:
+  Interface::EngineTarget previous;
 };
 
 const NativeTexture& EngineBacked(const DataType::Texture2D& texture, std::string_view operation) {
@@ -165,6 +172,7 @@ void Interface::GenerateLayerDeltaETextureAndGeometry(const DataType::Texture2D&
                                                       std::unique_ptr<DataType::Geometry>& geometry,
                                                       bool useEdgeDetection, const DataType::Texture2D* maskTexture) {
   Sample sample("GenerateLayerDeltaETextureAndGeometry");
+  const ActiveTargetKept active;
   const std::string operation = "GenerateLayerDeltaETextureAndGeometry";
   const EngineTexture photo = EngineBacked(colorTexture, operation).GetTexture();
   if (!photo) throw std::invalid_argument(Where(operation) + "Color Texture is null.");
@@ -208,6 +216,7 @@ void Interface::GenerateLayerDeltaETexture(const DataType::Texture2D& colorTextu
                                            std::unique_ptr<DataType::RenderTexture>& rtLayerDeltaE,
                                            bool useEdgeDetection, const DataType::Texture2D* maskTexture) {
   Sample sample("GenerateLayerDeltaETexture");
+  const ActiveTargetKept active;
   rtLayerDeltaE.reset();
   const EngineTexture photo = EngineBacked(colorTexture, "GenerateLayerDeltaETexture").GetTexture();
   if (!photo) {
@@ -325,7 +334,9 @@ void Interface::GenerateAlphaLayerDeltaETexture(const EngineTexture& colorTextur
   Sample sample("GenerateAlphaLayerDeltaETexture");
   const std::vector<Platform::Render::Color> pixels = TextureUtility::GetPixels(colorTexture);
   std::vector<Color32> layers(pixels.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) layers[i] = Color32{pixels[i].a > 0.5f ? std::uint8_t{1} : std::uint8_t{0}, 0, 0, 0};
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    layers[i] = Color32{pixels[i].a > 0.5f ? std::uint8_t{1} : std::uint8_t{0}, 0, 0, 0};
+  }
   texture = std::make_shared<Platform::Render::Texture2D>(colorTexture->Width(), colorTexture->Height());
   texture->SetName("AlphaLayerDeltaETexture");
   texture->SetFilterMode(FilterMode::Point);
@@ -436,6 +447,7 @@ Interface::EngineTarget Interface::GenerateHighlightTexture(const std::vector<fl
     Debug::LogError(Where("GenerateHighlightTexture") + "Layer Texture is null");
     return nullptr;
   }
+  const ActiveTargetKept active;
   auto target = std::make_shared<Platform::Render::RenderTexture>(layerTexture->Width(), layerTexture->Height());
   target->SetName("HighlightTexture");
   Material material(Shader::Find(kGenerateHighlightShader));

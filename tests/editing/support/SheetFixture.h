@@ -30,7 +30,9 @@ protected:
   }
   void TearDown() override {
     project.Destroy();
-    for (Kind kind : {Kind::Texture2D, Kind::Geometry, Kind::Mesh}) TambleEngine::Play::MediaFactory::Register(kind, {});
+    for (Kind kind : {Kind::Texture2D, Kind::Geometry, Kind::Mesh}) {
+      TambleEngine::Play::MediaFactory::Register(kind, {});
+    }
   }
 
   TestSupport::FakeFactories factories;

@@ -206,7 +206,9 @@ TEST_F(InterfaceTest, TheDefaultLayerTextureIsOpaqueWhite) {
 }
 
 TEST_F(InterfaceTest, TheAlphaLayerTextureGivesOpaquePixelsLayerOne) {
-  const auto photo = PaintEngine(4, 2, [](int x, int) { return Color32{9, 9, 9, x < 2 ? std::uint8_t{200} : std::uint8_t{100}}; });
+  const auto photo = PaintEngine(4, 2, [](int x, int) {
+    return Color32{9, 9, 9, x < 2 ? std::uint8_t{200} : std::uint8_t{100}};
+  });
   Pipeline::EngineTexture texture;
   Pipeline::EngineTarget target;
   Pipeline::GenerateAlphaLayerDeltaETexture(photo, texture, target);
@@ -299,7 +301,11 @@ protected:
 
 TEST_F(InterfaceRunTest, WithoutLabelsTheOpaqueSquareBecomesLayerOneAtFullSize) {
   photo = Paint(40, 40, OpaqueSquare(10, 10, 30, 30));
+  const auto drawing = std::make_shared<Platform::Render::RenderTexture>(2, 2);
+  Platform::Render::RenderTexture::SetActive(drawing);
   Run(List(SampleLayer(false, false), SampleLayer(true, true)), *DataType::Creator::Quad());
+  EXPECT_EQ(Platform::Render::RenderTexture::Active(), drawing) << "the caller's target is active again";
+  Platform::Render::RenderTexture::SetActive(nullptr);
   EXPECT_EQ(layerTexture->GetWidth(), 40);
   EXPECT_EQ(layerTexture->GetHeight(), 40);
   EXPECT_EQ(layerTexture->GetEncode(), DataType::Texture2D::Encode::NONE);
@@ -424,7 +430,9 @@ protected:
   // Photo 4 x 2; layer texture: column 0 layer 0, column 1 layer 1, column
   // 2 layer 2, column 3 no layer.
   void Make() {
-    photo = Paint(4, 2, [](int x, int y) { return Color32{static_cast<std::uint8_t>(50 * x), static_cast<std::uint8_t>(100 * y), 7, 255}; });
+    photo = Paint(4, 2, [](int x, int y) {
+      return Color32{static_cast<std::uint8_t>(50 * x), static_cast<std::uint8_t>(100 * y), 7, 255};
+    });
     layers = Paint(4, 2, [](int x, int) { return Color32{static_cast<std::uint8_t>(x == 3 ? 255 : x), 0, 0, 255}; });
   }
   std::unique_ptr<DataType::Native::Texture2D> photo;
@@ -463,8 +471,9 @@ TEST_F(InterfaceDisplayTest, MissingTexturesAreLoggedAndGiveNothing) {
   EXPECT_TRUE(log.Contains("TambleEngine.Edit.Modules.PhotoGeo.Interface.GenerateDisplayTexture: Color Texture is null",
                            Debug::LogType::Error));
   EXPECT_EQ(Pipeline::GenerateHighlightTexture({1}, nullptr), nullptr);
-  EXPECT_TRUE(log.Contains("TambleEngine.Edit.Modules.PhotoGeo.Interface.GenerateHighlightTexture: Layer Texture is null",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      log.Contains("TambleEngine.Edit.Modules.PhotoGeo.Interface.GenerateHighlightTexture: Layer Texture is null",
+                   Debug::LogType::Error));
 }
 
 TEST_F(InterfaceDisplayTest, HighlightMarksOnlyTheChosenLayers) {
