@@ -397,6 +397,24 @@ TEST_F(InterfaceRunTest, ClassificationRunsAtTheWorkingSize) {
   target->Destroy();
 }
 
+TEST_F(InterfaceRunTest, TheMaskPaintsAndErasesAfterClassification) {
+  photo = Paint(16, 8, [](int, int) { return Color32{220, 30, 30, 255}; });
+  // Left quarter painted, right quarter erased, the middle untouched.
+  const auto mask = Paint(16, 8, [](int x, int) {
+    return x < 4 ? Color32{255, 0, 0, 255} : x >= 12 ? Color32{0, 255, 0, 255} : Color32{0, 0, 0, 255};
+  });
+  Pipeline::GenerateLayerDeltaETextureAndGeometry(
+      *photo, List(SampleLayer(false, false, Points({{0.5f, 0.5f}})), SampleLayer(true, true)),
+      *DataType::Creator::Quad(), 0.01f, layerTexture, geometry, false, mask.get());
+  ASSERT_NE(layerTexture, nullptr);
+  const std::vector<int> values = LayerValues(*layerTexture);
+  EXPECT_EQ(values[4 * 16 + 1], 1);
+  EXPECT_EQ(values[4 * 16 + 8], 0);
+  EXPECT_EQ(values[4 * 16 + 14], 255);
+  EXPECT_EQ(OutlinesOf(*geometry, 1).size(), 1u);
+  mask->Destroy();
+}
+
 TEST_F(InterfaceRunTest, EdgeDetectionIgnoresTheSamplePoints) {
   // A dark frame drawn on white paper.
   photo = Paint(64, 64, [](int x, int y) {
