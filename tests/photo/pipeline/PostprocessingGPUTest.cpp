@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "platform/render/Shader.h"
 
 #include "support/GraphicsFixture.h"
 
@@ -58,6 +61,35 @@ TEST_F(PostprocessingGPUTest, MorphRefusesKernelsAndLayerListsItHasNoVariantFor)
   EXPECT_EQ(log.lines.size(), 3u);
   PostprocessingGPU::Morph(layer, {1}, PostprocessingGPU::kernelSizeMax, out);
   EXPECT_TRUE(out);
+}
+
+}  // namespace
+
+namespace {
+
+// Every shader of the colour passes builds, with each kernel variant.
+TEST_F(PostprocessingGPUTest, ThePipelineShadersBuildInEveryVariant) {
+  struct Variants {
+    const char* shader;
+    const char* keyword;
+    int maxKernel;
+  };
+  const Variants all[] = {
+      {"TambleEngine/Edit/DeltaE", nullptr, 0},           {"TambleEngine/Edit/CropLayerDeltaE", nullptr, 0},
+      {"TambleEngine/Edit/MaskLayerDeltaE", nullptr, 0},  {"TambleEngine/Edit/MorphLayerDeltaE", nullptr, 0},
+      {"TambleEngine/Edit/DeltaEThreshold", nullptr, 0},  {"TambleEngine/Edit/Cutout", nullptr, 0},
+      {"TambleEngine/Edit/SeparateColorChannelR", nullptr, 0},
+      {"TambleEngine/Edit/LabelsLayer", "k", 11},         {"TambleEngine/Edit/Morph", "x", PostprocessingGPU::kernelSizeMax},
+  };
+  for (const auto& entry : all) {
+    const auto shader = Platform::Render::Shader::Find(entry.shader);
+    ASSERT_TRUE(shader) << entry.shader;
+    EXPECT_TRUE(shader->IsSupported()) << entry.shader << ": " << shader->ErrorLog();
+    for (int k = 1; entry.keyword && k <= entry.maxKernel; k += 2) {
+      const std::string keyword = entry.keyword + std::to_string(k);
+      EXPECT_TRUE(shader->Program(0, {keyword})) << entry.shader << " " << keyword << ": " << shader->ErrorLog();
+    }
+  }
 }
 
 }  // namespace

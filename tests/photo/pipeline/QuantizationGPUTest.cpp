@@ -114,6 +114,20 @@ TEST_F(QuantizationGPUTest, LabelWindowsStayInsideThePhotoAtBothCorners) {
   EXPECT_EQ(texels[1], Color32::FromColor({7 / 255.0f, red.x, red.y, red.z}));
 }
 
+TEST_F(QuantizationGPUTest, LabelsBeyondTheLabelTextureAreLeftOutAndNoRowsWriteNothing) {
+  auto photo = MakeTexture(8, 8, kRed);
+  std::vector<float> rows;
+  for (int i = 0; i < 130; ++i) rows.insert(rows.end(), {static_cast<float>(i % 200), 0.5f, 0.5f, 0});
+  LogCapture log;
+  QuantizationGPU::GetLabelsLayerLabCPU(photo, nullptr, rows, labels, 3);
+  EXPECT_TRUE(log.Contains(".GetLabelsLayerLabCPU: 130 labels, only the first 128 are used."));
+  const auto written = ReadTarget(labels);
+  EXPECT_EQ(written[127].r, 127);
+
+  QuantizationGPU::GetLabelsLayerLabCPU(MakeTexture(8, 8, kBlue), nullptr, {}, labels, 3);
+  EXPECT_EQ(ReadTarget(labels), written);
+}
+
 TEST_F(QuantizationGPUTest, ActiveLabelsWeighTheirWindowByTheStoredDifference) {
   // Left half red, right half blue; the sample window covers both. The
   // layer texture gives the red pixels no weight, so the label is blue.

@@ -121,6 +121,8 @@ void QuantizationGPU::GetLabelsLayerLabCPU(const Texture2DPtr& colorTexture,
     return;
   }
   const int rows = RowCount(labelsLayerUV, "GetLabelsLayerLabCPU");
+  // Without labels the label texture keeps what it holds.
+  if (rows == 0) return;
   const int width = colorTexture->Width();
   const int height = colorTexture->Height();
   const int r = (kernel - 1) / 2;
