@@ -152,11 +152,11 @@ TEST_F(EdgeDetectionGPUTest, RunsReuseThePairObjectAndTheirSizeOfTextures) {
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair->Count(), 0);
   EXPECT_EQ(pair->Width(), -1);
-  const std::size_t free = RenderTexturePool::Shared().FreeCount();
+  // The working targets are not kept between photos.
+  EXPECT_EQ(RenderTexturePool::Shared().FreeCount(), 0u);
 
   DetectEdges(Upload(DrawnCross(32, 32, 4)));
   EXPECT_EQ(Interface::GetSwapTexture(), pair);
-  EXPECT_EQ(RenderTexturePool::Shared().FreeCount(), free);
 
   const auto edges = DetectEdges(Upload(DrawnCross(40, 24, 4)));
   EXPECT_EQ(Interface::GetSwapTexture(), pair);
