@@ -4,6 +4,7 @@
 #include "foundation/Debug.h"
 #include "foundation/Profiler.h"
 #include "photo/pipeline/EdgeDetectionGPU/InterfaceState.h"
+#include "photo/pipeline/EdgeDetectionGPU/RenderTexturePool.h"
 #include "photo/pipeline/EdgeDetectionGPU/SwapTexture.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
@@ -33,6 +34,9 @@ void Interface::AdaptiveCanny(const TexturePtr& tex, ColorFilters filterFlags, i
   Canny(tex, filterFlags, blurIterations, traceIterations, lTh, hTh, dilateIterations, erodeIterations,
         dilateErodeSwap, cannyTex, false, medianIterations, dirConvergeThreshold, sobelKernelSmall, cannyTexTemporary,
         closeMap, anchor);
+  // Photos come seldom: the working targets (several of the photo's size)
+  // are not kept alive until the next one.
+  RenderTexturePool::Shared().Trim();
   Profiler::EndSample();
 }
 

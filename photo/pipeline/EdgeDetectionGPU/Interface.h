@@ -32,6 +32,9 @@ public:
   using TexturePtr = Utility::TexturePtr;
   using RenderTexturePtr = Utility::RenderTexturePtr;
 
+  // Largest side the tracing passes follow chains on; larger images get
+  // the single pass that joins neighbours of strong pixels only.
+  static constexpr int kMaxTraceSize = 4096;
   // Thresholds of the measuring run.
   static constexpr float kMeasuringThreshold = 0.2f;
 

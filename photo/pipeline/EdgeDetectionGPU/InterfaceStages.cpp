@@ -1,7 +1,9 @@
 // The stages of the edge detector: each sets the keywords and parameters
 // of its shader and draws through the ping-pong pair.
 #include <cmath>
+#include <string>
 
+#include "foundation/Debug.h"
 #include "photo/pipeline/EdgeDetectionGPU/Interface.h"
 #include "photo/pipeline/EdgeDetectionGPU/InterfaceState.h"
 #include "photo/pipeline/EdgeDetectionGPU/SwapTexture.h"
@@ -80,6 +82,13 @@ void Interface::CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapText
   Utility::EnableKeyword("ANCHOR", anchorTex != nullptr, material);
   if (anchorTex) material->SetTexture("_AnchorTex", anchorTex);
 
+  // The tracing state holds 12-bit pixel positions.
+  if (interations >= 1 && (cannyTex->Width() > kMaxTraceSize || cannyTex->Height() > kMaxTraceSize)) {
+    TambleEngine::Debug::LogWarning(std::string(kClassName) + ".CannyTracing: Image too large to trace (" +
+                                    std::to_string(cannyTex->Width()) + " x " + std::to_string(cannyTex->Height()) +
+                                    "), edges only next to strong pixels.");
+    interations = 0;
+  }
   if (interations < 1) {
     Utility::EnableKeyword("INIT_UV_MAG", true, material);
     Utility::EnableKeyword("INIT_UV", false, material);

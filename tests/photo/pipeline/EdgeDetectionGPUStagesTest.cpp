@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/support/LogCapture.h"
 #include "photo/pipeline/EdgeDetectionGPU/Interface.h"
 #include "platform/render/Material.h"
 #include "support/EdgeDetectionFixture.h"
@@ -119,6 +120,15 @@ TEST_F(EdgeDetectionGPUStagesTest, TracingReachDoublesWithEveryPass) {
   EXPECT_TRUE(material->IsKeywordEnabled("FINAL"));
   EXPECT_FALSE(material->IsKeywordEnabled("INIT_UV_MAG"));
   EXPECT_FALSE(material->IsKeywordEnabled("INIT_UV"));
+}
+
+TEST_F(EdgeDetectionGPUStagesTest, ImagesBeyondTheTracingStateGetTheSinglePass) {
+  Picture thinned(Interface::kMaxTraceSize + 1, 3, Color{0, 0, 0, 1});
+  Chain(thinned, 10, 50, 1, 0.06f);
+  thinned.At(30, 1) = Gradient(0.5f, std::numbers::pi_v<float> / 2);
+  TestSupport::LogCapture log;
+  EXPECT_EQ(Trace(thinned, 10, 0.037f, 0.098f).Count(), 3);
+  EXPECT_EQ(log.Count(TambleEngine::Debug::LogType::Warning), 1u);
 }
 
 TEST_F(EdgeDetectionGPUStagesTest, DilationsThenErosionsUnlessSwapped) {

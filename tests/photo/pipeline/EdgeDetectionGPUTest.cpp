@@ -2,6 +2,7 @@
 // stages whose schedule the result depends on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "photo/pipeline/EdgeDetectionGPU/Interface.h"
@@ -39,6 +40,43 @@ TEST_F(EdgeDetectionGPUTest, DrawnLinesGiveEdgesAlongThemAndNoneOnFlatPaper) {
   for (const Color& c : Read(edges)) {
     EXPECT_TRUE((c == Color{1, 1, 1, 1}) || (c == Color{0, 0, 0, 1}));
   }
+}
+
+TEST_F(EdgeDetectionGPUTest, SlantedStrokeOnGrainyPaperIsFoundAlongItsLength) {
+  // Off-white paper with grain, a soft-edged pencil stroke from (12, 16)
+  // to (84, 60), five pixels wide.
+  Picture photo(96, 80, Color::White());
+  const float dx = 72, dy = 44, length = std::sqrt(dx * dx + dy * dy);
+  unsigned noise = 7;
+  auto distance = [&](int x, int y) {
+    const float t = std::clamp(((x - 12) * dx + (y - 16) * dy) / (length * length), 0.0f, 1.0f);
+    return std::hypot(x - 12 - t * dx, y - 16 - t * dy);
+  };
+  for (int y = 0; y < photo.height; ++y) {
+    for (int x = 0; x < photo.width; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const float grain = static_cast<float>((noise >> 16) % 9) / 255.0f;
+      const float ink = std::clamp(3.5f - distance(x, y), 0.0f, 1.0f);
+      const float v = 0.92f + grain - ink * 0.7f;
+      photo.At(x, y) = Color{v, v * 0.97f, v * 0.93f, 1};
+    }
+  }
+  const EdgeMask mask = Edges(DetectEdges(Upload(photo)));
+  int near = 0, far = 0, alongLength = 0;
+  for (int y = 0; y < photo.height; ++y) {
+    for (int x = 0; x < photo.width; ++x) {
+      if (!mask.At(x, y)) continue;
+      const float d = distance(x, y);
+      (d <= 8 ? near : far) += 1;
+    }
+  }
+  for (int i = 1; i < 10; ++i) {
+    const int x = 12 + static_cast<int>(dx * i / 10), y = 16 + static_cast<int>(dy * i / 10);
+    alongLength += mask.CountIn(x - 2, y - 2, x + 3, y + 3) > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(far, 0);
+  EXPECT_GT(near, 300);
+  EXPECT_EQ(alongLength, 9);
 }
 
 TEST_F(EdgeDetectionGPUTest, ResultBelongsToTheCallerAndEveryWorkingTextureGoesBack) {
@@ -152,11 +190,11 @@ TEST_F(EdgeDetectionGPUTest, RunsReuseThePairObjectAndTheirSizeOfTextures) {
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair->Count(), 0);
   EXPECT_EQ(pair->Width(), -1);
-  const std::size_t free = RenderTexturePool::Shared().FreeCount();
+  // The working targets are not kept between photos.
+  EXPECT_EQ(RenderTexturePool::Shared().FreeCount(), 0u);
 
   DetectEdges(Upload(DrawnCross(32, 32, 4)));
   EXPECT_EQ(Interface::GetSwapTexture(), pair);
-  EXPECT_EQ(RenderTexturePool::Shared().FreeCount(), free);
 
   const auto edges = DetectEdges(Upload(DrawnCross(40, 24, 4)));
   EXPECT_EQ(Interface::GetSwapTexture(), pair);
