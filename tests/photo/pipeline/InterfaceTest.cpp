@@ -509,4 +509,46 @@ TEST_F(InterfaceDisplayTest, HighlightMarksOnlyTheChosenLayers) {
   }
 }
 
+// --- Passes without callers in the game ---
+
+TEST_F(InterfaceDisplayTest, TheRedChannelStandsAlone) {
+  Make();
+  std::unique_ptr<DataType::Texture2D> red;
+  Pipeline::SeparateColorChannelR(*photo, DataType::Texture2D::Encode::NONE, red);
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->GetFilterMode(), DataType::Texture2D::FilterMode::POINT);
+  const auto pixels = dynamic_cast<DataType::Native::Texture2D&>(*red).GetTexture()->ReadBackPixels();
+  ASSERT_EQ(pixels.size(), 8u);
+  EXPECT_EQ(pixels[3], (Color32{150, 150, 150, 255}));
+  red->Destroy();
+}
+
+TEST_F(InterfaceDisplayTest, TheCutoutKeepsOnlyTheFlaggedLayers) {
+  Make();
+  std::unique_ptr<DataType::Texture2D> cutout;
+  Pipeline::GenerateCutoutTexture(3, {true, false, true}, *photo, *layers, cutout);
+  ASSERT_NE(cutout, nullptr);
+  EXPECT_EQ(cutout->GetEncode(), DataType::Texture2D::Encode::NONE);
+  const auto pixels = dynamic_cast<DataType::Native::Texture2D&>(*cutout).GetTexture()->ReadBackPixels();
+  ASSERT_EQ(pixels.size(), 8u);
+  EXPECT_EQ(pixels[0].a, 255);
+  EXPECT_EQ(pixels[1].a, 0);
+  EXPECT_EQ(pixels[2].a, 255);
+  EXPECT_EQ(pixels[3].a, 0) << "no layer";
+  cutout->Destroy();
+}
+
+TEST_F(InterfaceTest, MorphingClosesAOnePixelHole) {
+  const auto source = PaintEngine(5, 5, [](int x, int y) {
+    return x == 2 && y == 2 ? Color32{255, 255, 0, 255} : Color32{0, 10, 0, 255};
+  });
+  source->SetFilterMode(FilterMode::Point);
+  Pipeline::EngineTarget layers = std::make_shared<Platform::Render::RenderTexture>(5, 5);
+  layers->SetFilterMode(FilterMode::Point);
+  Platform::Render::Graphics::Blit(source, layers);
+  Pipeline::MorphLayerDeltaETexture(1, layers);
+  const auto read = Utl::ToTexture2D(layers, true, Platform::Render::TextureFormat::RGBA32);
+  EXPECT_EQ(read->GetPixel32(2, 2).r, 0);
+}
+
 }  // namespace
