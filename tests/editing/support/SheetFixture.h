@@ -30,6 +30,7 @@ protected:
   }
   void TearDown() override {
     project.Destroy();
+    Platform::Render::RenderTexture::SetActive(nullptr);
     for (Kind kind : {Kind::Texture2D, Kind::Geometry, Kind::Mesh}) {
       TambleEngine::Play::MediaFactory::Register(kind, {});
     }

@@ -286,6 +286,7 @@ protected:
   void TearDown() override {
     if (photo) photo->Destroy();
     if (layerTexture) layerTexture->Destroy();
+    InterfaceTest::TearDown();
   }
   void Run(const LayerList& layers, const DataType::Quad& quad, bool edges = false, float reduction = 0.01f) {
     Pipeline::GenerateLayerDeltaETextureAndGeometry(*photo, layers, quad, reduction, layerTexture, geometry, edges,
@@ -444,6 +445,7 @@ protected:
     for (auto* texture : {photo.get(), layers.get()}) {
       if (texture) texture->Destroy();
     }
+    InterfaceTest::TearDown();
   }
   // Photo 4 x 2; layer texture: column 0 layer 0, column 1 layer 1, column
   // 2 layer 2, column 3 no layer.

@@ -126,6 +126,9 @@ inline Bounds BoundsOf(const Outlines& outlines) {
 class PipelineFixture : public ::testing::Test {
 protected:
   void SetUp() override { RenderTest::Context(); }
+  // The passes leave their targets active; none may still be when the
+  // program's context ends.
+  void TearDown() override { Platform::Render::RenderTexture::SetActive(nullptr); }
 };
 
 }  // namespace PipelineTest
