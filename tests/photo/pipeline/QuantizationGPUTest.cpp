@@ -412,6 +412,13 @@ TEST_F(QuantizationGPUTest, GraphicsCardLabelsMatchTheProcessorOnes) {
       EXPECT_NEAR(gpu[i].a, cpu[i].a, 1) << i;
     }
     EXPECT_FALSE(QuantizationGPU::MaterialLabelsLayer()->IsKeywordEnabled("k3"));
+    // Bilinear sampling at texel centres reads the same colours; the
+    // photo's own filtering comes back.
+    auto bilinearLabels = std::make_shared<RenderTexture>(QuantizationGPU::kLabelTextureWidth, 1, 0);
+    QuantizationGPU::GetLabelsLayerLabGPU(photo, weighted ? weights : nullptr, rows, bilinearLabels, 3, true);
+    EXPECT_EQ(photo->GetFilterMode(), Platform::Render::FilterMode::Point);
+    const auto bilinear = ReadTarget(bilinearLabels);
+    EXPECT_TRUE(std::equal(bilinear.begin(), bilinear.begin() + 3, gpu.begin()));
   }
 }
 

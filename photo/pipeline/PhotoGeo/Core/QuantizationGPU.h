@@ -75,7 +75,8 @@ public:
   // Label colours measured on the processor from a kernel x kernel window of
   // the readable photo, weighted by the layer texture's green when one is
   // given, written into the 128 x 1 label target. Rows beyond 128 are left
-  // out (logged); a window without weight takes the unweighted mean.
+  // out (logged); a window without weight takes the unweighted mean; no
+  // rows leave the label target as it is.
   static void GetLabelsLayerLabCPU(const Texture2DPtr& colorTexture, const RenderTexturePtr& renderTextureLayerDeltaE,
                                    const std::vector<float>& labelsLayerUV,
                                    const RenderTexturePtr& renderTextureLabelsLayerLab, int kernel);
