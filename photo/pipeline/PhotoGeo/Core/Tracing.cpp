@@ -1,6 +1,7 @@
 #include "photo/pipeline/PhotoGeo/Core/Tracing.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
@@ -95,7 +96,7 @@ Tracing::Outlines Tracing::MarchingSquares(std::span<const std::uint32_t> layerM
                                            int width, int height) {
   if (width < 0 || height < 0 ||
       layerMap.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    throw std::invalid_argument("Tracing.MarchingSquares: The layer map is smaller than its size.");
+    throw std::invalid_argument(std::string(kClassName) + ".MarchingSquares: The layer map is smaller than its size.");
   }
   const int stride = width + 1;
   const std::size_t cornerCount = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height + 1);
@@ -124,8 +125,7 @@ Tracing::Outlines Tracing::MarchingSquares(std::span<const std::uint32_t> layerM
     points.clear();
     do {
       const Int2 lastDir = dir;
-      const Int2 resolved = pos;
-      visited[index(resolved)] |= Passage(configuration, dir);
+      visited[index(pos)] |= Passage(configuration, dir);
       ResolveSquare(configuration, dir, pos, entry, exit);
       if (points.empty() || dir != lastDir) {
         points.emplace_back(static_cast<float>(entry.x) / 2.0f, static_cast<float>(height) - entry.y / 2.0f);
