@@ -3,11 +3,29 @@
 // it.
 #pragma once
 
+// Classification, the in-place passes and the exchange buffer.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/render/Texture2D.h"
 #include "platform/render/Vector.h"
+
+namespace Platform::Render {
+class Material;
+class Mesh;
+class RenderTexture;
+class Texture;
+class Texture2D;
+}  // namespace Platform::Render
+
+namespace TambleEngine::DataType {
+class Quad;
+}
+
+namespace TambleEngine::Utility::Native {
+class MeshRenderPass;
+}
 
 namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
 

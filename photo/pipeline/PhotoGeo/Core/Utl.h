@@ -2,9 +2,15 @@
 // render targets into textures.
 #pragma once
 
+// Colour conversions and texture passes.
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "platform/physics/Vec2.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Texture2D.h"
 #include "platform/render/Vector.h"
 
 namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
