@@ -1,6 +1,7 @@
 #include "photo/pipeline/PhotoGeo/Core/Tracing.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
@@ -33,15 +34,17 @@ Int2 StartDirection(int configuration) { return configuration == 7 ? Int2{2, 0} 
 
 int Tracing::GetConfiguration(std::span<const std::uint32_t> layerMap, std::uint32_t layerValue, int width, int height,
                               int x, int y) {
+  // Positions outside the map, or past the end of a short map, are outside.
   const auto inside = [&](int px, int py) {
-    return layerMap[static_cast<std::size_t>(px) + static_cast<std::size_t>(py) * static_cast<std::size_t>(width)] ==
-           layerValue;
+    if (px < 0 || py < 0 || px >= width || py >= height) return false;
+    const std::size_t at = static_cast<std::size_t>(px) + static_cast<std::size_t>(py) * static_cast<std::size_t>(width);
+    return at < layerMap.size() && layerMap[at] == layerValue;
   };
   int configuration = 0;
-  if (x > 0 && y > 0 && inside(x - 1, y - 1)) configuration |= 8;
-  if (y > 0 && x < width && inside(x, y - 1)) configuration |= 4;
-  if (x < width && y < height && inside(x, y)) configuration |= 2;
-  if (x > 0 && y < height && inside(x - 1, y)) configuration |= 1;
+  if (inside(x - 1, y - 1)) configuration |= 8;
+  if (inside(x, y - 1)) configuration |= 4;
+  if (inside(x, y)) configuration |= 2;
+  if (inside(x - 1, y)) configuration |= 1;
   return configuration;
 }
 
@@ -95,7 +98,7 @@ Tracing::Outlines Tracing::MarchingSquares(std::span<const std::uint32_t> layerM
                                            int width, int height) {
   if (width < 0 || height < 0 ||
       layerMap.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    throw std::invalid_argument("Tracing.MarchingSquares: The layer map is smaller than its size.");
+    throw std::invalid_argument(std::string(kClassName) + ".MarchingSquares: The layer map is smaller than its size.");
   }
   const int stride = width + 1;
   const std::size_t cornerCount = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height + 1);
@@ -124,8 +127,7 @@ Tracing::Outlines Tracing::MarchingSquares(std::span<const std::uint32_t> layerM
     points.clear();
     do {
       const Int2 lastDir = dir;
-      const Int2 resolved = pos;
-      visited[index(resolved)] |= Passage(configuration, dir);
+      visited[index(pos)] |= Passage(configuration, dir);
       ResolveSquare(configuration, dir, pos, entry, exit);
       if (points.empty() || dir != lastDir) {
         points.emplace_back(static_cast<float>(entry.x) / 2.0f, static_cast<float>(height) - entry.y / 2.0f);

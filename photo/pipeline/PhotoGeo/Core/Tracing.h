@@ -11,6 +11,7 @@ namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
 
 class Tracing {
 public:
+  static constexpr const char* kClassName = "TambleEngine.Edit.Modules.PhotoGeo.Core.Tracing";
   using Outlines = DataType::Native::OutlineLayerData::Outlines;
 
   // A corner of the grid or a step, in doubled pixel units for edge points.
