@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Templates.h"
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/Palette.h"
 #include "shell/UIAnimator.h"
@@ -20,7 +19,6 @@ namespace {
 
 using namespace TambleEngine::GraphicalInterface;
 using Platform::Engine::Handle;
-using Platform::Engine::Templates;
 
 constexpr const char* animatedScreen = "TestAnimateConfirmScreen";
 
@@ -39,25 +37,19 @@ class AnimateConfirmScreenTest : public DialogFixture {
 protected:
   void SetUp() override {
     DialogFixture::SetUp();
-    Templates::Register(std::string(UIHandler::UIESSENTIALRESOURCEPATH) + animatedScreen, [](SceneObject& root) {
+    RegisterDialogTemplate(animatedScreen, [](SceneObject& root) {
       auto& screen = root.AddComponent<AnimateConfirmScreen>();
       DialogTemplates::BuildConfirmLayout(root, screen, "Great", "Close", Platform::UI::Palette::Success);
       screen.animHandler = &root.AddComponent<UIAnimator>(StateMachine());
     });
   }
-  void TearDown() override {
-    Templates::Unregister(std::string(UIHandler::UIESSENTIALRESOURCEPATH) + animatedScreen);
-    DialogFixture::TearDown();
-  }
 
   AnimateConfirmScreen& Open() {
-    auto* screen = dynamic_cast<AnimateConfirmScreen*>(ConfirmScreen::CreateStandardConfirmScreen(animatedScreen));
-    EXPECT_NE(screen, nullptr);
-    screen->AddOnDestroyCallback(Note("destroyed"));
+    auto& screen = Track(dynamic_cast<AnimateConfirmScreen*>(ConfirmScreen::CreateStandardConfirmScreen(animatedScreen)));
     // Only the dialog's own sounds are of interest here.
-    screen->confirmButton->onClickSound.clear();
-    screen->cancelButton->onClickSound.clear();
-    return *screen;
+    screen.confirmButton->onClickSound.clear();
+    screen.cancelButton->onClickSound.clear();
+    return screen;
   }
 
   static int State(AnimateConfirmScreen& screen) { return screen.animHandler->Get().GetInteger("STATE"); }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "foundation/ErrorExceptionInterface.h"
-#include "platform/engine/Templates.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/BaseInterfaceEffectInterval.h"
 #include "shell/SortingOrderUIManager.h"
@@ -21,18 +20,12 @@ namespace {
 
 using namespace TambleEngine::GraphicalInterface;
 using Platform::Engine::Handle;
-using Platform::Engine::Templates;
 
 class ConfirmScreenTest : public DialogFixture {
 protected:
   ConfirmScreen& Open(const char* name = DialogTemplates::basicConfirmScreen) {
-    ConfirmScreen* screen = ConfirmScreen::CreateStandardConfirmScreen(name);
-    EXPECT_NE(screen, nullptr);
-    screen->AddOnDestroyCallback(Note("destroyed"));
-    return *screen;
+    return Track(ConfirmScreen::CreateStandardConfirmScreen(name));
   }
-
-  static bool Shown(const Handle<ButtonInterface>& button) { return button->GetSceneObject().ActiveSelf(); }
 };
 
 TEST_F(ConfirmScreenTest, EveryShippedTemplateMakesAnInitialisedHiddenDialogUnderTheUtilityHost) {
@@ -205,7 +198,7 @@ TEST_F(ConfirmScreenTest, AMissingTemplateGivesNoDialog) {
 }
 
 TEST_F(ConfirmScreenTest, ATemplateWithoutTheDialogIsRefusedLoggedAndDestroyedWithoutAFatalError) {
-  Templates::Register("UIEssentialAssets/TestNoDialog", [](SceneObject& root) { Platform::UI::RectTransform::Of(root); });
+  RegisterDialogTemplate("TestNoDialog", [](SceneObject& root) { Platform::UI::RectTransform::Of(root); });
   EXPECT_EQ(ConfirmScreen::CreateStandardConfirmScreen("TestNoDialog"), nullptr);
   EXPECT_NE(LogText().find("BaseConfirmScreen: Tried loading confirm screen basic asset, but it wasn't found in "
                            "resources."),
@@ -220,7 +213,6 @@ TEST_F(ConfirmScreenTest, ATemplateWithoutTheDialogIsRefusedLoggedAndDestroyedWi
   EXPECT_FALSE(UIHandler::IsUILocked());
   Frames(1);
   EXPECT_EQ(Utility::UtilityObject()->ChildCount(), 0u);
-  Templates::Unregister("UIEssentialAssets/TestNoDialog");
 }
 
 TEST_F(ConfirmScreenTest, AnOpenDialogSurvivesASceneChangeUnderTheUtilityHostAndTheNewUIStartLiftsThePause) {

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Templates.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RawImage.h"
+#include "platform/device/LinkOpener.h"
 #include "shell/ConfirmDialogService.h"
+#include "shell/UtilityURL.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/ConfirmScreenDialogs.h"
 #include "widgets/ImageConfirmScreen.h"
@@ -24,17 +25,12 @@ namespace {
 
 using namespace TambleEngine::GraphicalInterface;
 using Platform::Engine::Handle;
-using Platform::Engine::Templates;
 
 class MultiSelectionScreenTest : public DialogFixture {
 protected:
   MultiSelectionScreen& Open() {
-    MultiSelectionScreen* screen = MultiSelectionScreen::CreateStandardScreen(DialogTemplates::basicMultiSelectionScreen);
-    EXPECT_NE(screen, nullptr);
-    screen->AddOnDestroyCallback(Note("destroyed"));
-    return *screen;
+    return Track(MultiSelectionScreen::CreateStandardScreen(DialogTemplates::basicMultiSelectionScreen));
   }
-  static bool Shown(const Handle<ButtonInterface>& button) { return button->GetSceneObject().ActiveSelf(); }
 };
 
 TEST_F(MultiSelectionScreenTest, EachActionGetsItsButtonTheRestAreHiddenAndAChoiceClosesAfterTheCoolDown) {
@@ -82,7 +78,7 @@ class ImageConfirmScreenTest : public DialogFixture {
 protected:
   void SetUp() override {
     DialogFixture::SetUp();
-    Templates::Register(std::string(UIHandler::UIESSENTIALRESOURCEPATH) + pictureScreen, [](SceneObject& root) {
+    RegisterDialogTemplate(pictureScreen, [](SceneObject& root) {
       auto& screen = root.AddComponent<ImageConfirmScreen>();
       SceneObject& panel = DialogTemplates::BuildPopUp(root);
       Platform::UI::RawImage& picture = Platform::UI::Controls::CreateRawImage(panel, "Picture");
@@ -91,10 +87,6 @@ protected:
       for (int i = 0; i < 2; ++i) screen.infoTexts.emplace_back(&DialogTemplates::BuildInfoLabel(panel));
       screen.confirmButton = &DialogTemplates::BuildButton(panel, "Confirm", "OK", Platform::UI::Palette::Accent);
     });
-  }
-  void TearDown() override {
-    Templates::Unregister(std::string(UIHandler::UIESSENTIALRESOURCEPATH) + pictureScreen);
-    DialogFixture::TearDown();
   }
   static float Ratio(ImageConfirmScreen& screen) {
     return screen.rawImageComp->GetSceneObject().GetComponent<Platform::UI::AspectRatioFitter>()->AspectRatio();
@@ -139,17 +131,44 @@ protected:
     ConfirmDialogService::Install(std::make_unique<ConfirmScreenDialogs>());
   }
   void TearDown() override {
+    Platform::Device::LinkOpener::Install(nullptr);
     ConfirmDialogService::Install(nullptr);
     DialogFixture::TearDown();
   }
+
+  // The one yes/no dialog under the utility host, or none.
+  static ConfirmScreen* OpenDialog() {
+    const auto screens = Utility::UtilityObject()->GetComponentsInChildren<ConfirmScreen>(true);
+    return screens.size() == 1 ? screens.front() : nullptr;
+  }
 };
+
+// An opener that never gets the player out of the app.
+class StayingOpener final : public Platform::Device::LinkOpener {
+public:
+  void Open(const std::string&, Done) override {}
+};
+
+TEST_F(ConfirmScreenDialogsTest, ALinkThatDidNotOpenOffersItsRetryInARealDialog) {
+  Platform::Device::LinkOpener::Install(std::make_unique<StayingOpener>());
+  std::vector<bool> results;
+  Utility::URL::TryOpenURL("https://example.org/page", true, 1.0f,
+                           Utility::URL::Result([&](bool opened) { results.push_back(opened); }));
+  Wait(1.04);
+  ConfirmScreen* screen = OpenDialog();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->infoText->Text(), "Something went wrong...\nTry again?");
+  EXPECT_TRUE(Shown(screen->cancelButton));
+  PastCoolDown();
+  Press(*screen->cancelButton);
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_FALSE(UIHandler::IsUILocked());
+}
 
 TEST_F(ConfirmScreenDialogsTest, AShellQuestionOpensTheTemplatesDialogAndGetsOneAnswer) {
   ConfirmDialogService::Current().Show(ConfirmDialogService::basicConfirmScreen, "Try again?", Note("confirm"),
                                        Note("cancel"));
-  SceneObject* utility = Utility::UtilityObject();
-  ASSERT_EQ(utility->ChildCount(), 1u);
-  auto* screen = utility->Child(0)->GetComponent<ConfirmScreen>();
+  ConfirmScreen* screen = OpenDialog();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->infoText->Text(), "Try again?");
   EXPECT_TRUE(screen->GetSceneObject().ActiveSelf());

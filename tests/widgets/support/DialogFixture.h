@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Templates.h"
 #include "shell/ButtonInterface.h"
 #include "shell/MenuSoundPlayer.h"
 #include "shell/PageHandler.h"
@@ -45,6 +46,7 @@ protected:
 
   void TearDown() override {
     using namespace TambleEngine::GraphicalInterface;
+    for (const std::string& path : testTemplates) Platform::Engine::Templates::Unregister(path);
     DialogTemplates::Unregister();
     UIHandler::UnPause();
     UIHandler::ResetForTests();
@@ -59,6 +61,24 @@ protected:
   // Past the activation cool-down (0.12 s) of a dialog made just now.
   static void PastCoolDown() { Wait(0.14); }
 
+  // A dialog template of the test's own, under the UI's essential assets.
+  void RegisterDialogTemplate(const std::string& name, Platform::Engine::Templates::Builder builder) {
+    testTemplates.push_back(std::string(TambleEngine::GraphicalInterface::UIHandler::UIESSENTIALRESOURCEPATH) + name);
+    Platform::Engine::Templates::Register(testTemplates.back(), std::move(builder));
+  }
+
+  // The dialog just made, its destruction noted as "destroyed".
+  template <class Dialog>
+  Dialog& Track(Dialog* dialog) {
+    EXPECT_NE(dialog, nullptr);
+    dialog->AddOnDestroyCallback(Note("destroyed"));
+    return *dialog;
+  }
+
+  static bool Shown(const Platform::Engine::Handle<TambleEngine::GraphicalInterface::ButtonInterface>& button) {
+    return button->GetSceneObject().ActiveSelf();
+  }
+
   static void Press(TambleEngine::GraphicalInterface::ButtonInterface& button) { button.OnPointerUpEvent(false); }
 
   // An action that notes `what` in `answers`.
@@ -69,4 +89,5 @@ protected:
   std::vector<std::string> sounds;
   // What the actions made by Note noted, in order.
   std::vector<std::string> answers;
+  std::vector<std::string> testTemplates;
 };
