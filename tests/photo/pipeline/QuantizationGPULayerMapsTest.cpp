@@ -67,11 +67,17 @@ TEST(QuantizationGPULayerMaps, SizesThatDoNotFitAreRefused) {
   EXPECT_THROW(QuantizationGPU::MorphLayerMap(2, 1, 1, map, {1}), std::invalid_argument);
 }
 
+// Only one graphics context may live at a time: the suite borrows the one
+// another suite of the program keeps, or makes its own for its run.
 class LayerTexture : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { context = Platform::Render::GraphicsContext::CreateOffscreen(16, 16); }
-  static void TearDownTestSuite() { context.reset(); }
-  static inline std::unique_ptr<Platform::Render::GraphicsContext> context;
+  static void SetUpTestSuite() {
+    if (Platform::Render::GraphicsContext::Current() == nullptr) {
+      ownContext = Platform::Render::GraphicsContext::CreateOffscreen(16, 16);
+    }
+  }
+  static void TearDownTestSuite() { ownContext.reset(); }
+  static inline std::unique_ptr<Platform::Render::GraphicsContext> ownContext;
 };
 
 TEST_F(LayerTexture, MapIsWrittenIntoTheRedChannelWithRowsFlipped) {

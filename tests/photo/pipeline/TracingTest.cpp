@@ -184,6 +184,10 @@ TEST(Tracing, ConfigurationCountsOnlyPixelsInsideTheMap) {
   EXPECT_EQ(at(2, 1), 9);
   EXPECT_EQ(at(2, 2), 8);
   EXPECT_EQ(at(0, 2), 4);
+  // Corners off the grid see only what lies inside the map.
+  EXPECT_EQ(at(3, 1), 0);
+  EXPECT_EQ(at(-1, 0), 0);
+  EXPECT_EQ(Tracing::GetConfiguration(std::vector<std::uint32_t>{1}, 1, 2, 2, 1, 1), 8);
 }
 
 TEST(Tracing, SaddlesFollowTheDirectionTheWalkCameIn) {

@@ -34,15 +34,17 @@ Int2 StartDirection(int configuration) { return configuration == 7 ? Int2{2, 0} 
 
 int Tracing::GetConfiguration(std::span<const std::uint32_t> layerMap, std::uint32_t layerValue, int width, int height,
                               int x, int y) {
+  // Positions outside the map, or past the end of a short map, are outside.
   const auto inside = [&](int px, int py) {
-    return layerMap[static_cast<std::size_t>(px) + static_cast<std::size_t>(py) * static_cast<std::size_t>(width)] ==
-           layerValue;
+    if (px < 0 || py < 0 || px >= width || py >= height) return false;
+    const std::size_t at = static_cast<std::size_t>(px) + static_cast<std::size_t>(py) * static_cast<std::size_t>(width);
+    return at < layerMap.size() && layerMap[at] == layerValue;
   };
   int configuration = 0;
-  if (x > 0 && y > 0 && inside(x - 1, y - 1)) configuration |= 8;
-  if (y > 0 && x < width && inside(x, y - 1)) configuration |= 4;
-  if (x < width && y < height && inside(x, y)) configuration |= 2;
-  if (x > 0 && y < height && inside(x - 1, y)) configuration |= 1;
+  if (inside(x - 1, y - 1)) configuration |= 8;
+  if (inside(x, y - 1)) configuration |= 4;
+  if (inside(x, y)) configuration |= 2;
+  if (inside(x - 1, y)) configuration |= 1;
   return configuration;
 }
 
