@@ -15,6 +15,9 @@ TSAN_TARGETS=(
   tests_level
   # The script system's workers, with instances leaving and joining play.
   "tests_simulation:ScriptSystem*"
+  # The outline simplification jobs of the photo pipeline on the system
+  # thread pool, including a job that outlives its wait.
+  "tests_photo_pipeline:VertexReduction*"
 )
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   if [ ! -f build-tsan/build.ninja ]; then

@@ -2,7 +2,9 @@
 // layer value / 255, green = colour difference), the pixels of the layer
 // whose value arrives in the second texture coordinate and whose stored
 // difference exceeds _Threshold lose their layer (red and green 1); every
-// other texel is written unchanged.
+// other texel is written unchanged. The texture is read at the position
+// the full-screen quad covers, whatever uvs the quad carries, so the
+// layer texture is never flipped.
 #include "Common.glsl"
 #pragma blend off
 uniform sampler2D _MainTex;
@@ -12,9 +14,9 @@ VARYING float v_layer;
 
 #ifdef VERTEX
 void main() {
-  v_uv = a_TexCoord0;
-  v_layer = a_TexCoord1.x;
   gl_Position = ObjectToClip(a_Position);
+  v_uv = gl_Position.xy / gl_Position.w * 0.5 + 0.5;
+  v_layer = a_TexCoord1.x;
 }
 #endif
 

@@ -1,0 +1,22 @@
+// Restores the active render target when a pass of the photo pipeline ends,
+// whatever the pass made active.
+#pragma once
+
+#include <memory>
+
+#include "platform/render/RenderTexture.h"
+
+namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
+
+class ActiveTargetScope {
+public:
+  ActiveTargetScope() : previous(Platform::Render::RenderTexture::Active()) {}
+  ~ActiveTargetScope() { Platform::Render::RenderTexture::SetActive(previous); }
+  ActiveTargetScope(const ActiveTargetScope&) = delete;
+  ActiveTargetScope& operator=(const ActiveTargetScope&) = delete;
+
+private:
+  std::shared_ptr<Platform::Render::RenderTexture> previous;
+};
+
+}  // namespace TambleEngine::Edit::Modules::PhotoGeo::Core
