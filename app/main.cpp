@@ -55,6 +55,7 @@
 #include "shell/SceneHandler.h"
 #include "shell/Scenes.h"
 #include "shell/UtilityApplication.h"
+#include "widgets/DialogsInstall.h"
 
 namespace {
 
@@ -218,6 +219,7 @@ int main(int argc, char** argv) {
 
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
+  TambleEngine::GraphicalInterface::Dialogs::Install();
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "photo/pipeline/EdgeDetectionGPU/Interface.h"
+#include "photo/pipeline/EdgeDetectionGPU/SwapTexture.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -79,6 +80,26 @@ void BM_MeasuringRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_MeasuringRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// Single passes over the working size, to see where a run's time goes.
+template <void (*Stage)(Utility::SwapTexture&)>
+void BM_Stage(benchmark::State& state) {
+  EnsureContext();
+  const auto photo = Photo();
+  Interface::Initialize();
+  Utility::SwapTexture pair(photo, 2);
+  for (auto _ : state) {
+    Stage(pair);
+    benchmark::DoNotOptimize(Utility::GetPixels(pair.Source(), 0, 0, 1, 1));
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+void Median(Utility::SwapTexture& pair) { Interface::Median(pair); }
+void Sobel5(Utility::SwapTexture& pair) { Interface::Sobel(pair, false); }
+void Gray(Utility::SwapTexture& pair) { Interface::Gray(pair, Filters::GRAY); }
+BENCHMARK(BM_Stage<Median>)->Name("BM_Median")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stage<Sobel5>)->Name("BM_Sobel5")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stage<Gray>)->Name("BM_Gray")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

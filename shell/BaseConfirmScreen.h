@@ -42,6 +42,10 @@ public:
   bool IsDestroying() const { return isDestroying; }
   int ForceClicksPerformed() const { return forceClicksPerformed; }
 
+  // A pop-up stays under the utility host, outside every page, so that page
+  // moves and scene changes leave it alone, although it carries a canvas.
+  bool IsIndependentUIElement() const override { return false; }
+
   // Dialogs with both framework and plain toolkit buttons switch between them.
   virtual void SetNativeButtons(bool /*active*/) {}
 

@@ -49,10 +49,19 @@ int BytesPerPixel(TextureFormat format) { return format == TextureFormat::RGB24 
 namespace {
 std::shared_ptr<Texture2D> SharedPlain(std::shared_ptr<Texture2D>& slot, Color32 colour, const char* name) {
   if (!slot || !slot->NativeHandle()) {
+    // Made on demand while a material binds its textures: the upload must
+    // not replace what the earlier slots already bound to unit 0.
+    GLint activeUnit = GL_TEXTURE0;
+    GLint boundOnUnit0 = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundOnUnit0);
     slot = std::make_shared<Texture2D>(1, 1);
     slot->SetName(name);
     slot->SetPixels32({colour});
     slot->Apply(false, true);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundOnUnit0));
+    glActiveTexture(static_cast<GLenum>(activeUnit));
   }
   return slot;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine_objects/support/MediaSupport.h"
 #include "foundation/support/LogCapture.h"
 #include "photo/pipeline/EdgeDetectionGPU/Utility.h"
 #include "platform/engine/Application.h"
@@ -242,6 +243,17 @@ TEST_F(EdgeDetectionGPUUtilityTest, DebugDumpSavesACopyOfEitherKindOfTexture) {
   EXPECT_FALSE(std::filesystem::exists(album / "none.jpg"));
   // The texture handed in is left as it was.
   EXPECT_EQ(texture->GetPixel(0, 0).a, Color32ToFloat(128));
+}
+
+TEST_F(EdgeDetectionGPUUtilityTest, BuiltInImagesLoadWithMirrorWrapAndPointFilter) {
+  MediaTest::ShippedAssets assets({{"textures/edgetest.png", MediaTest::Png(3, 2, MediaTest::Gradient(3, 2))}});
+  const auto texture = Utility::LoadTexture("textures/edgetest");
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Width(), 3);
+  EXPECT_EQ(texture->GetWrapMode(), Platform::Render::WrapMode::Mirror);
+  EXPECT_EQ(texture->GetFilterMode(), Platform::Render::FilterMode::Point);
+  EXPECT_EQ(Utility::LoadTexture("textures/missing"), nullptr);
+  EXPECT_EQ(Utility::LoadTexture("../outside"), nullptr);
 }
 
 }  // namespace

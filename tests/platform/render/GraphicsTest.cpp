@@ -5,6 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
 #include "support/Meshes.h"
 #include "support/RenderTestSupport.h"
 
@@ -53,6 +54,35 @@ TEST_F(GraphicsTest, BlitWithoutSourceUsesTheMaterialsTexture) {
   auto target = std::make_shared<RenderTexture>(2, 2);
   Graphics::Blit(nullptr, target, material);
   EXPECT_EQ(Graphics::ReadPixels({1, 1, 1, 1})[0], (Color32{0, 255, 0, 255}));
+  RenderTexture::SetActive(nullptr);
+}
+
+// The shared white stand-in for an unset texture is made on first use, in
+// the middle of binding a material's textures; the texture bound before it
+// must stay bound.
+TEST_F(GraphicsTest, MakingTheFallbackTextureKeepsEarlierBindings) {
+  const auto shader = Shader::FromSource("Test/TwoTextures", R"(#include "Common.glsl"
+#pragma blend off
+uniform sampler2D _First;
+uniform sampler2D _Second;
+VARYING vec2 v_uv;
+#ifdef VERTEX
+void main() {
+  v_uv = a_TexCoord0;
+  gl_Position = ObjectToClip(a_Position);
+}
+#endif
+#ifdef FRAGMENT
+out vec4 fragColor;
+void main() { fragColor = texture(_First, v_uv) * texture(_Second, v_uv); }
+#endif
+)");
+  Texture2D::White()->Destroy();  // the next unset texture makes it anew
+  Material material(shader);
+  material.SetTexture("_First", RenderTest::Uploaded(1, 1, {{0, 255, 0, 255}}));
+  auto target = std::make_shared<RenderTexture>(2, 2);
+  Graphics::Blit(nullptr, target, material);
+  EXPECT_EQ(Graphics::ReadPixels({0, 0, 1, 1})[0], (Color32{0, 255, 0, 255}));
   RenderTexture::SetActive(nullptr);
 }
 

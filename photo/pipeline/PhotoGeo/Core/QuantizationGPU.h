@@ -3,7 +3,6 @@
 // it.
 #pragma once
 
-// Classification, the in-place passes and the exchange buffer.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -2,7 +2,6 @@
 // render targets into textures.
 #pragma once
 
-// Colour conversions and texture passes.
 #include <array>
 #include <memory>
 #include <vector>

@@ -14,6 +14,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/support/RenderTestSupport.h"
+#include "photo/pipeline/support/GraphicsFixture.h"
 
 namespace EdgeDetectionTest {
 
@@ -59,7 +60,8 @@ struct EdgeMask {
 
 class EdgeDetectionFixture : public ::testing::Test {
 protected:
-  void SetUp() override { RenderTest::Context(); }
+  // The program's one context, shared with the other pipeline suites.
+  void SetUp() override { PhotoPipelineTest::Context(); }
 
   void TearDown() override {
     for (const auto& texture : owned) texture->Release();

@@ -1,0 +1,98 @@
+#include "widgets/ConfirmScreen.h"
+
+#include <utility>
+
+#include "shell/UIHandler.h"
+#include "widgets/DialogCreation.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+using Platform::Engine::Handle;
+
+ConfirmScreen* ConfirmScreen::CreateStandardConfirmScreen(std::string_view templateName,
+                                                          std::shared_ptr<UXData> uxData) {
+  return DialogCreation::Create<ConfirmScreen>(templateName, std::move(uxData));
+}
+
+void ConfirmScreen::OnInit() {
+  BaseConfirmScreen::OnInit();
+  SetActive(false);
+  const Handle<ConfirmScreen> self(this);
+  if (confirmButton) confirmButton->SetOnClick([self] {
+    if (self) self->Confirm();
+  });
+  if (cancelButton) cancelButton->SetOnClick([self] {
+    if (self) self->Cancel();
+  });
+}
+
+void ConfirmScreen::WriteInfo(const std::string& info) {
+  if (infoText) infoText->SetText(info);
+}
+
+void ConfirmScreen::Set(const std::string& info, Action onConfirm, Action onCancel) {
+  WriteInfo(info);
+  SetActive(true);
+  callbackConfirm = std::move(onConfirm);
+  callbackCancel = std::move(onCancel);
+  if (!callbackCancel && cancelButton) cancelButton->SetActive(false);
+  PromptConfirm(false);
+  UIHandler::Pause();
+}
+
+void ConfirmScreen::Set(const std::string& info, bool useCancelButton, Action onConfirm) {
+  WriteInfo(info);
+  SetActive(true);
+  callbackConfirm = std::move(onConfirm);
+  callbackCancel = {};
+  if (cancelButton) cancelButton->SetActive(useCancelButton);
+  UIHandler::Pause();
+  // Through the readiness test like the widget button, and bound once
+  // however often the dialog is set, so one press answers once.
+  if (nativeConfirmButton && !nativeConfirmBound) {
+    nativeConfirmBound = true;
+    nativeConfirmButton->OnClick().Add([self = Handle<ConfirmScreen>(this)] {
+      if (self) self->Confirm();
+    });
+  }
+}
+
+void ConfirmScreen::Confirm() {
+  if (AcceptsAnswer()) ForceConfirm();
+}
+
+void ConfirmScreen::ForceConfirm() {
+  const Action onConfirm = callbackConfirm;
+  onConfirm();
+  DestroyInterface();
+  UIHandler::UnPause();
+}
+
+void ConfirmScreen::Cancel() {
+  if (!AcceptsAnswer()) return;
+  const Action onCancel = callbackCancel;
+  onCancel();
+  DestroyInterface();
+  UIHandler::UnPause();
+}
+
+bool ConfirmScreen::DestroyInterface() {
+  if (!CanDestroy()) return false;
+  BaseConfirmScreen::DestroyInterface();
+  UIHandler::UnPause();
+  return true;
+}
+
+void ConfirmScreen::SetNativeButtons(bool active) {
+  if (confirmButton) confirmButton->SetActive(!active);
+  if (cancelButton) cancelButton->SetActive(!active);
+  if (nativeConfirmButton) nativeConfirmButton->GetSceneObject().SetActive(active);
+}
+
+void ConfirmScreen::PromptConfirm(bool prompt) {
+  if (!confirmButton) return;
+  confirmButton->SetHightlightIndicate(prompt, true);
+  confirmButton->SetIntervalEffectActive(prompt, true, true);
+}
+
+}  // namespace TambleEngine::GraphicalInterface

@@ -1,0 +1,15 @@
+#include "widgets/DialogsInstall.h"
+
+#include <memory>
+
+#include "widgets/ConfirmScreenDialogs.h"
+#include "widgets/DialogTemplates.h"
+
+namespace TambleEngine::GraphicalInterface::Dialogs {
+
+void Install() {
+  DialogTemplates::Register();
+  ConfirmDialogService::Install(std::make_unique<ConfirmScreenDialogs>());
+}
+
+}  // namespace TambleEngine::GraphicalInterface::Dialogs
