@@ -22,7 +22,7 @@ protected:
   using Item = std::unique_ptr<TambleEngine::DataType::SuperDataType>;
 
   void SetUp() override {
-    RenderTest::Context();
+    PhotoPipelineTest::Context();
     using namespace TambleEngine;
     Play::MediaFactory::Register(Kind::Texture2D, [] { return Item(DataType::Creator::Texture2D("")); });
     Play::MediaFactory::Register(Kind::Geometry, [] { return Item(DataType::Creator::Geometry()); });

@@ -19,7 +19,7 @@
 #include "level/Tamble.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
-#include "platform/render/support/RenderTestSupport.h"
+#include "photo/pipeline/support/GraphicsFixture.h"
 
 namespace PipelineTest {
 
@@ -125,7 +125,8 @@ inline Bounds BoundsOf(const Outlines& outlines) {
 
 class PipelineFixture : public ::testing::Test {
 protected:
-  void SetUp() override { RenderTest::Context(); }
+  // The one context the pipeline suites share, so the program runs in one process.
+  void SetUp() override { PhotoPipelineTest::Context(); }
   // The passes leave their targets active; none may still be when the
   // program's context ends.
   void TearDown() override { Platform::Render::RenderTexture::SetActive(nullptr); }
