@@ -130,7 +130,9 @@ std::unique_ptr<GraphicsContext> GraphicsContext::AdoptCurrent(int width, int he
 }
 
 GraphicsContext::~GraphicsContext() {
-  // GL objects go while the context is still current.
+  // GL objects go while the context is still current. The active target is
+  // let go first: releasing it looks at this state.
+  state_->activeTarget.reset();
   state_.reset();
   DeleteScreenBuffer();
   LiveContext() = nullptr;

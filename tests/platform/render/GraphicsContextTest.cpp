@@ -64,6 +64,21 @@ TEST(GraphicsContextTest, ObjectsOutliveTheirContext) {
   RenderTexture::SetActive(nullptr);
 }
 
+// A context may end while a render target is still active, and that
+// target may be held only by the context.
+TEST(GraphicsContextTest, EndsWhileARenderTargetIsActive) {
+  RenderTest::Context();
+  RenderTexture::SetActive(std::make_shared<RenderTexture>(4, 4));
+  RenderTest::ReleaseContext();
+  auto kept = std::make_shared<RenderTexture>(4, 4);
+  RenderTest::Context();
+  RenderTexture::SetActive(kept);
+  RenderTest::ReleaseContext();
+  EXPECT_FALSE(kept->IsCreated());
+  RenderTest::Context();
+  EXPECT_EQ(RenderTexture::Active(), nullptr);
+}
+
 // The seam to the engine's window: a GL ES 3 context made current by SDL
 // (the off-screen video driver here) is adopted, and drawing to the screen
 // goes to the window's framebuffer.
