@@ -28,13 +28,7 @@ using LuaScript = DataType::Scripting::Lua::Script;
 using DataType::Scripting::Lua::Printable;
 
 // A profiling mark around one stage.
-class Sample {
-public:
-  explicit Sample(std::string_view label) { Profiler::BeginSample(label); }
-  ~Sample() { Profiler::EndSample(); }
-  Sample(const Sample&) = delete;
-  Sample& operator=(const Sample&) = delete;
-};
+using Sample = Profiler::Scope;
 
 std::string Where(std::string_view operation) {
   return std::string(ScriptSystem::className) + "." + std::string(operation) + ": ";
