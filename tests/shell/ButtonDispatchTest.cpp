@@ -9,7 +9,6 @@
 
 #include "shell/ButtonInterface.h"
 #include "shell/ButtonInterfaceClickEffect.h"
-#include "shell/Utility.h"
 #include "shell/support/DispatchFixture.h"
 
 namespace {
@@ -17,13 +16,10 @@ namespace {
 using namespace TambleEngine::GraphicalInterface;
 using DispatchTest::Vector2;
 
-class ButtonDispatchTest : public DispatchTest::DispatchFixture {
+class ButtonDispatchTest : public DispatchTest::WidgetDispatchFixture {
 protected:
   void SetUp() override {
-    DispatchFixture::SetUp();
-    Utility::ResetForTests();
-    Utility::TryInitialize();
-    ButtonInterface::ResetForTests();
+    WidgetDispatchFixture::SetUp();
     Caller& canvas = MakeCanvas("Page");
     auto& rect = Platform::UI::RectTransform::CreateObject("Play", &canvas.GetSceneObject());
     rect.Place({0, 0}, {0, 0}, {100, 100}, {200, 100});
@@ -33,17 +29,6 @@ protected:
     button->StartUp();
     button->Init();
     StartDispatch();
-  }
-  void TearDown() override {
-    DispatchFixture::TearDown();
-    Utility::ResetForTests();
-  }
-
-  void Tap(Vector2 at) {
-    Press(at);
-    Frame();
-    Release();
-    Frame();
   }
 
   ButtonInterface* button = nullptr;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/ui/RectTransform.h"
-#include "shell/ButtonInterface.h"
 #include "shell/UIElement.h"
 #include "shell/UIHandler.h"
 #include "shell/Utility.h"
@@ -20,13 +19,10 @@ namespace {
 using namespace TambleEngine::GraphicalInterface;
 using DispatchTest::Vector2;
 
-class DialogDispatchTest : public DispatchTest::DispatchFixture {
+class DialogDispatchTest : public DispatchTest::WidgetDispatchFixture {
 protected:
   void SetUp() override {
-    DispatchFixture::SetUp();
-    Utility::ResetForTests();
-    Utility::TryInitialize();
-    ButtonInterface::ResetForTests();
+    WidgetDispatchFixture::SetUp();
     DialogTemplates::Register();
     screen = ConfirmScreen::CreateStandardConfirmScreen(DialogTemplates::basicConfirmScreen);
     ASSERT_NE(screen, nullptr);
@@ -42,20 +38,12 @@ protected:
   void TearDown() override {
     UIHandler::UnPause();
     DialogTemplates::Unregister();
-    DispatchFixture::TearDown();
-    Utility::ResetForTests();
+    WidgetDispatchFixture::TearDown();
   }
 
   static Vector2 CentreOf(const Platform::Engine::SceneObject& object) {
     const auto& rect = Platform::UI::RectTransform::Of(const_cast<Platform::Engine::SceneObject&>(object));
     return rect.LocalPointToScreen(rect.GetRect().Center());
-  }
-
-  void Tap(Vector2 at) {
-    Press(at);
-    Frame();
-    Release();
-    Frame();
   }
 
   ConfirmScreen* screen = nullptr;

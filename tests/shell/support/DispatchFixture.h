@@ -2,7 +2,8 @@
 // per frame by a small driver component (the UI handler's order: snapshot,
 // then dispatch), on an 800 x 600 screen with fresh input and an event
 // system; helpers to build canvases, buttons that log every callback, and
-// press, move and release with the mouse or a finger.
+// press, move and release with the mouse or a finger. WidgetDispatchFixture
+// adds a fresh UI utility for framework widgets (buttons, dialogs).
 #pragma once
 
 #include <algorithm>
@@ -22,9 +23,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptedInput.h"
+#include "shell/ButtonInterface.h"
 #include "shell/CanvasEventCaller.h"
 #include "shell/InputHandler.h"
 #include "shell/UIEventListener.h"
+#include "shell/Utility.h"
 
 namespace DispatchTest {
 
@@ -170,9 +173,34 @@ protected:
 
   static void Frame(double seconds = 1.0 / 60.0) { Frames(1, seconds); }
 
+  // A press and a release at the same point, each in a frame of its own.
+  void Tap(Vector2 at) {
+    Press(at);
+    Frame();
+    Release();
+    Frame();
+  }
+
   bool touchScreen = false;
   DispatchDriver* driver = nullptr;
   std::shared_ptr<Log> log = std::make_shared<Log>();
+};
+
+// The dispatch with a fresh UI utility and button state, for tests that
+// reach framework widgets through it.
+class WidgetDispatchFixture : public DispatchFixture {
+protected:
+  void SetUp() override {
+    DispatchFixture::SetUp();
+    TambleEngine::GraphicalInterface::Utility::ResetForTests();
+    TambleEngine::GraphicalInterface::Utility::TryInitialize();
+    TambleEngine::GraphicalInterface::ButtonInterface::ResetForTests();
+  }
+
+  void TearDown() override {
+    DispatchFixture::TearDown();
+    TambleEngine::GraphicalInterface::Utility::ResetForTests();
+  }
 };
 
 }  // namespace DispatchTest
