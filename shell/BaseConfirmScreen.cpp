@@ -9,6 +9,7 @@
 #include "platform/ui/Animator.h"
 #include "shell/ButtonInterface.h"
 #include "shell/SortingOrderUIManager.h"
+#include "shell/UIHandler.h"
 #include "shell/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -90,7 +91,14 @@ bool BaseConfirmScreen::DestroyInterface() {
   BaseInterface::DestroyInterface();
   isReady = false;
   isDestroying = true;
+  // After the destroy actions, which still run with page moves paused.
+  if (pausedPageMoves) UIHandler::UnPause();
   return true;
+}
+
+void BaseConfirmScreen::PauseUntilClosed() {
+  pausedPageMoves = true;
+  UIHandler::Pause();
 }
 
 void BaseConfirmScreen::OnForceClick() {

@@ -52,7 +52,7 @@ public:
   // Only once ready (after the cool-down) and while it exists.
   bool CanDestroy() const override;
   // Switches off pointer hits and hides every widget inside at once, then
-  // destroys the pop-up.
+  // destroys the pop-up and lifts the pause it took, if any.
   bool DestroyInterface() override;
   // Activating enters with the transition and lets the inner widgets enter.
   void SetActive(bool active) override;
@@ -68,6 +68,8 @@ public:
 
 protected:
   void OnInit() override;
+  // Pauses page moves until the pop-up is destroyed.
+  void PauseUntilClosed();
 
   bool isReady = false;
   bool isDestroying = false;
@@ -78,6 +80,7 @@ private:
   int forceClicksPerformed = 0;
   std::shared_ptr<UXData> animateEnterUXData;
   bool forceCloseActive = false;
+  bool pausedPageMoves = false;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

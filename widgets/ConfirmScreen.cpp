@@ -37,7 +37,7 @@ void ConfirmScreen::Set(const std::string& info, Action onConfirm, Action onCanc
   callbackCancel = std::move(onCancel);
   if (!callbackCancel && cancelButton) cancelButton->SetActive(false);
   PromptConfirm(false);
-  UIHandler::Pause();
+  PauseUntilClosed();
 }
 
 void ConfirmScreen::Set(const std::string& info, bool useCancelButton, Action onConfirm) {
@@ -46,7 +46,7 @@ void ConfirmScreen::Set(const std::string& info, bool useCancelButton, Action on
   callbackConfirm = std::move(onConfirm);
   callbackCancel = {};
   if (cancelButton) cancelButton->SetActive(useCancelButton);
-  UIHandler::Pause();
+  PauseUntilClosed();
   // Through the readiness test like the widget button, and bound once
   // however often the dialog is set, so one press answers once.
   if (nativeConfirmButton && !nativeConfirmBound) {
@@ -74,13 +74,6 @@ void ConfirmScreen::Cancel() {
   onCancel();
   DestroyInterface();
   UIHandler::UnPause();
-}
-
-bool ConfirmScreen::DestroyInterface() {
-  if (!CanDestroy()) return false;
-  BaseConfirmScreen::DestroyInterface();
-  UIHandler::UnPause();
-  return true;
 }
 
 void ConfirmScreen::SetNativeButtons(bool active) {

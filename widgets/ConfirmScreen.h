@@ -40,8 +40,6 @@ public:
   // Both only once ready, and once per dialog.
   virtual void Confirm();
   virtual void Cancel();
-  // Refused before the cool-down has passed; lifts the pause when it goes.
-  bool DestroyInterface() override;
   // The native confirm button in place of the widget buttons, or back.
   void SetNativeButtons(bool active) override;
 

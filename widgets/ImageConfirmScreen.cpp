@@ -51,7 +51,7 @@ void ImageConfirmScreen::Set(std::shared_ptr<Platform::Render::Texture> texture,
   }
   SetActive(true);
   callbackConfirm = std::move(onConfirm);
-  UIHandler::Pause();
+  PauseUntilClosed();
 }
 
 void ImageConfirmScreen::Confirm() {

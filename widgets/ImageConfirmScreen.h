@@ -1,6 +1,6 @@
 // An information dialog with a picture, several text lines and one confirm
 // button; it has no cancel. Hidden until Set fills and shows it; Set pauses
-// page moves until it is confirmed. Main thread only.
+// page moves until it is confirmed or otherwise closed. Main thread only.
 #pragma once
 
 #include <memory>

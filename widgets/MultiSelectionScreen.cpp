@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "foundation/Debug.h"
-#include "shell/UIHandler.h"
 #include "widgets/DialogCreation.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -42,7 +41,7 @@ void MultiSelectionScreen::Set(const std::string& info, const std::vector<Action
       if (self) self->Choose(action);
     });
   }
-  UIHandler::Pause();
+  PauseUntilClosed();
 }
 
 void MultiSelectionScreen::Choose(const Action& action) {
@@ -56,13 +55,6 @@ void MultiSelectionScreen::Cancel() {
   const Action onCancel = callbackCancel;
   onCancel();
   DestroyInterface();
-}
-
-bool MultiSelectionScreen::DestroyInterface() {
-  if (!CanDestroy()) return false;
-  BaseConfirmScreen::DestroyInterface();
-  UIHandler::UnPause();
-  return true;
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -32,8 +32,6 @@ public:
   // actions than buttons is refused (logged) and changes nothing.
   void Set(const std::string& info, const std::vector<Action>& actions, bool useCancelButton, Action onCancel);
   void Cancel();
-  // Refused before the cool-down has passed; lifts the pause when it goes.
-  bool DestroyInterface() override;
 
   // --- Authored data ---
   std::vector<Platform::Engine::Handle<ButtonInterface>> buttons;

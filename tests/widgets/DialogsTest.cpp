@@ -113,6 +113,16 @@ TEST_F(ImageConfirmScreenTest, SetShowsThePictureAtItsRatioAndTheTextsAndConfirm
   EXPECT_FALSE(UIHandler::IsUILocked());
 }
 
+TEST_F(ImageConfirmScreenTest, ClosingItWithoutItsConfirmLiftsThePause) {
+  ImageConfirmScreen* screen = ImageConfirmScreen::CreateConfirmScreen(pictureScreen);
+  ASSERT_NE(screen, nullptr);
+  screen->Set(nullptr, {"Title"}, Note("confirm"));
+  PastCoolDown();
+  ASSERT_TRUE(screen->DestroyInterface());  // as a forced close or a plain close button does
+  EXPECT_TRUE(answers.empty());
+  EXPECT_FALSE(UIHandler::IsUILocked());
+}
+
 TEST_F(ImageConfirmScreenTest, NoTextureKeepsThePictureAndExtraTextsAreLogged) {
   ImageConfirmScreen* screen = ImageConfirmScreen::CreateConfirmScreen(pictureScreen);
   ASSERT_NE(screen, nullptr);
