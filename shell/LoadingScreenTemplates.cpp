@@ -66,11 +66,25 @@ UI::Image& AddSpinner(SceneObject& parent, UI::Vector2 position) {
 }
 
 UI::Label& AddLabel(SceneObject& parent, const char* name, float size, UI::Color color, UI::Vector2 anchor,
-                    UI::Vector2 position, UI::Vector2 box) {
+                    UI::Vector2 position, UI::Vector2 box, UI::Vector2 pivot = {0.5f, 0.5f}) {
   UI::Label& label = UI::Controls::CreateLabel(parent, name, "", size, color);
   label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
-  UI::RectTransform::Of(label.GetSceneObject()).Place(anchor, {0.5f, 0.5f}, position, box);
+  UI::RectTransform::Of(label.GetSceneObject()).Place(anchor, pivot, position, box);
   return label;
+}
+
+// A rounded track with the bar that fills it from the left, empty.
+UI::Image& AddProgressBar(SceneObject& parent, UI::Color trackColor, UI::Vector2 anchor, UI::Vector2 pivot,
+                          UI::Vector2 position) {
+  UI::Image& track = UI::Controls::CreateImage(parent, "Track", UI::BuiltinSprites::RoundedRect(), trackColor);
+  UI::Controls::RoundCorners(track, 8);
+  UI::RectTransform::Of(track.GetSceneObject()).Place(anchor, pivot, position, {440, 16});
+  UI::Image& bar = UI::Controls::CreateImage(track.GetSceneObject(), "Bar", UI::BuiltinSprites::White(), UI::Palette::Accent);
+  bar.SetType(UI::Image::Type::Filled);
+  bar.SetFillMethod(UI::Image::FillMethod::Horizontal);
+  bar.SetFillAmount(0);
+  UI::RectTransform::Of(bar.GetSceneObject()).Stretch({2, 2}, {2, 2});
+  return bar;
 }
 
 // The request's text, the progress line and the bar at the bottom of the card.
@@ -78,19 +92,9 @@ void AddTextAndProgress(LoadingScreenBase& screen, SceneObject& card, float text
   UI::Label& text = AddLabel(card, "Text", UI::Palette::kBodySize, UI::Palette::Ink, {0.5f, 0.5f}, {0, textY}, {500, 48});
   text.SetText("Loading");
   text.SetAutoSize(true, 14, UI::Palette::kBodySize);
-
-  UI::Image& track = UI::Controls::CreateImage(card, "Track", UI::BuiltinSprites::RoundedRect(), UI::Palette::PaperShade);
-  UI::Controls::RoundCorners(track, 8);
-  UI::RectTransform::Of(track.GetSceneObject()).Place({0.5f, 0}, {0.5f, 0}, {0, 70}, {440, 16});
-  UI::Image& bar = UI::Controls::CreateImage(track.GetSceneObject(), "Bar", UI::BuiltinSprites::White(), UI::Palette::Accent);
-  bar.SetType(UI::Image::Type::Filled);
-  bar.SetFillMethod(UI::Image::FillMethod::Horizontal);
-  bar.SetFillAmount(0);
-  UI::RectTransform::Of(bar.GetSceneObject()).Stretch({2, 2}, {2, 2});
-
+  UI::Image& bar = AddProgressBar(card, UI::Palette::PaperShade, {0.5f, 0}, {0.5f, 0}, {0, 70});
   UI::Label& progress = AddLabel(card, "Progress", UI::Palette::kSmallSize, UI::Palette::InkMuted, {0.5f, 0}, {0, 24},
-                                 {440, 36});
-  UI::RectTransform::Of(progress.GetSceneObject()).Place({0.5f, 0}, {0.5f, 0}, {0, 24}, {440, 36});
+                                 {440, 36}, {0.5f, 0});
   screen.loadingScreenCustomText = &text;
   screen.progressText = &progress;
   screen.progressBar = &bar;
@@ -151,14 +155,7 @@ LoadingScreenBase& BuildLogo(SceneObject& parent) {
   UI::RectTransform::Of(footer).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -170}, {560, 200});
   UI::Label& text = AddLabel(footer, "Text", UI::Palette::kBodySize, UI::Palette::TextOnDark, {0.5f, 1}, {0, -24}, {500, 48});
   text.SetAutoSize(true, 14, UI::Palette::kBodySize);
-  UI::Image& track = UI::Controls::CreateImage(footer, "Track", UI::BuiltinSprites::RoundedRect(), UI::Palette::Ink);
-  UI::Controls::RoundCorners(track, 8);
-  UI::RectTransform::Of(track.GetSceneObject()).Place({0.5f, 1}, {0.5f, 0.5f}, {0, -80}, {440, 16});
-  UI::Image& bar = UI::Controls::CreateImage(track.GetSceneObject(), "Bar", UI::BuiltinSprites::White(), UI::Palette::Accent);
-  bar.SetType(UI::Image::Type::Filled);
-  bar.SetFillMethod(UI::Image::FillMethod::Horizontal);
-  bar.SetFillAmount(0);
-  UI::RectTransform::Of(bar.GetSceneObject()).Stretch({2, 2}, {2, 2});
+  UI::Image& bar = AddProgressBar(footer, UI::Palette::Ink, {0.5f, 1}, {0.5f, 0.5f}, {0, -80});
   UI::Label& progress = AddLabel(footer, "Progress", UI::Palette::kSmallSize, UI::Palette::TextOnDark, {0.5f, 1},
                                  {0, -112}, {440, 36});
   screen.loadingScreenCustomText = &text;
