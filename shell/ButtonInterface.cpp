@@ -97,7 +97,7 @@ void ButtonInterface::OnDragHorEvent() {
 }
 
 void ButtonInterface::PlaySound(const std::string& sound) const {
-  if (!sound.empty()) MenuSoundPlayer::Current().PlayMenuSound(sound);
+  MenuSoundPlayer::PlayIfNamed(sound);
 }
 
 // --- Interactable state and feedback ---

@@ -45,7 +45,7 @@ void LoadingScreenLevel::Init() {
     if (!screen) return;
     screen->hasEndedLoading = true;
     screen->EndLoading(false);
-    if (!screen->onClickSound.empty()) MenuSoundPlayer::Current().PlayMenuSound(screen->onClickSound);
+    MenuSoundPlayer::PlayIfNamed(screen->onClickSound);
   });
 }
 

@@ -15,6 +15,9 @@ ServiceSlot<MenuSoundPlayer>& Slot() { return SlotWithDefault<MenuSoundPlayer, S
 }  // namespace
 
 MenuSoundPlayer& MenuSoundPlayer::Current() { return Slot().Get(); }
+void MenuSoundPlayer::PlayIfNamed(const std::string& clipListName) {
+  if (!clipListName.empty()) Current().PlayMenuSound(clipListName);
+}
 void MenuSoundPlayer::Install(std::unique_ptr<MenuSoundPlayer> player) { Slot().Set(std::move(player)); }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -15,6 +15,8 @@ public:
   virtual void PlayMenuSound(const std::string& clipListName) = 0;
 
   static MenuSoundPlayer& Current();
+  // The current player's sound; an empty name (no sound authored) plays nothing.
+  static void PlayIfNamed(const std::string& clipListName);
   // None puts the silent default back.
   static void Install(std::unique_ptr<MenuSoundPlayer> player);
 };

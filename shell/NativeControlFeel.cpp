@@ -14,7 +14,7 @@ void NativeControlFeel::SetTargetGraphicScale(float scale) {
 }
 
 void NativeControlFeel::OnClick() {
-  if (!onClickSound.empty()) MenuSoundPlayer::Current().PlayMenuSound(onClickSound);
+  MenuSoundPlayer::PlayIfNamed(onClickSound);
   SetTargetGraphicScale(1.0f);
 }
 

@@ -7,13 +7,6 @@
 #include "shell/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
-namespace {
-
-void PlayMenuSound(const std::string& key) {
-  if (!key.empty()) MenuSoundPlayer::Current().PlayMenuSound(key);
-}
-
-}  // namespace
 
 void AnimateConfirmScreen::Set(const std::string& info, Action onConfirm, Action onCancel) {
   ConfirmScreen::Set(info, std::move(onConfirm), std::move(onCancel));
@@ -50,7 +43,7 @@ bool AnimateConfirmScreen::DestroyInterface() {
   return true;
 }
 
-void AnimateConfirmScreen::PlayAudioEnter() const { PlayMenuSound(audioKeyOnEnter); }
-void AnimateConfirmScreen::PlayAudioExit() const { PlayMenuSound(audioKeyOnExit); }
+void AnimateConfirmScreen::PlayAudioEnter() const { MenuSoundPlayer::PlayIfNamed(audioKeyOnEnter); }
+void AnimateConfirmScreen::PlayAudioExit() const { MenuSoundPlayer::PlayIfNamed(audioKeyOnExit); }
 
 }  // namespace TambleEngine::GraphicalInterface
