@@ -119,6 +119,12 @@ T* EngineItem(SuperDataType* item) {
   return dynamic_cast<T*>(item);
 }
 
+// The engine object's component of that type; null without either.
+template <class T>
+T* ComponentOf(const Platform::Engine::SceneObject* object) {
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
 }  // namespace
 
 // --- Resources ---
@@ -230,9 +236,8 @@ void GameObject::SetAudioSource(Play::AudioSource*) {}
 // --- Sound and animation ---
 
 void GameObject::PlaySound(ISoundResource* sound) {
-  SceneObject* object = gameObject.Get();
   auto* clip = sound ? EngineItem<Native::AudioClip>(sound->GetAudioClip()) : nullptr;
-  auto* source = object ? object->GetComponent<Platform::Audio::AudioSource>() : nullptr;
+  auto* source = ComponentOf<Platform::Audio::AudioSource>(gameObject.Get());
   if (clip && clip->GetAudioClip() && source) source->PlayOneShot(clip->GetAudioClip());
 }
 
@@ -296,8 +301,7 @@ bool GameObject::StopParticleSystem(Play::Project& project) {
 // --- Camera and listener ---
 
 void GameObject::ToggleListener(bool on) {
-  SceneObject* object = gameObject.Get();
-  if (auto* listener = object ? object->GetComponent<Platform::Audio::AudioListener>() : nullptr) listener->SetEnabled(on);
+  if (auto* listener = ComponentOf<Platform::Audio::AudioListener>(gameObject.Get())) listener->SetEnabled(on);
 }
 
 void GameObject::ToggleCamera(bool on) {
@@ -310,33 +314,28 @@ void GameObject::ToggleCamera(bool on) {
 void GameObject::SetCameraOrthoGraphic(float size) { SetOrthographicSize(size); }
 
 float GameObject::GetCameraOrthoGraphic() const {
-  const SceneObject* object = gameObject.Get();
-  const auto* camera = object ? object->GetComponent<CameraComponent>() : nullptr;
+  const auto* camera = ComponentOf<CameraComponent>(gameObject.Get());
   return camera ? camera->View().OrthographicSize() : 0;
 }
 
 float GameObject::GetOrthographicSize() const {
-  const SceneObject* object = gameObject.Get();
-  const auto* camera = object ? object->GetComponent<CameraComponent>() : nullptr;
+  const auto* camera = ComponentOf<CameraComponent>(gameObject.Get());
   return camera ? camera->View().OrthographicSize() : -1;
 }
 
 void GameObject::SetOrthographicSize(float size) {
-  SceneObject* object = gameObject.Get();
-  if (auto* camera = object ? object->GetComponent<CameraComponent>() : nullptr) camera->View().SetOrthographicSize(size);
+  if (auto* camera = ComponentOf<CameraComponent>(gameObject.Get())) camera->View().SetOrthographicSize(size);
 }
 
 std::unique_ptr<Vector2> GameObject::WorldToScreenPoint(const Vector3& point) const {
-  const SceneObject* object = gameObject.Get();
-  const auto* camera = object ? object->GetComponent<CameraComponent>() : nullptr;
+  const auto* camera = ComponentOf<CameraComponent>(gameObject.Get());
   if (!camera) return Creator::Vector2(-1, -1);
   const auto screen = camera->View().WorldToScreenPoint({point.X(), point.Y(), point.Z()});
   return Creator::Vector2(screen.x, screen.y);
 }
 
 std::unique_ptr<Vector2> GameObject::ScreenToWorldPoint(const Vector2& point) const {
-  const SceneObject* object = gameObject.Get();
-  const auto* camera = object ? object->GetComponent<CameraComponent>() : nullptr;
+  const auto* camera = ComponentOf<CameraComponent>(gameObject.Get());
   if (!camera) return Creator::Vector2(-1, -1);
   const auto world = camera->View().ScreenToWorldPoint({point.X(), point.Y(), 0});
   return Creator::Vector2(world.x, world.y);
