@@ -276,10 +276,8 @@ bool GameObject::IsPlayingAnimation() const {
   return component && component->IsPlaying();
 }
 
-// The play systems' effect system stops particle effects; until it takes
-// them, no object has a particle effect that this could stop.
 // The effect is the object itself when it is an effect object, else its
-// direct child of that name.
+// direct child of that name; the level's effect system stops it.
 bool GameObject::StopParticleSystem(Play::Project& project) {
   try {
     SceneObject* object = GetGameObject();
@@ -374,13 +372,13 @@ Color GameObject::StoredColor() const {
 
 void GameObject::SetColor(const std::string& colorName) {
   LerpColorStop();
-  SheetRenderer();
+  FetchTambleObject();
   Show(meshRenderer, NamedColor(colorName));
 }
 
 void GameObject::SetColor(const Vector4& rgb) {
   LerpColorStop();
-  SheetRenderer();
+  FetchTambleObject();
   Show(meshRenderer, {rgb.X(), rgb.Y(), rgb.Z(), 1});
 }
 
@@ -392,7 +390,7 @@ std::unique_ptr<Vector4> GameObject::GetColor() const {
 void GameObject::LerpToColor(const std::string& colorName, float duration) {
   LerpColorStop();
   const Color target = NamedColor(colorName);
-  SheetRenderer();
+  FetchTambleObject();
   lerpColorCo = Coroutine::SafeStartCoroutine(LerpRoutine(meshRenderer, StoredColor(), target, duration), false);
 }
 
@@ -403,7 +401,7 @@ void GameObject::PunchColor(const std::string& colorName, float timeTo, float ti
 
 void GameObject::PunchColor(float r, float g, float b, float a, float timeTo, float timeBack) {
   LerpColorStop();
-  SheetRenderer();
+  FetchTambleObject();
   lerpColorCo =
       Coroutine::SafeStartCoroutine(PunchRoutine(meshRenderer, StoredColor(), {r, g, b, a}, timeTo, timeBack), false);
 }
