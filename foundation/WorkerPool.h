@@ -100,7 +100,7 @@ private:
   void Loop();
   void AwaitRelease();
   void Release();
-  // Wakes the thread when it sleeps; true when it did.
+  // Wakes the thread when it sleeps.
   void Wake();
   // Passes a release on to the children released with this worker.
   void WakeReleasedChildren();

@@ -119,6 +119,12 @@ T* EngineItem(SuperDataType* item) {
   return dynamic_cast<T*>(item);
 }
 
+// The engine object's component of that type; null without either.
+template <class T>
+T* ComponentOf(const Platform::Engine::SceneObject* object) {
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
 }  // namespace
 
 // --- Resources ---
@@ -230,9 +236,8 @@ void GameObject::SetAudioSource(Play::AudioSource*) {}
 // --- Sound and animation ---
 
 void GameObject::PlaySound(ISoundResource* sound) {
-  SceneObject* object = gameObject.Get();
   auto* clip = sound ? EngineItem<Native::AudioClip>(sound->GetAudioClip()) : nullptr;
-  auto* source = object ? object->GetComponent<Platform::Audio::AudioSource>() : nullptr;
+  auto* source = ComponentOf<Platform::Audio::AudioSource>(gameObject.Get());
   if (clip && clip->GetAudioClip() && source) source->PlayOneShot(clip->GetAudioClip());
 }
 
@@ -271,10 +276,8 @@ bool GameObject::IsPlayingAnimation() const {
   return component && component->IsPlaying();
 }
 
-// The play systems' effect system stops particle effects; until it takes
-// them, no object has a particle effect that this could stop.
 // The effect is the object itself when it is an effect object, else its
-// direct child of that name.
+// direct child of that name; the level's effect system stops it.
 bool GameObject::StopParticleSystem(Play::Project& project) {
   try {
     SceneObject* object = GetGameObject();
@@ -296,8 +299,7 @@ bool GameObject::StopParticleSystem(Play::Project& project) {
 // --- Camera and listener ---
 
 void GameObject::ToggleListener(bool on) {
-  SceneObject* object = gameObject.Get();
-  if (auto* listener = object ? object->GetComponent<Platform::Audio::AudioListener>() : nullptr) listener->SetEnabled(on);
+  if (auto* listener = ComponentOf<Platform::Audio::AudioListener>(gameObject.Get())) listener->SetEnabled(on);
 }
 
 void GameObject::ToggleCamera(bool on) {
@@ -310,33 +312,28 @@ void GameObject::ToggleCamera(bool on) {
 void GameObject::SetCameraOrthoGraphic(float size) { SetOrthographicSize(size); }
 
 float GameObject::GetCameraOrthoGraphic() const {
-  const SceneObject* object = gameObject.Get();
-  const auto* camera = object ? object->GetComponent<CameraComponent>() : nullptr;
+  const auto* camera = ComponentOf<CameraComponent>(gameObject.Get());
   return camera ? camera->View().OrthographicSize() : 0;
 }
 
 float GameObject::GetOrthographicSize() const {
-  const SceneObject* object = gameObject.Get();
-  const auto* camera = object ? object->GetComponent<CameraComponent>() : nullptr;
+  const auto* camera = ComponentOf<CameraComponent>(gameObject.Get());
   return camera ? camera->View().OrthographicSize() : -1;
 }
 
 void GameObject::SetOrthographicSize(float size) {
-  SceneObject* object = gameObject.Get();
-  if (auto* camera = object ? object->GetComponent<CameraComponent>() : nullptr) camera->View().SetOrthographicSize(size);
+  if (auto* camera = ComponentOf<CameraComponent>(gameObject.Get())) camera->View().SetOrthographicSize(size);
 }
 
 std::unique_ptr<Vector2> GameObject::WorldToScreenPoint(const Vector3& point) const {
-  const SceneObject* object = gameObject.Get();
-  const auto* camera = object ? object->GetComponent<CameraComponent>() : nullptr;
+  const auto* camera = ComponentOf<CameraComponent>(gameObject.Get());
   if (!camera) return Creator::Vector2(-1, -1);
   const auto screen = camera->View().WorldToScreenPoint({point.X(), point.Y(), point.Z()});
   return Creator::Vector2(screen.x, screen.y);
 }
 
 std::unique_ptr<Vector2> GameObject::ScreenToWorldPoint(const Vector2& point) const {
-  const SceneObject* object = gameObject.Get();
-  const auto* camera = object ? object->GetComponent<CameraComponent>() : nullptr;
+  const auto* camera = ComponentOf<CameraComponent>(gameObject.Get());
   if (!camera) return Creator::Vector2(-1, -1);
   const auto world = camera->View().ScreenToWorldPoint({point.X(), point.Y(), 0});
   return Creator::Vector2(world.x, world.y);
@@ -375,13 +372,13 @@ Color GameObject::StoredColor() const {
 
 void GameObject::SetColor(const std::string& colorName) {
   LerpColorStop();
-  SheetRenderer();
+  FetchTambleObject();
   Show(meshRenderer, NamedColor(colorName));
 }
 
 void GameObject::SetColor(const Vector4& rgb) {
   LerpColorStop();
-  SheetRenderer();
+  FetchTambleObject();
   Show(meshRenderer, {rgb.X(), rgb.Y(), rgb.Z(), 1});
 }
 
@@ -393,7 +390,7 @@ std::unique_ptr<Vector4> GameObject::GetColor() const {
 void GameObject::LerpToColor(const std::string& colorName, float duration) {
   LerpColorStop();
   const Color target = NamedColor(colorName);
-  SheetRenderer();
+  FetchTambleObject();
   lerpColorCo = Coroutine::SafeStartCoroutine(LerpRoutine(meshRenderer, StoredColor(), target, duration), false);
 }
 
@@ -404,7 +401,7 @@ void GameObject::PunchColor(const std::string& colorName, float timeTo, float ti
 
 void GameObject::PunchColor(float r, float g, float b, float a, float timeTo, float timeBack) {
   LerpColorStop();
-  SheetRenderer();
+  FetchTambleObject();
   lerpColorCo =
       Coroutine::SafeStartCoroutine(PunchRoutine(meshRenderer, StoredColor(), {r, g, b, a}, timeTo, timeBack), false);
 }

@@ -97,15 +97,6 @@ void CopyRendererBlock(const SceneObject& source, SceneObject& destination) {
 void CopyCollider(const Physics::Collider2D& source, Physics::Collider2D& copy) {
   copy.SetTrigger(source.IsTrigger());
   copy.SetUsedByEffector(source.UsedByEffector());
-  copy.SetEnabled(source.Enabled());
-}
-
-template <class T, class Shape>
-void Collider(const Component& source, SceneObject& destination, Shape shape) {
-  Copied<T>(source, destination, [&shape](const T& original, T& copy) {
-    shape(original, copy);
-    CopyCollider(original, copy);
-  });
 }
 
 void CopyRigidbody(const Component& source, SceneObject& destination) {
@@ -139,64 +130,56 @@ struct Registry {
     Add<Collider2DClient>(Fresh<Collider2DClient>);
     Add<EffectorObserver>(Fresh<EffectorObserver>);
     Add<Physics::Rigidbody2D>(CopyRigidbody);
-    Add<Platform::Render::MeshFilter>([](const Component& source, SceneObject& destination) {
-      Copied<Platform::Render::MeshFilter>(source, destination,
-                                           [](const auto& original, auto& copy) { copy.SetSharedMesh(original.SharedMesh()); });
-    });
-    Add<Platform::Render::MeshRenderer>([](const Component& source, SceneObject& destination) {
-      Copied<Platform::Render::MeshRenderer>(source, destination, CopyRenderer);
-    });
-    Add<Platform::UI::Animation>([](const Component& source, SceneObject& destination) {
-      Copied<Platform::UI::Animation>(source, destination, CopyAnimation);
-    });
-    Add<Platform::Render::CameraComponent>([](const Component& source, SceneObject& destination) {
-      Copied<Platform::Render::CameraComponent>(source, destination, CopyCamera);
-    });
-    Add<ShadowMaker::LightEmitter>([](const Component& source, SceneObject& destination) {
-      Copied<ShadowMaker::LightEmitter>(source, destination, CopyLight);
-    });
+    AddCopied<Platform::Render::MeshFilter>(
+        [](const auto& original, auto& copy) { copy.SetSharedMesh(original.SharedMesh()); });
+    AddCopied<Platform::Render::MeshRenderer>(CopyRenderer);
+    AddCopied<Platform::UI::Animation>(CopyAnimation);
+    AddCopied<Platform::Render::CameraComponent>(CopyCamera);
+    AddCopied<ShadowMaker::LightEmitter>(CopyLight);
     Add<Platform::Audio::AudioListener>(Fresh<Platform::Audio::AudioListener>);
     Add<Platform::Audio::AudioSource>(Fresh<Platform::Audio::AudioSource>);
     Add<CameraMeshController>(Fresh<CameraMeshController>);
     Add<ShadowMaker::LightCamera>(Fresh<ShadowMaker::LightCamera>);
-    Add<Physics::PlatformEffector2D>([](const Component& source, SceneObject& destination) {
-      const auto& original = static_cast<const Physics::PlatformEffector2D&>(source);
-      auto& copy = destination.AddComponent<Physics::PlatformEffector2D>();
+    AddCopied<Physics::PlatformEffector2D>([](const auto& original, auto& copy) {
       copy.rotationalOffset = original.rotationalOffset;
       copy.surfaceArc = original.surfaceArc;
       copy.useColliderMask = original.useColliderMask;
-      copy.SetEnabled(original.Enabled());
     });
-    Add<Physics::PolygonCollider2D>([](const Component& source, SceneObject& destination) {
-      Collider<Physics::PolygonCollider2D>(source, destination, [](const auto& original, auto& copy) {
-        copy.SetPathCount(original.PathCount());
-        for (std::size_t i = 0; i < original.PathCount(); ++i) copy.SetPath(i, original.Path(i));
-      });
+    AddCollider<Physics::PolygonCollider2D>([](const auto& original, auto& copy) {
+      copy.SetPathCount(original.PathCount());
+      for (std::size_t i = 0; i < original.PathCount(); ++i) copy.SetPath(i, original.Path(i));
     });
-    Add<Physics::BoxCollider2D>([](const Component& source, SceneObject& destination) {
-      Collider<Physics::BoxCollider2D>(source, destination, [](const auto& original, auto& copy) {
-        copy.SetSize(original.Size());
-        copy.SetOffset(original.Offset());
-      });
+    AddCollider<Physics::BoxCollider2D>([](const auto& original, auto& copy) {
+      copy.SetSize(original.Size());
+      copy.SetOffset(original.Offset());
     });
-    Add<Physics::CircleCollider2D>([](const Component& source, SceneObject& destination) {
-      Collider<Physics::CircleCollider2D>(source, destination, [](const auto& original, auto& copy) {
-        copy.SetRadius(original.Radius());
-        copy.SetOffset(original.Offset());
-      });
+    AddCollider<Physics::CircleCollider2D>([](const auto& original, auto& copy) {
+      copy.SetRadius(original.Radius());
+      copy.SetOffset(original.Offset());
     });
-    Add<Physics::CapsuleCollider2D>([](const Component& source, SceneObject& destination) {
-      Collider<Physics::CapsuleCollider2D>(source, destination, [](const auto& original, auto& copy) {
-        copy.SetSize(original.Size());
-        copy.SetOffset(original.Offset());
-        copy.SetDirection(original.Direction());
-      });
+    AddCollider<Physics::CapsuleCollider2D>([](const auto& original, auto& copy) {
+      copy.SetSize(original.Size());
+      copy.SetOffset(original.Offset());
+      copy.SetDirection(original.Direction());
     });
   }
 
   template <class T>
   void Add(EngineObjectCopy::ComponentCopy copy) {
     copies[typeid(T)] = std::move(copy);
+  }
+  // Through Copied, with the function that copies the type's own values.
+  template <class T, class Values>
+  void AddCopied(Values values) {
+    Add<T>([values](const Component& source, SceneObject& destination) { Copied<T>(source, destination, values); });
+  }
+  // The collider's shape through the function, then what every collider has.
+  template <class T, class Shape>
+  void AddCollider(Shape shape) {
+    AddCopied<T>([shape](const T& original, T& copy) {
+      shape(original, copy);
+      CopyCollider(original, copy);
+    });
   }
 };
 
