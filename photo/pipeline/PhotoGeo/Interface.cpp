@@ -421,7 +421,6 @@ std::unique_ptr<DataType::Texture2D> Interface::GenerateDisplayTexture(const std
     Graphics::Blit(photo, target, material, 0);
   }
   EngineTexture display = ReadBack(target, false);
-  if (Platform::Render::RenderTexture::Active() == target) Platform::Render::RenderTexture::SetActive(nullptr);
   target->Release();
   if (!display) return nullptr;
   display->SetName("Display_" + photo->Name());
