@@ -265,11 +265,8 @@ std::uint32_t Utility::Decode(const Color& color) {
 }
 
 void Utility::DestroyImmediate(const TexturePtr& object) {
-  if (!object) return;
-  if (auto target = std::dynamic_pointer_cast<RenderTexture>(object); target && RenderTexture::Active() == target) {
-    RenderTexture::SetActive(nullptr);
-  }
-  object->Destroy();
+  // A render texture's Destroy releases it, which deactivates it first.
+  if (object) object->Destroy();
 }
 
 void Utility::Clear() { MaterialDictionary().clear(); }

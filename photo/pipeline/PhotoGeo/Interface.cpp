@@ -16,6 +16,7 @@
 #include "foundation/Debug.h"
 #include "foundation/Profiler.h"
 #include "photo/pipeline/EdgeDetectionGPU/Interface.h"
+#include "photo/pipeline/PhotoGeo/Core/ActiveTargetScope.h"
 #include "photo/pipeline/PhotoGeo/Core/QuantizationGPU.h"
 #include "photo/pipeline/PhotoGeo/Core/Tracing.h"
 #include "photo/pipeline/PhotoGeo/Core/Utl.h"
@@ -63,19 +64,6 @@ State& Shared() {
 std::string Where(std::string_view operation) {
   return std::string(Interface::kClassName) + "." + std::string(operation) + ": ";
 }
-
-// Puts back the render target that was active when the operation began:
-// the passes leave their own targets active, some of them released.
-class ActiveTargetKept {
-public:
-  ActiveTargetKept() : previous(Platform::Render::RenderTexture::Active()) {}
-  ~ActiveTargetKept() { Platform::Render::RenderTexture::SetActive(previous); }
-  ActiveTargetKept(const ActiveTargetKept&) = delete;
-  ActiveTargetKept& operator=(const ActiveTargetKept&) = delete;
-
-private:
-  Interface::EngineTarget previous;
-};
 
 const NativeTexture& EngineBacked(const DataType::Texture2D& texture, std::string_view operation) {
   const auto* native = dynamic_cast<const NativeTexture*>(&texture);
@@ -172,7 +160,7 @@ void Interface::GenerateLayerDeltaETextureAndGeometry(const DataType::Texture2D&
                                                       std::unique_ptr<DataType::Geometry>& geometry,
                                                       bool useEdgeDetection, const DataType::Texture2D* maskTexture) {
   Sample sample("GenerateLayerDeltaETextureAndGeometry");
-  const ActiveTargetKept active;
+  const Core::ActiveTargetScope active;
   const std::string operation = "GenerateLayerDeltaETextureAndGeometry";
   const EngineTexture photo = EngineBacked(colorTexture, operation).GetTexture();
   if (!photo) throw std::invalid_argument(Where(operation) + "Color Texture is null.");
@@ -216,7 +204,7 @@ void Interface::GenerateLayerDeltaETexture(const DataType::Texture2D& colorTextu
                                            std::unique_ptr<DataType::RenderTexture>& rtLayerDeltaE,
                                            bool useEdgeDetection, const DataType::Texture2D* maskTexture) {
   Sample sample("GenerateLayerDeltaETexture");
-  const ActiveTargetKept active;
+  const Core::ActiveTargetScope active;
   rtLayerDeltaE.reset();
   const EngineTexture photo = EngineBacked(colorTexture, "GenerateLayerDeltaETexture").GetTexture();
   if (!photo) {
@@ -433,7 +421,6 @@ std::unique_ptr<DataType::Texture2D> Interface::GenerateDisplayTexture(const std
     Graphics::Blit(photo, target, material, 0);
   }
   EngineTexture display = ReadBack(target, false);
-  if (Platform::Render::RenderTexture::Active() == target) Platform::Render::RenderTexture::SetActive(nullptr);
   target->Release();
   if (!display) return nullptr;
   display->SetName("Display_" + photo->Name());
@@ -447,7 +434,7 @@ Interface::EngineTarget Interface::GenerateHighlightTexture(const std::vector<fl
     Debug::LogError(Where("GenerateHighlightTexture") + "Layer Texture is null");
     return nullptr;
   }
-  const ActiveTargetKept active;
+  const Core::ActiveTargetScope active;
   auto target = std::make_shared<Platform::Render::RenderTexture>(layerTexture->Width(), layerTexture->Height());
   target->SetName("HighlightTexture");
   Material material(Shader::Find(kGenerateHighlightShader));

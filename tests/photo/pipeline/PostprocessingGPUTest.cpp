@@ -7,6 +7,7 @@
 
 #include "platform/render/Shader.h"
 
+#include "foundation/support/LogCapture.h"
 #include "support/GraphicsFixture.h"
 
 namespace {
@@ -50,15 +51,16 @@ TEST_F(PostprocessingGPUTest, MorphGrowsTheFlaggedLayersByTheKernel) {
 TEST_F(PostprocessingGPUTest, MorphRefusesKernelsAndLayerListsItHasNoVariantFor) {
   auto layer = MakeTarget(2, 2, kNone, "Layer");
   std::shared_ptr<RenderTexture> out = layer;
-  LogCapture log;
+  TestSupport::LogCapture log;
   PostprocessingGPU::Morph(layer, {1}, 4, out);
   EXPECT_EQ(out, nullptr);
   PostprocessingGPU::Morph(layer, {1}, PostprocessingGPU::kernelSizeMax + 2, out);
   EXPECT_EQ(out, nullptr);
   PostprocessingGPU::Morph(layer, std::vector<float>(PostprocessingGPU::layerCountMax + 1, 1.0f), 3, out);
   EXPECT_EQ(out, nullptr);
-  EXPECT_TRUE(log.Contains("TambleEngine.Edit.Modules.PhotoGeo.Core.PostprocessingGPU.Morph: Kernel size 4 not valid."));
-  EXPECT_EQ(log.lines.size(), 3u);
+  EXPECT_TRUE(log.Contains("TambleEngine.Edit.Modules.PhotoGeo.Core.PostprocessingGPU.Morph: Kernel size 4 not valid.",
+                           TambleEngine::Debug::LogType::Error));
+  EXPECT_EQ(log.Entries().size(), 3u);
   PostprocessingGPU::Morph(layer, {1}, PostprocessingGPU::kernelSizeMax, out);
   EXPECT_TRUE(out);
 }

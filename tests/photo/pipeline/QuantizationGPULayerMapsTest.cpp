@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "photo/pipeline/PhotoGeo/Core/QuantizationGPU.h"
-#include "platform/render/GraphicsContext.h"
+#include "photo/pipeline/support/GraphicsFixture.h"
 #include "platform/render/Texture2D.h"
 
 namespace {
@@ -67,18 +66,8 @@ TEST(QuantizationGPULayerMaps, SizesThatDoNotFitAreRefused) {
   EXPECT_THROW(QuantizationGPU::MorphLayerMap(2, 1, 1, map, {1}), std::invalid_argument);
 }
 
-// Only one graphics context may live at a time: the suite borrows the one
-// another suite of the program keeps, or makes its own for its run.
-class LayerTexture : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    if (Platform::Render::GraphicsContext::Current() == nullptr) {
-      ownContext = Platform::Render::GraphicsContext::CreateOffscreen(16, 16);
-    }
-  }
-  static void TearDownTestSuite() { ownContext.reset(); }
-  static inline std::unique_ptr<Platform::Render::GraphicsContext> ownContext;
-};
+// On the one graphics context the program's pipeline suites share.
+class LayerTexture : public PhotoPipelineTest::GraphicsFixture {};
 
 TEST_F(LayerTexture, MapIsWrittenIntoTheRedChannelWithRowsFlipped) {
   // 1 wide, 2 high: the top row of the map is the last pixel row.

@@ -6,11 +6,13 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine_objects/Creator.h"
 #include "engine_objects/Quad.h"
 #include "foundation/MeshRenderPass.h"
+#include "foundation/support/LogCapture.h"
 #include "photo/pipeline/PhotoGeo/Core/Utl.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -118,9 +120,11 @@ TEST_F(QuantizationGPUTest, LabelsBeyondTheLabelTextureAreLeftOutAndNoRowsWriteN
   auto photo = MakeTexture(8, 8, kRed);
   std::vector<float> rows;
   for (int i = 0; i < 130; ++i) rows.insert(rows.end(), {static_cast<float>(i % 200), 0.5f, 0.5f, 0});
-  LogCapture log;
+  TestSupport::LogCapture log;
   QuantizationGPU::GetLabelsLayerLabCPU(photo, nullptr, rows, labels, 3);
-  EXPECT_TRUE(log.Contains(".GetLabelsLayerLabCPU: 130 labels, only the first 128 are used."));
+  EXPECT_TRUE(log.Contains(std::string(QuantizationGPU::kClassName) +
+                               ".GetLabelsLayerLabCPU: 130 labels, only the first 128 are used.",
+                           TambleEngine::Debug::LogType::Error));
   const auto written = ReadTarget(labels);
   EXPECT_EQ(written[127].r, 127);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/support/LogCapture.h"
 #include "support/GraphicsFixture.h"
 
 namespace {
@@ -86,9 +87,9 @@ TEST_F(UtlTextureTest, ToTexture2DReadsTheWholeTargetWithItsNameAndModes) {
 
 TEST_F(UtlTextureTest, ToTexture2DRefusesAFormatTheDeviceCannotHold) {
   auto target = MakeTarget(2, 2, Color{1, 0, 0, 1}, "Layers");
-  LogCapture log;
+  TestSupport::LogCapture log;
   EXPECT_EQ(Utl::ToTexture2D(target, true, static_cast<TextureFormat>(9)), nullptr);
-  EXPECT_TRUE(log.Contains("PhotoGeo.Util.Texture2D: TextureFormat 9 not supported (Layers)."));
+  EXPECT_TRUE(log.Contains("PhotoGeo.Util.Texture2D: TextureFormat 9 not supported (Layers).", TambleEngine::Debug::LogType::Error));
 }
 
 TEST_F(UtlTextureTest, RescaleDrawsIntoANewTargetAndKeepsTheSourceFiltering) {
@@ -103,9 +104,9 @@ TEST_F(UtlTextureTest, RescaleDrawsIntoANewTargetAndKeepsTheSourceFiltering) {
   EXPECT_EQ(source->GetFilterMode(), FilterMode::Bilinear);
   for (const auto& texel : ReadTarget(target)) EXPECT_EQ(texel, (Color32{0, 255, 0, 255}));
 
-  LogCapture log;
+  TestSupport::LogCapture log;
   EXPECT_EQ(Utl::Rescale(source, 2, 2, static_cast<RenderTextureFormat>(5), FilterMode::Point), nullptr);
-  EXPECT_TRUE(log.Contains("PhotoGeo.Util.Rescale: RenderTextureFormat 5not supported."));
+  EXPECT_TRUE(log.Contains("PhotoGeo.Util.Rescale: RenderTextureFormat 5not supported.", TambleEngine::Debug::LogType::Error));
 }
 
 TEST_F(UtlTextureTest, CutoutKeepsThePhotoOnlyOnOpaqueLayers) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/render/RenderTexture.h"
 
@@ -11,6 +12,10 @@ namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
 class ActiveTargetScope {
 public:
   ActiveTargetScope() : previous(Platform::Render::RenderTexture::Active()) {}
+  // Makes the target active for the scope's length.
+  explicit ActiveTargetScope(std::shared_ptr<Platform::Render::RenderTexture> target) : ActiveTargetScope() {
+    Platform::Render::RenderTexture::SetActive(std::move(target));
+  }
   ~ActiveTargetScope() { Platform::Render::RenderTexture::SetActive(previous); }
   ActiveTargetScope(const ActiveTargetScope&) = delete;
   ActiveTargetScope& operator=(const ActiveTargetScope&) = delete;

@@ -198,8 +198,7 @@ void QuantizationGPU::GetLabelsLayerLabGPU(const TexturePtr& colorTexture, const
   material.SetFloat("_dU", 1.0f / static_cast<float>(colorTexture->Width()));
   material.SetFloat("_dV", 1.0f / static_cast<float>(colorTexture->Height()));
   {
-    ActiveTargetScope active;
-    RenderTexture::SetActive(renderTextureLabelsLayerLab);
+    const ActiveTargetScope active(renderTextureLabelsLayerLab);
     const auto viewProjection = Graphics::ViewProjection();
     Graphics::SetViewProjection(Platform::Render::Matrix4x4::Identity());
     Graphics::DrawMeshNow(*mesh, Platform::Render::Matrix4x4::Identity(), material, 0);
@@ -303,8 +302,7 @@ void QuantizationGPU::Ciede2000Threshold(RenderTexturePtr& textureLayerDeltaE, i
   const Platform::Render::Vector2 value{static_cast<float>(layer) / 255.0f, 0.0f};
   pass.Mesh()->SetUVs(1, {value, value, value, value});
   {
-    ActiveTargetScope active;
-    RenderTexture::SetActive(State().bufferLayerDeltaE);
+    const ActiveTargetScope active(State().bufferLayerDeltaE);
     pass.Execute(0);
   }
   pass.Material()->SetMainTexture(nullptr);

@@ -129,9 +129,7 @@ std::shared_ptr<Texture2D> Utl::GenerateCutoutTexture(const std::shared_ptr<Text
     result = ToTexture2D(target, false, Platform::Render::TextureFormat::RGBA32);
   }
   textureRGBCrop->SetFilterMode(ownFilter);
-  if (RenderTexture::Active() == target) RenderTexture::SetActive(nullptr);
   target->Release();
-  target->Destroy();
   return result;
 }
 

@@ -58,14 +58,13 @@ struct EdgeMask {
   int Count() const { return CountIn(0, 0, width, height); }
 };
 
-class EdgeDetectionFixture : public ::testing::Test {
+// On the program's one context, shared with the other pipeline suites.
+class EdgeDetectionFixture : public PhotoPipelineTest::GraphicsFixture {
 protected:
-  // The program's one context, shared with the other pipeline suites.
-  void SetUp() override { PhotoPipelineTest::Context(); }
-
   void TearDown() override {
     for (const auto& texture : owned) texture->Release();
     owned.clear();
+    GraphicsFixture::TearDown();
   }
 
   // The picture as a render texture of its size (as the pipeline hands in

@@ -1,6 +1,6 @@
 // A live off-screen graphics context for the photo pipeline tests (one per
 // test program), helpers that make textures and targets from pixel lists,
-// read them back, and catch what a test logs.
+// read them back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +8,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "foundation/Debug.h"
 #include "platform/engine/Application.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsContext.h"
@@ -29,30 +27,6 @@ inline Platform::Render::GraphicsContext& Context() {
   if (!context) context = Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
   return *context;
 }
-
-// Lines logged while it lives.
-class LogCapture {
-public:
-  LogCapture() {
-    id_ = TambleEngine::Debug::AddListener(
-        [this](std::string_view message, std::string_view, auto) { lines.emplace_back(message); });
-  }
-  ~LogCapture() { TambleEngine::Debug::RemoveListener(id_); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  bool Contains(std::string_view text) const {
-    for (const auto& line : lines) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
-  std::vector<std::string> lines;
-
-private:
-  int id_ = 0;
-};
 
 class GraphicsFixture : public ::testing::Test {
 protected:

@@ -123,13 +123,9 @@ inline Bounds BoundsOf(const Outlines& outlines) {
   return bounds;
 }
 
-class PipelineFixture : public ::testing::Test {
-protected:
-  // The one context the pipeline suites share, so the program runs in one process.
-  void SetUp() override { PhotoPipelineTest::Context(); }
-  // The passes leave their targets active; none may still be when the
-  // program's context ends.
-  void TearDown() override { Platform::Render::RenderTexture::SetActive(nullptr); }
-};
+// The one context the pipeline suites share, so the program runs in one
+// process; the passes leave their targets active, and none may still be
+// when the program's context ends.
+class PipelineFixture : public PhotoPipelineTest::GraphicsFixture {};
 
 }  // namespace PipelineTest
