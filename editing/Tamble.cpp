@@ -16,13 +16,6 @@ namespace {
 
 using Pipeline = Modules::PhotoGeo::Interface;
 
-template <class Item>
-void Release(std::unique_ptr<Item>& item) {
-  if (!item) return;
-  item->Destroy();
-  item.reset();
-}
-
 int CountSamples(const Play::Tamble::LayerList& layers) {
   int count = 0;
   for (const auto& layer : layers) {

@@ -44,13 +44,6 @@ void ReadInto(const Json& token, std::string_view key, Item& item, BinaryCollect
   if (stored != nullptr && !stored->contains("none")) item.Deserialize(*stored, collection);
 }
 
-template <class Item>
-void Release(std::unique_ptr<Item>& item) {
-  if (!item) return;
-  item->Destroy();
-  item.reset();
-}
-
 }  // namespace
 
 // --- Layers ---

@@ -128,6 +128,14 @@ public:
   void Reduction(float value) { reduction = value; }
 
 protected:
+  // Destroys a part the sheet owns and drops it.
+  template <class Item>
+  static void Release(std::unique_ptr<Item>& item) {
+    if (!item) return;
+    item->Destroy();
+    item.reset();
+  }
+
   std::optional<LayerList> layerList;
   int layerCount = 0;
   int labelCount = 0;
