@@ -216,6 +216,7 @@ void ControlScheme::Update(float time) {
   Profiler::EndSample();
 
   isRunningUpdate = true;
+  ownCollidersFetched = false;
   ResetValues();
   deltaTime = time;
   accumTime += time;

@@ -36,6 +36,9 @@ class Project;
 namespace TambleEngine::Items {
 class ICharacterSkinManager;
 }
+namespace Platform::Physics {
+class Collider2D;
+}
 
 namespace TambleEngine::DataType::Native {
 
@@ -177,6 +180,9 @@ private:
   void UpdateHorizontalMovement();
   GroundHit ValidateGroundHitData(Hits& hits, float groundedDistance, float& closest);
   bool ValidateOneWayHitData(DataType::Ray::HitData& hit);
+  // The colliders under the character's engine object, gathered once per
+  // step on the first one-way hit.
+  const std::vector<Platform::Physics::Collider2D*>& OwnColliders();
   bool HasGroundTag(DataType::Ray::HitData& hit);
   bool WalledRaycastCheck(int direction);
   void UpdateCliffHorizontal(int direction, float& vy, float& vz);
@@ -259,6 +265,8 @@ private:
   // GetImmortal as of the latest change of either of its two times.
   std::atomic<bool> immortal{false};
   std::string templatePath;
+  std::vector<Platform::Physics::Collider2D*> ownColliders;
+  bool ownCollidersFetched = false;
 };
 
 }  // namespace TambleEngine::DataType::Native

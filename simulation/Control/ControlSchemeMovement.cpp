@@ -127,15 +127,23 @@ bool ControlScheme::ValidateOneWayHitData(Ray::HitData& hit) {
   // Only one-way geometry carries effector observers on its layer objects.
   const auto observers = other->GetGameObject()->GetComponentsInChildren<Utility::EffectorObserver>(true);
   if (observers.empty()) return true;
-  const auto* own = dynamic_cast<const Native::GameObject*>(gameObject);
-  if (own == nullptr || own->GetGameObject() == nullptr) return false;
-  const auto colliders = own->GetGameObject()->GetComponentsInChildren<Platform::Physics::Collider2D>(true);
   for (const Utility::EffectorObserver* observer : observers) {
-    for (const Platform::Physics::Collider2D* collider : colliders) {
+    for (const Platform::Physics::Collider2D* collider : OwnColliders()) {
       if (observer->Engaged(*collider)) return true;
     }
   }
   return false;
+}
+
+const std::vector<Platform::Physics::Collider2D*>& ControlScheme::OwnColliders() {
+  if (ownCollidersFetched) return ownColliders;
+  // The walk passes the whole graphics template as well: once a step.
+  const auto* own = dynamic_cast<const Native::GameObject*>(gameObject);
+  const Platform::Engine::SceneObject* object = own != nullptr ? own->GetGameObject() : nullptr;
+  ownColliders = object != nullptr ? object->GetComponentsInChildren<Platform::Physics::Collider2D>(true)
+                                   : std::vector<Platform::Physics::Collider2D*>();
+  ownCollidersFetched = true;
+  return ownColliders;
 }
 
 void ControlScheme::UpdateRoofed() {

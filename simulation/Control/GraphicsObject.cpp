@@ -34,19 +34,24 @@ void ControlScheme::GraphicsObject::Deserialize(const Json& token, BinaryCollect
 
 void ControlScheme::GraphicsObject::SetParent(DataType::GameObject& gameObject) {
   if (objectRoot.Get() == nullptr) {
+    // Tried once: the path does not mend itself, and the scheme sets the
+    // parent every step.
+    if (loadFailed) return;
     const std::string where = std::string(className) + ".SetParent";
     // The path comes from the level: only a catalogued template is loaded.
+    const auto fail = [&] {
+      Debug::LogError(where + ": Unable to load prefab (" + resourcePath + ").");
+      loadFailed = true;
+    };
     if (!AssetCatalogue::Contains(AssetCatalogue::Kind::Prefab, resourcePath, where) ||
         !Platform::Engine::Templates::Exists(resourcePath)) {
-      Debug::LogError(where + ": Unable to load prefab (" + resourcePath + ").");
-      return;
+      return fail();
     }
     SceneObject* root = GameObjectUtility::CreateGameObject("GraphicsObject", nullptr, Utility::ComponentList{});
     SceneObject* prefab = GameObjectUtility::CreateGameObject("Prefab", resourcePath, root);
     if (root == nullptr || prefab == nullptr) {
       if (root != nullptr) GameObjectUtility::RecycleGameObject(*root, Utility::ComponentList{});
-      Debug::LogError(where + ": Unable to load prefab (" + resourcePath + ").");
-      return;
+      return fail();
     }
     objectRoot = root;
     prefabRoot = prefab;

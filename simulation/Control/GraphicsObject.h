@@ -38,8 +38,8 @@ public:
   void Clear() override;
 
   // Makes the graphics when there are none yet (a template that cannot be
-  // loaded is logged and tried again next time) and keeps the root under
-  // the game object's engine object.
+  // loaded is logged and not tried again) and keeps the root under the
+  // game object's engine object.
   void SetParent(DataType::GameObject& gameObject);
   bool HasRoot() const { return objectRoot.Get() != nullptr; }
   Platform::Engine::Transform* GetTransform() const;
@@ -60,6 +60,7 @@ private:
   Play::Control::ICharacterAnimController* animationController = nullptr;
   Play::Control::ICharacterEffectsController* effectsController = nullptr;
   Items::ICharacterSkinManager* characterSkinManager = nullptr;
+  bool loadFailed = false;
 };
 
 }  // namespace TambleEngine::DataType::Native

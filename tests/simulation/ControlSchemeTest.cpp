@@ -75,7 +75,16 @@ TEST_F(ControlSchemeTest, AnUnknownTemplateIsLoggedAndTheSchemeStillSteps) {
       "TambleEngine.DataType.ControlScheme+GraphicsObject.SetParent: Unable to load prefab (Prefabs/Nothing/Here).",
       TambleEngine::Debug::LogType::Error));
   EXPECT_FALSE(scheme.GetGraphicsObject()->HasRoot());
+  const std::size_t errors = log.Count(TambleEngine::Debug::LogType::Error);
+  const auto refusals = [&log] {
+    return std::count_if(log.Entries().begin(), log.Entries().end(),
+                         [](const auto& entry) { return entry.message.find("Refused asset path") != std::string::npos; });
+  };
+  EXPECT_EQ(refusals(), 1);
   scheme.Update(step);
+  scheme.Update(step);
+  EXPECT_EQ(log.Count(TambleEngine::Debug::LogType::Error), errors) << "told once, not every step";
+  EXPECT_EQ(refusals(), 1) << "the path is not asked for again";
   scheme.Damage(1);
   EXPECT_EQ(scheme.GetHealth(), 2);
   scheme.Destroy();

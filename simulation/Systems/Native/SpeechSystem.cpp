@@ -5,7 +5,6 @@
 #include "engine_objects/Native/GameObject.h"
 #include "level/Instance.h"
 #include "level/Project.h"
-#include "level/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/SpeechBubble.h"
@@ -16,17 +15,10 @@ namespace TambleEngine::Play::Systems::Native {
 std::string SpeechSystem::PlainText(std::string_view text) { return ScriptText::Plain(text, maxTextLength); }
 
 Platform::Engine::SceneObject* SpeechSystem::FindGameObject(std::uint32_t identifier) {
-  Platform::Engine::SceneObject* found = nullptr;
-  for (const Scene* scene : project.GetActiveSceneList()) {
-    for (const auto& instance : scene->GetInstanceList()) {
-      const DataType::GameObject* gameObject = instance->GetGameObject();
-      if (gameObject == nullptr || gameObject->GetIdentifier() != identifier) continue;
-      const auto* native = dynamic_cast<const DataType::Native::GameObject*>(gameObject);
-      found = native != nullptr ? native->GetGameObject() : nullptr;
-      break;
-    }
-    if (found != nullptr) break;
-  }
+  const Instance* instance = project.FindInstance(identifier);
+  const auto* native =
+      instance != nullptr ? dynamic_cast<const DataType::Native::GameObject*>(instance->GetGameObject()) : nullptr;
+  Platform::Engine::SceneObject* found = native != nullptr ? native->GetGameObject() : nullptr;
   if (found == nullptr) return nullptr;
   const auto entry = std::find_if(speechBubbleList.begin(), speechBubbleList.end(),
                                   [&](const BubbleEntry& pair) { return pair.first.Get() == found; });
