@@ -9,8 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "editing/UsageDictionary.h"
 #include "level/Project.h"
 
 namespace TambleEngine::Edit {
@@ -31,15 +33,30 @@ public:
 
   bool IsEditProject() const override { return true; }
 
-  // With OnlyUsed, NoStandardAssets or NoDeveloperAssets the resources those
-  // flags leave out are written as placeholders; "usedResources" follows the
-  // project's keys. Every resource is written in full again afterwards.
+  using ResourceMap = std::vector<std::pair<Key, std::vector<Play::Resource*>>>;
+
+  // The save form. With OnlyUsed the resources the level does not use, with
+  // NoStandardAssets the standard assets ("Standard_" in the name), with
+  // NoDeveloperAssets the developer-only ones are written as placeholders;
+  // "usedResources" names every used resource in storage order, whatever
+  // the flag. However the save ends, every resource is written in full by
+  // the next one.
   Json Serialize(BinaryCollection& collection, Flag flag) override;
   void Deserialize(const Json& token, BinaryCollection& collection, Flag flag) override;
 
-  // Scenes, the blueprints placed in them and everything those refer to, in
-  // table order.
-  std::vector<Play::Resource*> GetUsedResources() const;
+  // In use: every scene, every resource a placed instance has as its
+  // blueprint or names in a reference variable, and everything a used
+  // resource reaches through the handles it owns. Recomputed at every call.
+  UsageDictionary GenerateUsageDictionary() const;
+  // A new project read back from this one's save with the flag, resources
+  // initialised; where the save writes placeholders the copy holds them.
+  // The caller owns it and ends it with Destroy.
+  std::unique_ptr<Project> Copy(Flag flag);
+  // The scenes' root objects, each followed by its instances' objects, then
+  // the template objects of the blueprints that are not placeholders.
+  static std::vector<DataType::GameObject*> GetGameObjectsInResourceDict(const ResourceMap& resources);
+  // Every resource name that is not empty, in storage order, repeats kept.
+  std::vector<std::string> GetResourceNames() const;
 };
 
 // Adds the edit-time resource classes to the resource tables; the project

@@ -265,6 +265,8 @@ public:
   bool AddHandle(ResourceHandle& handle);
   bool RemoveHandle(ResourceHandle& handle);
   HandleList GetHandles(const Resource& resource, std::optional<Key> customKey = std::nullopt) const;
+  // Every handle, per storage key in the order the keys were first filed.
+  const std::vector<std::pair<Key, HandleList>>& GetHandleDict() const { return handleDict; }
 
   // --- Lookups ---
 
