@@ -141,13 +141,17 @@ UsageDictionary Project::GenerateUsageDictionary() const {
       if (used) frontier.push_back(resource);
     }
   }
-  // One pass per step along the handles. A resource reached again within a
-  // pass is followed again; one already in use is not, which ends cycles.
+  // One pass per step along the handles; a resource already in use is not
+  // reached again, which ends cycles. A resource reached twice is followed
+  // once: following it again could only reach what the first time reached,
+  // and repeats would multiply pass by pass where handles fan out and meet.
   const HandlesByReferencer handles(*this);
+  std::unordered_set<const Play::Resource*> followed;
   std::vector<Play::Resource*> next;
   while (!frontier.empty()) {
     next.clear();
     for (Play::Resource* resource : frontier) {
+      if (!followed.insert(resource).second) continue;
       if (const auto* referencer = dynamic_cast<const IResourceReferencer*>(resource)) {
         for (const Play::ResourceHandle* handle : handles.Of(*referencer)) {
           // A handle past the end of its list is logged and names nothing.

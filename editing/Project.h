@@ -53,7 +53,8 @@ public:
   // The caller owns it and ends it with Destroy.
   std::unique_ptr<Project> Copy(Flag flag);
   // The scenes' root objects, each followed by its instances' objects, then
-  // the template objects of the blueprints that are not placeholders.
+  // the template objects of the blueprints that are not placeholders; an
+  // object already released is left out.
   static std::vector<DataType::GameObject*> GetGameObjectsInResourceDict(const ResourceMap& resources);
   // Every resource name that is not empty, in storage order, repeats kept.
   std::vector<std::string> GetResourceNames() const;

@@ -331,6 +331,23 @@ TEST_F(SaveFormTest, UsageFollowsChainsAndEndsInCycles) {
   }
 }
 
+TEST_F(SaveFormTest, UsageThroughALadderOfFanningHandlesIsFoundInOneWalk) {
+  // Every rung links to both cameras of the next one: each rung doubles
+  // the ways to reach the last, which a walk that repeats work pays for.
+  constexpr int rungs = 40;
+  Chain chain(2 * rungs);
+  auto& c = chain.cameras;
+  for (int rung = 0; rung + 1 < rungs; ++rung) {
+    for (int from : {2 * rung, 2 * rung + 1}) {
+      c[from]->Link(*c[2 * rung + 2]);
+      c[from]->Link(*c[2 * rung + 3]);
+    }
+  }
+  c[0]->Link(*c[1]);
+  PlaceHolderOf(chain.project, *c[0]);
+  EXPECT_EQ(chain.Used().size(), c.size() + 2);
+}
+
 TEST_F(SaveFormTest, AHandlePastTheEndOfItsListIsSkipped) {
   Chain chain(2);
   chain.cameras[0]->LinkPastEnd(typeid(Play::Camera));
