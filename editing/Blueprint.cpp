@@ -1,5 +1,7 @@
 #include "editing/Blueprint.h"
 
+#include <algorithm>
+
 #include "editing/Behavior.h"
 #include "editing/Tamble.h"
 #include "foundation/Debug.h"
@@ -36,9 +38,9 @@ void EmptyGameObjectSlot(DataType::GameObject& gameObject, Key key) {
 
 // The behaviour's colour-sampling layers: all but the base layer -1.
 std::size_t SamplingLayerCount(Play::Behavior& behavior) {
-  std::size_t count = behavior.GetLayerDict().size();
-  if (behavior.GetLayer(-1) != nullptr) --count;
-  return count;
+  const auto& layers = behavior.GetLayerDict();
+  const bool hasBaseLayer = std::any_of(layers.begin(), layers.end(), [](const auto& entry) { return entry.first == -1; });
+  return layers.size() - (hasBaseLayer ? 1 : 0);
 }
 
 std::size_t SampleCount(const Play::Tamble& tamble) {
