@@ -39,7 +39,8 @@ void EmptyGameObjectSlot(DataType::GameObject& gameObject, Key key) {
 // The behaviour's colour-sampling layers: all but the base layer -1.
 std::size_t SamplingLayerCount(Play::Behavior& behavior) {
   const auto& layers = behavior.GetLayerDict();
-  const bool hasBaseLayer = std::any_of(layers.begin(), layers.end(), [](const auto& entry) { return entry.first == -1; });
+  const bool hasBaseLayer =
+      std::any_of(layers.begin(), layers.end(), [](const auto& entry) { return entry.first == -1; });
   return layers.size() - (hasBaseLayer ? 1 : 0);
 }
 

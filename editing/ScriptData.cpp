@@ -46,7 +46,8 @@ void ScriptData::LoadVariables(const ScriptMetaData& metadata) {
   }
   // A variable that keeps its name and type keeps its value.
   for (auto& [type, list] : variableDict) {
-    const auto old = std::find_if(previous.begin(), previous.end(), [&](const auto& entry) { return entry.first == type; });
+    const auto old =
+        std::find_if(previous.begin(), previous.end(), [&](const auto& entry) { return entry.first == type; });
     if (old == previous.end()) continue;
     for (auto& entry : list) {
       for (const auto& kept : old->second) {

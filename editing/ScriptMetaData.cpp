@@ -20,7 +20,10 @@ constexpr std::string_view exposeMarker = "--EXPOSE.";
 constexpr std::string_view exposeBlockMarker = "--EXPOSE";
 constexpr std::string_view collisionFunction = "functionOnCollision()";
 constexpr std::array<std::string_view, 7> collisionDataFields = {".xNormal", ".yNormal", ".impulse", ".xColVel",
-                                                                  ".yColVel", ".xPoint",  ".yPoint"};
+                                                                 ".yColVel", ".xPoint",  ".yPoint"};
+
+constexpr const char* refusedName =
+    ": Refused a script name that is not made of letters, digits, \"_\" and \"-\" (at most 64).";
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -41,8 +44,7 @@ std::string DeclaredName(std::string_view line) {
 
 }  // namespace
 
-ScriptMetaData::ScriptMetaData(std::string name, bool collisionFunctionUsed, bool collisionDataUsed,
-                               Variables exposed)
+ScriptMetaData::ScriptMetaData(std::string name, bool collisionFunctionUsed, bool collisionDataUsed, Variables exposed)
     : scriptName(std::move(name)),
       usesCollisionFunction(collisionFunctionUsed),
       usesCollisionData(collisionDataUsed),
@@ -106,8 +108,7 @@ bool ScriptMetaData::LoadFromFile(const std::string& name) {
   // The name may come from a level document: it must not lead anywhere but
   // to a file of the shipped folder.
   if (!IsPlainScriptName(name)) {
-    Debug::LogError(Where("LoadFromFile") + ": Refused a script name that is not made of letters, digits, \"_\" and "
-                    "\"-\" (at most 64).");
+    Debug::LogError(Where("LoadFromFile") + refusedName);
     return false;
   }
   const std::filesystem::path path = ScriptFilePath(name);
@@ -162,12 +163,14 @@ bool ScriptMetaData::LoadVariable(const std::vector<std::string>& lines, std::si
 }
 
 const VariableMetaData* ScriptMetaData::FindVariable(std::string_view name) const {
-  const auto found = std::find_if(variables.begin(), variables.end(), [&](const auto& entry) { return entry.first == name; });
+  const auto found =
+      std::find_if(variables.begin(), variables.end(), [&](const auto& entry) { return entry.first == name; });
   return found == variables.end() ? nullptr : found->second.get();
 }
 
 void ScriptMetaData::SetVariable(const std::string& name, std::shared_ptr<VariableMetaData> metadata) {
-  const auto found = std::find_if(variables.begin(), variables.end(), [&](const auto& entry) { return entry.first == name; });
+  const auto found =
+      std::find_if(variables.begin(), variables.end(), [&](const auto& entry) { return entry.first == name; });
   if (found != variables.end()) {
     found->second = std::move(metadata);
   } else {

@@ -143,8 +143,12 @@ bool Tamble::SetImage(TextureChoice colorTextureArg, std::optional<LayerList> la
                       TextureChoice maskTextureArg, std::optional<float> reductionArg,
                       std::optional<bool> useEdgeDetectionArg, std::optional<bool> lineRendererArg,
                       std::optional<bool> onewayArg) {
-  const auto* photo = colorTextureArg.keep ? dynamic_cast<const DataType::Texture2D*>(colorTexture.get())
-                                           : colorTextureArg.texture;
+  if (IsCleared()) {
+    Debug::LogError(Where("SetImage") + "The sheet was cleared.");
+    return false;
+  }
+  const auto* photo =
+      colorTextureArg.keep ? dynamic_cast<const DataType::Texture2D*>(colorTexture.get()) : colorTextureArg.texture;
   if (photo == nullptr) {
     Debug::LogError(Where("SetImage") + "A color texture is required.");
     return false;
@@ -188,8 +192,8 @@ bool Tamble::SetImage(TextureChoice colorTextureArg, std::optional<LayerList> la
     Release(*slot);
     *slot = choice->Take();
   }
-  for (auto [part, slot] : {std::pair{&rebuilt.displayTexture, &displayTexture}, std::pair{&rebuilt.geometry, &geometry},
-                            std::pair{&rebuilt.mesh, &mesh}}) {
+  for (auto [part, slot] : {std::pair{&rebuilt.displayTexture, &displayTexture},
+                            std::pair{&rebuilt.geometry, &geometry}, std::pair{&rebuilt.mesh, &mesh}}) {
     Release(*slot);
     *slot = std::move(*part);
   }

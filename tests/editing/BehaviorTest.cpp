@@ -145,9 +145,11 @@ TEST_F(BehaviorTest, ScriptDataIsListedAndDetachedByLayer) {
 
   LogCapture log;
   EXPECT_TRUE(behavior.GetEditScriptDataList(7).empty());
-  EXPECT_TRUE(log.Contains("TambleEngine.Edit.Behavior.GetEditScriptDataList: Unable to find layer (7).", LogType::Error));
+  EXPECT_TRUE(
+      log.Contains("TambleEngine.Edit.Behavior.GetEditScriptDataList: Unable to find layer (7).", LogType::Error));
   EXPECT_FALSE(behavior.RemoveScriptData(7, 0));
-  EXPECT_TRUE(log.Contains("TambleEngine.Edit.Behavior.RemoveScriptData: Unable to remove script data.", LogType::Error));
+  EXPECT_TRUE(
+      log.Contains("TambleEngine.Edit.Behavior.RemoveScriptData: Unable to remove script data.", LogType::Error));
   EXPECT_FALSE(behavior.RemoveScriptData(-1, 2));
 
   changes = 0;

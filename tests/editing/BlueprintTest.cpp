@@ -57,10 +57,26 @@ protected:
   Edit::Behavior& MakeBehavior(const std::vector<int>& keys) {
     auto& behavior = project.Create<Edit::Behavior>();
     Json stored = Json::parse(R"({"layers": []})");
-    for (const int key : keys) stored["layers"].push_back(Json{{"key", std::to_string(key)}, {"layerData", Json::object()}});
+    for (const int key : keys)
+      stored["layers"].push_back(Json{{"key", std::to_string(key)}, {"layerData", Json::object()}});
     BinaryCollectionArray none;
     behavior.Deserialize(stored, none, Flag::Edit);
     return behavior;
+  }
+  // A blueprint of a drawing with one sample and a behaviour, marked sampled
+  // by a change of its drawing.
+  struct Sampled {
+    Edit::Blueprint& blueprint;
+    Edit::Tamble& tamble;
+  };
+  Sampled MakeSampledBlueprint(const std::vector<int>& behaviorKeys = {-1}) {
+    Edit::Blueprint& blueprint = MakeBlueprint();
+    Edit::Tamble& tamble = MakeTamble({1});
+    blueprint.SetResource(&tamble, typeid(Play::Tamble));
+    blueprint.SetResource(&MakeBehavior(behaviorKeys), typeid(Play::Behavior));
+    tamble.OnChange();
+    EXPECT_TRUE(blueprint.GetSampled());
+    return {blueprint, tamble};
   }
   int FakeTambleCalls(const Edit::Blueprint& blueprint) const {
     return dynamic_cast<TestSupport::FakeGameObject&>(*blueprint.GetGameObject()).tambleCalls;
@@ -108,12 +124,7 @@ TEST_F(BlueprintTest, ADrawingChangeLooksForSamplesWhateverTheLayerCounts) {
 }
 
 TEST_F(BlueprintTest, OtherResourcesRefreshTheTemplateWithoutTouchingSampled) {
-  Edit::Blueprint& blueprint = MakeBlueprint();
-  Edit::Tamble& tamble = MakeTamble({1});
-  blueprint.SetResource(&tamble, typeid(Play::Tamble));
-  blueprint.SetResource(&MakeBehavior({-1, 0}), typeid(Play::Behavior));
-  tamble.OnChange();
-  ASSERT_TRUE(blueprint.GetSampled());
+  auto [blueprint, tamble] = MakeSampledBlueprint({-1, 0});
 
   auto& camera = project.Create<Edit::Camera>();
   auto& sound = project.Create<Edit::Sound>();
@@ -143,15 +154,11 @@ TEST_F(BlueprintTest, SettingTheHeldResourceAgainKeepsOneSubscriptionAndReportsO
 }
 
 TEST_F(BlueprintTest, EmptyingASlotReportsOnlyWhenItHeldSomething) {
-  Edit::Blueprint& blueprint = MakeBlueprint();
-  EXPECT_TRUE(blueprint.SetResource(nullptr, typeid(Play::Tamble)));
+  Edit::Blueprint& empty = MakeBlueprint();
+  EXPECT_TRUE(empty.SetResource(nullptr, typeid(Play::Tamble)));
   EXPECT_EQ(changes, 0);
 
-  Edit::Tamble& tamble = MakeTamble({1});
-  blueprint.SetResource(&tamble, typeid(Play::Tamble));
-  blueprint.SetResource(&MakeBehavior({-1}), typeid(Play::Behavior));
-  tamble.OnChange();
-  ASSERT_TRUE(blueprint.GetSampled());
+  auto [blueprint, tamble] = MakeSampledBlueprint();
   changes = 0;
   EXPECT_TRUE(blueprint.SetResource<Play::Tamble>(nullptr));
   EXPECT_EQ(changes, 1);
@@ -166,20 +173,15 @@ TEST_F(BlueprintTest, EmptyingASlotReportsOnlyWhenItHeldSomething) {
 }
 
 TEST_F(BlueprintTest, AResourceOfAnotherProjectIsRefusedAndNothingChanges) {
-  Edit::Blueprint& blueprint = MakeBlueprint();
-  Edit::Tamble& tamble = MakeTamble({1});
-  blueprint.SetResource(&tamble, typeid(Play::Tamble));
-  blueprint.SetResource(&MakeBehavior({-1}), typeid(Play::Behavior));
-  tamble.OnChange();
-  ASSERT_TRUE(blueprint.GetSampled());
+  auto [blueprint, tamble] = MakeSampledBlueprint();
   changes = 0;
 
   Edit::Project other(false);
   auto& foreign = other.Create<Edit::Tamble>();
   LogCapture log;
   EXPECT_FALSE(blueprint.SetResource(&foreign, typeid(Play::Tamble)));
-  EXPECT_TRUE(log.Contains("TambleEngine.Edit.Blueprint.SetResource: Can not set resource from other project.",
-                           LogType::Log));
+  EXPECT_TRUE(
+      log.Contains("TambleEngine.Edit.Blueprint.SetResource: Can not set resource from other project.", LogType::Log));
   EXPECT_EQ(blueprint.GetResource<Play::Tamble>(), &tamble);
   EXPECT_TRUE(blueprint.GetSampled());
   EXPECT_EQ(changes, 0);
@@ -191,7 +193,8 @@ TEST_F(BlueprintTest, NonResourceTypesAreReported) {
   Edit::Blueprint& blueprint = MakeBlueprint();
   LogCapture log;
   EXPECT_TRUE(blueprint.SetResource(nullptr, typeid(int)));
-  EXPECT_TRUE(log.Contains("TambleEngine.Edit.Blueprint.SetResource: Type is not subclass of Resource.", LogType::Error));
+  EXPECT_TRUE(
+      log.Contains("TambleEngine.Edit.Blueprint.SetResource: Type is not subclass of Resource.", LogType::Error));
   blueprint.RemoveResource(typeid(std::string));
   EXPECT_TRUE(log.Contains(
       "TambleEngine.Edit.Blueprint.RemoveResource: Can not remove resource using a type which is not a resource.",
@@ -264,12 +267,7 @@ TEST_F(BlueprintTest, AResourceTheProjectRemovesLeavesItsSlot) {
 }
 
 TEST_F(BlueprintTest, SampledIsStoredAndReadWithTheEditFlagOnly) {
-  Edit::Blueprint& blueprint = MakeBlueprint();
-  Edit::Tamble& tamble = MakeTamble({1});
-  blueprint.SetResource(&tamble, typeid(Play::Tamble));
-  blueprint.SetResource(&MakeBehavior({-1}), typeid(Play::Behavior));
-  tamble.OnChange();
-  ASSERT_TRUE(blueprint.GetSampled());
+  auto [blueprint, tamble] = MakeSampledBlueprint();
 
   BinaryCollectionArray collection;
   EXPECT_FALSE(blueprint.Serialize(collection, Flag::Play).contains("sampled"));

@@ -23,9 +23,9 @@
 namespace {
 
 using namespace TambleEngine;
-using TestSupport::LogCapture;
 using Edit::ScriptMetaData;
 using Edit::VariableMetaData;
+using TestSupport::LogCapture;
 using Flag = SerializeAttribute::Flag;
 using LogType = Debug::LogType;
 using Application = Platform::Engine::Application;
@@ -119,11 +119,12 @@ TEST_F(ScriptFileTest, OnlyPlainNamesOfTheShippedFolderAreRead) {
   TestSupport::TempFolder::WriteAll(folder.Path("assets/secret.lua"), "--EXPOSE.As=textvariable\nkey = 1");
   const std::string longest(ScriptMetaData::scriptNameLengthMax, 'a');
   WriteScript(longest, "--EXPOSE.As=numbervariable\nspeed = 5");
-  const Json stored = Json::parse(R"({"scriptName": "Kept", "variableMetaData": {"kept": {"variableIdentifier": "boolvariable"}}})");
+  const Json stored =
+      Json::parse(R"({"scriptName": "Kept", "variableMetaData": {"kept": {"variableIdentifier": "boolvariable"}}})");
 
-  for (const std::string& name : {std::string("../secret"), std::string("Lua Scripts/../../secret"),
-                                  std::string("a.b"), std::string("spa ce"), std::string("/etc/passwd"),
-                                  longest + "a", std::string("missing")}) {
+  for (const std::string& name :
+       {std::string("../secret"), std::string("Lua Scripts/../../secret"), std::string("a.b"), std::string("spa ce"),
+        std::string("/etc/passwd"), longest + "a", std::string("missing")}) {
     ScriptMetaData metadata(stored);
     LogCapture log;
     EXPECT_FALSE(metadata.LoadFromFile(name)) << name;
@@ -174,7 +175,8 @@ protected:
 
   static ScriptMetaData Metadata(const Exposed& exposed) {
     ScriptMetaData::Variables variables;
-    for (const auto& [name, identifier] : exposed) variables.emplace_back(name, std::make_shared<VariableMetaData>(identifier));
+    for (const auto& [name, identifier] : exposed)
+      variables.emplace_back(name, std::make_shared<VariableMetaData>(identifier));
     return ScriptMetaData("Walker", false, false, variables);
   }
 
@@ -190,8 +192,8 @@ TEST_F(ScriptDataTest, RebuildingKeepsAValueForTheSameNameAndType) {
   script.SetVariableValue<std::string>("label", "hi");
 
   // jump becomes a switch, label is renamed, a type that does not exist is left out.
-  script.SetCode(Metadata({{"speed", "numbervariable"}, {"jump", "boolvariable"}, {"title", "textvariable"},
-                           {"odd", "novariable"}}));
+  script.SetCode(Metadata(
+      {{"speed", "numbervariable"}, {"jump", "boolvariable"}, {"title", "textvariable"}, {"odd", "novariable"}}));
   EXPECT_EQ(script.GetVariableValue<float>("speed"), 4.0f);
   EXPECT_EQ(script.GetVariableValue<bool>("jump"), false);
   EXPECT_EQ(script.GetVariableValue<std::string>("title"), "");
@@ -203,7 +205,8 @@ TEST_F(ScriptDataTest, RebuildingKeepsAValueForTheSameNameAndType) {
 
 TEST_F(ScriptDataTest, TheMetadataIsStoredWithTheEditFlagOnly) {
   auto& script = project.Create<Edit::ScriptData>();
-  script.SetCode(ScriptMetaData("Walker", true, false, {{"speed", std::make_shared<VariableMetaData>("numbervariable")}}));
+  script.SetCode(
+      ScriptMetaData("Walker", true, false, {{"speed", std::make_shared<VariableMetaData>("numbervariable")}}));
   BinaryCollectionArray collection;
   EXPECT_FALSE(script.Serialize(collection, Flag::Play).contains("scriptMetaData"));
   const Json stored = script.Serialize(collection, Flag::Edit);
@@ -221,8 +224,8 @@ TEST_F(ScriptDataTest, TheMetadataIsStoredWithTheEditFlagOnly) {
 
 TEST_F(ScriptDataTest, AnOlderDocumentsVariablesReadLikeVariableMetaData) {
   const ScriptMetaData older(Json::parse(R"({"scriptName": "Walker", "variables": {"speed": "numbervariable"}})"));
-  const ScriptMetaData newer(
-      Json::parse(R"({"scriptName": "Walker", "variableMetaData": {"speed": {"variableIdentifier": "numbervariable"}}})"));
+  const ScriptMetaData newer(Json::parse(
+      R"({"scriptName": "Walker", "variableMetaData": {"speed": {"variableIdentifier": "numbervariable"}}})"));
   EXPECT_EQ(older.Serialize(), newer.Serialize());
   EXPECT_FALSE(older.Serialize().contains("variables"));
   EXPECT_TRUE(ScriptMetaData(Json::parse(R"({"scriptName": "Walker"})")).GetVariables().empty());
