@@ -77,11 +77,10 @@ void Blueprint::SubscribeToHeldResources(bool subscribe) {
   for (auto& [key, handle] : resourceHandleDict) {
     Play::Resource* resource = project->FindResource(*handle);
     if (resource == nullptr) continue;
-    if (subscribe) {
-      resource->AddSubscriber(UpdateListener());
-    } else {
-      resource->RemoveSubscriber(UpdateListener());
-    }
+    // Never twice: a slot set before the initialisation, or an
+    // initialisation tried again, is already followed.
+    resource->RemoveSubscriber(UpdateListener());
+    if (subscribe) resource->AddSubscriber(UpdateListener());
   }
 }
 

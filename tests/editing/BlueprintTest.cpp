@@ -290,10 +290,15 @@ TEST_F(BlueprintTest, ALoadedBlueprintFollowsItsResourcesOnceInitialised) {
   auto& read = project.Create<Edit::Blueprint>();
   read.Deserialize(stored, collection, Flag::Edit);
   EXPECT_EQ(tamble.SubscriberCount(), 1u) << "not before its initialisation";
+  // A slot set before the initialisation is followed once.
+  Edit::Behavior& behavior = MakeBehavior({-1});
+  read.SetResource(&behavior, typeid(Play::Behavior));
   read.Initialize();
   EXPECT_EQ(tamble.SubscriberCount(), 2u);
+  EXPECT_EQ(behavior.SubscriberCount(), 1u);
   read.Clear();
   EXPECT_EQ(tamble.SubscriberCount(), 1u);
+  EXPECT_EQ(behavior.SubscriberCount(), 0u);
 }
 
 }  // namespace
