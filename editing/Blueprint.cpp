@@ -177,8 +177,8 @@ void Blueprint::OnRemove(Play::ResourceHandle& handle) {
   }
 }
 
-bool Blueprint::SetVariable(const std::string& name, const HostValue& value) {
-  if (variableInstanceList == nullptr || !variableInstanceList->SetVariable(name, value)) return false;
+bool Blueprint::SetVariable(const std::string& variableName, const HostValue& value) {
+  if (variableInstanceList == nullptr || !variableInstanceList->SetVariable(variableName, value)) return false;
   OnChange();
   return true;
 }

@@ -56,11 +56,11 @@ public:
 
   // The template's value of a script variable; a set value reports the
   // blueprint's change. False when no variable has the name.
-  bool SetVariable(const std::string& name, const HostValue& value);
+  bool SetVariable(const std::string& variableName, const HostValue& value);
   template <class T>
-  bool GetVariable(const std::string& name, T& value) const {
+  bool GetVariable(const std::string& variableName, T& value) const {
     if (variableInstanceList == nullptr) return false;
-    const auto [found, held] = variableInstanceList->GetVariable<T>(name);
+    const auto [found, held] = variableInstanceList->GetVariable<T>(variableName);
     if (found) value = held;
     return found;
   }

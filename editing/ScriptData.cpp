@@ -39,10 +39,10 @@ bool ScriptData::SetCode(const std::string& scriptName) {
 void ScriptData::LoadVariables(const ScriptMetaData& metadata) {
   VariableDict previous = std::move(variableDict);
   variableDict.clear();
-  for (const auto& [name, variable] : metadata.GetVariables()) {
+  for (const auto& [variableName, variable] : metadata.GetVariables()) {
     const auto type = ScriptVariable::IdentifierToType(variable->GetVariableIdentifier());
     if (!type) continue;
-    if (auto made = ScriptVariable::Create(name, *type)) AddVariable(std::move(made));
+    if (auto made = ScriptVariable::Create(variableName, *type)) AddVariable(std::move(made));
   }
   // A variable that keeps its name and type keeps its value.
   for (auto& [type, list] : variableDict) {

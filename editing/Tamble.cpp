@@ -203,7 +203,7 @@ bool Tamble::SetImage(TextureChoice colorTextureArg, std::optional<LayerList> la
 
 // --- LoadImage ---
 
-bool Tamble::LoadImage(const std::string& path, std::string name) {
+bool Tamble::LoadImage(const std::string& path, std::string sheetName) {
   const auto bytes = Utility::FUtility::ReadBinary(path);
   if (!bytes) {
     Debug::LogError(Where("LoadImage") + "Could not read the file " + path + ".");
@@ -221,8 +221,8 @@ bool Tamble::LoadImage(const std::string& path, std::string name) {
   layers.push_back(std::make_unique<SampleLayer>(true, true, false, LayerMode::Polygon,
                                                  std::vector<std::shared_ptr<DataType::Vector2>>{}, nullptr, nullptr));
   if (!SetImage(std::move(picture), std::move(layers), nullptr)) return false;
-  if (name.empty()) name = std::filesystem::path(path).stem().string();
-  SetName(name + "_Tamble");
+  if (sheetName.empty()) sheetName = std::filesystem::path(path).stem().string();
+  SetName(sheetName + "_Tamble");
   return true;
 }
 

@@ -76,10 +76,10 @@ public:
                 std::optional<bool> useEdgeDetectionArg = std::nullopt,
                 std::optional<bool> lineRendererArg = std::nullopt, std::optional<bool> onewayArg = std::nullopt);
   // The picture of an image file with two layers, transparent ground and
-  // opaque geometry, named `name` (the file's stem when empty) + "_Tamble".
+  // opaque geometry, named `sheetName` (the file's stem when empty) + "_Tamble".
   // A file that cannot be read or decoded is logged and changes nothing
   // (false).
-  bool LoadImage(const std::string& path, std::string name);
+  bool LoadImage(const std::string& path, std::string sheetName);
 
 private:
   std::unique_ptr<DataType::SuperDataType> maskTexture;
