@@ -1,6 +1,7 @@
 #include "editing/Behavior.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "editing/ScriptData.h"
 #include "foundation/Debug.h"
@@ -25,22 +26,24 @@ void Behavior::MoveCounterPastHighestKey() {
   if (GetLayerOrNull(layerCounter) == nullptr) return;
   int highest = layerCounter;
   for (const auto& entry : layerDict) highest = std::max(highest, entry.first);
-  layerCounter = highest + 1;
+  // Keys come from documents; the counter must not run over.
+  layerCounter = highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
 }
 
 Behavior::Layer& Behavior::AddLayer() {
   Layer& layer = AddLayerUnder(layerCounter, std::make_unique<Layer>(*this, layerCounter, "layer", true, true, false));
-  ++layerCounter;
+  if (layerCounter < std::numeric_limits<int>::max()) ++layerCounter;
   OnChange();
   return layer;
 }
 
 void Behavior::SetNumberOfLayers(int numberOfLayers) {
-  const int target = numberOfLayers - 1;
+  // Wide, so that a counter read from a document cannot make it overflow.
+  const long long target = static_cast<long long>(numberOfLayers) - 1;
   if (target > layerCounter) {
-    for (int i = target - layerCounter; i > 0; --i) AddLayer();
+    for (long long i = target - layerCounter; i > 0; --i) AddLayer();
   } else if (target < layerCounter) {
-    for (int i = layerCounter - target; i > 0; --i) RemoveLayer(layerCounter - 1);
+    for (long long i = layerCounter - target; i > 0; --i) RemoveLayer(layerCounter - 1);
   }
 }
 
