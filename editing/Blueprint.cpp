@@ -110,7 +110,7 @@ bool Blueprint::SetResource(Play::Resource* resource, Key type) {
   } else if (DiscardResource(key)) {
     OnChange();
   }
-  // After the change report, as listeners of the blueprint expect.
+  // After the change report, and also when an empty slot stays empty.
   if (IsSamplingKey(key)) sampled = false;
   return true;
 }
