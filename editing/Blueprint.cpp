@@ -1,14 +1,65 @@
 #include "editing/Blueprint.h"
 
+#include <algorithm>
+
+#include "editing/Behavior.h"
+#include "editing/Tamble.h"
 #include "foundation/Debug.h"
 #include "foundation/JUtility.h"
 #include "level/Animation.h"
-#include "level/Behavior.h"
+#include "level/AudioSource.h"
+#include "level/Camera.h"
+#include "level/Controller.h"
 #include "level/Project.h"
 #include "level/ResourceTypes.h"
-#include "level/Tamble.h"
 
 namespace TambleEngine::Edit {
+namespace {
+
+using Key = Play::Resource::Key;
+
+bool IsSamplingKey(Key key) { return key == Key(typeid(Play::Behavior)) || key == Key(typeid(Play::Tamble)); }
+
+// The template object's part for a storage key, emptied; keys the object
+// keeps no part for change nothing.
+void EmptyGameObjectSlot(DataType::GameObject& gameObject, Key key) {
+  if (key == Key(typeid(Play::Tamble))) {
+    gameObject.SetTamble(nullptr);
+  } else if (key == Key(typeid(Play::Behavior))) {
+    gameObject.SetBehavior(nullptr);
+  } else if (key == Key(typeid(Play::Camera))) {
+    gameObject.SetCamera(nullptr);
+  } else if (key == Key(typeid(Play::Controller))) {
+    gameObject.SetController(nullptr);
+  } else if (key == Key(typeid(Play::AudioSource))) {
+    gameObject.SetAudioSource(nullptr);
+  }
+}
+
+// The behaviour's colour-sampling layers: all but the base layer -1.
+std::size_t SamplingLayerCount(Play::Behavior& behavior) {
+  const auto& layers = behavior.GetLayerDict();
+  const bool hasBaseLayer =
+      std::any_of(layers.begin(), layers.end(), [](const auto& entry) { return entry.first == -1; });
+  return layers.size() - (hasBaseLayer ? 1 : 0);
+}
+
+std::size_t SampleCount(const Play::Tamble& tamble) {
+  std::size_t count = 0;
+  for (const auto& layer : tamble.GetLayerList()) {
+    if (const auto* sampled = dynamic_cast<const Play::Tamble::SampleLayer*>(layer.get())) {
+      count += sampled->samples.size();
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+Blueprint& Blueprint::CreateBlueprint(Play::Project& project, bool useDefaultResources,
+                                      std::span<const Key> resourceTypes) {
+  return project.Create<Blueprint>(useDefaultResources, resourceTypes);
+}
 
 Json Blueprint::Serialize(BinaryCollection& collection, Flag flag) {
   Json object = Play::Blueprint::Serialize(collection, flag);
@@ -21,85 +72,104 @@ void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Fla
   if (SerializeAttribute::Contains(flag, Flag::Edit)) Utility::JUtility::Get(token, "sampled", sampled);
 }
 
-Platform::Engine::Routine Blueprint::OnInitializeIE() {
+void Blueprint::SubscribeToHeldResources(bool subscribe) {
+  if (project == nullptr) return;
   for (auto& [key, handle] : resourceHandleDict) {
-    if (Play::Resource* resource = project->FindResource(*handle)) resource->AddSubscriber(UpdateListener());
+    Play::Resource* resource = project->FindResource(*handle);
+    if (resource == nullptr) continue;
+    // Never twice: a slot set before the initialisation, or an
+    // initialisation tried again, is already followed.
+    resource->RemoveSubscriber(UpdateListener());
+    if (subscribe) resource->AddSubscriber(UpdateListener());
   }
+}
+
+Platform::Engine::Routine Blueprint::OnInitializeIE() {
+  SubscribeToHeldResources(true);
   co_await Play::Blueprint::OnInitializeIE();
 }
 
 bool Blueprint::SetResource(Play::Resource* resource, Key type) {
   if (Play::ResourceTypes::Find(type) == nullptr) {
-    Debug::Log(Where("SetResource") + "Type is not subclass of Resource.");
-    return false;
-  }
-  if (resource != nullptr && resource->GetProject() != project) {
-    Debug::Log(Where("SetResource") + "Can not set resource from other project.");
-    return false;
+    Debug::LogError(Where("SetResource") + "Type is not subclass of Resource.");
   }
   const Key key = StorageKey(type);
-  const bool discarded = DiscardResource(key);
-  if (key == Key(typeid(Play::Behavior)) || key == Key(typeid(Play::Tamble))) sampled = false;
   if (resource != nullptr) {
+    if (resource->GetProject() != project) {
+      Debug::Log(Where("SetResource") + "Can not set resource from other project.");
+      return false;
+    }
+    if (resource->GetStorageKey() != key) {
+      Debug::LogError(Where("SetResource") + "The resource is not of the type of the slot.");
+      return false;
+    }
+    DiscardResource(key);
     AddResource(resource);
     resource->AddSubscriber(UpdateListener());
     OnChange();
-  } else if (discarded) {
+  } else if (DiscardResource(key)) {
     OnChange();
   }
+  // After the change report, and also when an empty slot stays empty.
+  if (IsSamplingKey(key)) sampled = false;
   return true;
 }
 
-bool Blueprint::DiscardResource(Key type) {
-  Play::ResourceHandle* handle = FindHandle(type);
+bool Blueprint::DiscardResource(Key key) {
+  Play::ResourceHandle* handle = FindHandle(key);
   if (handle == nullptr) return false;
   if (Play::Resource* resource = project != nullptr ? project->FindResource(*handle) : nullptr) {
     resource->RemoveSubscriber(UpdateListener());
   }
+  if (gameObject) EmptyGameObjectSlot(*gameObject, StorageKey(key));
   if (handle->GetProject() != nullptr) handle->Remove();
-  EraseHandle(type);
+  EraseHandle(key);
   return true;
 }
 
-bool Blueprint::ComputeSampled(Key changed) const {
-  auto* behavior = GetResource<Play::Behavior>();
-  auto* tamble = GetResource<Play::Tamble>();
-  if (changed == Key(typeid(Play::Behavior))) {
-    return behavior != nullptr && tamble != nullptr &&
-           behavior->GetLayerDict().size() == tamble->GetLayerList().size() + 1;
+void Blueprint::RemoveResource(Key type) {
+  if (Play::ResourceTypes::Find(type) == nullptr) {
+    Debug::LogError(Where("RemoveResource") + "Can not remove resource using a type which is not a resource.");
   }
-  if (changed == Key(typeid(Play::Tamble))) {
-    if (behavior == nullptr || tamble == nullptr) return false;
-    for (const auto& layer : tamble->GetLayerList()) {
-      const auto* sample = dynamic_cast<const Play::Tamble::SampleLayer*>(layer.get());
-      if (sample != nullptr && !sample->samples.empty()) return true;
-    }
-    return false;
-  }
-  return sampled;
+  SetResource(nullptr, type);
 }
 
-void Blueprint::Update(Key changed) {
-  const Key key = StorageKey(changed);
-  if (Play::Resource* resource = GetResource(key); resource != nullptr && gameObject) gameObject->SetResource(*resource);
-  sampled = ComputeSampled(key);
+void Blueprint::Update(Key type) {
+  const Key key = StorageKey(type);
+  Play::Resource* resource = FindHandle(key) != nullptr ? GetResource(key) : nullptr;
+  if (gameObject) {
+    if (resource != nullptr) {
+      gameObject->SetResource(*resource);
+    } else {
+      EmptyGameObjectSlot(*gameObject, key);
+    }
+  }
+  if (auto* behavior = dynamic_cast<Play::Behavior*>(resource)) {
+    if (variableInstanceList) variableInstanceList->LoadVariableInstances(behavior, gameObject.get());
+    // A behaviour change compares layer counts; samples play no part.
+    const auto* tamble = GetResource<Edit::Tamble>();
+    sampled = tamble != nullptr && SamplingLayerCount(*behavior) == tamble->GetLayerList().size();
+  } else if (const auto* tamble = dynamic_cast<const Play::Tamble*>(resource)) {
+    // A drawing change looks for samples; layer counts play no part.
+    sampled = GetResource<Edit::Behavior>() != nullptr && SampleCount(*tamble) > 0;
+  }
   OnChange();
 }
 
 void Blueprint::OnRemove(Play::ResourceHandle& handle) {
   const Key key = handle.GetResourceKey();
   if (key != Key(typeid(Play::Animation))) {
-    Play::ResourceHandle* held = FindHandle(key);
+    const Play::ResourceHandle* held = FindHandle(key);
     if (held == nullptr) {
-      Debug::Log(Where("OnRemove") + "Resource type not found.");
+      Debug::LogError(Where("OnRemove") + "Resource type not found.");
     } else if (held != &handle) {
-      Debug::Log(Where("OnRemove") + "Handles do not match.");
+      Debug::LogError(Where("OnRemove") + "Handles do not match.");
     }
     SetResource(nullptr, key);
     if (FindHandle(key) != nullptr) Debug::LogError(Where("OnRemove") + "Handle was not removed.");
     return;
   }
-  if (&handle != idleAnimationHandle.get()) Debug::Log(Where("OnRemove") + "Handle do not match.");
+  if (&handle != idleAnimationHandle.get()) Debug::LogError(Where("OnRemove") + "Handle do not match.");
   if (gameObject) gameObject->StopAnimation();
   if (idleAnimationHandle) {
     if (idleAnimationHandle->GetProject() != nullptr) idleAnimationHandle->Remove();
@@ -107,12 +177,14 @@ void Blueprint::OnRemove(Play::ResourceHandle& handle) {
   }
 }
 
+bool Blueprint::SetVariable(const std::string& variableName, const HostValue& value) {
+  if (variableInstanceList == nullptr || !variableInstanceList->SetVariable(variableName, value)) return false;
+  OnChange();
+  return true;
+}
+
 void Blueprint::Clear() {
-  if (!IsCleared() && project != nullptr) {
-    for (auto& [key, handle] : resourceHandleDict) {
-      if (Play::Resource* resource = project->FindResource(*handle)) resource->RemoveSubscriber(UpdateListener());
-    }
-  }
+  if (!IsCleared()) SubscribeToHeldResources(false);
   Play::Blueprint::Clear();
 }
 

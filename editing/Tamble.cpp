@@ -1,6 +1,9 @@
 #include "editing/Tamble.h"
 
 #include <filesystem>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine_objects/Creator.h"
 #include "engine_objects/Geometry.h"
@@ -63,84 +66,144 @@ void Tamble::Clear() {
 
 // --- SetImage ---
 
-void Tamble::SetImage(TextureChoice colorTextureArg, std::optional<LayerList> layerListArg,
-                      TextureChoice maskTextureArg, std::optional<float> reductionArg,
-                      std::optional<bool> useEdgeDetectionArg, std::optional<bool> lineRendererArg,
-                      std::optional<bool> onewayArg) {
-  const bool keepColor = colorTextureArg.keep;
-  if (keepColor ? !colorTexture : !colorTextureArg.texture) {
-    Debug::LogError(Where("SetImage") + "A color texture is required.");
-    return;
-  }
-
-  // Both flags are read before the geometry is replaced.
-  const auto* current = dynamic_cast<const DataType::Geometry*>(geometry.get());
-  if (reductionArg) reduction = *reductionArg;
-  if (useEdgeDetectionArg) useEdgeDetection = *useEdgeDetectionArg;
-  const bool lineRenderer = lineRendererArg.value_or(current && current->GetLineRenderer());
-  const bool oneway = onewayArg.value_or(current && current->GetOneway());
-
-  layerList = std::move(layerListArg);
-  layerCount = layerList ? static_cast<int>(layerList->size()) : 0;
-  labelCount = layerList ? CountSamples(*layerList) : 0;
-
-  for (auto [choice, slot] : {std::pair{&colorTextureArg, &colorTexture}, std::pair{&maskTextureArg, &maskTexture}}) {
-    if (choice->keep) continue;
-    Release(*slot);
-    *slot = std::move(choice->texture);
-  }
-
-  Release(displayTexture);
-  Release(geometry);
-
-  if (layerList) {
-    RunPipeline();
-  } else {
-    geometry = DataType::Creator::Geometry();
-  }
-  auto* made = dynamic_cast<DataType::Geometry*>(geometry.get());
-  made->SetLineRenderer(lineRenderer);
-  made->SetOneway(oneway);
-
-  Release(mesh);
-  mesh = std::make_unique<DataType::Native::Mesh>(
-      DataType::Native::Mesh::GenerateMesh(*cropQuad, AspectRatio(), true));
-  OnChange();
+Tamble::TextureChoice::~TextureChoice() {
+  // A texture given away to a SetImage that failed.
+  if (owned) owned->Destroy();
 }
 
-void Tamble::RunPipeline() {
-  const auto* photo = dynamic_cast<const DataType::Texture2D*>(colorTexture.get());
-  if (!photo) throw std::invalid_argument(Where("SetImage") + "The color texture is not a texture.");
-  const auto* mask = dynamic_cast<const DataType::Texture2D*>(maskTexture.get());
-  std::unique_ptr<DataType::Texture2D> layerTexture;
-  std::unique_ptr<DataType::Geometry> traced;
-  Pipeline::GenerateLayerDeltaETextureAndGeometry(*photo, *layerList, *cropQuad, reduction, layerTexture, traced,
-                                                  useEdgeDetection, mask);
-  geometry = std::move(traced);
-  if (NeedsDisplayTexture()) {
-    const std::vector<float> opaque = GetOpaqueLayers().value_or(std::vector<float>{});
-    displayTexture = Pipeline::GenerateDisplayTexture(opaque, *photo, layerTexture.get());
-  }
-  if (layerTexture) layerTexture->Destroy();
+std::unique_ptr<DataType::Texture2D> Tamble::TextureChoice::Take() {
+  if (owned) return std::move(owned);
+  return takeLent ? takeLent() : nullptr;
 }
 
-bool Tamble::NeedsDisplayTexture() const {
-  for (const auto& layer : GetLayerList()) {
-    const auto* sampled = dynamic_cast<const SampleLayer*>(layer.get());
+namespace {
+
+// What SetImage builds before it replaces anything; released again unless
+// the sheet takes it over.
+struct Rebuilt {
+  std::unique_ptr<DataType::SuperDataType> geometry;
+  std::unique_ptr<DataType::SuperDataType> displayTexture;
+  std::unique_ptr<DataType::SuperDataType> mesh;
+
+  Rebuilt() = default;
+  Rebuilt(const Rebuilt&) = delete;
+  Rebuilt& operator=(const Rebuilt&) = delete;
+  ~Rebuilt() {
+    for (auto* part : {&geometry, &displayTexture, &mesh}) {
+      if (*part) (*part)->Destroy();
+    }
+  }
+};
+
+// The first sample layer that is not opaque has a sample point.
+bool NeedsDisplayTexture(const Play::Tamble::LayerList& layers) {
+  for (const auto& layer : layers) {
+    const auto* sampled = dynamic_cast<const Play::Tamble::SampleLayer*>(layer.get());
     if (sampled && !sampled->opaque && !sampled->samples.empty()) return true;
   }
   return false;
 }
 
-float Tamble::AspectRatio() const {
-  const auto* photo = dynamic_cast<const DataType::Texture2D*>(colorTexture.get());
-  if (!photo || photo->GetWidth() <= 0 || photo->GetHeight() <= 0) return 1.0f;
-  return static_cast<float>(photo->GetWidth()) / static_cast<float>(photo->GetHeight());
+std::vector<float> OpaqueFlags(const Play::Tamble::LayerList& layers) {
+  std::vector<float> flags;
+  flags.reserve(layers.size());
+  for (const auto& layer : layers) flags.push_back(layer && layer->opaque ? 1.0f : 0.0f);
+  return flags;
+}
+
+// Width / height; 1 for a picture without size.
+float AspectRatio(const DataType::Texture2D& photo) {
+  if (photo.GetWidth() <= 0 || photo.GetHeight() <= 0) return 1.0f;
+  return static_cast<float>(photo.GetWidth()) / static_cast<float>(photo.GetHeight());
+}
+
+// The geometry of the layers over the photo and, when a layer is cut out,
+// the display texture. Throws what the pipeline throws.
+void RunPipeline(const DataType::Texture2D& photo, const Play::Tamble::LayerList& layers, const DataType::Quad& quad,
+                 float reduction, bool useEdgeDetection, const DataType::Texture2D* mask, Rebuilt& rebuilt) {
+  std::unique_ptr<DataType::Texture2D> layerTexture;
+  std::unique_ptr<DataType::Geometry> traced;
+  struct ReleaseLayerTexture {
+    std::unique_ptr<DataType::Texture2D>& texture;
+    ~ReleaseLayerTexture() {
+      if (texture) texture->Destroy();
+    }
+  } const release{layerTexture};
+  Pipeline::GenerateLayerDeltaETextureAndGeometry(photo, layers, quad, reduction, layerTexture, traced,
+                                                  useEdgeDetection, mask);
+  rebuilt.geometry = std::move(traced);
+  if (NeedsDisplayTexture(layers)) {
+    rebuilt.displayTexture = Pipeline::GenerateDisplayTexture(OpaqueFlags(layers), photo, layerTexture.get());
+  }
+}
+
+}  // namespace
+
+bool Tamble::SetImage(TextureChoice colorTextureArg, std::optional<LayerList> layerListArg,
+                      TextureChoice maskTextureArg, std::optional<float> reductionArg,
+                      std::optional<bool> useEdgeDetectionArg, std::optional<bool> lineRendererArg,
+                      std::optional<bool> onewayArg) {
+  if (IsCleared()) {
+    Debug::LogError(Where("SetImage") + "The sheet was cleared.");
+    return false;
+  }
+  const auto* photo =
+      colorTextureArg.keep ? dynamic_cast<const DataType::Texture2D*>(colorTexture.get()) : colorTextureArg.texture;
+  if (photo == nullptr) {
+    Debug::LogError(Where("SetImage") + "A color texture is required.");
+    return false;
+  }
+  const auto* mask =
+      maskTextureArg.keep ? dynamic_cast<const DataType::Texture2D*>(maskTexture.get()) : maskTextureArg.texture;
+
+  // Both flags are read before the geometry is replaced.
+  const auto* current = dynamic_cast<const DataType::Geometry*>(geometry.get());
+  const float newReduction = reductionArg.value_or(reduction);
+  const bool newUseEdgeDetection = useEdgeDetectionArg.value_or(useEdgeDetection);
+  const bool lineRenderer = lineRendererArg.value_or(current && current->GetLineRenderer());
+  const bool oneway = onewayArg.value_or(current && current->GetOneway());
+
+  Rebuilt rebuilt;
+  try {
+    if (layerListArg) {
+      RunPipeline(*photo, *layerListArg, *cropQuad, newReduction, newUseEdgeDetection, mask, rebuilt);
+    } else {
+      rebuilt.geometry = DataType::Creator::Geometry();
+    }
+    auto* made = dynamic_cast<DataType::Geometry*>(rebuilt.geometry.get());
+    if (made == nullptr) throw std::runtime_error("The pipeline gave no geometry.");
+    made->SetLineRenderer(lineRenderer);
+    made->SetOneway(oneway);
+    rebuilt.mesh = std::make_unique<DataType::Native::Mesh>(
+        DataType::Native::Mesh::GenerateMesh(*cropQuad, AspectRatio(*photo), true));
+  } catch (const std::exception& failure) {
+    // The sheet keeps the geometry the player already had.
+    Debug::LogError(Where("SetImage") + "The picture could not be turned into geometry: " + failure.what());
+    return false;
+  }
+
+  reduction = newReduction;
+  useEdgeDetection = newUseEdgeDetection;
+  layerList = std::move(layerListArg);
+  layerCount = layerList ? static_cast<int>(layerList->size()) : 0;
+  labelCount = layerList ? CountSamples(*layerList) : 0;
+  for (auto [choice, slot] : {std::pair{&colorTextureArg, &colorTexture}, std::pair{&maskTextureArg, &maskTexture}}) {
+    if (choice->keep) continue;
+    Release(*slot);
+    *slot = choice->Take();
+  }
+  for (auto [part, slot] : {std::pair{&rebuilt.displayTexture, &displayTexture},
+                            std::pair{&rebuilt.geometry, &geometry}, std::pair{&rebuilt.mesh, &mesh}}) {
+    Release(*slot);
+    *slot = std::move(*part);
+  }
+  OnChange();
+  return true;
 }
 
 // --- LoadImage ---
 
-bool Tamble::LoadImage(const std::string& path, std::string name) {
+bool Tamble::LoadImage(const std::string& path, std::string sheetName) {
   const auto bytes = Utility::FUtility::ReadBinary(path);
   if (!bytes) {
     Debug::LogError(Where("LoadImage") + "Could not read the file " + path + ".");
@@ -157,9 +220,9 @@ bool Tamble::LoadImage(const std::string& path, std::string name) {
                                                  std::vector<std::shared_ptr<DataType::Vector2>>{}, nullptr, nullptr));
   layers.push_back(std::make_unique<SampleLayer>(true, true, false, LayerMode::Polygon,
                                                  std::vector<std::shared_ptr<DataType::Vector2>>{}, nullptr, nullptr));
-  SetImage(std::move(picture), std::move(layers), nullptr);
-  if (name.empty()) name = std::filesystem::path(path).stem().string();
-  SetName(name + "_Tamble");
+  if (!SetImage(std::move(picture), std::move(layers), nullptr)) return false;
+  if (sheetName.empty()) sheetName = std::filesystem::path(path).stem().string();
+  SetName(sheetName + "_Tamble");
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,14 +19,23 @@ namespace TambleEngine::Edit {
 
 class Tamble : public Play::Tamble {
 public:
-  // A picture for SetImage: a texture the sheet takes over (null for none),
-  // or Keep, the one the sheet holds now, which stays as it is.
+  // A picture for SetImage. Handed over by its owner's pointer, it is taken
+  // out of that pointer only when SetImage succeeds and otherwise stays with
+  // the caller; handed over as a temporary it is the sheet's on success and
+  // destroyed otherwise. Null is none; Keep is the one the sheet holds now.
   class TextureChoice {
   public:
     template <class Texture>
       requires std::derived_from<Texture, DataType::Texture2D>
-    TextureChoice(std::unique_ptr<Texture> texture) : texture(std::move(texture)) {}
+    TextureChoice(std::unique_ptr<Texture>& lent)
+        : texture(lent.get()), takeLent([&lent] { return std::unique_ptr<DataType::Texture2D>(lent.release()); }) {}
+    template <class Texture>
+      requires std::derived_from<Texture, DataType::Texture2D>
+    TextureChoice(std::unique_ptr<Texture>&& given) : texture(given.get()), owned(std::move(given)) {}
     TextureChoice(std::nullptr_t) {}
+    TextureChoice(TextureChoice&&) = default;
+    TextureChoice& operator=(TextureChoice&&) = delete;
+    ~TextureChoice();
     static TextureChoice Keep() {
       TextureChoice choice(nullptr);
       choice.keep = true;
@@ -34,7 +44,11 @@ public:
 
   private:
     friend class Tamble;
-    std::unique_ptr<DataType::Texture2D> texture;
+    std::unique_ptr<DataType::Texture2D> Take();
+
+    DataType::Texture2D* texture = nullptr;
+    std::function<std::unique_ptr<DataType::Texture2D>()> takeLent;
+    std::unique_ptr<DataType::Texture2D> owned;
     bool keep = false;
   };
 
@@ -53,26 +67,21 @@ public:
   // and the mask, runs the pipeline over them, rebuilds the display
   // texture, the geometry and the mesh, and reports the change. An option
   // not given keeps the sheet's setting (the flags those of the current
-  // geometry). A colour texture is required: without one nothing changes.
-  // The pipeline's exceptions pass through, leaving the sheet with the new
-  // picture and mask and without display texture and geometry.
-  void SetImage(TextureChoice colorTexture, std::optional<LayerList> layerList, TextureChoice maskTexture,
+  // geometry). Everything is made before anything is replaced: without a
+  // colour texture, or when the pipeline fails (an unsupported layer, an
+  // outline job that fails or times out), the error is logged, the sheet
+  // stays exactly as it was and the result is false.
+  bool SetImage(TextureChoice colorTexture, std::optional<LayerList> layerList, TextureChoice maskTexture,
                 std::optional<float> reductionArg = std::nullopt,
                 std::optional<bool> useEdgeDetectionArg = std::nullopt,
                 std::optional<bool> lineRendererArg = std::nullopt, std::optional<bool> onewayArg = std::nullopt);
   // The picture of an image file with two layers, transparent ground and
-  // opaque geometry, named `name` (the file's stem when empty) + "_Tamble".
+  // opaque geometry, named `sheetName` (the file's stem when empty) + "_Tamble".
   // A file that cannot be read or decoded is logged and changes nothing
   // (false).
-  bool LoadImage(const std::string& path, std::string name);
+  bool LoadImage(const std::string& path, std::string sheetName);
 
 private:
-  // The colour texture's width / height; 1 when it has no size.
-  float AspectRatio() const;
-  // The first sample layer that is not opaque has a sample point.
-  bool NeedsDisplayTexture() const;
-  void RunPipeline();
-
   std::unique_ptr<DataType::SuperDataType> maskTexture;
 };
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine_objects/Native/Mesh.h"
 #include "foundation/BinaryCollectionArray.h"
+#include "foundation/ErrorExceptionInterface.h"
 #include "foundation/support/LogCapture.h"
 #include "foundation/support/TempFolder.h"
 #include "platform/render/Image.h"
@@ -78,9 +81,15 @@ TEST_F(TambleSetImageTest, WithoutLayerListTheGeometryIsEmptyAndTheMeshIsStillRe
   EXPECT_FLOAT_EQ(mesh->GetMesh()->Vertices()[2].x, 0.5f);
   EXPECT_FLOAT_EQ(mesh->GetMesh()->Vertices()[2].y, 0.25f);
 
+  const auto* firstMesh = sheet->GetMesh();
+  sheet->SetImage(Sheet::TextureChoice::Keep(), std::nullopt, nullptr, std::nullopt, std::nullopt, true, true);
   sheet->SetImage(Sheet::TextureChoice::Keep(), std::nullopt, nullptr);
-  EXPECT_EQ(changes, 2);
-  EXPECT_NE(sheet->GetMesh(), nullptr);
+  EXPECT_EQ(changes, 3);
+  ASSERT_NE(sheet->GetMesh(), nullptr);
+  EXPECT_NE(sheet->GetMesh(), firstMesh);
+  EXPECT_EQ(Geometry().GetLayerCount(), 0u);
+  EXPECT_TRUE(Geometry().GetLineRenderer()) << "the empty geometry carries the kept flags";
+  EXPECT_TRUE(Geometry().GetOneway());
 }
 
 TEST_F(TambleSetImageTest, TheSheetsOwnTexturesAreKeptAndReplacedOnesDestroyed) {
@@ -107,7 +116,7 @@ TEST_F(TambleSetImageTest, AColorTextureIsRequired) {
   sheet->SetImage(Photo(), std::nullopt, nullptr, 3.0f);
   const auto* color = sheet->GetColorTexture();
   TestSupport::LogCapture log;
-  sheet->SetImage(nullptr, List(SampleLayer(true, true)), nullptr, 9.0f);
+  EXPECT_FALSE(sheet->SetImage(nullptr, List(SampleLayer(true, true)), nullptr, 9.0f));
   EXPECT_TRUE(log.Contains("TambleEngine.Edit.Tamble.SetImage: A color texture is required.", Debug::LogType::Error));
   EXPECT_EQ(sheet->GetColorTexture(), color);
   EXPECT_EQ(sheet->Reduction(), 3.0f);
@@ -130,24 +139,73 @@ TEST_F(TambleSetImageTest, TheAlphaPathTracesTheOpaquePartsIntoLayerOne) {
   EXPECT_FALSE(HasDisplayTexture());
 }
 
-TEST_F(TambleSetImageTest, AFailingPipelineLeavesTheNewPictureAndNoGeometry) {
-  sheet->SetImage(Photo(), std::nullopt, nullptr, std::nullopt, std::nullopt, true);
+struct Saved {
+  std::string json;
+  std::vector<std::uint8_t> bytes;
+  bool operator==(const Saved&) const = default;
+};
+
+Saved SaveSheet(Play::Resource& sheet) {
+  BinaryCollectionArray collection;
+  Saved saved;
+  saved.json = sheet.Serialize(collection, Flag::Edit).dump();
+  saved.bytes = collection.GetBytes();
+  return saved;
+}
+
+TEST_F(TambleSetImageTest, AFailingPipelineKeepsTheSheetAsItWasAndTheTexturesWithTheCaller) {
+  const Painter redBlue = [](int x, int) { return x < 16 ? Color32{220, 30, 30, 255} : Color32{30, 30, 220, 255}; };
+  ASSERT_TRUE(sheet->SetImage(Paint(32, 16, redBlue),
+                              List(SampleLayer(false, false, Points({{0.25f, 0.5f}})),
+                                   SampleLayer(true, true, Points({{0.75f, 0.5f}}))),
+                              Photo(2, 2), 0.5f, false, true, true));
+  ASSERT_TRUE(HasDisplayTexture());
+  const Saved before = SaveSheet(*sheet);
+  const auto* geometry = sheet->GetGeometry();
   const auto* mesh = sheet->GetMesh();
+  const auto* display = sheet->GetDisplayTexture();
+
+  // A layer entry the pipeline cannot take.
   LayerList layers = List(SampleLayer(false, true));
   layers.push_back(nullptr);
   auto photo = Photo(6, 6);
-  const auto* newPhoto = photo.get();
-  EXPECT_THROW(sheet->SetImage(std::move(photo), std::move(layers), Photo(2, 2)), std::runtime_error);
-  EXPECT_EQ(sheet->GetColorTexture(), newPhoto);
-  EXPECT_NE(sheet->GetMaskTexture(), nullptr);
-  EXPECT_EQ(sheet->GetGeometry(), nullptr);
-  EXPECT_FALSE(HasDisplayTexture());
+  auto mask = Photo(3, 3);
+  const auto enginePhoto = dynamic_cast<const DataType::Native::Texture2D&>(*photo).GetTexture();
+  TestSupport::LogCapture log;
+  EXPECT_FALSE(sheet->SetImage(photo, std::move(layers), mask, 3.0f, true, false, false));
+  EXPECT_EQ(log.Count(Debug::LogType::Error), 1u);
+  ASSERT_NE(photo, nullptr) << "the texture stays with the caller";
+  ASSERT_NE(mask, nullptr);
+  EXPECT_FALSE(enginePhoto->IsDestroyed());
+  photo->Destroy();
+  mask->Destroy();
+
+  EXPECT_EQ(SaveSheet(*sheet), before);
+  EXPECT_EQ(sheet->GetGeometry(), geometry);
   EXPECT_EQ(sheet->GetMesh(), mesh);
+  EXPECT_EQ(sheet->GetDisplayTexture(), display);
   EXPECT_EQ(changes, 1);
-  // The next picture settles from there: without geometry both flags are off.
-  sheet->SetImage(Sheet::TextureChoice::Keep(), std::nullopt, nullptr);
-  ASSERT_NE(sheet->GetGeometry(), nullptr);
-  EXPECT_FALSE(Geometry().GetLineRenderer());
+  EXPECT_FALSE(ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
+}
+
+TEST_F(TambleSetImageTest, ATextureGivenAwayToAFailingSetImageIsReleased) {
+  ASSERT_TRUE(sheet->SetImage(Photo(), std::nullopt, nullptr));
+  auto photo = Photo(6, 6);
+  const auto enginePhoto = dynamic_cast<const DataType::Native::Texture2D&>(*photo).GetTexture();
+  LayerList layers;
+  layers.push_back(nullptr);
+  TestSupport::LogCapture log;
+  EXPECT_FALSE(sheet->SetImage(std::move(photo), std::move(layers), nullptr));
+  EXPECT_TRUE(enginePhoto->IsDestroyed());
+  EXPECT_NE(EngineColor(), enginePhoto);
+}
+
+TEST_F(TambleSetImageTest, ALentTextureIsTakenWhenSetImageSucceeds) {
+  auto photo = Photo(6, 6);
+  const auto* lent = photo.get();
+  ASSERT_TRUE(sheet->SetImage(photo, std::nullopt, nullptr));
+  EXPECT_EQ(photo, nullptr);
+  EXPECT_EQ(sheet->GetColorTexture(), lent);
 }
 
 TEST_F(TambleSetImageTest, ADisplayTextureIsMadeOnlyForASampledLayerThatIsNotOpaque) {
@@ -191,7 +249,7 @@ TEST_F(TambleSetImageTest, EdgeDetectionIsUsedWhenTheSheetAsksForIt) {
 
 TEST_F(TambleSetImageTest, AMaskIsStoredWhateverTheFlagsAndReadBack) {
   sheet->SetImage(Photo(), std::nullopt, Photo(2, 2));
-  for (Flag flag : {Flag::Play, Flag::Edit}) {
+  for (Flag flag : {Flag::Play, Flag::Edit, static_cast<Flag>(11)}) {
     BinaryCollectionArray collection;
     const Json stored = sheet->Serialize(collection, flag);
     ASSERT_TRUE(stored.contains("maskTexture"));
