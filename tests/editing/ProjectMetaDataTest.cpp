@@ -24,6 +24,11 @@ struct Stored {
   std::string json;
   Bytes bytes;
   Json Document() const { return Json::parse(json); }
+  // The published thumbnail's JPEG: everything after the local one's.
+  Bytes PublishedJpeg() const {
+    const std::ptrdiff_t localLength = Document()["thumbnail"]["encodedTextureData"]["length"].get<int>();
+    return Bytes(bytes.begin() + localLength, bytes.end());
+  }
 };
 
 Stored SaveOf(ProjectMetaData& record) {
@@ -65,7 +70,15 @@ std::chrono::system_clock::time_point Utc(int year, int month, int day, int hour
   return std::chrono::system_clock::from_time_t(timegm(&parts));
 }
 
-class ProjectMetaDataTest : public ProjectStoreFixture {};
+class ProjectMetaDataTest : public ProjectStoreFixture {
+protected:
+  // A record with two pictures of its own.
+  static void GivePictures(ProjectMetaData& record, const std::string& referenceName, int width, int height) {
+    record.referenceName = referenceName;
+    record.localThumbnail = Picture(width, height, 3);
+    record.publishedThumbnail = Picture(width / 2, height / 2, 4);
+  }
+};
 
 }  // namespace
 
@@ -126,9 +139,7 @@ TEST_F(ProjectMetaDataTest, ASavedRecordReadsBackWithTheSameFields) {
 
 TEST_F(ProjectMetaDataTest, TheDocumentKeepsItsKeyOrderAndTheBlobsHoldBothJpegsBackToBack) {
   ProjectMetaData record;
-  record.referenceName = "B1";
-  record.localThumbnail = Picture(32, 32, 3);
-  record.publishedThumbnail = Picture(16, 8, 4);
+  GivePictures(record, "B1", 32, 16);
   const Stored stored = SaveOf(record);
   const Json document = stored.Document();
 
@@ -261,9 +272,7 @@ TEST_F(ProjectMetaDataTest, ContainsKeywordNeedsEveryAskedBit) {
 
 TEST_F(ProjectMetaDataTest, UnchangedThumbnailsKeepTheirJpegBytesSaveAfterSave) {
   ProjectMetaData record;
-  record.referenceName = "B4";
-  record.localThumbnail = Picture(48, 32, 5);
-  record.publishedThumbnail = Picture(48, 32, 6);
+  GivePictures(record, "B4", 48, 32);
   const Stored first = SaveOf(record);
   EXPECT_EQ(SaveOf(record).bytes, first.bytes);
 
@@ -280,11 +289,7 @@ TEST_F(ProjectMetaDataTest, UnchangedThumbnailsKeepTheirJpegBytesSaveAfterSave) 
   record.localThumbnail->Apply(false, false);
   const Stored drawn = SaveOf(record);
   EXPECT_NE(drawn.bytes, first.bytes);
-  const std::size_t localLength = drawn.Document()["thumbnail"]["encodedTextureData"]["length"];
-  EXPECT_EQ(Bytes(drawn.bytes.begin() + static_cast<std::ptrdiff_t>(localLength), drawn.bytes.end()),
-            Bytes(first.bytes.begin() + static_cast<std::ptrdiff_t>(
-                                            first.Document()["thumbnail"]["encodedTextureData"]["length"].get<int>()),
-                  first.bytes.end()));
-  record.publishedThumbnail = Picture(48, 32, 7);
+  EXPECT_EQ(drawn.PublishedJpeg(), first.PublishedJpeg());
+  record.publishedThumbnail = Picture(24, 16, 7);
   EXPECT_NE(SaveOf(record).bytes, drawn.bytes);
 }
