@@ -121,7 +121,12 @@ void Recover(const Pair& pair) {
     // The save stopped before its commit: the old pair is the one to keep.
     Debug::LogWarning(head + ": Restoring " + pair.json + " from the backup of an interrupted save.");
     std::error_code error;
-    if (FileThere(binaryBackup)) fs::rename(binaryBackup, pair.binary, error);
+    if (FileThere(binaryBackup)) {
+      fs::rename(binaryBackup, pair.binary, error);
+    } else if (!FileThere(binaryTemporary) && FileThere(jsonTemporary)) {
+      // The new blob file is already in place and the old pair had none.
+      RemoveQuietly(pair.binary);
+    }
     if (!error) fs::rename(jsonBackup, pair.json, error);
     if (error) {
       Debug::LogError(head + ": Could not restore " + pair.json + " (" + error.message() + ").");

@@ -49,7 +49,8 @@ class ProjectMetaData {
   ProjectMetaData();
   // The defaults (no local thumbnail yet), then the stored pair. JSON that
   // does not parse or a "genre" that names no genre throws
-  // std::invalid_argument.
+  // std::invalid_argument; a member of the wrong type throws the JSON
+  // library's error.
   ProjectMetaData(std::string_view json, std::span<const std::uint8_t> bytes);
   virtual ~ProjectMetaData() = default;
   ProjectMetaData(const ProjectMetaData&) = delete;

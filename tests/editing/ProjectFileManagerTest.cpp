@@ -410,3 +410,22 @@ TEST_F(ProjectFileManagerTest, RemovalsDeletePairsAndLeaveTheDirectories) {
   EXPECT_TRUE(FileNames(MetaDirectory()).empty());
   EXPECT_TRUE(FileNames(ProjectDirectory()).empty());
 }
+
+TEST_F(ProjectFileManagerTest, AnInterruptedSaveOverHalfAPairPutsBackTheHalf) {
+  // An old project of which only the document is left.
+  TestSupport::TempFolder::WriteAll((ProjectDirectory() / "B12.json").string(), R"({"referenceName": "B12"})");
+  SampleLevel level = BuildSampleLevel();
+  level.project->SetProjectMetaData(Record("B12"));
+  ProjectFileManager::SetSaveStepHook([](ProjectFileManager::SaveStep reached, const std::string& json) {
+    if (reached == ProjectFileManager::SaveStep::BinaryRenamed && json.find("ProjectDirectory") != std::string::npos) {
+      throw Killed{};
+    }
+  });
+  EXPECT_THROW(ProjectFileManager::SaveAndStoreProject(level.project.get(), PathType::PERSISTENT, own), Killed);
+  ProjectFileManager::SetSaveStepHook({});
+  // Looking for the pair puts the old state back: the document alone.
+  EXPECT_TRUE(ProjectFileManager::ProjectExists("B12", PathType::PERSISTENT, own));
+  EXPECT_EQ(FileNames(ProjectDirectory()), std::vector<std::string>{"B12.json"});
+  EXPECT_EQ(ReadFile(ProjectDirectory() / "B12.json"), R"({"referenceName": "B12"})");
+  level.project->Destroy();
+}
