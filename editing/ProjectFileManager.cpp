@@ -234,9 +234,15 @@ bool CommitAll(std::initializer_list<const Pair*> pairs, std::string_view operat
     }
     return true;
   } catch (const std::exception& failure) {
-    Debug::LogError(head + "." + std::string(operation) + ": The files could not be written: " + failure.what());
     for (const Pair* pair : pairs) Recover(*pair);
-    return done == pairs.size();
+    if (done == pairs.size()) {
+      // Only the clean-up after the last commit failed: the new files stand.
+      Debug::LogWarning(head + "." + std::string(operation) +
+                        ": The files were written, the clean-up failed: " + failure.what());
+      return true;
+    }
+    Debug::LogError(head + "." + std::string(operation) + ": The files could not be written: " + failure.what());
+    return false;
   }
 }
 

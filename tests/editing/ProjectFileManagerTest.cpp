@@ -271,6 +271,20 @@ TEST_F(ProjectFileManagerTest, AWriteThatFailsBeforeItsCommitReturnsFalseAndChan
     EXPECT_EQ(FileNames(ProjectDirectory()), (std::vector<std::string>{"B12.Binary", "B12.json"}));
     EXPECT_EQ(FileNames(MetaDirectory()), (std::vector<std::string>{"B12.Binary", "B12.json"}));
   }
+
+  // Once the last pair is renamed in, a failure only costs the clean-up.
+  level.project->SetProjectMetaData(Record("B12", "Newest"));
+  ProjectFileManager::SetSaveStepHook([](Step reached, const std::string& json) {
+    if (reached == Step::JsonRenamed && json.find(ProjectFileManager::metaDirectoryPath) != std::string::npos) {
+      throw std::runtime_error("Input/output error");
+    }
+  });
+  EXPECT_TRUE(ProjectFileManager::SaveAndStoreProject(level.project.get(), PathType::PERSISTENT, own));
+  ProjectFileManager::SetSaveStepHook({});
+  std::shared_ptr<ProjectMetaData> read;
+  ASSERT_TRUE(ProjectFileManager::LoadProjectMetaData("B12", read, PathType::PERSISTENT, own));
+  EXPECT_EQ(read->name, "Newest");
+  EXPECT_EQ(FileNames(MetaDirectory()), (std::vector<std::string>{"B12.Binary", "B12.json"}));
   level.project->Destroy();
 }
 
