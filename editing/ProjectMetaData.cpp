@@ -18,7 +18,6 @@ namespace {
 
 using JUtility = Utility::JUtility;
 using NativeTexture = DataType::Native::Texture2D;
-using EngineFormat = Platform::Render::TextureFormat;
 constexpr SerializeAttribute::Flag editFlag = SerializeAttribute::Flag::Edit;
 
 ProjectMetaData::Clock& InjectedClock() {
@@ -132,12 +131,9 @@ Json ProjectMetaData::WriteThumbnail(const Texture& texture, bool isDefault, Sto
     return value;
   }
 
-  std::optional<EngineFormat> format = texture->Format();
-  if (NativeTexture::ConvertFormat(texture->Format(), false) == DataType::Texture2D::Format::NONE) {
-    format = EngineFormat::RGBA32;
-  }
-  auto copy =
-      NativeTexture::Utility::CopyTexture(texture, {}, {}, {}, {}, format, Platform::Render::FilterMode::Bilinear);
+  // The copy keeps the format: this graphics layer holds no compressed
+  // formats, which would have to become RGBA first.
+  auto copy = NativeTexture::Utility::CopyTexture(texture, {}, {}, {}, {}, {}, Platform::Render::FilterMode::Bilinear);
   NativeTexture wrapper(copy, false, DataType::Texture2D::Encode::JPG100, DataType::Texture2D::FilterMode::BILINEAR);
   Json value = wrapper.Serialize(collection);
   stored = {};
@@ -156,10 +152,9 @@ void ProjectMetaData::Deserialize(const Json& token, BinaryCollection& collectio
       throw std::invalid_argument(std::string(className) + ": \"" + genreToken.get<std::string>() +
                                   "\" is not a genre.");
     }
-  } else if (genreToken.is_number_integer()) {
-    if (!ParseGenre(std::to_string(genreToken.get<std::int64_t>()), genre)) {
-      throw std::invalid_argument(std::string(className) + ": " + genreToken.dump() + " is not a genre.");
-    }
+  } else if (!genreToken.is_null() && !genreToken.is_string() &&
+             !(genreToken.is_number_integer() && ParseGenre(genreToken.dump(), genre))) {
+    throw std::invalid_argument(std::string(className) + ": " + genreToken.dump() + " is not a genre.");
   }
   JUtility::Get(token, "referenceName", referenceName);
   JUtility::Get(token, "name", name);

@@ -227,6 +227,9 @@ TEST_F(ProjectMetaDataTest, GenreIsReadByNumberOrNameAndAnythingElseRefusesTheRe
       {R"("Comedy")", std::nullopt},
       {R"("racing")", std::nullopt},
       {R"("7")", std::nullopt},
+      {"1", ProjectMetaData::Genre::Racing},
+      {"2", std::nullopt},
+      {"true", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.genre);
