@@ -64,6 +64,8 @@ function(tamble_benchmarks dir)
   foreach(src ${sources})
     get_filename_component(stem "${src}" NAME_WE)
     add_executable(bench_${stem} ${src})
+    # Benchmarks may build their data with the tests' doubles and builders.
+    target_include_directories(bench_${stem} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_link_libraries(bench_${stem} PRIVATE tamble_all benchmark::benchmark)
   endforeach()
 endfunction()

@@ -39,6 +39,15 @@ auto* FindIn(Table& table, std::type_index key) {
 
 std::uint32_t Project::ProjectCounter() { return Counter().load(); }
 
+std::shared_ptr<ProjectMetaData> Project::GetProjectMetaData(bool throwError) const {
+  if (!projectMetaData && throwError) {
+    Debug::LogError(std::string(className) +
+                    ": You tried getting the project meta data of this project, but it was never assigned. Remember "
+                    "that this is a local variable only and that it needs to be set when loading.");
+  }
+  return projectMetaData;
+}
+
 Project::Project(bool initializeSystems) {
   // The play tick finds the playing level through the shell's hook.
   static const bool lookupInstalled = [] {

@@ -35,6 +35,10 @@
 #include "platform/engine/Routine.h"
 #include "shell/PlayingProject.h"
 
+namespace TambleEngine {
+class ProjectMetaData;
+}
+
 namespace TambleEngine::Play {
 
 class Blueprint;
@@ -218,6 +222,16 @@ public:
 
   const std::string& GetReferenceName() const { return referenceName; }
   void SetReferenceName(const std::string& value) { referenceName = value; }
+  // The record that describes the level in the project store; it is set by
+  // whoever loads or makes the level. With throwError a missing one is logged.
+  std::shared_ptr<ProjectMetaData> GetProjectMetaData(bool throwError = true) const;
+  // Stores the record and takes its reference name as the level's. A
+  // template because the record's class lives in the editing layer above.
+  template <class MetaData>
+  void SetProjectMetaData(std::shared_ptr<MetaData> metaData) {
+    if (metaData) referenceName = metaData->referenceName;
+    projectMetaData = std::move(metaData);
+  }
   int GetThemeType() const { return themeType; }
   void SetThemeType(int value) { themeType = value; }
   DataType::Vector2& GetBoundsMin() const { return *boundsMin; }
@@ -405,6 +419,7 @@ private:
   // that no pointer held elsewhere dangles.
   ResourceList removedResources;
   std::string referenceName;
+  std::shared_ptr<ProjectMetaData> projectMetaData;
   int themeType = 0;
   std::uint32_t gameObjectIDCounter = 0;
   std::uint32_t resourceNrCounter = 0;

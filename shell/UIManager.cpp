@@ -4,6 +4,10 @@
 #include <typeinfo>
 
 #include "foundation/Debug.h"
+#include "platform/engine/Application.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/Image.h"
+#include "platform/ui/UIRenderer.h"
 #include "shell/ScenePersistent.h"
 #include "shell/PrefabInstancePool.h"
 #include "shell/UIElement.h"
@@ -17,6 +21,41 @@ constexpr const char* fullClassName = UIManager::className;
 Platform::Engine::Handle<UIManager>& Cached() {
   static Platform::Engine::Handle<UIManager> instance;
   return instance;
+}
+
+const char* FormatName(Platform::Render::TextureFormat format) {
+  switch (format) {
+    case Platform::Render::TextureFormat::RGBA32: return "RGBA32";
+    case Platform::Render::TextureFormat::ARGB32: return "ARGB32";
+    case Platform::Render::TextureFormat::RGB24: return "RGB24";
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Platform::Render::Texture2D> LoadShippedThumbnail() {
+  const auto path = Platform::Engine::Application::StreamingAssetsPath() / UIManager::projectDefaultThumbnailPath;
+  const std::optional<Platform::Render::Image> image = Platform::Render::ImageCodec::LoadPng(path);
+  if (!image) {
+    Debug::LogError(std::string(fullClassName) + ": The default project thumbnail could not be read (" +
+                    path.string() + ").");
+    return nullptr;
+  }
+  auto texture = std::make_shared<Platform::Render::Texture2D>(image->width, image->height);
+  texture->SetPixels32(image->pixels);
+  texture->SetName("ProjectDefaultThumbnail");
+  return texture;
+}
+
+// The pixels of a texture in its own format, also when only the graphics
+// card holds them.
+std::vector<std::uint8_t> RawPixels(const Platform::Render::Texture2D& texture) {
+  if (texture.IsReadable()) return texture.GetRawTextureData();
+  Platform::Render::Texture2D staging(texture.Width(), texture.Height(), Platform::Render::TextureFormat::RGBA32);
+  staging.SetPixels32(texture.ReadBackPixels());
+  if (texture.Format() == Platform::Render::TextureFormat::RGBA32) return staging.GetRawTextureData();
+  Platform::Render::Texture2D converted(texture.Width(), texture.Height(), texture.Format());
+  converted.SetPixels32(staging.GetPixels32());
+  return converted.GetRawTextureData();
 }
 
 bool ValidActionType(UIManager::ActionType actionType) {
@@ -110,6 +149,33 @@ void UIManager::UnRegisterCallback(ActionType actionType, const Callback& callba
   const auto newest = std::find_if(list.rbegin(), list.rend(),
                                    [&](const auto& record) { return record->GetCallback() == callback; });
   if (newest != list.rend()) list.erase(std::next(newest).base());
+}
+
+void UIManager::Init() {
+  ScenePersistentObject::Init();
+  Platform::UI::UIRenderer::SetDefaultShader(defaultUIShader);
+}
+
+std::shared_ptr<Platform::Render::Texture2D> UIManager::ProjectDefaultThumbnail() {
+  if (!projectDefaultThumbnail) projectDefaultThumbnail = LoadShippedThumbnail();
+  if (!projectDefaultThumbnail) return nullptr;
+  const Platform::Render::Texture2D& source = *projectDefaultThumbnail;
+  const char* format = FormatName(source.Format());
+  if (!format) {
+    Debug::LogError(std::string(fullClassName) +
+                    ": You tried using a default texture which has an invalid texture format: " + source.Name() + " (" +
+                    std::to_string(static_cast<int>(source.Format())) +
+                    "), make sure this texture is of the correct texture format.");
+    return nullptr;
+  }
+  auto copy = std::make_shared<Platform::Render::Texture2D>(source.Width(), source.Height(), source.Format(), false);
+  copy->LoadRawTextureData(RawPixels(source));
+  copy->SetName(source.Name());
+  copy->SetFilterMode(Platform::Render::FilterMode::Bilinear);
+  copy->SetWrapMode(source.GetWrapMode());
+  // Without a graphics context (a tool run) the copy keeps its pixels in memory.
+  if (Platform::Render::GraphicsContext::Current()) copy->Apply(false, true);
+  return copy;
 }
 
 void UIManager::OnSceneUnloaded() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/render/Texture2D.h"
 #include "shell/ScenePersistentObject.h"
 #include "shell/Utility.h"
 
@@ -123,9 +124,27 @@ public:
 
   const std::vector<std::shared_ptr<UIObjectAction>>& Callbacks(ActionType actionType) const;
 
+  // --- Default project thumbnail ---
+  // The shipped picture used while a project has none of its own.
+  static constexpr const char* projectDefaultThumbnailPath = "textures/project_default_thumbnail.png";
+  // A new copy of the authored thumbnail on every read (bilinear, no mip
+  // chain, not readable), owned by the caller; none, logged, when the
+  // authored texture is missing or in a format the engine cannot use.
+  std::shared_ptr<Platform::Render::Texture2D> ProjectDefaultThumbnail();
+  // The authored thumbnail; until one is set the shipped picture is loaded
+  // on first use.
+  void SetProjectDefaultThumbnail(std::shared_ptr<Platform::Render::Texture2D> texture) {
+    projectDefaultThumbnail = std::move(texture);
+  }
+
   // --- Persistent manager hooks ---
+  // Gives the engine's default canvas material the authored UI shader.
+  void Init() override;
   // Page callbacks never outlive their scene.
   void OnSceneUnloaded() override;
+
+  // The shader of the default canvas material, by name.
+  std::string defaultUIShader = "UI/Default";
 
 private:
   static void Register(ActionType actionType, UIObjectAction record);
@@ -134,6 +153,7 @@ private:
   static void Fire(ActionType actionType, const UIObject& page);
   std::vector<std::shared_ptr<UIObjectAction>>* ListOf(ActionType actionType);
 
+  std::shared_ptr<Platform::Render::Texture2D> projectDefaultThumbnail;
   InterfaceDict interfaceDictionary;
   std::vector<std::shared_ptr<UIObjectAction>> onEnterUIObjectCallbackList;
   std::vector<std::shared_ptr<UIObjectAction>> onLeaveUIObjectCallbackList;

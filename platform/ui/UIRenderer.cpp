@@ -38,6 +38,7 @@ constexpr int kBatchLookBack = 64;
 
 struct Frame {
   std::uint64_t generation = 0;
+  std::string shaderName = UIRenderer::kDefaultShaderName;
   std::shared_ptr<Render::Material> material;
   std::vector<std::shared_ptr<Render::Mesh>> meshes;
   std::vector<Batch> batches;
@@ -55,8 +56,8 @@ Frame& State() {
 void Prepare(Frame& frame, const Render::GraphicsContext& context) {
   if (frame.material && frame.generation == context.Generation()) return;
   frame.generation = context.Generation();
-  frame.material = std::make_shared<Render::Material>(Render::Shader::Find("UI/Default"));
-  frame.material->SetName("UI/Default");
+  frame.material = std::make_shared<Render::Material>(Render::Shader::Find(frame.shaderName));
+  frame.material->SetName(frame.shaderName);
   frame.meshes.clear();
 }
 
@@ -186,5 +187,15 @@ void UIRenderer::Render() {
 }
 
 UIRenderStats UIRenderer::LastStats() { return State().stats; }
+
+void UIRenderer::SetDefaultShader(std::string name) {
+  Frame& frame = State();
+  if (name.empty()) name = kDefaultShaderName;
+  if (name == frame.shaderName) return;
+  frame.shaderName = std::move(name);
+  frame.material.reset();  // made again with the new shader when next drawn
+}
+
+const std::string& UIRenderer::DefaultShader() { return State().shaderName; }
 
 }  // namespace Platform::UI

@@ -7,6 +7,8 @@
 // Nothing is drawn without a live graphics context.
 #pragma once
 
+#include <string>
+
 namespace Platform::UI {
 
 struct UIRenderStats {
@@ -18,8 +20,14 @@ struct UIRenderStats {
 
 class UIRenderer {
 public:
+  static constexpr const char* kDefaultShaderName = "UI/Default";
+
   static void Render();
   static UIRenderStats LastStats();
+  // The shader of the default canvas material, looked up by name; an empty
+  // name restores the built-in one. Takes effect from the next frame drawn.
+  static void SetDefaultShader(std::string name);
+  static const std::string& DefaultShader();
 };
 
 }  // namespace Platform::UI

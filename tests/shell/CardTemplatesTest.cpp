@@ -1,5 +1,6 @@
 // Card templates by kind, the pools of pre-built cards, and the callbacks
-// registered for entering and leaving pages of a given class.
+// registered for entering and leaving pages of a given class, the default
+// project thumbnail and the UI shader.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,8 +9,13 @@
 #include <vector>
 
 #include "foundation/support/LogCapture.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Templates.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/Image.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIRenderer.h"
 #include "shell/support/UIFixture.h"
 
 namespace {
@@ -207,3 +213,73 @@ TEST_F(PageCallbackTest, ARegistrationForANonPageClassNeverFiresAndSceneUnloadsC
 }
 
 }  // namespace
+
+namespace {
+
+class ProjectDefaultThumbnailTest : public UIFixture {
+protected:
+  void SetUp() override {
+    UIFixture::SetUp();
+    static std::unique_ptr<Platform::Render::GraphicsContext> context;
+    if (!context) context = Platform::Render::GraphicsContext::CreateOffscreen(16, 16);
+  }
+
+  static UIManager& Manager() { return *UIManager::Instance(); }
+};
+
+}  // namespace
+
+TEST_F(ProjectDefaultThumbnailTest, EveryReadIsANewCopyOfTheShippedPicture) {
+  const auto shipped = Platform::Render::ImageCodec::LoadPng(Platform::Engine::Application::StreamingAssetsPath() /
+                                                             UIManager::projectDefaultThumbnailPath);
+  ASSERT_TRUE(shipped.has_value());
+  const auto first = Manager().ProjectDefaultThumbnail();
+  const auto second = Manager().ProjectDefaultThumbnail();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  for (const auto& copy : {first, second}) {
+    EXPECT_EQ(copy->Width(), shipped->width);
+    EXPECT_EQ(copy->Height(), shipped->height);
+    EXPECT_FALSE(copy->IsReadable());
+    EXPECT_FALSE(copy->HasMipChain());
+    EXPECT_EQ(copy->GetFilterMode(), Platform::Render::FilterMode::Bilinear);
+    EXPECT_EQ(copy->ReadBackPixels(), shipped->pixels);
+  }
+  // A caller destroying its copy leaves the next reads whole.
+  first->Destroy();
+  EXPECT_EQ(Manager().ProjectDefaultThumbnail()->ReadBackPixels(), shipped->pixels);
+}
+
+TEST_F(ProjectDefaultThumbnailTest, AnAuthoredThumbnailIsCopiedInItsOwnFormat) {
+  auto authored = std::make_shared<Platform::Render::Texture2D>(3, 2, Platform::Render::TextureFormat::RGB24);
+  const std::vector<Platform::Render::Color32> pixels = {{10, 20, 30, 255}, {40, 50, 60, 255}, {70, 80, 90, 255},
+                                                         {1, 2, 3, 255},    {4, 5, 6, 255},    {7, 8, 9, 255}};
+  authored->SetPixels32(pixels);
+  authored->SetName("Authored");
+  authored->Apply(false, true);  // only the graphics card holds it
+  Manager().SetProjectDefaultThumbnail(authored);
+  const auto copy = Manager().ProjectDefaultThumbnail();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, authored);
+  EXPECT_EQ(copy->Format(), Platform::Render::TextureFormat::RGB24);
+  EXPECT_EQ(copy->Name(), "Authored");
+  EXPECT_EQ(copy->ReadBackPixels(), pixels);
+}
+
+TEST_F(ProjectDefaultThumbnailTest, AMissingShippedPictureIsLoggedAndGivesNone) {
+  const auto assets = Platform::Engine::Application::StreamingAssetsPath();
+  Platform::Engine::Application::SetStreamingAssetsPath(assets / "no-such-folder");
+  TestSupport::LogCapture log;
+  EXPECT_EQ(Manager().ProjectDefaultThumbnail(), nullptr);
+  Platform::Engine::Application::SetStreamingAssetsPath(assets);
+  EXPECT_EQ(log.Count(Debug::LogType::Error), 1u);
+}
+
+TEST_F(ProjectDefaultThumbnailTest, InitGivesTheDefaultCanvasMaterialTheAuthoredShader) {
+  Manager().defaultUIShader = "Unlit/Texture";
+  Manager().Init();
+  EXPECT_EQ(Platform::UI::UIRenderer::DefaultShader(), "Unlit/Texture");
+  Platform::UI::UIRenderer::SetDefaultShader("");
+  EXPECT_EQ(Platform::UI::UIRenderer::DefaultShader(), Platform::UI::UIRenderer::kDefaultShaderName);
+}
