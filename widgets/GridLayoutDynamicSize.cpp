@@ -64,6 +64,9 @@ void GridLayoutDynamicSize::UpdateLayout() {
   const bool vertical = myConstraint == FixedConstraint::VERTICAL;
   gridLayoutGroup->SetConstraint(vertical ? GridLayoutGroup::Constraint::FixedRowCount
                                           : GridLayoutGroup::Constraint::FixedColumnCount);
+  // Again each frame, so that counts changed after creation lay out as they size.
+  gridLayoutGroup->SetConstraintCount(count);
+  gridLayoutGroup->SetSpacing({static_cast<float>(spacing), static_cast<float>(spacing)});
   const float constrainedExtent = vertical ? containerHeight : containerWidth;
   const float freeExtent = vertical ? containerWidth : containerHeight;
   const int children = static_cast<int>(GetSceneObject().ChildCount());
