@@ -56,6 +56,7 @@
 #include "shell/Scenes.h"
 #include "shell/UtilityApplication.h"
 #include "widgets/DialogsInstall.h"
+#include "widgets/SmallWidgetsInstall.h"
 #include "widgets/UIParticleTemplates.h"
 
 namespace {
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
-  TambleEngine::GraphicalInterface::UIParticleTemplates::Install();
+  TambleEngine::GraphicalInterface::SmallWidgets::Install();
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +

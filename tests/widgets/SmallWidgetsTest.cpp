@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {147.5f, 100.0f}, 3},
         GridCase{"MultiplierRows", V, 2, 0, {400, 200}, 4, Grid::FitType::FitAllMultiplier, {0.1f, 0.5f}, -1,
                  {40.0f, 50.0f}, 2}),
-    [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GridCase>& param) { return std::string(param.param.name); });
 
 class GridFaultsTest : public GridLayoutDynamicSizeTest {};
 
