@@ -126,7 +126,9 @@ Screen& Animated(Screen& screen) {
 }
 
 LoadingScreenTemplates::VideoPlayerMaker DefaultVideoPlayerMaker() {
-  return [](SceneObject& object) -> UI::SpriteSequencePlayer& { return object.AddComponent<UI::SpriteSequencePlayer>(); };
+  return [](SceneObject& object) -> UI::SpriteSequencePlayer& {
+    return object.AddComponent<UI::SpriteSequencePlayer>();
+  };
 }
 
 LoadingScreenTemplates::VideoPlayerMaker& VideoPlayerMakerSlot() {

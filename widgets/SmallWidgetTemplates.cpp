@@ -50,7 +50,8 @@ ResourceInterface& BuildResourceCard(SceneObject& parent, std::string name, std:
   UI::RectTransform::Of(well.GetSceneObject()).Place({0.5f, 1}, {0.5f, 1}, {0, -14}, {140, 120});
   Circle(well.GetSceneObject(), "Icon", UI::Palette::Accent).GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f},
                                                                                       {0, 0}, {72, 72});
-  UI::Label& label = UI::Controls::CreateLabel(face.GetSceneObject(), "Title", std::move(title), UI::Palette::kSmallSize);
+  UI::Label& label =
+      UI::Controls::CreateLabel(face.GetSceneObject(), "Title", std::move(title), UI::Palette::kSmallSize);
   label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   label.GetRectTransform().Place({0.5f, 0}, {0.5f, 0}, {0, 12}, {170, 44});
 

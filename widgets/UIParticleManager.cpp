@@ -51,8 +51,9 @@ std::optional<UIParticleManager::Effect> UIParticleManager::ParseEffect(std::str
   return std::nullopt;
 }
 
-void UIParticleManager::LogMissing(Effect effect) const {
-  Debug::LogError(std::string(className) + ": Tried playing effect (" + EffectName(effect) + "), but it didn't exist.");
+void UIParticleManager::LogMissing(std::string_view kindName) {
+  Debug::LogError(std::string(className) + ": Tried playing effect (" + std::string(kindName) +
+                  "), but it didn't exist.");
 }
 
 SceneObject* UIParticleManager::TopCanvasObject() const {
@@ -63,7 +64,7 @@ SceneObject* UIParticleManager::MakeCopy(Effect effect, SceneObject* parent) {
   const auto entry = particleEffects.find(effect);
   if (entry == particleEffects.end() || entry->second.particleSystem.empty() ||
       !Platform::Engine::Templates::Exists(entry->second.particleSystem)) {
-    LogMissing(effect);
+    LogMissing(EffectName(effect));
     return nullptr;
   }
   EffectListHolder& holder = entry->second;
@@ -75,7 +76,7 @@ SceneObject* UIParticleManager::MakeCopy(Effect effect, SceneObject* parent) {
     Platform::Engine::World::Destroy(copy);
     copy = nullptr;
   }
-  if (!copy) LogMissing(effect);
+  if (!copy) LogMissing(EffectName(effect));
   return copy;
 }
 

@@ -68,6 +68,8 @@ public:
 
   static std::string EffectName(Effect effect);
   static std::optional<Effect> ParseEffect(std::string_view name);
+  // The error of a kind that has no template, by the kind's name.
+  static void LogMissing(std::string_view kindName);
 
 private:
   // Steps shared by every placement: the template's check, the cool-down
@@ -79,7 +81,6 @@ private:
   Platform::Engine::SceneObject* TopCanvasObject() const;
   static Platform::Engine::Routine DestroyAfter(Platform::Engine::Handle<Platform::Engine::SceneObject> copy,
                                                 float seconds);
-  void LogMissing(Effect effect) const;
 
   static Platform::Engine::Handle<UIParticleManager> instance;
 };

@@ -3,7 +3,6 @@
 #include <array>
 #include <memory>
 
-#include "foundation/Debug.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
@@ -57,8 +56,7 @@ public:
     UIParticleManager* manager = UIParticleManager::Instance();
     if (!manager) return;
     if (!effect) {
-      Debug::LogError(std::string(UIParticleManager::className) + ": Tried playing effect (" + kind +
-                      "), but it didn't exist.");
+      UIParticleManager::LogMissing(kind);
       return;
     }
     manager->PlayAt(position, *effect, destroyWhenDone, scale);

@@ -98,8 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"FitAllSixChildren", H, 2, 5, {300, 400}, 6, Grid::FitType::FitAll, {1, 1}, -1, {147.5f, 131.667f}, 3},
         GridCase{"FitAllOneChild", H, 2, 5, {300, 400}, 1, Grid::FitType::FitAll, {1, 1}, -1, {147.5f, 197.5f}, 2},
         // The fourth row overflows the container.
-        GridCase{"FitAllSevenChildren", H, 2, 5, {300, 400}, 7, Grid::FitType::FitAll, {1, 1}, -1, {147.5f, 131.667f}, 3},
-        GridCase{"AspectRatioRows", V, 3, 4, {500, 300}, 6, Grid::FitType::AspectRatio, {1, 1}, -1, {97.333f, 97.333f}, 2},
+        GridCase{"FitAllSevenChildren", H, 2, 5, {300, 400}, 7, Grid::FitType::FitAll, {1, 1}, -1,
+                 {147.5f, 131.667f}, 3},
+        GridCase{"AspectRatioRows", V, 3, 4, {500, 300}, 6, Grid::FitType::AspectRatio, {1, 1}, -1,
+                 {97.333f, 97.333f}, 2},
         GridCase{"PreferredCount", H, 2, 5, {300, 400}, 6, Grid::FitType::FitConstraintAndPreferredSize, {1, 1}, 4,
                  {147.5f, 100.0f}, 3},
         GridCase{"MultiplierRows", V, 2, 0, {400, 200}, 4, Grid::FitType::FitAllMultiplier, {0.1f, 0.5f}, -1,
@@ -189,8 +191,9 @@ TEST_F(ShowObjectTest, AnUnknownKeyIsLoggedAndHidesAll) {
   show->SetDisplayKey("X", false);
   EXPECT_EQ(Shown(), 0);
   EXPECT_EQ(show->GetCurrentKey(), "X");
-  EXPECT_NE(LogText().find("TambleEngine.GraphicalInterface.ShowObject: The given key (X) didn't exist in this object."),
-            std::string::npos);
+  EXPECT_NE(
+      LogText().find("TambleEngine.GraphicalInterface.ShowObject: The given key (X) didn't exist in this object."),
+      std::string::npos);
 }
 
 TEST_F(ShowObjectTest, TheEaseInGrowsFromNothingAndThePopReturnsToItsScale) {
