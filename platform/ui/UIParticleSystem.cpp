@@ -8,18 +8,7 @@
 #include "platform/ui/BuiltinSprites.h"
 
 namespace Platform::UI {
-namespace {
-
-// Each new system gets its own sequence, the same in every run.
-std::uint32_t NextSeed() {
-  static std::uint32_t counter = 0x9e3779b9u;
-  counter = counter * 1664525u + 1013904223u;
-  return counter ? counter : 1;
-}
-
-}  // namespace
-
-UIParticleSystem::UIParticleSystem() : seed_(NextSeed()) { SetRaycastTarget(false); }
+UIParticleSystem::UIParticleSystem() { SetRaycastTarget(false); }
 
 void UIParticleSystem::Awake() {
   if (main.playOnAwake) Play();
@@ -28,6 +17,8 @@ void UIParticleSystem::Awake() {
 void UIParticleSystem::Update() { Simulate(static_cast<float>(Engine::Clock::DeltaTime())); }
 
 void UIParticleSystem::Play() {
+  // Bursts of different frames differ, and a run on the manual clock repeats itself.
+  if (!seeded_) SetRandomSeed(static_cast<std::uint32_t>(Engine::Clock::FrameCount()) * 2654435761u + 0x9e3779b9u);
   playing_ = true;
   time_ = 0.0f;
   Emit();

@@ -47,7 +47,11 @@ public:
   float PlayTime() const { return time_; }
   // Advances by `seconds` (the frame does this with the game clock).
   void Simulate(float seconds);
-  void SetRandomSeed(std::uint32_t seed) { seed_ = seed ? seed : 1; }
+  // Fixed from the first play on (by the frame, unless set before).
+  void SetRandomSeed(std::uint32_t seed) {
+    seed_ = seed ? seed : 1;
+    seeded_ = true;
+  }
 
   std::shared_ptr<Render::Texture> MainTexture() const override;
   void PopulateMesh(MeshBuilder& mesh, const PopulateContext& context) const override;
@@ -71,7 +75,8 @@ private:
   std::vector<Particle> particles_;
   bool playing_ = false;
   float time_ = 0.0f;
-  std::uint32_t seed_;
+  std::uint32_t seed_ = 1;
+  bool seeded_ = false;
 };
 
 }  // namespace Platform::UI
