@@ -150,6 +150,16 @@ TEST_F(GridFaultsTest, APreferredCountBelowOneLogsOncePerValueAndKeepsTheFreeAxi
   EXPECT_EQ(Occurrences(LogText(), message), 2u);
 }
 
+TEST_F(GridFaultsTest, AnUnknownFitTypeLogsOnceAndLeavesTheCells) {
+  Grid& grid = MakeGrid({"", H, 2, 5, {300, 400}, 6, Grid::FitType::FitAll, {1, 1}, -1, {}, 0});
+  grid.fitType = static_cast<Grid::FitType>(7);
+  grid.constraintCount = 3;
+  Frames(4);
+  EXPECT_EQ(Occurrences(LogText(), "TambleEngine.GraphicalInterface.GridLayoutDynamicSize: Invalid fit type."), 1u);
+  EXPECT_NEAR(grid.GridLayout()->CellSize().x, 147.5f, 0.01);
+  EXPECT_NEAR(grid.GridLayout()->CellSize().y, 131.667f, 0.01);
+}
+
 // ---- The keyed display ----
 
 class ShowObjectTest : public SmallWidgetFixture {
