@@ -56,6 +56,8 @@
 #include "shell/Scenes.h"
 #include "shell/UtilityApplication.h"
 #include "widgets/DialogsInstall.h"
+#include "widgets/SmallWidgetsInstall.h"
+#include "widgets/UIParticleTemplates.h"
 
 namespace {
 
@@ -129,7 +131,7 @@ void RegisterScenes() {
   using namespace TambleEngine::GraphicalInterface;
   using Index = SceneHandler::SceneIndex;
   using Type = GraphicalInterfaceManager::SectionType;
-  Scenes::RegisterPersistentHost();
+  Scenes::RegisterPersistentHost(UIParticleTemplates::AddManager);
   Scenes::RegisterStartupScenes();
   Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
   Scenes::RegisterSectionScene<Editor::EditorSection>(Index::EDIT, "EDIT", Type::EDITOR);
@@ -220,6 +222,7 @@ int main(int argc, char** argv) {
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
+  TambleEngine::GraphicalInterface::SmallWidgets::Install();
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +

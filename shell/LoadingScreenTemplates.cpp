@@ -1,5 +1,7 @@
 #include "shell/LoadingScreenTemplates.h"
 
+#include <utility>
+
 #include "platform/engine/Clock.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Templates.h"
@@ -123,13 +125,24 @@ Screen& Animated(Screen& screen) {
   return screen;
 }
 
+LoadingScreenTemplates::VideoPlayerMaker DefaultVideoPlayerMaker() {
+  return [](SceneObject& object) -> UI::SpriteSequencePlayer& {
+    return object.AddComponent<UI::SpriteSequencePlayer>();
+  };
+}
+
+LoadingScreenTemplates::VideoPlayerMaker& VideoPlayerMakerSlot() {
+  static LoadingScreenTemplates::VideoPlayerMaker maker = DefaultVideoPlayerMaker();
+  return maker;
+}
+
 // A drawing that draws itself above the text, in place of the spinner.
 LoadingScreenBase& BuildVideo(SceneObject& parent) {
   auto& screen = BuildRoot<LoadingScreenVideo>(parent, "IllustratedDrawing", Look::Full);
   SceneObject& card = AddCard(screen.GetSceneObject(), {560, 340});
   UI::Image& drawing = UI::Controls::CreateImage(card, "Drawing", nullptr, UI::Palette::Ink);
   UI::RectTransform::Of(drawing.GetSceneObject()).Place({0.5f, 1}, {0.5f, 1}, {0, -20}, {128, 128});
-  auto& player = drawing.GetSceneObject().AddComponent<UI::SpriteSequencePlayer>();
+  auto& player = VideoPlayerMakerSlot()(drawing.GetSceneObject());
   player.displayImage = &drawing;
   player.spriteList = LoadingScreenArtwork::DrawingFrames();
   player.interval = 0.12f;
@@ -216,6 +229,10 @@ LoadingScreenBase& BuildLevelInfo(SceneObject& parent) {
 }
 
 }  // namespace
+
+void LoadingScreenTemplates::SetVideoPlayerMaker(VideoPlayerMaker maker) {
+  VideoPlayerMakerSlot() = maker ? std::move(maker) : DefaultVideoPlayerMaker();
+}
 
 void LoadingScreenTemplates::Register() {
   Platform::Engine::Templates::Register(LoadingScreenManagerBehaviour::templatePath, [](SceneObject& root) {

@@ -7,11 +7,26 @@
 // screen shows the level and waits for its play button.
 #pragma once
 
+#include <functional>
+
+namespace Platform::Engine {
+class SceneObject;
+}
+namespace Platform::UI {
+class SpriteSequencePlayer;
+}
+
 namespace TambleEngine::GraphicalInterface {
 
 class LoadingScreenTemplates {
 public:
+  // Adds the flip-book of the scene-change drawing to its object. The
+  // widgets layer installs its SpriteVideoPlayer; until then, and with
+  // none, the platform's flip-book plays.
+  using VideoPlayerMaker = std::function<Platform::UI::SpriteSequencePlayer&(Platform::Engine::SceneObject&)>;
+
   static void Register();
+  static void SetVideoPlayerMaker(VideoPlayerMaker maker);
 };
 
 }  // namespace TambleEngine::GraphicalInterface

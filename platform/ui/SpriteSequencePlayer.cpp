@@ -13,7 +13,7 @@ void SpriteSequencePlayer::TogglePlay(bool play, FinishedAction onFinishedPlayin
   }
   if (!play) return;
   onFinishedPlaying_ = std::move(onFinishedPlaying);
-  if (IsActiveAndEnabled()) playing_ = StartRoutine(Play());
+  if (IsActiveAndEnabled()) playing_ = StartPlayback(Play());
 }
 
 void SpriteSequencePlayer::Clear() {

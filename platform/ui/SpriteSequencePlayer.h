@@ -1,11 +1,14 @@
 // A flip-book: shows a list of sprites one after another in an image, a
 // fixed interval apart, once or in a loop. It stands in for the video a
 // screen would play: the frames are sprites, so any platform can show them.
-// Playback runs on the component and stops when it is disabled.
+// Playback runs on the component and stops when it is disabled. The game's
+// player derives from it to start its playback its own way and to play by
+// its own rules.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -16,7 +19,7 @@ namespace Platform::UI {
 
 class Image;
 
-class SpriteSequencePlayer final : public Engine::Component {
+class SpriteSequencePlayer : public Engine::Component {
 public:
   using FinishedAction = std::function<void()>;
 
@@ -41,9 +44,9 @@ public:
 
 protected:
   void OnDisable() override { TogglePlay(false); }
-
-private:
-  Engine::Routine Play();
+  // One playback, and how it is started on the component.
+  virtual Engine::Routine Play();
+  virtual Engine::RoutineHandle StartPlayback(Engine::Routine routine) { return StartRoutine(std::move(routine)); }
 
   Engine::RoutineHandle playing_;
   FinishedAction onFinishedPlaying_;

@@ -1,0 +1,41 @@
+#include "platform/ui/GridLayoutGroup.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Platform::UI {
+
+int GridLayoutGroup::ColumnCount(int childCount) const {
+  switch (constraint_) {
+    case Constraint::FixedColumnCount: return constraintCount_;
+    case Constraint::FixedRowCount: return std::max(1, (childCount + constraintCount_ - 1) / constraintCount_);
+    case Constraint::Flexible: break;
+  }
+  const float width = RectTransform::Of(GetSceneObject()).Size().x - static_cast<float>(padding_.left + padding_.right);
+  const float step = cellSize_.x + spacing_.x;
+  if (step <= 0) return std::max(1, childCount);
+  return std::max(1, static_cast<int>((width + spacing_.x) / step));
+}
+
+void GridLayoutGroup::Apply() {
+  std::vector<RectTransform*> children;
+  const Engine::SceneObject& object = GetSceneObject();
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+    Engine::SceneObject* child = object.Child(i);
+    if (child && child->ActiveSelf()) children.push_back(&RectTransform::Of(*child));
+  }
+  const int columns = ColumnCount(static_cast<int>(children.size()));
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const int column = static_cast<int>(i) % columns;
+    const int row = static_cast<int>(i) / columns;
+    const float x = static_cast<float>(padding_.left) + static_cast<float>(column) * (cellSize_.x + spacing_.x);
+    const float y = static_cast<float>(padding_.top) + static_cast<float>(row) * (cellSize_.y + spacing_.y);
+    // Anchored to the upper-left corner, pivot in the cell's upper-left.
+    children[i]->Place({0.0f, 1.0f}, {0.0f, 1.0f}, {x, -y}, cellSize_);
+  }
+}
+
+}  // namespace Platform::UI

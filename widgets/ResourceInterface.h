@@ -1,0 +1,29 @@
+// The card of a resource on the shelves: a button with a value badge that
+// shows only for values above 0, the value in the shortest form that reads
+// back as the same float (2.5 shows "2.5"). Main thread only.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/ButtonInterface.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+class ResourceInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.ResourceInterface";
+
+  std::string ClassName() const override { return className; }
+
+  Platform::UI::RectTransform* assetValueHolder = nullptr;
+  Platform::UI::Label* assetValueText = nullptr;
+
+  // The AssetValue property (write only).
+  void SetAssetValue(float value);
+
+  static std::string FormatValue(float value);
+};
+
+}  // namespace TambleEngine::GraphicalInterface
