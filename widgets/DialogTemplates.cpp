@@ -16,6 +16,7 @@
 #include "shell/SortingOrderUIManager.h"
 #include "shell/UIHandler.h"
 #include "widgets/ConfirmScreen.h"
+#include "widgets/InputDialogTemplates.h"
 #include "widgets/MultiSelectionScreen.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -132,11 +133,13 @@ void DialogTemplates::Register() {
     });
   }
   Platform::Engine::Templates::Register(PathOf(basicMultiSelectionScreen), BuildMultiSelection);
+  InputDialogTemplates::Register();
 }
 
 void DialogTemplates::Unregister() {
   for (const ConfirmLook& look : confirmLooks) Platform::Engine::Templates::Unregister(PathOf(look.name));
   Platform::Engine::Templates::Unregister(PathOf(basicMultiSelectionScreen));
+  InputDialogTemplates::Unregister();
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -24,7 +24,7 @@ public:
   static constexpr const char* feedbackConfirmScreen = "FeedbackConfirmScreen";
   static constexpr const char* basicMultiSelectionScreen = "BasicMultiSelectionScreen";
 
-  // Registers (or replaces) every template above.
+  // Registers (or replaces) every template above and the value dialogs'.
   static void Register();
   static void Unregister();
 

@@ -56,8 +56,15 @@ TEST_F(MultiSelectionScreenTest, EachActionGetsItsButtonTheRestAreHiddenAndAChoi
 
 TEST_F(MultiSelectionScreenTest, CancelRunsItsCallbackAndMoreActionsThanButtonsAreRefused) {
   MultiSelectionScreen& refused = Open();
-  refused.Set("Too many", {Note("a"), Note("b"), Note("c"), Note("d")}, true, Action());
+  const Handle<SceneObject> refusedObject(&refused.GetSceneObject());
+  refused.Set("Too many", {Note("a"), Note("b"), Note("c"), Note("d")}, true, Note("cancel"));
   EXPECT_FALSE(UIHandler::IsUILocked());
+  // Closed at once, so that no dialog stands whose buttons do nothing.
+  EXPECT_FALSE(refused.GetSceneObject().ActiveSelf());
+  Frames(1);
+  EXPECT_TRUE(refusedObject.IsDestroyed());
+  EXPECT_EQ(answers, (std::vector<std::string>{"destroyed"}));
+  answers.clear();
   EXPECT_NE(LogText().find("TambleEngine.GraphicalInterface.MultiSelectionScreen: Tried setting more actions then "
                            "there were buttons, returning."),
             std::string::npos);
