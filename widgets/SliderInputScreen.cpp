@@ -67,7 +67,9 @@ void SliderInputScreen::Set(const std::string& info, float start, float minimum,
 void SliderInputScreen::OnSliderChanged(float fraction) {
   if (!std::isfinite(fraction)) fraction = 0.0f;
   if (slider) slider->SetValueWithoutNotify(fraction);
-  const double value = static_cast<double>(minVal) + (static_cast<double>(maxVal) - minVal) * fraction;
+  // In single precision, as the slider keeps it: 0.35 of 0..10 is then
+  // exactly 3.5, which goes to 4.
+  const auto value = static_cast<double>(minVal + (maxVal - minVal) * fraction);
   // nearbyint rounds halves to the even neighbour in the default mode.
   currValue = static_cast<float>(useDecimals ? std::nearbyint(value * 10.0) / 10.0 : std::nearbyint(value));
   if (valueText) valueText->SetText(FormatValue(currValue, useDecimals));
