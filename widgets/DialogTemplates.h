@@ -23,6 +23,7 @@ public:
   static constexpr const char* promptToEditorScreen = "PromptToEditorScreen";
   static constexpr const char* feedbackConfirmScreen = "FeedbackConfirmScreen";
   static constexpr const char* basicMultiSelectionScreen = "BasicMultiSelectionScreen";
+  static constexpr const char* eventShelfSelectionScreen = "EventShelfSelectionScreen";
 
   // Registers (or replaces) every template above and the value dialogs'.
   static void Register();

@@ -15,6 +15,8 @@
 #include "widgets/InputScreen.h"
 #include "widgets/InputUserNameScreen.h"
 #include "widgets/MultiSelectionScreen.h"
+#include "widgets/Shelf.h"
+#include "widgets/ShelfSelectionScreen.h"
 #include "widgets/SliderInputScreen.h"
 #include "widgets/support/DialogFixture.h"
 
@@ -65,6 +67,20 @@ TEST_F(DialogRenderTest, TheMultiSelectionTemplate) {
   ASSERT_NE(screen, nullptr);
   screen->Set("Where do you want to go next?", {Action(), Action()}, true, Action());
   ExpectMatches(DialogTemplates::basicMultiSelectionScreen);
+}
+
+TEST_F(DialogRenderTest, TheShelfSelectionTemplate) {
+  ShelfSelectionScreen* screen = ShelfSelectionScreen::CreateStandardScreen(DialogTemplates::eventShelfSelectionScreen);
+  ASSERT_NE(screen, nullptr);
+  std::vector<std::shared_ptr<Shelf::SelectContent>> contests;
+  for (const char* name : {"Castles", "Caves", "Clouds"}) {
+    struct Contest final : Shelf::SelectContent {
+      using SelectContent::SelectContent;
+    };
+    contests.push_back(std::make_shared<Contest>(name));
+  }
+  screen->Set("Which contest do you want to enter?", contests[1], contests, {}, true, Action());
+  ExpectMatches(DialogTemplates::eventShelfSelectionScreen);
 }
 
 TEST_F(DialogRenderTest, TheTextTemplates) {
