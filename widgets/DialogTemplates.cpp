@@ -28,9 +28,7 @@ using Platform::Engine::SceneObject;
 namespace UI = Platform::UI;
 
 constexpr UI::Vector2 centre{0.5f, 0.5f};
-constexpr UI::Vector2 buttonSize{220.0f, 72.0f};
-
-std::string PathOf(std::string_view name) { return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name); }
+constexpr UI::Vector2 buttonSize = DialogTemplates::buttonSize;
 
 struct ConfirmLook {
   const char* name;
@@ -85,6 +83,10 @@ void BuildShelfSelection(SceneObject& root) {
 }
 
 }  // namespace
+
+std::string DialogTemplates::PathOf(std::string_view name) {
+  return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name);
+}
 
 SceneObject& DialogTemplates::BuildPopUp(SceneObject& root) {
   UI::Controls::AddCanvas(root, SortingOrderUIManager::popUpScreenSortOrder);

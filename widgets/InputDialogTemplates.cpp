@@ -12,7 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
-#include "shell/UIHandler.h"
 #include "widgets/DialogTemplates.h"
 #include "widgets/InputProjectNameScreen.h"
 #include "widgets/InputScreen.h"
@@ -28,9 +27,7 @@ namespace UI = Platform::UI;
 constexpr UI::Vector2 top{0.5f, 1.0f};
 constexpr UI::Vector2 bottom{0.5f, 0.0f};
 constexpr UI::Vector2 centre{0.5f, 0.5f};
-constexpr UI::Vector2 buttonSize{220.0f, 72.0f};
-
-std::string PathOf(std::string_view name) { return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name); }
+constexpr UI::Vector2 buttonSize = DialogTemplates::buttonSize;
 
 UI::RectTransform& Rect(SceneObject& object) { return UI::RectTransform::Of(object); }
 
@@ -132,21 +129,21 @@ void BuildSlider(SceneObject& root) {
 
 void InputDialogTemplates::Register() {
   for (const TextLook& look : plainTextLooks) {
-    Platform::Engine::Templates::Register(PathOf(look.name), [look](SceneObject& root) {
+    Platform::Engine::Templates::Register(DialogTemplates::PathOf(look.name), [look](SceneObject& root) {
       BuildTextLayout(root, root.AddComponent<InputScreen>(), look);
     });
   }
-  Platform::Engine::Templates::Register(PathOf(projectNameInputScreen), [](SceneObject& root) {
+  Platform::Engine::Templates::Register(DialogTemplates::PathOf(projectNameInputScreen), [](SceneObject& root) {
     BuildTextLayout(root, root.AddComponent<InputProjectNameScreen>(), projectNameLook);
   });
-  Platform::Engine::Templates::Register(PathOf(userNameInputScreen), BuildUserName);
-  Platform::Engine::Templates::Register(PathOf(sliderInputScreen), BuildSlider);
+  Platform::Engine::Templates::Register(DialogTemplates::PathOf(userNameInputScreen), BuildUserName);
+  Platform::Engine::Templates::Register(DialogTemplates::PathOf(sliderInputScreen), BuildSlider);
 }
 
 void InputDialogTemplates::Unregister() {
   for (const char* name : {projectNameInputScreen, userNameInputScreen, levelDescriptionInputScreen, bigInputScreen,
                            sliderInputScreen}) {
-    Platform::Engine::Templates::Unregister(PathOf(name));
+    Platform::Engine::Templates::Unregister(DialogTemplates::PathOf(name));
   }
 }
 
