@@ -130,6 +130,19 @@ TEST_F(ImageConfirmScreenTest, ClosingItWithoutItsConfirmLiftsThePause) {
   EXPECT_FALSE(UIHandler::IsUILocked());
 }
 
+TEST_F(ImageConfirmScreenTest, AConfirmByCodeBeforeTheCoolDownAnswersOnceAndClosesWhenItEnds) {
+  ImageConfirmScreen* screen = ImageConfirmScreen::CreateConfirmScreen(pictureScreen);
+  ASSERT_NE(screen, nullptr);
+  const Handle<SceneObject> object(&screen->GetSceneObject());
+  screen->Set(nullptr, {"Title"}, Note("confirm"));
+  screen->ForceConfirm();
+  screen->ForceConfirm();
+  EXPECT_EQ(answers, (std::vector<std::string>{"confirm"}));
+  EXPECT_FALSE(UIHandler::IsUILocked());
+  PastCoolDown();
+  EXPECT_TRUE(object.IsDestroyed());
+}
+
 TEST_F(ImageConfirmScreenTest, NoTextureKeepsThePictureAndExtraTextsAreLogged) {
   ImageConfirmScreen* screen = ImageConfirmScreen::CreateConfirmScreen(pictureScreen);
   ASSERT_NE(screen, nullptr);
