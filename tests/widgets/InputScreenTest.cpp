@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "platform/ui/BuiltinSprites.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScriptedInput.h"
 #include "widgets/EquippedAvatarSource.h"
 #include "widgets/InputDialogTemplates.h"
 #include "widgets/InputProjectNameScreen.h"
@@ -185,6 +188,24 @@ TEST_F(InputDialogTest, TheUserNameDialogFiltersOnOneLineAndShowsTheEquippedAvat
   plain.Set("Name?", 4, 15, false, NoteText(), KeyboardType::NamePhonePad, "", InputScreen::InputType::USERNAME,
             LineType::SingleLine);
   EXPECT_EQ(plain.avatarDisplay->GetSprite(), authored);
+}
+
+TEST_F(InputDialogTest, TypedCharactersOutsideTheKindAreRemovedAsTheyAreTyped) {
+  SceneObject::Create("EventSystem")->AddComponent<Platform::UI::EventSystem>();
+  InputUserNameScreen& screen = Track(InputUserNameScreen::CreateUserNameInputScreen());
+  screen.Set("Name?", 4, 15, true, NoteText(), KeyboardType::NamePhonePad, "", InputScreen::InputType::USERNAME,
+             LineType::SingleLine);
+  Wait(0.5);  // past the entry effects
+  auto& rect = Platform::UI::RectTransform::Of(screen.input->GetSceneObject());
+  Platform::UI::ScriptedInput::PressMouse(rect.LocalPointToScreen(rect.GetRect().Center()));
+  Frames(1);
+  Platform::UI::ScriptedInput::ReleaseMouse();
+  Frames(1);
+  ASSERT_TRUE(screen.input->IsFocused());
+  Platform::UI::ScriptedInput::Type("Jo e!_");
+  Frames(1);
+  EXPECT_EQ(screen.input->Text(), "Joe_");
+  EXPECT_TRUE(ConfirmShown(screen));
 }
 
 TEST_F(InputDialogTest, TheNamedDialogsRefuseTheGenericForms) {
