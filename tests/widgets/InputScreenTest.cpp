@@ -112,12 +112,13 @@ TEST_F(InputDialogTest, ATextDialogShowsTheLengthMessageUntilTheTrimmedTextFitsA
 
 TEST_F(InputDialogTest, LengthsAreCountedInUtf16Units) {
   struct Case {
-    const char* text;
+    std::string text;
     bool valid;
   };
   // Limits 3 to 4: "£" and "€" count one, a character outside the basic plane two.
-  const std::vector<Case> cases = {{"£€£", true}, {"ab", false}, {"\xF0\x9F\x98\x80" "a", true},
-                                   {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", true}, {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "a", false}};
+  const std::string face = "\xF0\x9F\x98\x80";
+  const std::vector<Case> cases = {
+      {"£€£", true}, {"ab", false}, {face + "a", true}, {face + face, true}, {face + face + "a", false}};
   InputScreen& screen = OpenText("", 3, 4);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
