@@ -48,7 +48,9 @@ void BaseConfirmScreen::OnInit() {
   isReady = false;
   const Handle<BaseConfirmScreen> self(this);
   Utility::Coroutine::Invoke([self] {
-    if (self) self->isReady = true;
+    if (!self) return;
+    self->isReady = true;
+    if (self->destroyWhenReady) self->DestroyInterface();
   }, activationCooldown);
   forceCloseActive = true;
   forceClicksPerformed = 0;
@@ -80,7 +82,7 @@ void BaseConfirmScreen::SetActive(bool active) {
   }
 }
 
-bool BaseConfirmScreen::CanDestroy() const { return BaseInterface::CanDestroy() && isReady; }
+bool BaseConfirmScreen::CanDestroy() const { return BaseInterface::CanDestroy() && (isReady || closingAtOnce); }
 
 bool BaseConfirmScreen::DestroyInterface() {
   if (!CanDestroy()) return false;
@@ -99,6 +101,43 @@ bool BaseConfirmScreen::DestroyInterface() {
 void BaseConfirmScreen::PauseUntilClosed() {
   pausedPageMoves = true;
   UIHandler::Pause();
+}
+
+bool BaseConfirmScreen::TakeAnswer() {
+  if (answerTaken || isDestroying) return false;
+  answerTaken = true;
+  return true;
+}
+
+void BaseConfirmScreen::DestroyWhenReady() {
+  if (!DestroyInterface() && !isDestroying) destroyWhenReady = true;
+}
+
+void BaseConfirmScreen::CloseAtOnce() {
+  if (isDestroying) return;
+  answerTaken = true;
+  for (BaseInterface* widget : GetSceneObject().GetComponentsInChildren<BaseInterface>(true)) {
+    widget->ToggleColliders(false);
+  }
+  GetSceneObject().SetActive(false);
+  closingAtOnce = true;
+  BaseInterface::DestroyInterface();
+  isReady = false;
+  isDestroying = true;
+  if (pausedPageMoves) UIHandler::UnPause();
+}
+
+void BaseConfirmScreen::EndWithoutFade(bool destroy) {
+  if (isDestroying) return;
+  if (destroy) {
+    isReady = false;
+    isDestroying = true;
+    TryInvokeOnDestroyCallback();
+    Platform::Engine::World::Destroy(&GetSceneObject());
+  } else {
+    SetActive(false);
+  }
+  UIHandler::UnPause();
 }
 
 void BaseConfirmScreen::OnForceClick() {

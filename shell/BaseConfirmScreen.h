@@ -70,6 +70,22 @@ protected:
   void OnInit() override;
   // Pauses page moves until the pop-up is destroyed.
   void PauseUntilClosed();
+  // Takes the player's (or the code's) answer: false when one was taken
+  // already or the pop-up is on its way out, so that every answer of a
+  // dialog runs at most one callback.
+  bool TakeAnswer();
+  bool AnswerTaken() const { return answerTaken; }
+  // Destroys now when allowed, else as soon as the cool-down ends.
+  void DestroyWhenReady();
+  // A pop-up hidden for reuse takes a new answer.
+  void ResetAnswer() { answerTaken = false; }
+  // Hides and destroys the pop-up without waiting for the cool-down and
+  // without any callback, lifting its pause.
+  void CloseAtOnce();
+  // Ends an answered pop-up without fade, pooling or cool-down: the
+  // engine's plain destroy after the destroy actions, or only hiding it for
+  // reuse; then lifts the pause.
+  void EndWithoutFade(bool destroy);
 
   bool isReady = false;
   bool isDestroying = false;
@@ -81,6 +97,9 @@ private:
   std::shared_ptr<UXData> animateEnterUXData;
   bool forceCloseActive = false;
   bool pausedPageMoves = false;
+  bool answerTaken = false;
+  bool destroyWhenReady = false;
+  bool closingAtOnce = false;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -62,14 +62,17 @@ void ConfirmScreen::Confirm() {
 }
 
 void ConfirmScreen::ForceConfirm() {
+  if (!TakeAnswer()) return;
   const Action onConfirm = callbackConfirm;
   onConfirm();
-  DestroyInterface();
+  // Code may confirm before the cool-down: the dialog then goes as soon as
+  // it may, and no later press answers again.
+  DestroyWhenReady();
   UIHandler::UnPause();
 }
 
 void ConfirmScreen::Cancel() {
-  if (!AcceptsAnswer()) return;
+  if (!AcceptsAnswer() || !TakeAnswer()) return;
   const Action onCancel = callbackCancel;
   onCancel();
   DestroyInterface();

@@ -46,8 +46,9 @@ public:
   // The attention highlight and pulse of the confirm button.
   void PromptConfirm(bool prompt);
   // The confirm callback and the closing without waiting for readiness:
-  // before the cool-down the callback runs and the pause is lifted, but the
-  // dialog stays.
+  // before the cool-down the callback runs and the pause is lifted, and the
+  // dialog goes as soon as the cool-down ends. Once per dialog, like every
+  // answer.
   void ForceConfirm();
 
   // --- Authored data ---
@@ -59,8 +60,8 @@ public:
 protected:
   // Hides the dialog and binds the buttons to Confirm and Cancel.
   void OnInit() override;
-  // Ready and not on its way out.
-  bool AcceptsAnswer() const { return isReady && !isDestroying; }
+  // Ready, not answered yet and not on its way out.
+  bool AcceptsAnswer() const { return isReady && !isDestroying && !AnswerTaken(); }
   void WriteInfo(const std::string& info);
 
   Action callbackConfirm;

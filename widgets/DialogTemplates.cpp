@@ -16,7 +16,10 @@
 #include "shell/SortingOrderUIManager.h"
 #include "shell/UIHandler.h"
 #include "widgets/ConfirmScreen.h"
+#include "widgets/InputDialogTemplates.h"
+#include "widgets/ClickShelf.h"
 #include "widgets/MultiSelectionScreen.h"
+#include "widgets/ShelfSelectionScreen.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {
@@ -25,9 +28,7 @@ using Platform::Engine::SceneObject;
 namespace UI = Platform::UI;
 
 constexpr UI::Vector2 centre{0.5f, 0.5f};
-constexpr UI::Vector2 buttonSize{220.0f, 72.0f};
-
-std::string PathOf(std::string_view name) { return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name); }
+constexpr UI::Vector2 buttonSize = DialogTemplates::buttonSize;
 
 struct ConfirmLook {
   const char* name;
@@ -61,7 +62,31 @@ void BuildMultiSelection(SceneObject& root) {
   screen.cancelButton = &cancel;
 }
 
+void BuildShelfSelection(SceneObject& root) {
+  auto& screen = root.AddComponent<ShelfSelectionScreen>();
+  SceneObject& panel = DialogTemplates::BuildPopUp(root);
+  UI::RectTransform::Of(panel).Place(centre, centre, {0.0f, 0.0f}, {960.0f, 440.0f});
+  UI::Label& info = DialogTemplates::BuildInfoLabel(panel);
+  UI::RectTransform::Of(info.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {880.0f, 80.0f});
+  screen.infoText = &info;
+  // A well across the panel that holds the row of cards.
+  UI::Image& well = UI::Controls::CreatePanel(panel, "Shelf", UI::Palette::PaperShade);
+  well.SetRaycastTarget(false);
+  UI::RectTransform::Of(well.GetSceneObject()).Place(centre, centre, {0.0f, 20.0f}, {880.0f, 130.0f});
+  screen.selectionShelf = &well.GetSceneObject().AddComponent<ClickShelf>();
+  ButtonInterface& choose = DialogTemplates::BuildButton(panel, "Confirm", "Choose", UI::Palette::Success);
+  UI::RectTransform::Of(choose.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {130.0f, 32.0f}, buttonSize);
+  screen.confirmButtons.emplace_back(&choose);
+  ButtonInterface& cancel = DialogTemplates::BuildButton(panel, "Cancel", "Cancel", UI::Palette::InkMuted);
+  UI::RectTransform::Of(cancel.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {-130.0f, 32.0f}, buttonSize);
+  screen.cancelButton = &cancel;
+}
+
 }  // namespace
+
+std::string DialogTemplates::PathOf(std::string_view name) {
+  return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name);
+}
 
 SceneObject& DialogTemplates::BuildPopUp(SceneObject& root) {
   UI::Controls::AddCanvas(root, SortingOrderUIManager::popUpScreenSortOrder);
@@ -132,11 +157,15 @@ void DialogTemplates::Register() {
     });
   }
   Platform::Engine::Templates::Register(PathOf(basicMultiSelectionScreen), BuildMultiSelection);
+  Platform::Engine::Templates::Register(PathOf(eventShelfSelectionScreen), BuildShelfSelection);
+  InputDialogTemplates::Register();
 }
 
 void DialogTemplates::Unregister() {
   for (const ConfirmLook& look : confirmLooks) Platform::Engine::Templates::Unregister(PathOf(look.name));
   Platform::Engine::Templates::Unregister(PathOf(basicMultiSelectionScreen));
+  Platform::Engine::Templates::Unregister(PathOf(eventShelfSelectionScreen));
+  InputDialogTemplates::Unregister();
 }
 
 }  // namespace TambleEngine::GraphicalInterface

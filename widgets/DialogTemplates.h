@@ -6,10 +6,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Vector.h"
 #include "shell/ButtonInterface.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -23,8 +25,15 @@ public:
   static constexpr const char* promptToEditorScreen = "PromptToEditorScreen";
   static constexpr const char* feedbackConfirmScreen = "FeedbackConfirmScreen";
   static constexpr const char* basicMultiSelectionScreen = "BasicMultiSelectionScreen";
+  static constexpr const char* eventShelfSelectionScreen = "EventShelfSelectionScreen";
 
-  // Registers (or replaces) every template above.
+  // The size of a dialog button.
+  static constexpr Platform::UI::Vector2 buttonSize{220.0f, 72.0f};
+
+  // The resource path of a dialog template: "UIEssentialAssets/" + name.
+  static std::string PathOf(std::string_view name);
+
+  // Registers (or replaces) every template above and the value dialogs'.
   static void Register();
   static void Unregister();
 

@@ -59,9 +59,10 @@ void ImageConfirmScreen::Confirm() {
 }
 
 void ImageConfirmScreen::ForceConfirm() {
+  if (!TakeAnswer()) return;
   const Action onConfirm = callbackConfirm;
   onConfirm();
-  BaseConfirmScreen::DestroyInterface();
+  DestroyWhenReady();
   UIHandler::UnPause();
 }
 

@@ -18,6 +18,8 @@ void MultiSelectionScreen::Set(const std::string& info, const std::vector<Action
                                Action onCancel) {
   if (actions.size() > buttons.size()) {
     Debug::LogError(std::string(className) + ": Tried setting more actions then there were buttons, returning.");
+    // A visible dialog whose buttons do nothing could never be answered.
+    CloseAtOnce();
     return;
   }
   if (infoText) infoText->SetText(info);
@@ -45,13 +47,13 @@ void MultiSelectionScreen::Set(const std::string& info, const std::vector<Action
 }
 
 void MultiSelectionScreen::Choose(const Action& action) {
-  if (!isReady) return;
+  if (!isReady || !TakeAnswer()) return;
   action();
   DestroyInterface();
 }
 
 void MultiSelectionScreen::Cancel() {
-  if (!isReady) return;
+  if (!isReady || !TakeAnswer()) return;
   const Action onCancel = callbackCancel;
   onCancel();
   DestroyInterface();

@@ -29,7 +29,8 @@ public:
                                                     std::shared_ptr<UXData> uxData = nullptr);
 
   // Button i runs action i; buttons without an action are hidden. More
-  // actions than buttons is refused (logged) and changes nothing.
+  // actions than buttons is refused: logged, and the dialog closed at once
+  // without a callback or a pause.
   void Set(const std::string& info, const std::vector<Action>& actions, bool useCancelButton, Action onCancel);
   void Cancel();
 

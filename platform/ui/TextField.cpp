@@ -54,7 +54,7 @@ void TextField::Assign(std::u32string chars, bool notify) {
   std::u32string accepted;
   for (char32_t c : chars) {
     if (characterLimit_ > 0 && static_cast<int>(accepted.size()) >= characterLimit_) break;
-    if (Accepts(contentType_, accepted, accepted.size(), c)) accepted.push_back(c);
+    if (Allows(accepted, accepted.size(), c)) accepted.push_back(c);
   }
   const bool changed = accepted != chars_;
   chars_ = std::move(accepted);
@@ -83,6 +83,16 @@ void TextField::SetCharacterLimit(int limit) {
 void TextField::SetContentType(ContentType type) {
   contentType_ = type;
   Assign(chars_, true);
+}
+
+void TextField::SetLineType(LineType type) {
+  lineType_ = type;
+  Assign(chars_, true);
+}
+
+bool TextField::Allows(const std::u32string& text, std::size_t position, char32_t c) const {
+  if (c == U'\n') return lineType_ == LineType::MultiLineNewline;
+  return Accepts(contentType_, text, position, c);
 }
 
 void TextField::SetCaretPosition(int position) {
@@ -138,7 +148,7 @@ void TextField::Insert(std::string_view utf8) {
   for (char32_t c : internal::DecodeUtf8(utf8)) {
     if (characterLimit_ > 0 && static_cast<int>(chars_.size()) >= characterLimit_) break;
     const auto at = static_cast<std::size_t>(caret_);
-    if (!Accepts(contentType_, chars_, at, c)) continue;
+    if (!Allows(chars_, at, c)) continue;
     chars_.insert(chars_.begin() + static_cast<std::ptrdiff_t>(at), c);
     ++caret_;
     any = true;
@@ -178,6 +188,10 @@ void TextField::Update() {
       case Key::End: SetCaretPosition(size); break;
       case Key::Return:
       case Key::KeypadEnter:
+        if (lineType_ == LineType::MultiLineNewline) {
+          Insert("\n");
+          break;
+        }
         onSubmit_.Notify(text_);
         DeactivateInputField();
         break;

@@ -1,7 +1,8 @@
-// The toolkit text field, one line: a press focuses it and puts the caret
+// The toolkit text field, one line unless asked for more: a press focuses it and puts the caret
 // at the pointer; typed text goes in at the caret, filtered by the content
 // type and held to the character limit; Backspace, Delete, the arrows, Home
-// and End edit and move; Return submits and ends editing; Escape restores
+// and End edit and move; Return submits and ends editing (in a multi-line
+// field that keeps new lines it starts a new line instead); Escape restores
 // the text it had when editing began; a press elsewhere ends editing.
 //
 // The label shows the text as written, never as markup: a player's "<b>"
@@ -25,6 +26,21 @@ class Image;
 class TextField : public Selectable {
 public:
   enum class ContentType { Standard, Alphanumeric, IntegerNumber, DecimalNumber, Password };
+  enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
+  // The on-screen keyboard a touch device shows for the field; kept for
+  // callers, as desktops type on their own keyboard.
+  enum class KeyboardType {
+    Default,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    URL,
+    NumberPad,
+    PhonePad,
+    NamePhonePad,
+    EmailAddress,
+    Social,
+    Search
+  };
   static constexpr double kCaretBlinkPeriod = 1.0;  // seconds; shown the first half
 
   const std::string& Text() const { return text_; }
@@ -40,6 +56,11 @@ public:
   void SetCharacterLimit(int limit);
   ContentType GetContentType() const { return contentType_; }
   void SetContentType(ContentType type);
+  // Switching to a kind without new lines removes those the text has.
+  LineType GetLineType() const { return lineType_; }
+  void SetLineType(LineType type);
+  KeyboardType GetKeyboardType() const { return keyboardType_; }
+  void SetKeyboardType(KeyboardType type) { keyboardType_ = type; }
 
   bool IsFocused() const { return focused_; }
   // In characters from the start.
@@ -67,6 +88,7 @@ protected:
 
 private:
   void Assign(std::u32string chars, bool notify);
+  bool Allows(const std::u32string& text, std::size_t position, char32_t c) const;
   void Insert(std::string_view utf8);
   void Changed();
   std::string Displayed(std::size_t count) const;
@@ -83,6 +105,8 @@ private:
   Engine::Handle<Image> caretImage_;
   int characterLimit_ = 0;
   ContentType contentType_ = ContentType::Standard;
+  LineType lineType_ = LineType::SingleLine;
+  KeyboardType keyboardType_ = KeyboardType::Default;
   bool focused_ = false;
   int caret_ = 0;
   float scroll_ = 0.0f;

@@ -78,7 +78,7 @@ TEST_F(ConfirmScreenTest, AnAnswerWithinTheCoolDownIsIgnoredAndALaterOneClosesOn
     EXPECT_TRUE(UIHandler::IsUILocked());
     EXPECT_FALSE(screen.IsDestroying());
 
-    Wait(0.04);
+    Wait(0.05);
     Press(c.button(screen));
     Press(c.button(screen));
     EXPECT_EQ(answers, (std::vector<std::string>{c.callback, "destroyed"}));
@@ -151,14 +151,24 @@ TEST_F(ConfirmScreenTest, SetNativeButtonsSwitchesBetweenTheWidgetAndTheNativeBu
   EXPECT_FALSE(screen.nativeConfirmButton->GetSceneObject().ActiveSelf());
 }
 
-TEST_F(ConfirmScreenTest, ForceConfirmBeforeTheCoolDownRunsTheCallbackAndLiftsThePauseButTheDialogStays) {
+TEST_F(ConfirmScreenTest, ForceConfirmBeforeTheCoolDownAnswersOnceAndTheDialogGoesWhenTheCoolDownEnds) {
   ConfirmScreen& screen = Open();
-  screen.Set("Info", Note("confirm"), Action());
+  const Handle<SceneObject> object(&screen.GetSceneObject());
+  screen.Set("Info", Note("confirm"), Note("cancel"));
+  Wait(0.06);
+  screen.ForceConfirm();
   screen.ForceConfirm();
   EXPECT_EQ(answers, (std::vector<std::string>{"confirm"}));
   EXPECT_FALSE(UIHandler::IsUILocked());
   EXPECT_FALSE(screen.IsDestroying());
-  EXPECT_FALSE(screen.DestroyInterface());
+
+  Wait(0.04);  // still before the cool-down's end, and after it no press answers again
+  Press(*screen.confirmButton);
+  Press(*screen.cancelButton);
+  screen.nativeConfirmButton->Press();
+  Wait(0.04);  // past the cool-down: the dialog goes by itself
+  EXPECT_TRUE(object.IsDestroyed());
+  EXPECT_EQ(answers, (std::vector<std::string>{"confirm", "destroyed"}));
 }
 
 TEST_F(ConfirmScreenTest, ADialogOpenedFromAConfirmCallbackStaysOpenWithPageMovesNoLongerPaused) {

@@ -56,8 +56,15 @@ TEST_F(MultiSelectionScreenTest, EachActionGetsItsButtonTheRestAreHiddenAndAChoi
 
 TEST_F(MultiSelectionScreenTest, CancelRunsItsCallbackAndMoreActionsThanButtonsAreRefused) {
   MultiSelectionScreen& refused = Open();
-  refused.Set("Too many", {Note("a"), Note("b"), Note("c"), Note("d")}, true, Action());
+  const Handle<SceneObject> refusedObject(&refused.GetSceneObject());
+  refused.Set("Too many", {Note("a"), Note("b"), Note("c"), Note("d")}, true, Note("cancel"));
   EXPECT_FALSE(UIHandler::IsUILocked());
+  // Closed at once, so that no dialog stands whose buttons do nothing.
+  EXPECT_FALSE(refused.GetSceneObject().ActiveSelf());
+  Frames(1);
+  EXPECT_TRUE(refusedObject.IsDestroyed());
+  EXPECT_EQ(answers, (std::vector<std::string>{"destroyed"}));
+  answers.clear();
   EXPECT_NE(LogText().find("TambleEngine.GraphicalInterface.MultiSelectionScreen: Tried setting more actions then "
                            "there were buttons, returning."),
             std::string::npos);
@@ -121,6 +128,19 @@ TEST_F(ImageConfirmScreenTest, ClosingItWithoutItsConfirmLiftsThePause) {
   ASSERT_TRUE(screen->DestroyInterface());  // as a forced close or a plain close button does
   EXPECT_TRUE(answers.empty());
   EXPECT_FALSE(UIHandler::IsUILocked());
+}
+
+TEST_F(ImageConfirmScreenTest, AConfirmByCodeBeforeTheCoolDownAnswersOnceAndClosesWhenItEnds) {
+  ImageConfirmScreen* screen = ImageConfirmScreen::CreateConfirmScreen(pictureScreen);
+  ASSERT_NE(screen, nullptr);
+  const Handle<SceneObject> object(&screen->GetSceneObject());
+  screen->Set(nullptr, {"Title"}, Note("confirm"));
+  screen->ForceConfirm();
+  screen->ForceConfirm();
+  EXPECT_EQ(answers, (std::vector<std::string>{"confirm"}));
+  EXPECT_FALSE(UIHandler::IsUILocked());
+  PastCoolDown();
+  EXPECT_TRUE(object.IsDestroyed());
 }
 
 TEST_F(ImageConfirmScreenTest, NoTextureKeepsThePictureAndExtraTextsAreLogged) {

@@ -74,6 +74,23 @@ TEST_F(TextFieldTest, TypingEditsAtTheCaret) {
   EXPECT_EQ(changes_, (std::vector<std::string>{"helo", "hello", "ello", "Jello", "Jell"}));
 }
 
+TEST_F(TextFieldTest, AMultiLineFieldThatKeepsNewLinesStartsOneOnReturnAndTheOthersDropThem) {
+  field_->SetLineType(TextField::LineType::MultiLineNewline);
+  Focus();
+  Type("Once");
+  Press(Key::Return);
+  Type("upon");
+  EXPECT_TRUE(field_->IsFocused());
+  EXPECT_EQ(field_->Text(), "Once\nupon");
+  EXPECT_TRUE(submitted_.empty());
+  field_->SetLineType(TextField::LineType::MultiLineSubmit);
+  EXPECT_EQ(field_->Text(), "Onceupon");
+  field_->SetText("a\nb");
+  EXPECT_EQ(field_->Text(), "ab");
+  Press(Key::Return);
+  EXPECT_EQ(submitted_, (std::vector<std::string>{"ab"}));
+}
+
 TEST_F(TextFieldTest, ReturnSubmitsEscapeRestoresAndAPressElsewhereEnds) {
   field_->SetText("Ann");
   changes_.clear();
