@@ -158,13 +158,14 @@ private:
 
 TEST(ThreadTimerScheduler, RunsJobsOnItsOwnThreadInDueOrderAndSkipsCancelledOnes) {
   using Clock = ThreadTimerScheduler::Clock;
+  // Declared before the scheduler, which joins its thread when it goes.
+  RunJournal journal;
   std::atomic<Clock::rep> ticks{Clock::now().time_since_epoch().count()};
   ThreadTimerScheduler scheduler([&ticks] { return Clock::time_point(Clock::duration(ticks.load())); });
   const auto advance = [&](std::chrono::milliseconds by) {
     ticks += std::chrono::duration_cast<Clock::duration>(by).count();
     scheduler.TimeMoved();
   };
-  RunJournal journal;
   const auto start = scheduler.Now();
   scheduler.Schedule(start + std::chrono::milliseconds(20), journal.Note(3));
   const auto cancelled = scheduler.Schedule(start + std::chrono::milliseconds(10), journal.Note(99));
@@ -188,8 +189,8 @@ TEST(ThreadTimerScheduler, RunsJobsOnItsOwnThreadInDueOrderAndSkipsCancelledOnes
 }
 
 TEST(ThreadTimerScheduler, OnTheSystemClockAJobRunsOnceItsTimeHasCome) {
-  ThreadTimerScheduler scheduler;
   RunJournal journal;
+  ThreadTimerScheduler scheduler;
   scheduler.Schedule(scheduler.Now() + std::chrono::milliseconds(1), journal.Note(1));
   scheduler.Schedule(scheduler.Now() - std::chrono::seconds(1), journal.Note(0));
   EXPECT_EQ(journal.AwaitCount(2), (std::vector<int>{0, 1}));

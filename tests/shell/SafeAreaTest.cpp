@@ -1,10 +1,17 @@
 // The safe area: its view as fractions of the screen, the four border
-// covers, actions waiting for it, and the border switch.
+// images, actions waiting for it, the border switch, the elements that fit
+// themselves to it, and the fixed canvas sort orders.
 #include <gtest/gtest.h>
 
+#include "foundation/support/LogCapture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/SafeAreaInterface.h"
 #include "shell/SafeAreaManager.h"
 #include "shell/SortingOrderUIManager.h"
 #include "shell/UtilityApplication.h"
+#include "platform/engine/World.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {
@@ -21,12 +28,47 @@ protected:
     SceneObject* host = SceneObject::Create("ScenePersistent");
     host->AddComponent<ScenePersistent>();
     manager = &SceneObject::Create("SafeAreaManager", host)->AddComponent<SafeAreaManager>();
+    manager->BuildBorders();
     Frames(1);
   }
   void Adopt() {
     Utility::Coroutine::SafeStartCoroutine(ScenePersistent::InitializeIE(), true);
     Frames(1);
   }
+  static MinMax Anchors(const Platform::Engine::Handle<Platform::UI::Image>& border) {
+    const auto& rect = Platform::UI::RectTransform::Of(border->GetSceneObject());
+    EXPECT_EQ(rect.OffsetMin(), (Platform::UI::Vector2{0, 0}));
+    EXPECT_EQ(rect.OffsetMax(), (Platform::UI::Vector2{0, 0}));
+    return {rect.AnchorMin(), rect.AnchorMax()};
+  }
+  std::vector<bool> Shown() const {
+    std::vector<bool> shown;
+    for (const auto* border : {&manager->leftBorder, &manager->rightBorder, &manager->botBorder, &manager->topBorder}) {
+      shown.push_back((*border)->GetSceneObject().ActiveSelf());
+    }
+    return shown;
+  }
+  // An element fitted to the safe area, with its rectangle on its own object.
+  SafeAreaInterface& MakeElement(bool adaptive) {
+    auto& rect = Platform::UI::RectTransform::CreateObject("Fitted");
+    rect.SetAnchors({0.3f, 0.3f}, {0.6f, 0.6f});
+    auto& element = rect.GetSceneObject().AddComponent<SafeAreaInterface>();
+    element.myRectTransform = Platform::Engine::Handle<Platform::UI::RectTransform>(&rect);
+    element.adaptiveSafeArea = adaptive;
+    element.StartUp();
+    element.Init();
+    return element;
+  }
+  static MinMax AnchorsOf(const SafeAreaInterface& element) {
+    return {element.myRectTransform->AnchorMin(), element.myRectTransform->AnchorMax()};
+  }
+  // 10 % cut off at the left and 20 % at the top.
+  void CutOut() {
+    const float width = static_cast<float>(Utility::Application::GetScreenWidth());
+    const float height = static_cast<float>(Utility::Application::GetScreenHeight());
+    manager->SetSafeArea({0.1f * width, 0, 0.9f * width, 0.8f * height});
+  }
+
   SafeAreaManager* manager = nullptr;
 };
 
@@ -37,26 +79,24 @@ TEST_F(SafeAreaTest, AScreenWithoutCutOutsIsAllSafeAndItsBordersCoverNothing) {
   const float height = static_cast<float>(Utility::Application::GetScreenHeight());
   EXPECT_EQ(manager->SafeArea(), (Platform::Render::Rect{0, 0, width, height}));
   EXPECT_EQ(manager->SafeAreaView(), (Platform::Render::Rect{0, 0, 1, 1}));
-  EXPECT_EQ(manager->leftBorder.anchors, (MinMax{{0, 0}, {0, 1}}));
-  EXPECT_EQ(manager->rightBorder.anchors, (MinMax{{1, 0}, {1, 1}}));
-  EXPECT_EQ(manager->botBorder.anchors, (MinMax{{0, 0}, {1, 0}}));
-  EXPECT_EQ(manager->topBorder.anchors, (MinMax{{0, 1}, {1, 1}}));
-  EXPECT_EQ(manager->safeAreaCanvasSortOrder, 1400);
+  EXPECT_EQ(Anchors(manager->leftBorder), (MinMax{{0, 0}, {0, 1}}));
+  EXPECT_EQ(Anchors(manager->rightBorder), (MinMax{{1, 0}, {1, 1}}));
+  EXPECT_EQ(Anchors(manager->botBorder), (MinMax{{0, 0}, {1, 0}}));
+  EXPECT_EQ(Anchors(manager->topBorder), (MinMax{{0, 1}, {1, 1}}));
+  EXPECT_EQ(manager->safeAreaCanvas->SortingOrder(), 1400);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));
 }
 
 TEST_F(SafeAreaTest, BordersCoverExactlyTheUnsafeMargins) {
   Adopt();
-  const float width = static_cast<float>(Utility::Application::GetScreenWidth());
-  const float height = static_cast<float>(Utility::Application::GetScreenHeight());
-  // 10 % cut off at the left and 20 % at the top.
-  manager->SetSafeArea({0.1f * width, 0, 0.9f * width, 0.8f * height});
+  CutOut();
   const MinMax view = manager->MinMaxView();
   EXPECT_FLOAT_EQ(view.min.x, 0.1f);
   EXPECT_FLOAT_EQ(view.max.y, 0.8f);
-  EXPECT_FLOAT_EQ(manager->leftBorder.anchors.max.x, 0.1f);
-  EXPECT_FLOAT_EQ(manager->topBorder.anchors.min.y, 0.8f);
-  EXPECT_FLOAT_EQ(manager->rightBorder.anchors.min.x, 1.0f);
-  EXPECT_FLOAT_EQ(manager->botBorder.anchors.max.y, 0.0f);
+  EXPECT_FLOAT_EQ(Anchors(manager->leftBorder).max.x, 0.1f);
+  EXPECT_FLOAT_EQ(Anchors(manager->topBorder).min.y, 0.8f);
+  EXPECT_FLOAT_EQ(Anchors(manager->rightBorder).min.x, 1.0f);
+  EXPECT_FLOAT_EQ(Anchors(manager->botBorder).max.y, 0.0f);
 }
 
 TEST_F(SafeAreaTest, ActionsWaitForTheSafeAreaAndRunAtOnceAfterwards) {
@@ -77,13 +117,63 @@ TEST_F(SafeAreaTest, TheBorderSwitchShowsOrHidesTheCoversAndTellsTheListeners) {
   const Delegate<bool> listener = [&heard](bool use) { heard.push_back(use); };
   SafeAreaManager::AddOnUseBorderChanged(listener);
   manager->SetUseBorders(true);
-  EXPECT_TRUE(manager->leftBorder.visible && manager->rightBorder.visible && manager->botBorder.visible &&
-              manager->topBorder.visible);
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, true}));
   manager->SetUseBorders(false);
-  EXPECT_FALSE(manager->topBorder.visible);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));
   SafeAreaManager::RemoveOnUseBorderChanged(listener);
   manager->SetUseBorders(true);
   EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SafeAreaTest, AnElementLookingForTheManagerStartsIt) {
+  // Adopted, but not every manager started yet: the lookup starts this one.
+  Utility::Coroutine::SafeStartCoroutine(ScenePersistent::InitializeIE(), true);
+  SafeAreaInterface& element = MakeElement(true);
+  EXPECT_TRUE(manager->IsInitialized());
+  EXPECT_EQ(AnchorsOf(element), (MinMax{{0, 0}, {1, 1}}));
+}
+
+TEST_F(SafeAreaTest, AnElementMadeBeforeThePersistentHostIsAdoptedLogsAndMovesNothing) {
+  TestSupport::LogCapture log;
+  SafeAreaInterface& element = MakeElement(true);
+  EXPECT_TRUE(log.Contains(
+      "SafeAreaManager: Instance wasn't found, please make sure there is an instance in the scene from start.",
+      TambleEngine::Debug::LogType::Error));
+  EXPECT_EQ(AnchorsOf(element), (MinMax{{0.3f, 0.3f}, {0.6f, 0.6f}}));
+}
+
+TEST_F(SafeAreaTest, AnAdaptiveElementFollowsTheBorderSwitchAndAFixedOneStaysInTheSafeArea) {
+  Adopt();
+  CutOut();
+  SafeAreaInterface& adaptive = MakeElement(true);
+  SafeAreaInterface& fixed = MakeElement(false);
+  const MinMax safe = manager->MinMaxView();
+  // Made after the manager was ready: fitted at once.
+  EXPECT_EQ(AnchorsOf(adaptive), safe);
+  EXPECT_EQ(AnchorsOf(fixed), safe);
+  manager->SetUseBorders(false);
+  EXPECT_EQ(AnchorsOf(adaptive), (MinMax{{0, 0}, {1, 1}}));
+  EXPECT_EQ(AnchorsOf(fixed), safe);
+  manager->SetUseBorders(true);
+  EXPECT_EQ(AnchorsOf(adaptive), safe);
+
+  // A destroyed element has left the switch: nothing refers to it any more.
+  Platform::Engine::World::DestroyImmediate(&adaptive.GetSceneObject());
+  manager->SetUseBorders(false);
+  EXPECT_EQ(AnchorsOf(fixed), safe);
+}
+
+TEST_F(SafeAreaTest, AnElementWithoutItsRectangleLogsAndMovesNothing) {
+  Adopt();
+  auto& rect = Platform::UI::RectTransform::CreateObject("Unassigned");
+  auto& element = rect.GetSceneObject().AddComponent<SafeAreaInterface>();
+  TestSupport::LogCapture log;
+  element.StartUp();
+  element.Init();
+  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.SafeAreaInterface: Missing recttransform.",
+                           TambleEngine::Debug::LogType::Error));
+  manager->SetUseBorders(true);
+  EXPECT_EQ(rect.AnchorMin(), (Platform::UI::Vector2{0.5f, 0.5f}));
 }
 
 // The overlays' stacking is a contract between screens built apart: pinned
