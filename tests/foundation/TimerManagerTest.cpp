@@ -191,8 +191,10 @@ TEST(ThreadTimerScheduler, RunsJobsOnItsOwnThreadInDueOrderAndSkipsCancelledOnes
 TEST(ThreadTimerScheduler, OnTheSystemClockAJobRunsOnceItsTimeHasCome) {
   RunJournal journal;
   ThreadTimerScheduler scheduler;
-  scheduler.Schedule(scheduler.Now() + std::chrono::milliseconds(1), journal.Note(1));
+  // The job already due is scheduled first, so the order holds however slow
+  // the machine is between the two calls.
   scheduler.Schedule(scheduler.Now() - std::chrono::seconds(1), journal.Note(0));
+  scheduler.Schedule(scheduler.Now() + std::chrono::milliseconds(1), journal.Note(1));
   EXPECT_EQ(journal.AwaitCount(2), (std::vector<int>{0, 1}));
 }
 
