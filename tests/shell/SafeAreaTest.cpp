@@ -1,17 +1,21 @@
 // The safe area: its view as fractions of the screen, the four border
 // images, actions waiting for it, the border switch, the elements that fit
-// themselves to it, and the fixed canvas sort orders.
+// themselves to it, a page drawn with each border on, and the fixed canvas
+// sort orders.
 #include <gtest/gtest.h>
 
 #include "foundation/support/LogCapture.h"
+#include "platform/engine/World.h"
+#include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/support/UIRenderSupport.h"
 #include "shell/SafeAreaInterface.h"
 #include "shell/SafeAreaManager.h"
 #include "shell/SortingOrderUIManager.h"
 #include "shell/UtilityApplication.h"
-#include "platform/engine/World.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {
@@ -19,6 +23,7 @@ namespace {
 using namespace TambleEngine::GraphicalInterface;
 using Platform::Engine::SceneObject;
 using MinMax = SafeAreaManager::MinMax;
+namespace UI = Platform::UI;
 
 class SafeAreaTest : public ShellTest::ShellFixture {
 protected:
@@ -174,6 +179,59 @@ TEST_F(SafeAreaTest, AnElementWithoutItsRectangleLogsAndMovesNothing) {
                            TambleEngine::Debug::LogType::Error));
   manager->SetUseBorders(true);
   EXPECT_EQ(rect.AnchorMin(), (Platform::UI::Vector2{0.5f, 0.5f}));
+}
+
+// The same drawn headless, compared with the reference frames under
+// tests/shell/reference.
+class SafeAreaRenderTest : public SafeAreaTest {
+protected:
+  void SetUp() override {
+    UITest::RenderContext(320, 180);
+    SafeAreaTest::SetUp();
+    Adopt();
+    BuildPage();
+  }
+
+  // A paper page whose card keeps inside the safe area while the borders
+  // are on, and fills the screen while they are off.
+  void BuildPage() {
+    UI::Canvas& canvas = UI::Controls::CreateCanvas("Page");
+    UI::RectTransform::Of(UI::Controls::CreatePanel(canvas.GetSceneObject(), "Background").GetSceneObject()).Stretch();
+    auto& fitted = UI::RectTransform::CreateObject("SafeContent", &canvas.GetSceneObject());
+    fitted.Stretch();
+    UI::Image& card =
+        UI::Controls::CreateImage(fitted.GetSceneObject(), "Card", UI::BuiltinSprites::White(), UI::Palette::Accent);
+    UI::RectTransform::Of(card.GetSceneObject()).Stretch({24, 24}, {24, 24});
+    auto& element = fitted.GetSceneObject().AddComponent<SafeAreaInterface>();
+    element.myRectTransform = Platform::Engine::Handle<UI::RectTransform>(&fitted);
+    element.StartUp();
+    element.Init();
+  }
+
+  static void ExpectMatches(const std::string& name) {
+    RenderTest::ExpectMatchesReference(UITest::RenderUI(), name, RenderTest::SourceDir() / "tests/shell/reference");
+  }
+};
+
+TEST_F(SafeAreaRenderTest, EachBorderCoversItsCutOutAndThePageKeepsInside) {
+  const struct {
+    const char* name;
+    Platform::Render::Rect safeArea;
+  } cases[] = {
+      {"safe_area_left_border", {40, 0, 280, 180}},
+      {"safe_area_right_border", {0, 0, 280, 180}},
+      {"safe_area_bottom_border", {0, 30, 320, 150}},
+      {"safe_area_top_border", {0, 0, 320, 150}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->SetSafeArea(c.safeArea);
+    manager->SetUseBorders(true);
+    ExpectMatches(c.name);
+    manager->SetUseBorders(false);
+  }
+  // Off: no cover, and the card fills the screen again.
+  ExpectMatches("safe_area_borders_off");
 }
 
 // The overlays' stacking is a contract between screens built apart: pinned
