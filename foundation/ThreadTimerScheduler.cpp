@@ -2,8 +2,7 @@
 
 namespace TambleEngine::Utility {
 
-ThreadTimerScheduler::ThreadTimerScheduler(std::function<Clock::time_point()> manualClock)
-    : manualClock(std::move(manualClock)) {}
+ThreadTimerScheduler::ThreadTimerScheduler(std::function<Clock::time_point()> clock) : manualClock(std::move(clock)) {}
 
 ThreadTimerScheduler::~ThreadTimerScheduler() {
   {

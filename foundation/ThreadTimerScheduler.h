@@ -19,7 +19,7 @@ public:
   // On the system clock.
   ThreadTimerScheduler() = default;
   // On the given clock, which only moves when the caller says so.
-  explicit ThreadTimerScheduler(std::function<Clock::time_point()> manualClock);
+  explicit ThreadTimerScheduler(std::function<Clock::time_point()> clock);
   ~ThreadTimerScheduler() override;
   ThreadTimerScheduler(const ThreadTimerScheduler&) = delete;
   ThreadTimerScheduler& operator=(const ThreadTimerScheduler&) = delete;

@@ -10,8 +10,8 @@ namespace TambleEngine::GraphicalInterface {
 
 class Utility::ColorSample {
 public:
-  ColorSample(Platform::UI::Vector2 coordinate, Platform::UI::Color pixel, bool locked)
-      : locked(locked), pixel(pixel), coordinate(coordinate) {}
+  ColorSample(Platform::UI::Vector2 sampleCoordinate, Platform::UI::Color samplePixel, bool isLocked)
+      : locked(isLocked), pixel(samplePixel), coordinate(sampleCoordinate) {}
 
   bool locked = false;
   Platform::UI::Color pixel;

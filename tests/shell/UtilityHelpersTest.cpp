@@ -211,7 +211,7 @@ TEST_F(UtilityHelpersTest, ListHelpers) {
 
 class ProjectRecord final : public Utility::IProjectMetaDataRecord {
 public:
-  ProjectRecord(std::string name, int day, int hour, int minute) : name(std::move(name)) {
+  ProjectRecord(std::string projectName, int day, int hour, int minute) : name(std::move(projectName)) {
     edited.year = 2021;
     edited.month = 3;
     edited.day = day;
