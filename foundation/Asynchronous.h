@@ -7,9 +7,9 @@
 // "SafeStartTask" holding a nested "Timeout". The awaited task is not
 // cancelled.
 //
-// The new task is completed by the frames: read it from a routine (wait
-// until it is ready) or once it is ready. Blocking the main thread on it
-// would wait for ever.
+// Start the wait on the main thread. The new task is completed by the
+// frames: read it from a routine (wait until it is ready) or once it is
+// ready. Blocking the main thread on it would wait for ever.
 #pragma once
 
 #include <chrono>
