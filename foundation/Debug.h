@@ -20,6 +20,11 @@
 
 namespace TambleEngine {
 
+namespace DataType {
+class Vector2;
+class Vector3;
+}  // namespace DataType
+
 class Debug {
 public:
   // Values and names are those written into log entries and uploaded file names.
@@ -47,6 +52,17 @@ public:
   static void LogException(const std::exception& exception);
 
   static const char* TypeName(LogType type);
+
+  // A development aid: a line in the play view for `duration` seconds of
+  // game time while the debug view is on (DebugLines), the colour's X, Y
+  // and Z as red, green and blue, alpha 1; nothing otherwise. Both points
+  // must be engine-backed vectors (DataType::Native), anything else throws
+  // std::bad_cast. Defined beside the vector types, in the engine object
+  // layer, so that this layer needs nothing of them.
+  static void DrawLine(const DataType::Vector2& start, const DataType::Vector2& end, const DataType::Vector3& colour,
+                       float duration);
+  static void DrawLine(const DataType::Vector3& start, const DataType::Vector3& end, const DataType::Vector3& colour,
+                       float duration);
 
   // The log hook (any thread) and the appending of one entry.
   static void OnLogMessageReceived(std::string_view condition, std::string_view stackTrace, LogType type);

@@ -2,6 +2,8 @@
 
 namespace TambleEngine::Utility {
 
+ThreadTimerScheduler::ThreadTimerScheduler(std::function<Clock::time_point()> clock) : manualClock(std::move(clock)) {}
+
 ThreadTimerScheduler::~ThreadTimerScheduler() {
   {
     std::lock_guard guard(lock);
@@ -33,6 +35,13 @@ bool ThreadTimerScheduler::Cancel(Id id) {
   return true;
 }
 
+void ThreadTimerScheduler::TimeMoved() {
+  // Taking the lock orders this after the thread's last look at the clock,
+  // so the wake-up cannot fall between that look and its sleep.
+  { std::lock_guard guard(lock); }
+  changed.notify_all();
+}
+
 void ThreadTimerScheduler::Serve() {
   std::unique_lock guard(lock);
   while (!stopping) {
@@ -41,8 +50,12 @@ void ThreadTimerScheduler::Serve() {
       continue;
     }
     const auto next = jobs.begin();
-    if (next->first.first > Clock::now()) {
-      changed.wait_until(guard, next->first.first);
+    if (next->first.first > Now()) {
+      if (manualClock) {
+        changed.wait(guard);
+      } else {
+        changed.wait_until(guard, next->first.first);
+      }
       continue;
     }
     std::function<void()> fire = std::move(next->second);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <vector>
 
 namespace TambleEngine {
@@ -89,13 +90,16 @@ int VersionManager::CompareVersionNumbers(std::string_view a, std::string_view b
 }
 
 int VersionManager::VersionNumberToAbstractValue(std::string_view version) {
+  constexpr long long cap = std::numeric_limits<int>::max();
   const std::vector<long long> parts = Parts(version);
-  int value = 0;
-  for (std::size_t i = 0; i < 3; ++i) {
-    const long long part = i < parts.size() ? std::min<long long>(parts[i], 999) : 0;
-    value = value * 1000 + static_cast<int>(part);
+  long long value = 0;
+  long long weight = 1;
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    if (*part > 0 && (weight > cap || *part > (cap - value) / weight)) return static_cast<int>(cap);
+    value += *part * weight;
+    weight = weight > cap ? weight : weight * 10;
   }
-  return value;
+  return static_cast<int>(value);
 }
 
 }  // namespace TambleEngine

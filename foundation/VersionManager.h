@@ -39,8 +39,11 @@ public:
   // Missing parts count as 0; a part that is not a number counts as 0 with
   // a warning.
   static int CompareVersionNumbers(std::string_view a, std::string_view b);
-  // A number that orders versions as CompareVersionNumbers does for up to
-  // three parts of up to 999 each: major × 1000000 + minor × 1000 + patch.
+  // The story chapters' version value: part i counted from the right weighs
+  // 10^i, so "1.2.3" gives 123 and "0.9" gives 9. Parts weigh powers of ten,
+  // not of a thousand: "1.10.0" and "2.0.0" both give 200, which is why the
+  // comparison of runs uses CompareVersionNumbers instead. A part that is not
+  // a number counts as 0 with a warning; a value beyond int is capped.
   static int VersionNumberToAbstractValue(std::string_view version);
 
   const std::string& LastPlaySessionVersionNumber() const { return lastPlaySessionVersionNumber; }

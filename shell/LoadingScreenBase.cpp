@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/LoadingScreenManagerBehaviour.h"
+#include "shell/SortingOrderUIManager.h"
 #include "shell/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -40,7 +41,7 @@ void LoadingScreenBase::Init() {
   }
   if (auto* canvas = GetSceneObject().GetComponent<Platform::UI::Canvas>()) {
     canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(loadingScreenSortingOrder);
+    canvas->SetSortingOrder(SortingOrderUIManager::loadingScreenSortOrder);
   }
 }
 

@@ -31,8 +31,6 @@ public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.LoadingScreenBase";
   static constexpr const char* loadAnimState = "Load";
   static constexpr const char* stopAnimState = "Stop";
-  // Above the pages, below the error dialog.
-  static constexpr int loadingScreenSortingOrder = 10100;
 
   // Every initialised screen.
   static std::vector<Platform::Engine::Handle<LoadingScreenBase>>& AllLoadingScreenList();

@@ -22,6 +22,7 @@
 #include "shell/LoadingScreenVideo.h"
 #include "shell/LoadingScreenWithExit.h"
 #include "shell/LogoLoadingScreen.h"
+#include "shell/SortingOrderUIManager.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -47,7 +48,7 @@ protected:
 template <class Screen>
 Screen& BuildRoot(SceneObject& parent, const char* name, Look look, UI::Image** backdropOut = nullptr) {
   SceneObject* object = SceneObject::Create(name, &parent);
-  UI::Controls::AddCanvas(*object, LoadingScreenBase::loadingScreenSortingOrder);
+  UI::Controls::AddCanvas(*object, SortingOrderUIManager::loadingScreenSortOrder);
   auto& screen = object->AddComponent<Screen>();
   const UI::Color background = look == Look::Full ? UI::Palette::Desk : look == Look::Popup ? UI::Palette::Shade
                                                                                             : UI::Color{0, 0, 0, 0};

@@ -1,6 +1,12 @@
 #include "shell/SafeAreaManager.h"
 
 #include "foundation/Debug.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/BuiltinSprites.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/ScenePersistent.h"
 #include "shell/SortingOrderUIManager.h"
 #include "shell/UtilityApplication.h"
@@ -9,6 +15,10 @@ namespace TambleEngine::GraphicalInterface {
 namespace {
 
 using Platform::Render::Rect;
+using BorderImage = Platform::Engine::Handle<Platform::UI::Image>;
+
+// The margins show as the phone's own dark frame would.
+constexpr Platform::UI::Color borderColor{0.06f, 0.06f, 0.07f, 1.0f};
 
 CombinedAction<bool>& UseBorderListeners() {
   static CombinedAction<bool> listeners;
@@ -48,16 +58,42 @@ SafeAreaManager::MinMax SafeAreaManager::MinMaxView() const {
 
 void SafeAreaManager::UpdateBorders() {
   const MinMax view = MinMaxView();
-  leftBorder.anchors = {{0, 0}, {view.min.x, 1}};
-  rightBorder.anchors = {{view.max.x, 0}, {1, 1}};
-  botBorder.anchors = {{0, 0}, {1, view.min.y}};
-  topBorder.anchors = {{0, view.max.y}, {1, 1}};
+  const auto place = [](const BorderImage& border, MinMax anchors) {
+    if (!border) return;
+    auto& rect = Platform::UI::RectTransform::Of(border->GetSceneObject());
+    rect.SetAnchors(anchors.min, anchors.max);
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+  };
+  place(leftBorder, {{0, 0}, {view.min.x, 1}});
+  place(rightBorder, {{view.max.x, 0}, {1, 1}});
+  place(botBorder, {{0, 0}, {1, view.min.y}});
+  place(topBorder, {{0, view.max.y}, {1, 1}});
 }
 
 void SafeAreaManager::SetUseBorders(bool useBorders) {
   useBorders_ = useBorders;
-  for (Border* border : {&leftBorder, &rightBorder, &botBorder, &topBorder}) border->visible = useBorders;
+  for (const BorderImage* border : {&leftBorder, &rightBorder, &botBorder, &topBorder}) {
+    if (*border) (*border)->GetSceneObject().SetActive(useBorders);
+  }
   UseBorderListeners().Invoke(useBorders);
+}
+
+void SafeAreaManager::BuildBorders() {
+  Platform::UI::Canvas& canvas = Platform::UI::Controls::CreateCanvas("SafeAreaCanvas", 0, &GetSceneObject());
+  safeAreaCanvas = Platform::Engine::Handle<Platform::UI::Canvas>(&canvas);
+  const auto make = [&canvas](const char* name) {
+    Platform::UI::Image& image =
+        Platform::UI::Controls::CreateImage(canvas.GetSceneObject(), name, Platform::UI::BuiltinSprites::White(), borderColor);
+    // Covers only: a touch in a margin goes to whatever lies beneath.
+    image.SetRaycastTarget(false);
+    image.GetSceneObject().SetActive(false);
+    return BorderImage(&image);
+  };
+  leftBorder = make("LeftBorder");
+  rightBorder = make("RightBorder");
+  botBorder = make("BotBorder");
+  topBorder = make("TopBorder");
 }
 
 void SafeAreaManager::AddOnReady(Utility::ActionDelegate action) {
@@ -83,7 +119,7 @@ Rect SafeAreaManager::DeviceSafeArea() {
 void SafeAreaManager::Init() {
   ScenePersistentObject::Init();
   SetSafeArea(DeviceSafeArea());
-  safeAreaCanvasSortOrder = SortingOrderUIManager::safeAreaSortOrder;
+  if (safeAreaCanvas) safeAreaCanvas->SetSortingOrder(SortingOrderUIManager::safeAreaSortOrder);
   InvokeOnReady();
 }
 

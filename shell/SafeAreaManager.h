@@ -1,15 +1,22 @@
 // The safe area: the part of the screen where content is fully visible
 // (phones with rounded corners or cut-outs report a smaller one). Read once
 // when the manager initialises, kept in pixels and offered as fractions of
-// the screen; four border covers hide the unsafe margins while pages use
-// the safe area. The desktop reports the whole screen. Main thread only.
+// the screen; four border images on a canvas of their own hide the unsafe
+// margins while pages use the safe area. The desktop reports the whole
+// screen. Main thread only.
 #pragma once
 
+#include "platform/engine/Object.h"
 #include "platform/render/Vector.h"
 #include "platform/ui/Vector.h"
 #include "shell/Delegate.h"
 #include "shell/ScenePersistentObject.h"
 #include "shell/Utility.h"
+
+namespace Platform::UI {
+class Canvas;
+class Image;
+}  // namespace Platform::UI
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -24,18 +31,13 @@ public:
     friend bool operator==(const MinMax&, const MinMax&) = default;
   };
 
-  // One margin cover: its anchors and whether it shows; its offsets are zero.
-  struct Border {
-    MinMax anchors;
-    bool visible = false;
-  };
-
-  Border leftBorder;
-  Border rightBorder;
-  Border botBorder;
-  Border topBorder;
-  // The sort order of the borders' canvas, set when the manager initialises.
-  int safeAreaCanvasSortOrder = 0;
+  // The canvas of the border images and the four margin covers, made by
+  // BuildBorders as part of the persistent host's template.
+  Platform::Engine::Handle<Platform::UI::Canvas> safeAreaCanvas;
+  Platform::Engine::Handle<Platform::UI::Image> leftBorder;
+  Platform::Engine::Handle<Platform::UI::Image> rightBorder;
+  Platform::Engine::Handle<Platform::UI::Image> botBorder;
+  Platform::Engine::Handle<Platform::UI::Image> topBorder;
 
   // The manager under the persistent host, or none with a logged error.
   static SafeAreaManager* Instance();
@@ -51,6 +53,10 @@ public:
   bool UseBorders() const { return useBorders_; }
   // Shows or hides the borders, then tells the listeners.
   void SetUseBorders(bool useBorders);
+
+  // Makes the borders' canvas under the manager's object, with the four
+  // covers hidden; the host's template calls it.
+  void BuildBorders();
 
   // Runs the action once the safe area is known: at once when it is.
   void AddOnReady(Utility::ActionDelegate action);

@@ -32,7 +32,7 @@ Manager& AddManager(SceneObject& host, const char* name, int invokeOrder) {
 void RegisterPersistentHost(ObjectBuilder addManagers) {
   Templates::Register(persistentHostTemplate, [addManagers = std::move(addManagers)](SceneObject& host) {
     host.AddComponent<ScenePersistent>();
-    AddManager<SafeAreaManager>(host, SafeAreaManager::shortName, safeAreaInvokeOrder);
+    AddManager<SafeAreaManager>(host, SafeAreaManager::shortName, safeAreaInvokeOrder).BuildBorders();
     AddManager<UIManager>(host, "UIManager", uiInvokeOrder);
     AddManager<PrefabInstancePool>(host, "PrefabInstancePool", uiInvokeOrder);
     AddManager<VersionManagerHost>(host, VersionManagerHost::shortName, versionInvokeOrder);

@@ -2,7 +2,7 @@
 
 #include "shell/UIHandler.h"
 #include "shell/UIObject.h"
-#include "shell/UtilityApplication.h"
+#include "shell/Utility.h"
 #include "shell/GraphicalInterfaceManager.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -16,13 +16,7 @@ UIElement::UXData::UXData(Platform::UI::RectTransform* invoker) : invoker(invoke
 
 Platform::UI::Vector2 UIElement::UXData::InvokerViewPos() {
   if (!hasUpdatedInvokerViewPos) {
-    // The invoker's world position over the screen's size: screen-overlay
-    // canvases place world space on the screen in pixels.
-    if (const Platform::UI::RectTransform* rect = invoker.Get()) {
-      const Platform::UI::Vector3 world = rect->Position();
-      invokerViewPos = {world.x / static_cast<float>(Utility::Application::GetScreenWidth()),
-                        world.y / static_cast<float>(Utility::Application::GetScreenHeight())};
-    }
+    if (const Platform::UI::RectTransform* rect = invoker.Get()) invokerViewPos = Utility::GetRealViewPos(*rect);
     hasUpdatedInvokerViewPos = true;
   }
   return invokerViewPos;

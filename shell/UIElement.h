@@ -98,6 +98,9 @@ protected:
   virtual void OnClear() {}
   virtual void OnSoftReset() {}
   virtual void OnApplicationPauseChanged(bool /*pause*/) {}
+  // The element's object is being destroyed (after Clear): let go of what
+  // refers to it from outside.
+  virtual void OnDestroyElement() {}
 
   // Switches the scene object to the effective state and runs the
   // activation hook when that state changed.
@@ -117,7 +120,10 @@ private:
   void OnEnable() override;
   void OnDisable() override;
   void OnApplicationPause(bool paused) override;
-  void OnDestroy() override { Clear(); }
+  void OnDestroy() override {
+    Clear();
+    OnDestroyElement();
+  }
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -9,6 +9,7 @@
 #include "platform/engine/Clock.h"
 #include "shell/UIPage.h"
 #include "shell/SafeAreaManager.h"
+#include "shell/UITweens.h"
 #include "shell/Section.h"
 #include "shell/UIServices.h"
 #include "shell/UtilityCoroutine.h"
@@ -268,6 +269,22 @@ void UIObject::OnEnter() {
   const UIPage* canvas = MyUIPage();
   if (SafeAreaManager* safeArea = SafeAreaManager::Instance()) {
     safeArea->SetUseBorders(useSafeArea && canvas && canvas->ContentAreaRoot());
+  }
+}
+
+void UIObject::ShakeScreen(float strengthMult, float durationMult) {
+  for (ScreenShakeData& target : tabScreenShakes) {
+    Platform::UI::RectTransform* rect = target.shakeTransform.Get();
+    if (!rect) continue;
+    if (!target.isInit) {
+      const Platform::UI::Vector2 resting = rect->AnchoredPosition();
+      target.startAnchorPos = {resting.x, resting.y, 0.0f};
+      target.isInit = true;
+    }
+    UITweens::Runner().Kill(rect, false);
+    rect->SetAnchoredPosition({target.startAnchorPos.x, target.startAnchorPos.y});
+    UITweens::ShakeAnchorPos(*rect, target.durationMult * shakeDuration * durationMult,
+                             target.strengthMult * shakeStrength * strengthMult, 10, 90.0f, true, true);
   }
 }
 

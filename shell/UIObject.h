@@ -14,6 +14,8 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Vector.h"
 #include "shell/ReportCallback.h"
 #include "shell/UIElement.h"
 #include "shell/UIHandler.h"
@@ -39,6 +41,21 @@ public:
     Action onEnterCallback;
     UIHandler::PageList extraMoveUIExceptionList;
   };
+
+  // One target of the page's screen shake, authored with the page.
+  class ScreenShakeData {
+  public:
+    Platform::Engine::Handle<Platform::UI::RectTransform> shakeTransform;
+    // Where the target rests; taken at its first shake.
+    Platform::UI::Vector3 startAnchorPos;
+    float strengthMult = 1.0f;
+    float durationMult = 1.0f;
+    bool isInit = false;
+  };
+
+  // Seconds and canvas units of a shake before the multipliers.
+  static constexpr float shakeDuration = 0.2f;
+  static constexpr float shakeStrength = 3.0f;
 
   UIObject() = default;
 
@@ -69,6 +86,12 @@ public:
   virtual void UpdateCall() {}
   virtual void SetUIObjectActive(bool active, bool ignoreMoveUIType);
   void RunTutorial();
+  // Shakes every target from its resting place: a shake already running is
+  // stopped where it is and the target put back first, so shakes never
+  // drift. Each lasts its target's durationMult x 0.2 s x durationMult and
+  // moves up to its strengthMult x 3 x strengthMult units, on whole units,
+  // fading out.
+  void ShakeScreen(float strengthMult, float durationMult);
 
   // --- Element overrides ---
   void SetEngaged(bool engaged, bool updateValues) override;
@@ -110,6 +133,7 @@ public:
   const std::shared_ptr<ReportCallback>& GetReportCallback() const { return reportCallback; }
   void SetReportCallback(std::shared_ptr<ReportCallback> callback) { reportCallback = std::move(callback); }
   const std::shared_ptr<GoToData>& CurrentGoToData() const { return currentGoToData; }
+  std::vector<ScreenShakeData> tabScreenShakes;
   bool UseSafeArea() const { return useSafeArea; }
   void SetUseSafeArea(bool use) { useSafeArea = use; }
 

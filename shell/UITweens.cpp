@@ -1,5 +1,6 @@
 #include "shell/UITweens.h"
 
+#include <cmath>
 #include <utility>
 
 namespace TambleEngine::GraphicalInterface {
@@ -47,6 +48,19 @@ TweenHandle UITweens::PunchScale(RectTransform& rect, Vector3 punch, float durat
       .Punch<Vector3>(&rect, [handle] { return handle->LocalScale(); },
                       [handle](const Vector3& scale) { handle->SetLocalScale(scale); }, punch, duration, vibrato,
                       elasticity)
+      .SetLink(AliveLink(handle));
+}
+
+TweenHandle UITweens::ShakeAnchorPos(RectTransform& rect, float duration, float strength, int vibrato, float randomness,
+                                     bool snapping, bool fadeOut) {
+  const Handle<RectTransform> handle(&rect);
+  return Runner()
+      .Shake<Vector2>(&rect, [handle] { return handle->AnchoredPosition(); },
+                      [handle, snapping](const Vector2& position) {
+                        handle->SetAnchoredPosition(
+                            snapping ? Vector2{std::round(position.x), std::round(position.y)} : position);
+                      },
+                      duration, {strength, strength}, vibrato, randomness, fadeOut)
       .SetLink(AliveLink(handle));
 }
 

@@ -24,6 +24,10 @@ public:
   static Platform::UI::TweenHandle ScaleTo(Platform::UI::RectTransform& rect, Platform::UI::Vector3 end, float duration);
   static Platform::UI::TweenHandle PunchScale(Platform::UI::RectTransform& rect, Platform::UI::Vector3 punch,
                                               float duration, int vibrato, float elasticity);
+  // Jitters the anchored position around where it stands by up to
+  // `strength` on each axis; with snapping it stays on whole units.
+  static Platform::UI::TweenHandle ShakeAnchorPos(Platform::UI::RectTransform& rect, float duration, float strength,
+                                                  int vibrato, float randomness, bool snapping, bool fadeOut);
   // Both anchors, without snapping.
   static void AnchorsTo(Platform::UI::RectTransform& rect, Platform::UI::Vector2 endMin, Platform::UI::Vector2 endMax,
                         float duration);

@@ -10,9 +10,14 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/PersistentRoutineHost.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/IProjectMetaDataRecord.h"
 #include "shell/UITweens.h"
 #include "shell/UtilityActions.h"
+#include "shell/UtilityApplication.h"
 #include "shell/UtilityCoroutine.h"
+#include "shell/UtilityDate.h"
 #include "shell/UtilityHosts.h"
 #include "shell/detail/UtilityState.h"
 
@@ -46,6 +51,26 @@ void InstallFatalErrorPath() {
                                             }
                                           },
                                           [] { return ErrorExceptionInterface::FatalExceptionOccurred(); }});
+}
+
+using Platform::UI::Vector2;
+
+Vector2 Lerp(Vector2 a, Vector2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// Letters compare without their case first; only between names equal so
+// far does case decide, lower before upper. Bytes past ASCII compare as
+// they are.
+int CompareAsRead(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]) ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (std::size_t i = 0; i < common; ++i) {
+    if (a[i] != b[i]) return std::islower(static_cast<unsigned char>(a[i])) ? -1 : 1;
+  }
+  return 0;
 }
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -168,6 +193,91 @@ std::shared_ptr<Platform::Render::Texture2D> Utility::ConvertTexture2D(std::shar
   converted->SetPixels32(texture->GetPixels32());
   converted->Apply();
   return converted;
+}
+
+bool Utility::GetLocalRectPoint(const Platform::UI::RectTransform& rectTransform, Vector2 screenPosition,
+                                Vector2& localPosition, bool clamp01) {
+  Vector2 local;
+  if (!rectTransform.ScreenPointToLocalPoint(screenPosition, local)) {
+    localPosition = {};
+    return false;
+  }
+  const Platform::UI::RectPlacement placement = rectTransform.Placement();
+  if (placement.size.x == 0.0f || placement.size.y == 0.0f) {
+    localPosition = {};
+    return false;
+  }
+  localPosition = {local.x / placement.size.x + placement.pivot.x, local.y / placement.size.y + placement.pivot.y};
+  if (clamp01) {
+    localPosition.x = std::clamp(localPosition.x, 0.0f, 1.0f);
+    localPosition.y = std::clamp(localPosition.y, 0.0f, 1.0f);
+  }
+  return true;
+}
+
+Vector2 Utility::RectSTCoordToWorldPos(const Platform::UI::RectTransform& rectTransform, Vector2 stCoord) {
+  const auto corners = rectTransform.GetWorldCorners();
+  const Vector2 bottomLeft{corners[0].x, corners[0].y};
+  const Vector2 alongBottom = Lerp(bottomLeft, {corners[3].x, corners[3].y}, stCoord.x);
+  const Vector2 alongLeft = Lerp(bottomLeft, {corners[1].x, corners[1].y}, stCoord.y);
+  return {alongBottom.x + alongLeft.x - bottomLeft.x, alongBottom.y + alongLeft.y - bottomLeft.y};
+}
+
+Vector2 Utility::RectSTCoordToScreenPos(const Platform::UI::RectTransform& rectTransform, Vector2 stCoord) {
+  if (!OnScreenOverlay(rectTransform)) return {};
+  return RectSTCoordToWorldPos(rectTransform, stCoord);
+}
+
+Vector2 Utility::GetRealViewPos(const Platform::UI::RectTransform& rectTransform) {
+  if (!OnScreenOverlay(rectTransform)) return {};
+  const Platform::UI::Vector3 world = rectTransform.Position();
+  return {world.x / static_cast<float>(Application::GetScreenWidth()),
+          world.y / static_cast<float>(Application::GetScreenHeight())};
+}
+
+void Utility::FitRecttransformInRecttransform(Platform::UI::RectTransform& fitTo, Platform::UI::RectTransform& fitter) {
+  fitter.GetSceneObject().SetParent(&fitTo.GetSceneObject());
+  fitter.SetLocalScale({1, 1, 1});
+  fitter.SetLocalRotation(0);
+  fitter.SetAnchors({0, 0}, {1, 1});
+  fitter.SetOffsetMin({0, 0});
+  fitter.SetOffsetMax({0, 0});
+}
+
+const Platform::UI::Canvas* Utility::FindCanvas(const Platform::UI::RectTransform& rectTransform) {
+  for (const SceneObject* object = rectTransform.GetSceneObject().Parent(); object; object = object->Parent()) {
+    if (const auto* canvas = object->GetComponent<Platform::UI::Canvas>()) return canvas;
+    if (!object->GetComponent<Platform::UI::RectTransform>()) return nullptr;
+  }
+  return nullptr;
+}
+
+bool Utility::OnScreenOverlay(const Platform::UI::RectTransform& rectTransform) {
+  const Platform::UI::Canvas* canvas = FindCanvas(rectTransform);
+  if (!canvas) {
+    LogError(std::string(className) + ": Tried getting screen values of a recttransform that lies under no canvas.");
+    return false;
+  }
+  if (canvas->GetRenderMode() != Platform::UI::Canvas::RenderMode::ScreenSpaceOverlay) {
+    LogError(std::string(className) +
+             ": Tried getting values when using a rendermode which we havn't defined this method for yet.");
+    return false;
+  }
+  return true;
+}
+
+int Utility::SortProjectMetaDataLastEditedDate(const IProjectMetaDataRecord& a, const IProjectMetaDataRecord& b) {
+  const Date first = a.ProjectLastEditedDate();
+  const Date second = b.ProjectLastEditedDate();
+  const std::optional<Date> newest = Date::GetNewestDate(first, second);
+  if (!newest) return 0;
+  // The newest equals the first exactly when no date is newer than the other.
+  const bool firstIsNewer = !Date::GetNewestDate(*newest, first);
+  return firstIsNewer ? -1 : 1;
+}
+
+int Utility::SortProjectMetaDataByName(const IProjectMetaDataRecord& a, const IProjectMetaDataRecord& b) {
+  return CompareAsRead(a.ProjectName(), b.ProjectName());
 }
 
 std::vector<SceneObject*> Utility::GetFirstLevelChildren(const SceneObject& parent) {

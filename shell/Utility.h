@@ -1,7 +1,9 @@
 // The static UI utility: the two run-long routine hosts (set up by
 // TryInitialize) and the small operations the UI code of every subsystem
-// shares: walks through the scene-object tree and searches for components,
-// parsing of numbers, tolerant comparisons and generic list helpers. Its
+// shares: geometry of rectangles on a canvas and on the screen, walks
+// through the scene-object tree and searches for components, parsing of
+// numbers, tolerant comparisons, the orders of project lists and generic
+// list helpers. Its
 // nested services have their own headers: Utility::Actions (engine
 // notifications as action slots), Utility::Application (screen, frame
 // pacing, quit) and Utility::Coroutine (safe routine starts, delayed and
@@ -20,6 +22,11 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Vector.h"
 #include "shell/Delegate.h"
+
+namespace Platform::UI {
+class Canvas;
+class RectTransform;
+}  // namespace Platform::UI
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -57,6 +64,8 @@ public:
   class InstanceCallback;
   class Editor;
   class URL;
+  class ColorSample;
+  class IProjectMetaDataRecord;
 
   // An axis-aligned box.
   struct Bounds {
@@ -89,6 +98,31 @@ public:
   // textures made in that format). The caller owns a new copy.
   static std::shared_ptr<Platform::Render::Texture2D> ConvertTexture2D(std::shared_ptr<Platform::Render::Texture2D> texture);
 
+  // --- Rectangles ---
+  // ST coordinates are normalised to a rectangle: (0, 0) its bottom-left,
+  // (1, 1) its top-right corner.
+  // The screen point in the rectangle's ST coordinates, each limited to
+  // 0..1 with clamp01. False, with (0, 0), when the rectangle is squashed to
+  // nothing.
+  static bool GetLocalRectPoint(const Platform::UI::RectTransform& rectTransform, Platform::UI::Vector2 screenPosition,
+                                Platform::UI::Vector2& localPosition, bool clamp01);
+  // The world point at ST coordinates: from the bottom-left corner along the
+  // bottom edge by x and along the left edge by y, so that rotated and
+  // scaled rectangles map as they are drawn.
+  static Platform::UI::Vector2 RectSTCoordToWorldPos(const Platform::UI::RectTransform& rectTransform,
+                                                     Platform::UI::Vector2 stCoord);
+  // The same in screen pixels. Only a rectangle on a screen-overlay canvas
+  // has them (its world space is the screen); any other, and one under no
+  // canvas, gives (0, 0) with a logged error.
+  static Platform::UI::Vector2 RectSTCoordToScreenPos(const Platform::UI::RectTransform& rectTransform,
+                                                      Platform::UI::Vector2 stCoord);
+  // The rectangle's pivot in viewport coordinates (fractions of the
+  // screen), under the same rule as RectSTCoordToScreenPos.
+  static Platform::UI::Vector2 GetRealViewPos(const Platform::UI::RectTransform& rectTransform);
+  // Puts `fitter` under `fitTo`, covering it exactly: scale 1, no rotation,
+  // anchors (0, 0) and (1, 1), both offsets (0, 0).
+  static void FitRecttransformInRecttransform(Platform::UI::RectTransform& fitTo, Platform::UI::RectTransform& fitter);
+
   // --- Scene-object tree (inactive objects included throughout) ---
   static std::vector<Platform::Engine::SceneObject*> GetFirstLevelChildren(const Platform::Engine::SceneObject& parent);
   // Depth first in child order, each child before its own children.
@@ -115,9 +149,17 @@ public:
   static T* GetComponentInFirstLevelChildren(const Platform::Engine::SceneObject& parent);
   template <class T>
   static T* GetComponentInParents(const Platform::Engine::SceneObject& child, bool includeSelf);
-  // The first T of a live scene object.
+  // Every component T of a live scene object, active or not, templates
+  // left out (IsPrefab), in the engine's order.
+  template <class T>
+  static std::vector<T*> GetAllObjectsInScene();
+  // The first of GetAllObjectsInScene, or none.
   template <class T>
   static T* GetObjectInScene();
+  // Adds a new element T to the object and lets it start itself up
+  // (UIElement::AddUIElement).
+  template <class T>
+  static T& AddUIElement(Platform::Engine::SceneObject& rectTransform, const T* elementToAdd = nullptr);
   // Whether the component belongs to a template rather than to a live
   // object: templates here are builder functions, so a component is one
   // only while it is not part of the world's tree.
@@ -142,6 +184,16 @@ public:
   static bool FloatEquals(float a, float b, float tolerance) { return (a > b ? a - b : b - a) < tolerance; }
 
   // --- Sorting and lists ---
+  // Newest first: -1 when the first was edited later, 1 when the second
+  // was, 0 when both were in the same minute.
+  static int SortProjectMetaDataLastEditedDate(const IProjectMetaDataRecord& a, const IProjectMetaDataRecord& b);
+  // Sorts the list in place, newest first (not stable), and returns it.
+  // Records are derived from IProjectMetaDataRecord; a missing one goes last.
+  template <class Record>
+  static std::vector<Record*>& GetSortedProjectMetaDataList(std::vector<Record*>& list);
+  // By name as people read it: letter case counts only between names that
+  // are otherwise equal, where the lower-case one goes first.
+  static int SortProjectMetaDataByName(const IProjectMetaDataRecord& a, const IProjectMetaDataRecord& b);
   // Ascending by `sortingIndex`.
   template <class Item>
   static int SortingModeInventory(const Item& a, const Item& b);
@@ -173,6 +225,11 @@ public:
 
 private:
   static void LogError(std::string_view message);
+  // The canvas of the first object above the rectangle that carries one,
+  // going up only through objects with a rect transform.
+  static const Platform::UI::Canvas* FindCanvas(const Platform::UI::RectTransform& rectTransform);
+  // Whether the rectangle lies on a screen-overlay canvas; logs why not.
+  static bool OnScreenOverlay(const Platform::UI::RectTransform& rectTransform);
 };
 
 }  // namespace TambleEngine::GraphicalInterface

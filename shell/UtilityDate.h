@@ -2,6 +2,8 @@
 // marks a date that was never set: its hour 24 lies outside a clock's 0-23.
 #pragma once
 
+#include <optional>
+
 #include "foundation/ISerializable.h"
 #include "shell/Utility.h"
 
@@ -14,6 +16,10 @@ public:
   int day = 31;
   int hour = 24;
   int minute = 59;
+
+  // The later of two dates, to the minute; none when they are equal. Dates
+  // compare field by field, so the never-set default counts as the latest.
+  static std::optional<Date> GetNewestDate(const Date& a, const Date& b);
 
   // {"year", "month", "day", "hour", "minute"}; the collection is not used.
   Json Serialize(BinaryCollection& collection, SerializeAttribute::Flag flag) override;

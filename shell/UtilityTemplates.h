@@ -2,9 +2,12 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/engine/World.h"
+#include "shell/IProjectMetaDataRecord.h"
+#include "shell/UIElement.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -61,11 +64,31 @@ T* Utility::GetComponentInParents(const Platform::Engine::SceneObject& child, bo
 }
 
 template <class T>
+std::vector<T*> Utility::GetAllObjectsInScene() {
+  std::vector<T*> found = Platform::Engine::World::FindComponents<T>(true);
+  std::erase_if(found, [](const T* component) { return IsPrefab(*component); });
+  return found;
+}
+
+template <class T>
 T* Utility::GetObjectInScene() {
-  for (T* found : Platform::Engine::World::FindComponents<T>(true)) {
-    if (!IsPrefab(*found)) return found;
-  }
-  return nullptr;
+  const std::vector<T*> all = GetAllObjectsInScene<T>();
+  return all.empty() ? nullptr : all.front();
+}
+
+template <class T>
+T& Utility::AddUIElement(Platform::Engine::SceneObject& rectTransform, const T* elementToAdd) {
+  return UIElement::AddUIElement<T>(rectTransform, elementToAdd);
+}
+
+template <class Record>
+std::vector<Record*>& Utility::GetSortedProjectMetaDataList(std::vector<Record*>& list) {
+  static_assert(std::is_base_of_v<IProjectMetaDataRecord, Record>, "project records implement IProjectMetaDataRecord");
+  std::sort(list.begin(), list.end(), [](const Record* a, const Record* b) {
+    if (!a || !b) return a && !b;
+    return SortProjectMetaDataLastEditedDate(*a, *b) < 0;
+  });
+  return list;
 }
 
 template <class Item>

@@ -36,7 +36,10 @@ void OnReport(const std::string& url, bool recursive, float delayTime, const Uti
 
 void Utility::URL::TryOpenURL(const std::string& url, bool recursive, float delayTime, Result callback) {
   if (!LinkOpener::IsWebAddress(url)) {
-    Debug::LogError(std::string(className) + ".TryOpenURL: Only http and https addresses are opened.");
+    // Expected on the desktop for the apps' deep links: a warning, since an
+    // error would upload the log every time.
+    Debug::LogWarning(std::string(className) + ".TryOpenURL: Skipped a link this platform cannot open: " + url +
+                      " (only http and https addresses are opened).");
     callback(false);
     return;
   }

@@ -40,7 +40,8 @@ public:
   // once. A success is reported as soon as the opener answers; a failure
   // after delayTime seconds of game time, and then, when recursive, the
   // retry dialog offers another attempt waiting twice as long. An address
-  // that is not a web page is refused at once: nothing starts, false.
+  // that is not a web page (such as an app's deep link on the desktop) is
+  // skipped with a warning: nothing starts, false at once.
   static void TryOpenURL(const std::string& url, bool recursive, float delayTime, Result callback = {});
 
 private:

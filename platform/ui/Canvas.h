@@ -4,6 +4,10 @@
 // place in the order. A root canvas covers the screen; scaled with the
 // screen it keeps a layout made for a reference resolution (the canvas
 // scaler's rule: the log-average of the width and height ratios).
+//
+// A canvas also carries a render mode. Everything here draws as a screen
+// overlay; the mode tells code that maps canvas points to screen points
+// whether world space is the screen in pixels (only for overlays).
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -17,6 +21,10 @@ namespace Platform::UI {
 class Canvas : public Engine::Component {
 public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+  RenderMode GetRenderMode() const { return renderMode_; }
+  void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
 
   // The sort order it draws with: its own for a root or overriding canvas,
   // otherwise that of the canvas it belongs to.
@@ -66,6 +74,7 @@ private:
   float OwnScaleFactor() const;
 
   int sortingOrder_ = 0;
+  RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   bool overrideSorting_ = false;
   ScaleMode scaleMode_ = ScaleMode::ConstantPixelSize;
   float scaleFactor_ = 1.0f;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -69,10 +71,12 @@ TEST_F(TimerManagerTest, UnknownTimerWarnsAndGivesMinusOne) {
 TEST_F(TimerManagerTest, DestroyedTimerNeverFires) {
   TimerManager::StartTimer("a", 100, Type::REALTIME, Note("a"));
   TimerManager::StartTimer("b", 100, Type::REALTIME, Note("b"));
+  TimerManager::StartTimer("kept", 100, Type::REALTIME, Note("kept"));
   TimerManager::DestroyTimer("a", Type::REALTIME, true);
   TimerManager::DestroyTimer("b", Type::REALTIME, false);
   Pass(1000);
-  EXPECT_TRUE(fired.empty());
+  // The timer left alone shows that the time passed was enough to fire.
+  EXPECT_EQ(fired, std::vector<std::string>{"kept"});
   EXPECT_DOUBLE_EQ(TimerManager::GetTimeRemaining("b", Type::REALTIME), -900);
   TestSupport::CapturedLog log;
   EXPECT_EQ(TimerManager::GetTimeRemaining("a", Type::REALTIME), -1);
@@ -80,10 +84,11 @@ TEST_F(TimerManagerTest, DestroyedTimerNeverFires) {
 
 TEST_F(TimerManagerTest, ATimerDestroyedAfterFiringButBeforeTheMainThreadRanItStaysSilent) {
   TimerManager::StartTimer("a", 100, Type::REALTIME, Note("a"));
+  TimerManager::StartTimer("kept", 100, Type::REALTIME, Note("kept"));
   scheduler->AdvanceMilliseconds(100);
   TimerManager::DestroyTimer("a", Type::REALTIME, true);
   MainThreadDispatcher::RunPending();
-  EXPECT_TRUE(fired.empty());
+  EXPECT_EQ(fired, std::vector<std::string>{"kept"});
 }
 
 TEST_F(TimerManagerTest, ResumeArmsWaitingTimersForTheirTimeLeftAndFiresDueOnesAtOnce) {
@@ -117,37 +122,80 @@ TEST_F(TimerManagerTest, ResumeWithoutAPauseLogsAndChangesNothing) {
   EXPECT_EQ(fired, std::vector<std::string>{"a"});
 }
 
-TEST(ThreadTimerScheduler, RunsJobsOnItsOwnThreadInDueOrderAndSkipsCancelledOnes) {
-  ThreadTimerScheduler scheduler;
-  std::mutex lock;
-  std::vector<int> order;
-  std::thread::id ranOn;
-  const auto now = scheduler.Now();
-  const auto note = [&](int n) {
-    return [&, n] {
-      std::lock_guard guard(lock);
-      order.push_back(n);
-      ranOn = std::this_thread::get_id();
+namespace {
+
+// What the scheduler's thread ran, and a wait for it that needs no time limit.
+class RunJournal {
+public:
+  std::function<void()> Note(int n) {
+    return [this, n] {
+      {
+        std::lock_guard guard(lock);
+        order.push_back(n);
+        ranOn.push_back(std::this_thread::get_id());
+      }
+      changed.notify_all();
     };
+  }
+  std::vector<int> AwaitCount(std::size_t count) {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [&] { return order.size() >= count; });
+    return order;
+  }
+  std::vector<std::thread::id> RanOn() {
+    std::lock_guard guard(lock);
+    return ranOn;
+  }
+
+private:
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<int> order;
+  std::vector<std::thread::id> ranOn;
+};
+
+}  // namespace
+
+TEST(ThreadTimerScheduler, RunsJobsOnItsOwnThreadInDueOrderAndSkipsCancelledOnes) {
+  using Clock = ThreadTimerScheduler::Clock;
+  // Declared before the scheduler, which joins its thread when it goes.
+  RunJournal journal;
+  std::atomic<Clock::rep> ticks{Clock::now().time_since_epoch().count()};
+  ThreadTimerScheduler scheduler([&ticks] { return Clock::time_point(Clock::duration(ticks.load())); });
+  const auto advance = [&](std::chrono::milliseconds by) {
+    ticks += std::chrono::duration_cast<Clock::duration>(by).count();
+    scheduler.TimeMoved();
   };
-  scheduler.Schedule(now + std::chrono::milliseconds(20), note(3));
-  const auto cancelled = scheduler.Schedule(now + std::chrono::milliseconds(10), note(99));
-  scheduler.Schedule(now + std::chrono::milliseconds(5), note(2));
-  scheduler.Schedule(now - std::chrono::seconds(1), note(1));
+  const auto start = scheduler.Now();
+  scheduler.Schedule(start + std::chrono::milliseconds(20), journal.Note(3));
+  const auto cancelled = scheduler.Schedule(start + std::chrono::milliseconds(10), journal.Note(99));
+  scheduler.Schedule(start + std::chrono::milliseconds(5), journal.Note(2));
+  scheduler.Schedule(start - std::chrono::seconds(1), journal.Note(1));
   EXPECT_TRUE(scheduler.Cancel(cancelled));
   EXPECT_FALSE(scheduler.Cancel(cancelled));
 
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    {
-      std::lock_guard guard(lock);
-      if (order.size() >= 3 || std::chrono::steady_clock::now() > giveUp) break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  std::lock_guard guard(lock);
-  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-  EXPECT_NE(ranOn, std::this_thread::get_id());
+  // Only the job already past its time runs before the clock moves.
+  EXPECT_EQ(journal.AwaitCount(1), std::vector<int>{1});
+  advance(std::chrono::milliseconds(5));
+  EXPECT_EQ(journal.AwaitCount(2), (std::vector<int>{1, 2}));
+  // A job due now runs ahead of the one not due yet; the cancelled one,
+  // whose time has passed too, never does.
+  advance(std::chrono::milliseconds(10));
+  scheduler.Schedule(scheduler.Now(), journal.Note(4));
+  EXPECT_EQ(journal.AwaitCount(3), (std::vector<int>{1, 2, 4}));
+  advance(std::chrono::milliseconds(5));
+  EXPECT_EQ(journal.AwaitCount(4), (std::vector<int>{1, 2, 4, 3}));
+  for (const std::thread::id ranOn : journal.RanOn()) EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
+TEST(ThreadTimerScheduler, OnTheSystemClockAJobRunsOnceItsTimeHasCome) {
+  RunJournal journal;
+  ThreadTimerScheduler scheduler;
+  // The job already due is scheduled first, so the order holds however slow
+  // the machine is between the two calls.
+  scheduler.Schedule(scheduler.Now() - std::chrono::seconds(1), journal.Note(0));
+  scheduler.Schedule(scheduler.Now() + std::chrono::milliseconds(1), journal.Note(1));
+  EXPECT_EQ(journal.AwaitCount(2), (std::vector<int>{0, 1}));
 }
 
 TEST(TimerManagerSystemTimer, CallbackComesBackThroughTheDispatcher) {
@@ -155,8 +203,9 @@ TEST(TimerManagerSystemTimer, CallbackComesBackThroughTheDispatcher) {
   TimerManager::UseScheduler(nullptr);
   bool ran = false;
   TimerManager::StartTimer("soon", 1, Type::REALTIME, [&ran] { ran = true; });
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!ran && std::chrono::steady_clock::now() < giveUp) {
+  // Polls the dispatcher until the callback has come back, however long the
+  // machine takes.
+  while (!ran) {
     MainThreadDispatcher::RunPending();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

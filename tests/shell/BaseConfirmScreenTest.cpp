@@ -11,7 +11,6 @@
 #include "platform/ui/Canvas.h"
 #include "shell/BaseConfirmScreen.h"
 #include "shell/ButtonInterface.h"
-#include "shell/SortingOrderUIManager.h"
 #include "shell/UIAnimator.h"
 #include "shell/support/WidgetFixture.h"
 
@@ -70,7 +69,7 @@ protected:
 TEST_F(BaseConfirmScreenTest, APopUpIsMadeUnderTheUtilityHostOnThePopUpCanvasOrder) {
   BaseConfirmScreen& screen = Open();
   EXPECT_EQ(screen.GetSceneObject().Parent(), Utility::UtilityObject());
-  EXPECT_EQ(screen.GetCanvas()->SortingOrder(), SortingOrderUIManager::popUpScreenSortOrder);
+  EXPECT_EQ(screen.GetCanvas()->SortingOrder(), 9500);
   EXPECT_EQ(BaseConfirmScreen::Create("Tests/Missing", nullptr), nullptr);
 }
 

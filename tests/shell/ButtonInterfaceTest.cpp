@@ -4,6 +4,7 @@
 // and the label and picture operations.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,7 +111,13 @@ TEST_F(ButtonInterfaceTest, ClickRules) {
   }
 }
 
-TEST_F(ButtonInterfaceTest, TheGateIsOpenAtStart) { EXPECT_TRUE(ButtonInterface::Clickable()); }
+// Read in a fresh process (the threadsafe style runs the test program anew
+// for this test alone), so the gate's value is the one the program starts
+// with, untouched by any fixture or earlier test.
+TEST(ButtonInterfaceGate, IsOpenWhenTheProgramStarts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(ButtonInterface::Clickable() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(ButtonInterfaceTest, ACooldownRefusesEverythingUntilItHasPassed) {
   auto& button = MakeButton();

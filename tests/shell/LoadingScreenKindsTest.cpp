@@ -14,6 +14,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -103,6 +104,10 @@ TEST_F(LoadingScreenKindsTest, EachTypeIsServedByItsKind) {
     LoadingScreenBase* screen = manager->loadingScreenDict.at(c.type);
     ASSERT_NE(screen, nullptr) << LoadingScreenManagerBehaviour::TypeName(c.type);
     EXPECT_EQ(typeid(*screen), c.kind) << LoadingScreenManagerBehaviour::TypeName(c.type);
+    // Above the pop-ups (9500), below the toasts (15005).
+    const auto* canvas = screen->GetSceneObject().GetComponent<Platform::UI::Canvas>();
+    ASSERT_NE(canvas, nullptr) << LoadingScreenManagerBehaviour::TypeName(c.type);
+    EXPECT_EQ(canvas->SortingOrder(), 10100) << LoadingScreenManagerBehaviour::TypeName(c.type);
     if (dynamic_cast<LoadingScreenWithExit*>(screen)) {
       EXPECT_NE(screen->animHandler, nullptr) << "animated: " << LoadingScreenManagerBehaviour::TypeName(c.type);
     }

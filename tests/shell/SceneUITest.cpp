@@ -16,6 +16,7 @@
 #include "shell/UIHandler.h"
 #include "shell/UIPage.h"
 #include "shell/UIServices.h"
+#include "shell/Utility.h"
 #include "shell/support/JournalQueries.h"
 #include "shell/support/RecordingUIServices.h"
 #include "shell/support/ShellFixture.h"
@@ -98,6 +99,8 @@ TEST_F(SceneUITest, ElementsMadeWhileTheSceneRunsStartThemselvesUpButPagesDoNot)
   auto& element = UIElement::AddUIElement<LateElement>(*later);
   EXPECT_TRUE(element.IsStartUp());
   EXPECT_TRUE(element.IsInit());
+  auto& throughUtility = Utility::AddUIElement<LateElement>(*SceneObject::Create("Later too"));
+  EXPECT_TRUE(throughUtility.IsInit());
   auto& page = later->AddComponent<TestSupport::SettingsPage>();
   EXPECT_FALSE(page.IsStartUp());
   EXPECT_FALSE(page.IsInit());

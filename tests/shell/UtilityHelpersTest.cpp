@@ -5,6 +5,7 @@
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
+#include "shell/IProjectMetaDataRecord.h"
 #include "shell/Utility.h"
 #include "shell/support/ShellFixture.h"
 
@@ -91,6 +92,21 @@ TEST_F(UtilityHelpersTest, ComponentSearchesIncludeInactiveObjects) {
   EXPECT_EQ(Utility::GetComponentInParents<OtherMarker>(*a1, true), nullptr);
   EXPECT_EQ(Utility::GetObjectInScene<Marker>(), onA);
   EXPECT_FALSE(Utility::IsPrefab(*onLate));
+  EXPECT_EQ(Utility::GetObjectInScene<OtherMarker>(), nullptr);
+}
+
+TEST_F(UtilityHelpersTest, AllObjectsInTheSceneAcrossRootsActiveOrNot) {
+  SceneObject* second = SceneObject::Create("second");
+  second->SetActive(false);
+  Marker& onSecond = second->AddComponent<Marker>();
+  const std::vector<Marker*> expected{a->GetComponent<Marker>(), a1->GetComponent<Marker>(),
+                                      late->GetComponent<Marker>(), &onSecond};
+  EXPECT_EQ(Utility::GetAllObjectsInScene<Marker>(), expected);
+  EXPECT_TRUE(Utility::GetAllObjectsInScene<OtherMarker>().empty());
+  // A destroyed object is gone from the scene.
+  World::DestroyImmediate(a);
+  EXPECT_EQ(Utility::GetAllObjectsInScene<Marker>(), (std::vector<Marker*>{late->GetComponent<Marker>(), &onSecond}));
+  EXPECT_EQ(Utility::GetObjectInScene<Marker>(), late->GetComponent<Marker>());
 }
 
 TEST_F(UtilityHelpersTest, DestroyingChildrenAndComponentsBelowAParent) {
@@ -191,6 +207,50 @@ TEST_F(UtilityHelpersTest, ListHelpers) {
   EXPECT_EQ(Utility::SortingModeInventory(Item{1}, Item{2}), -1);
   EXPECT_EQ(Utility::SortingModeInventory(Item{2}, Item{2}), 0);
   EXPECT_EQ(Utility::SortingModeInventory(Item{3}, Item{2}), 1);
+}
+
+class ProjectRecord final : public Utility::IProjectMetaDataRecord {
+public:
+  ProjectRecord(std::string projectName, int day, int hour, int minute) : name(std::move(projectName)) {
+    edited.year = 2021;
+    edited.month = 3;
+    edited.day = day;
+    edited.hour = hour;
+    edited.minute = minute;
+  }
+  std::string ProjectName() const override { return name; }
+  Utility::Date ProjectLastEditedDate() const override { return edited; }
+
+  std::string name;
+  Utility::Date edited;
+};
+
+TEST_F(UtilityHelpersTest, ProjectListsNewestFirstAndByName) {
+  ProjectRecord monday("Monday", 1, 9, 30), mondayLater("Monday later", 1, 9, 31), friday("Friday", 5, 0, 0),
+      sameMinute("Same minute", 5, 0, 0), never("Never saved", 0, 0, 0);
+  never.edited = Utility::Date();
+  EXPECT_EQ(Utility::SortProjectMetaDataLastEditedDate(friday, monday), -1);
+  EXPECT_EQ(Utility::SortProjectMetaDataLastEditedDate(monday, friday), 1);
+  EXPECT_EQ(Utility::SortProjectMetaDataLastEditedDate(friday, sameMinute), 0);
+
+  std::vector<ProjectRecord*> list{&monday, nullptr, &friday, &mondayLater};
+  std::vector<ProjectRecord*>& sorted = Utility::GetSortedProjectMetaDataList(list);
+  EXPECT_EQ(&sorted, &list);
+  EXPECT_EQ(list, (std::vector<ProjectRecord*>{&friday, &mondayLater, &monday, nullptr}));
+  std::vector<Utility::IProjectMetaDataRecord*> records{&monday, &never};
+  Utility::GetSortedProjectMetaDataList(records);
+  EXPECT_EQ(records.front(), &never);  // the unset date reads as the latest, and does not fail
+
+  const struct {
+    const char* a;
+    const char* b;
+    int expected;
+  } names[] = {{"apple", "Banana", -1}, {"Banana", "apple", 1}, {"banana", "Banana", -1}, {"Level", "level", 1},
+               {"Level 2", "Level 10", 1}, {"Level", "Level 1", -1}, {"Same", "Same", 0}, {"", "a", -1}};
+  for (const auto& c : names) {
+    EXPECT_EQ(Utility::SortProjectMetaDataByName(ProjectRecord(c.a, 1, 0, 0), ProjectRecord(c.b, 1, 0, 0)), c.expected)
+        << c.a << " vs " << c.b;
+  }
 }
 
 TEST_F(UtilityHelpersTest, CastsAndEngineObjectIdentity) {

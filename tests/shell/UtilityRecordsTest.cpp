@@ -59,6 +59,37 @@ TEST(UtilityDateTest, MissingKeysKeepTheUnsetDefaults) {
   ExpectDate(date, {2021, 12, 31, 11, 3});
 }
 
+Utility::Date MakeDate(int year, int month, int day, int hour, int minute) {
+  Utility::Date date;
+  date.year = year;
+  date.month = month;
+  date.day = day;
+  date.hour = hour;
+  date.minute = minute;
+  return date;
+}
+
+TEST(UtilityDateTest, TheNewestDateIsTheLaterOneToTheMinuteAndNoneWhenEqual) {
+  const Utility::Date base = MakeDate(2021, 3, 5, 14, 7);
+  const struct {
+    const char* name;
+    Utility::Date other;
+  } later[] = {{"a minute", MakeDate(2021, 3, 5, 14, 8)}, {"an hour", MakeDate(2021, 3, 5, 15, 0)},
+               {"a day", MakeDate(2021, 3, 6, 0, 0)},     {"a month", MakeDate(2021, 4, 1, 0, 0)},
+               {"a year", MakeDate(2022, 1, 1, 0, 0)},    {"the never-set default", Utility::Date()}};
+  for (const auto& c : later) {
+    for (const auto& [first, second] : {std::pair{base, c.other}, std::pair{c.other, base}}) {
+      const auto newest = Utility::Date::GetNewestDate(first, second);
+      ASSERT_TRUE(newest.has_value()) << c.name;
+      ExpectDate(*newest, Fields(c.other));
+    }
+  }
+  // The earlier fields outweigh the later ones: 14:59 on the 5th is older than 0:00 on the 6th.
+  ExpectDate(*Utility::Date::GetNewestDate(MakeDate(2021, 3, 5, 23, 59), MakeDate(2021, 3, 6, 0, 0)),
+             {2021, 3, 6, 0, 0});
+  EXPECT_FALSE(Utility::Date::GetNewestDate(base, MakeDate(2021, 3, 5, 14, 7)).has_value());
+}
+
 TEST(UtilityEditorCameraDataTest, AFreshCameraIsUnsetAndRoundTrips) {
   BinaryCollection collection;
   Utility::EditorCameraData fresh;

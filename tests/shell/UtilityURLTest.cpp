@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/support/LogCapture.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/MainThreadDispatcher.h"
@@ -148,16 +149,27 @@ TEST_F(UtilityURLTest, AnApplicationPauseIsNotTakenAsSuccess) {
   EXPECT_EQ(results, std::vector<bool>{false});
 }
 
-TEST_F(UtilityURLTest, AddressesThatAreNotWebPagesAreRefusedWithoutStartingAnything) {
+TEST_F(UtilityURLTest, AddressesThatAreNotWebPagesAreSkippedWithAWarningWithoutStartingAnything) {
   FakeOpener& opener = UseOpener(true);
-  for (const char* url : {"", "ftp://example.org", "file:///etc/passwd", "javascript:alert(1)", "fb://page/1",
-                          "http://", "https:///path", "https://example.org/\nrm", "xdg-open https://a"}) {
+  TestSupport::LogCapture log;
+  const std::vector<std::string> urls = {"", "ftp://example.org", "file:///etc/passwd", "javascript:alert(1)",
+                                         URL::facebookAppPage, URL::facebookAppProfile, "http://", "https:///path",
+                                         "https://example.org/\nrm", "xdg-open https://a"};
+  for (const std::string& url : urls) {
     results.clear();
     URL::TryOpenURL(url, true, 1.0f, Record());
     EXPECT_EQ(results, std::vector<bool>{false}) << url;
   }
   EXPECT_TRUE(opener.opened.empty());
   EXPECT_EQ(Count("BeginLoading 1 Loading page... min 0"), 0);
+  // A warning each, never an error: an error would upload the log every time.
+  using Type = TambleEngine::Debug::LogType;
+  EXPECT_EQ(log.Count(Type::Error), 0u);
+  EXPECT_EQ(log.Count(Type::Warning), urls.size());
+  EXPECT_TRUE(log.Contains(std::string(URL::className) +
+                               ".TryOpenURL: Skipped a link this platform cannot open: fb://page/100000000000000 "
+                               "(only http and https addresses are opened).",
+                           Type::Warning));
 }
 
 TEST_F(UtilityURLTest, PageLinksSendTheirMenuChangeAndOpenTheirPage) {

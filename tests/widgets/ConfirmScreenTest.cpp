@@ -11,7 +11,6 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/BaseInterfaceEffectInterval.h"
-#include "shell/SortingOrderUIManager.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/MultiSelectionScreen.h"
 #include "widgets/support/DialogFixture.h"
@@ -36,7 +35,7 @@ TEST_F(ConfirmScreenTest, EveryShippedTemplateMakesAnInitialisedHiddenDialogUnde
     EXPECT_TRUE(screen.IsInit());
     EXPECT_FALSE(screen.GetSceneObject().ActiveSelf());
     EXPECT_EQ(screen.GetSceneObject().Parent(), Utility::UtilityObject());
-    EXPECT_EQ(screen.GetCanvas()->SortingOrder(), SortingOrderUIManager::popUpScreenSortOrder);
+    EXPECT_EQ(screen.GetCanvas()->SortingOrder(), 9500);
     EXPECT_FALSE(UIHandler::IsUILocked());
   }
 }
