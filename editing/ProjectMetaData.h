@@ -19,12 +19,13 @@
 #include "foundation/ISerializable.h"
 #include "level/ProjectType.h"
 #include "platform/render/Texture2D.h"
+#include "shell/IProjectMetaDataRecord.h"
 #include "shell/UtilityDate.h"
 #include "shell/UtilityEditorCameraData.h"
 
 namespace TambleEngine {
 
-class ProjectMetaData {
+class ProjectMetaData : public GraphicalInterface::Utility::IProjectMetaDataRecord {
  public:
   using ProjectType = Play::ProjectType;
   enum class Genre : std::int32_t { Platformer = 0, Racing = 1 };
@@ -52,7 +53,7 @@ class ProjectMetaData {
   // std::invalid_argument; a member of the wrong type throws the JSON
   // library's error.
   ProjectMetaData(std::string_view json, std::span<const std::uint8_t> bytes);
-  virtual ~ProjectMetaData() = default;
+  ~ProjectMetaData() override = default;
   ProjectMetaData(const ProjectMetaData&) = delete;
   ProjectMetaData& operator=(const ProjectMetaData&) = delete;
 
@@ -71,6 +72,10 @@ class ProjectMetaData {
   void LastEditedDate(std::unique_ptr<Date> value) { lastEditedDate = std::move(value); }
   // Made at (0, 0, 0) with an unset size on first read when none is held.
   CameraData& EditorCameraData();
+
+  // What the UI utility's project-list orders read.
+  std::string ProjectName() const override { return name; }
+  Date ProjectLastEditedDate() const override { return lastEditedDate ? *lastEditedDate : Date(); }
   void EditorCameraData(std::unique_ptr<CameraData> value) { editorCameraData = std::move(value); }
 
   // Every bit of flags is set in the keyword; None is always contained.

@@ -9,6 +9,7 @@
 
 #include "editing/ProjectMetaData.h"
 #include "foundation/support/LogCapture.h"
+#include "shell/UtilityTemplates.h"
 #include "support/ProjectStoreFixture.h"
 
 using namespace EditingTest;
@@ -295,4 +296,27 @@ TEST_F(ProjectMetaDataTest, UnchangedThumbnailsKeepTheirJpegBytesSaveAfterSave) 
   EXPECT_EQ(drawn.PublishedJpeg(), first.PublishedJpeg());
   record.publishedThumbnail = Picture(24, 16, 7);
   EXPECT_NE(SaveOf(record).bytes, drawn.bytes);
+}
+
+TEST_F(ProjectMetaDataTest, TheUiUtilitySortsRecordsByTheirLastEditedDateNewestFirst) {
+  using TambleEngine::GraphicalInterface::Utility;
+  ProjectMetaData older, newer, newest;
+  older.name = "Older";
+  newer.name = "Newer";
+  newest.name = "Newest";
+  older.LastEditedDate().year = 2024;
+  newer.LastEditedDate().year = 2025;
+  newest.LastEditedDate().year = 2026;
+  for (ProjectMetaData* record : {&older, &newer, &newest}) {
+    record->LastEditedDate().month = 1;
+    record->LastEditedDate().day = 1;
+    record->LastEditedDate().hour = 0;
+    record->LastEditedDate().minute = 0;
+  }
+  std::vector<ProjectMetaData*> list{&older, &newest, &newer};
+  Utility::GetSortedProjectMetaDataList(list);
+  std::vector<std::string> names;
+  for (const ProjectMetaData* record : list) names.push_back(record->ProjectName());
+  EXPECT_EQ(names, (std::vector<std::string>{"Newest", "Newer", "Older"}));
+  EXPECT_LT(Utility::SortProjectMetaDataByName(newer, older), 0);
 }
