@@ -4,13 +4,8 @@
 // tick (timer, controller, script step, physics, early result pass). The
 // player runs and jumps back and forth on the start ground and never reaches
 // the goal, so every tick is a playing one. The counters give the
-// allocations per tick once warm: those of C++ code, counted by the replaced
-// global operator new below, and those of C code (the Lua interpreters
-// allocate through realloc), counted by the malloc family below.
-// GCC takes the replaced deletes below, inlined, for frees of memory that
-// the standard operator new gave.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+// allocations per tick once warm, of C++ and of C code
+// (bench/AllocationCounting.h).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -23,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounting.h"
 #include "editing/Project.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/ISerializable.h"
@@ -37,42 +33,6 @@
 #include "platform/render/GraphicsContext.h"
 #include "simulation/Runner/InputScript.h"
 #include "simulation/SimulationInstall.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-std::atomic<long long> cAllocations{0};
-
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* memory, std::size_t size);
-void __libc_free(void* memory);
-
-void* malloc(std::size_t size) {
-  cAllocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-  cAllocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-void* realloc(void* memory, std::size_t size) {
-  if (size > 0) cAllocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(memory, size);
-}
-void free(void* memory) { __libc_free(memory); }
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = __libc_malloc(size > 0 ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { __libc_free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { __libc_free(memory); }
 
 namespace {
 
@@ -146,8 +106,8 @@ void BM_PlayTick(benchmark::State& state) {
     return true;
   };
   for (int i = 0; ticks < warmTicks && i < warmTicks + 100; ++i) frame();
-  const long long allocationsBefore = allocations.load();
-  const long long cAllocationsBefore = cAllocations.load();
+  const long long allocationsBefore = BenchAllocations::cpp.load();
+  const long long cAllocationsBefore = BenchAllocations::c.load();
   const int ticksBefore = ticks;
   for (auto _ : state) {
     if (!frame() || session->IsVictoryGameOver() || session->IsDefeatGameOver()) {
@@ -156,8 +116,8 @@ void BM_PlayTick(benchmark::State& state) {
     }
   }
   const double played = std::max(1, ticks - ticksBefore);
-  state.counters["allocsPerTick"] = static_cast<double>(allocations.load() - allocationsBefore) / played;
-  state.counters["cAllocsPerTick"] = static_cast<double>(cAllocations.load() - cAllocationsBefore) / played;
+  state.counters["allocsPerTick"] = static_cast<double>(BenchAllocations::cpp.load() - allocationsBefore) / played;
+  state.counters["cAllocsPerTick"] = static_cast<double>(BenchAllocations::c.load() - cAllocationsBefore) / played;
   if (session->Running() || session->WarmingUp()) project->EndGame();
   project->Destroy();
   project.reset();

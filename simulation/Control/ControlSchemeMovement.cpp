@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine_objects/Native/GameObject.h"
 #include "engine_objects/Native/Utility/EffectorObserver.h"
@@ -45,7 +46,10 @@ void ControlScheme::UpdateJumpInput() {
     jumpAnticipationQueued = true;
     jumpAnticipationNextTime = accumTime + JUMPANTICIPATIONTIME;
     if (auto* animation = Animation()) animation->PlayJump();
-    PlaySound(jumpCounter == 0 ? "Player_Jump_Ground" : "Player_Jump_Air");
+    // Made once: the names are longer than a string holds without the heap.
+    static const std::string groundJump = "Player_Jump_Ground";
+    static const std::string airJump = "Player_Jump_Air";
+    PlaySound(jumpCounter == 0 ? groundJump : airJump);
     nextCoyoteTime = -1;
     jumpCooldownRefreshTime = accumTime + JUMPCOOLDOWNTIME;
   }
