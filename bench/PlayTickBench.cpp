@@ -93,7 +93,9 @@ void BM_PlayTick(benchmark::State& state) {
   int ticks = 0;
   // One frame of the level runner: a tick once the session runs.
   const auto frame = [&] {
-    if (scripts != nullptr) input.Apply(static_cast<float>(ticks * static_cast<double>(tickSeconds) + 1e-6), scripts->input);
+    if (scripts != nullptr) {
+      input.Apply(static_cast<float>(ticks * static_cast<double>(tickSeconds) + 1e-6), scripts->input);
+    }
     Platform::Engine::FrameDriver::RunFrame(tickSeconds);
     project->Simulate(tickSeconds, false);
     if (!project->SessionRunning() || project->SessionPaused()) return false;

@@ -36,9 +36,13 @@ public:
   // every play tick.
   class Hit : public HitRecord {
   public:
-    Hit(std::uint32_t identifier, float distance, Platform::Engine::Vec2 normal, Platform::Engine::Vec2 point,
-        float distanceY)
-        : HitRecord(identifier), distance(distance), distanceY(distanceY), normal(normal), point(point) {}
+    Hit(std::uint32_t hitIdentifier, float hitDistance, Platform::Engine::Vec2 hitNormal,
+        Platform::Engine::Vec2 hitPoint, float hitDistanceY)
+        : HitRecord(hitIdentifier),
+          distance(hitDistance),
+          distanceY(hitDistanceY),
+          normal(hitNormal),
+          point(hitPoint) {}
 
     float distance;
     float distanceY;

@@ -171,7 +171,8 @@ void World::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   ColliderState& cb = Access::Of(b);
   if (&ca.World() != &s || &cb.World() != &s || ca.destroyed || cb.destroyed) return;
   for (ColliderState* side : {&ca, &cb}) {
-    std::erase_if(side->ignores, [&s](const ColliderState::Ignore& entry) { return s.Resolve(entry.other) == nullptr; });
+    std::erase_if(side->ignores,
+                  [&s](const ColliderState::Ignore& entry) { return s.Resolve(entry.other) == nullptr; });
   }
   bool changed = false;
   ColliderState::Ignore* ab = ca.FindIgnore(cb.ref);

@@ -253,7 +253,8 @@ bool ControlScheme::WalledRaycastCheck(int direction) {
     const float px = hit.point.x;
     if ((direction < 0 && px > origin.x) || (direction > 0 && px < origin.x)) continue;
     if (hit.identifier == gameObject->GetIdentifier()) continue;
-    if (HasGroundTag(hit) && ValidateOneWayHitData(hit) && std::abs(Platform::Engine::Dot(up, hit.normal)) < GROUNDEDMINDOT) {
+    if (HasGroundTag(hit) && ValidateOneWayHitData(hit) &&
+        std::abs(Platform::Engine::Dot(up, hit.normal)) < GROUNDEDMINDOT) {
       return true;
     }
   }
