@@ -3,13 +3,8 @@
 // and on 7 (an 8-core device). Each iteration is one whole step, from the
 // snapshot to the applied results, timed as its wall time; the counters
 // give the main thread's part (preparing and snapshotting, then resolving:
-// merge and queued actions) and the allocations per step once warm:
-// those of C++ code, counted by the replaced global operator new below, and
-// those of C code (the Lua interpreters allocate through realloc), counted
-// by the malloc family below, which stands in front of the C library's.
-// GCC takes the replaced deletes below, inlined, for frees of memory that
-// the standard operator new gave.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// merge and queued actions) and the allocations per step once warm, of C++
+// and of C code (bench/AllocationCounting.h).
 
 #include <benchmark/benchmark.h>
 
@@ -22,47 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/AllocationCounting.h"
 #include "engine_objects/Creator.h"
 #include "level/Systems/Creator.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 #include "simulation/Scripting/Lua/ScriptSystem.h"
 #include "tests/simulation/support/ScriptObjects.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-std::atomic<long long> cAllocations{0};
-
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* memory, std::size_t size);
-void __libc_free(void* memory);
-
-void* malloc(std::size_t size) {
-  cAllocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-  cAllocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-void* realloc(void* memory, std::size_t size) {
-  if (size > 0) cAllocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(memory, size);
-}
-void free(void* memory) { __libc_free(memory); }
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = __libc_malloc(size > 0 ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { __libc_free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { __libc_free(memory); }
 
 namespace {
 
@@ -128,14 +88,14 @@ void BM_ScriptStep(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) step();  // warm
     mainThread = 0;
     mainThreadCpu = 0;
-    const long long allocationsBefore = allocations.load();
-    const long long cAllocationsBefore = cAllocations.load();
+    const long long allocationsBefore = BenchAllocations::cpp.load();
+    const long long cAllocationsBefore = BenchAllocations::c.load();
     for (auto _ : state) state.SetIterationTime(std::chrono::duration<double>(step()).count());
     const double steps = static_cast<double>(state.iterations());
     state.counters["mainThreadUs"] = mainThread / steps;
     state.counters["mainThreadCpuUs"] = mainThreadCpu / steps;
-    state.counters["allocsPerStep"] = static_cast<double>(allocations.load() - allocationsBefore) / steps;
-    state.counters["cAllocsPerStep"] = static_cast<double>(cAllocations.load() - cAllocationsBefore) / steps;
+    state.counters["allocsPerStep"] = static_cast<double>(BenchAllocations::cpp.load() - allocationsBefore) / steps;
+    state.counters["cAllocsPerStep"] = static_cast<double>(BenchAllocations::c.load() - cAllocationsBefore) / steps;
     state.counters["workers"] = system.GetWorkerCount();
     project.Destroy();
   }

@@ -145,6 +145,28 @@ void GameObject::Deserialize(const Json& token, BinaryCollection& collection) {
   ReadVector(token, "tambleLocalBoundSize", tambleLocalBoundSize, collection, [] { return Creator::Vector2(0, 0); });
 }
 
+Platform::Engine::Vec3 GameObject::Position() const {
+  const auto v = GetPosition();
+  return {v->X(), v->Y(), v->Z()};
+}
+
+Platform::Engine::Vec3 GameObject::Scale() const {
+  const auto v = GetScale();
+  return {v->X(), v->Y(), v->Z()};
+}
+
+Platform::Engine::Vec3 GameObject::Velocity() const {
+  const auto v = GetVelocity();
+  return {v->X(), v->Y(), v->Z()};
+}
+
+void GameObject::Bounds(Platform::Engine::Vec2& min, Platform::Engine::Vec2& max) const {
+  std::unique_ptr<Vector2> low, high;
+  GetBounds(low, high);
+  min = low ? Platform::Engine::Vec2{low->X(), low->Y()} : Platform::Engine::Vec2{};
+  max = high ? Platform::Engine::Vec2{high->X(), high->Y()} : Platform::Engine::Vec2{};
+}
+
 void GameObject::AddForce(float x, float y) {
   if (!onAddForceCallbackList || !catchCallbacks) return;
   for (AddForceListener* listener : *onAddForceCallbackList) listener->OnAddForce(x, y);

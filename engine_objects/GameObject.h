@@ -23,6 +23,7 @@
 #include "engine_objects/Vector2.h"
 #include "engine_objects/Vector3.h"
 #include "engine_objects/Vector4.h"
+#include "platform/engine/Vec.h"
 
 namespace TambleEngine::Play {
 class AudioSource;
@@ -154,6 +155,14 @@ public:
   virtual void SetScale(const Vector3& scale) = 0;
   virtual void SetScale(float x, float y, float z) = 0;
   virtual void GetTambleBoundSize(float& x, float& y) const = 0;
+  // Plain-value forms of the vector reads, for the play tick, which must not
+  // allocate: the same values as the vector objects of GetPosition,
+  // GetScale, GetVelocity and GetBounds. The base reads them through those;
+  // the engine-backed object reads the engine directly.
+  virtual Platform::Engine::Vec3 Position() const;
+  virtual Platform::Engine::Vec3 Scale() const;
+  virtual Platform::Engine::Vec3 Velocity() const;
+  virtual void Bounds(Platform::Engine::Vec2& min, Platform::Engine::Vec2& max) const;
   // Base: calls the add-force listeners.
   virtual void AddForce(float x, float y);
   virtual std::unique_ptr<Vector3> GetVelocity() const = 0;

@@ -9,6 +9,7 @@
 #include "engine_objects/HitRecord.h"
 #include "engine_objects/QueryService.h"
 #include "engine_objects/Vector2.h"
+#include "platform/engine/Vec.h"
 
 namespace TambleEngine::DataType {
 
@@ -29,9 +30,23 @@ public:
     return Instance().IOverlapSphere(origin, radius, layerMask);
   }
 
+  // The same queries into the caller's list (emptied first): a list kept
+  // between queries allocates nothing once it is large enough.
+  static void OverlapBox(Platform::Engine::Vec2 origin, Platform::Engine::Vec2 extents, Layer layerMask,
+                         std::vector<HitData>& hits) {
+    Instance().IOverlapBoxHits(origin, extents, layerMask, hits);
+  }
+  static void OverlapSphere(Platform::Engine::Vec2 origin, float radius, Layer layerMask, std::vector<HitData>& hits) {
+    Instance().IOverlapSphereHits(origin, radius, layerMask, hits);
+  }
+
   std::string_view FullClassName() const override { return "TambleEngine.DataType.Overlap"; }
 
 protected:
+  virtual void IOverlapBoxHits(Platform::Engine::Vec2 origin, Platform::Engine::Vec2 extents, Layer layerMask,
+                               std::vector<HitData>& hits) = 0;
+  virtual void IOverlapSphereHits(Platform::Engine::Vec2 origin, float radius, Layer layerMask,
+                                  std::vector<HitData>& hits) = 0;
   virtual std::vector<HitData> IOverlapBox(const Vector2& origin, const Vector2& extents, Layer layerMask) = 0;
   virtual std::vector<HitData> IOverlapSphere(const Vector2& origin, float radius, Layer layerMask) = 0;
 };

@@ -2,6 +2,7 @@
 // active scenes and the registration of their instances, run control with
 // the warm-up and checkpoints, instance queries and signals.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 
@@ -17,6 +18,9 @@
 
 namespace TambleEngine::Play {
 namespace {
+
+// Active scenes whose list HandleDestroyedInstances copies on the stack.
+constexpr std::size_t smallSceneCount = 4;
 
 std::atomic<Project*>& PlayingProjectSlot() {
   static std::atomic<Project*> playing{nullptr};
@@ -151,6 +155,14 @@ void Project::Simulate(float time, bool fixedUpdate) {
 
 void Project::HandleDestroyedInstances() {
   if (holdInstanceRemovals) return;
+  // Over a copy, as handling may change the list; a level plays one scene
+  // (two while switching), so the copy is kept off the heap.
+  if (activeSceneList.size() <= smallSceneCount) {
+    std::array<Scene*, smallSceneCount> scenes{};
+    std::copy(activeSceneList.begin(), activeSceneList.end(), scenes.begin());
+    for (std::size_t i = 0, n = activeSceneList.size(); i < n; ++i) scenes[i]->HandleDestroyedInstances();
+    return;
+  }
   for (Scene* scene : std::vector<Scene*>(activeSceneList)) scene->HandleDestroyedInstances();
 }
 

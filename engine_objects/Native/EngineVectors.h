@@ -4,18 +4,13 @@
 
 #include <array>
 
+#include "platform/engine/Vec.h"
+
 namespace TambleEngine::DataType::Native {
 
-struct EngineVector2 {
-  float x = 0;
-  float y = 0;
-};
-
-struct EngineVector3 {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-};
+// The engine's own plain vectors.
+using EngineVector2 = Platform::Engine::Vec2;
+using EngineVector3 = Platform::Engine::Vec3;
 
 struct EngineVector4 {
   float x = 0;

@@ -31,6 +31,7 @@ class Transform;
 }  // namespace Platform::Engine
 
 namespace Platform::Physics {
+class Collider2D;
 class Rigidbody2D;
 struct Material;
 }  // namespace Platform::Physics
@@ -132,6 +133,10 @@ public:
   void SetScale(const Vector3& scale) override;
   void SetScale(float x, float y, float z) override;
   void GetTambleBoundSize(float& x, float& y) const override;
+  Platform::Engine::Vec3 Position() const override;
+  Platform::Engine::Vec3 Scale() const override;
+  Platform::Engine::Vec3 Velocity() const override;
+  void Bounds(Platform::Engine::Vec2& min, Platform::Engine::Vec2& max) const override;
   void AddForce(float x, float y) override;
   std::unique_ptr<Vector3> GetVelocity() const override;
   void GetVelocity(float& x, float& y) const override;
@@ -219,6 +224,8 @@ private:
   // The sheet's renderer and the colour routine; kept by the presentation part.
   Platform::Engine::Handle<Platform::Render::MeshRenderer> meshRenderer;
   Platform::Engine::RoutineHandle lerpColorCo;
+  // Reused by Bounds, which runs on every play tick.
+  mutable std::vector<Platform::Physics::Collider2D*> boundsColliders;
 };
 
 }  // namespace TambleEngine::DataType::Native

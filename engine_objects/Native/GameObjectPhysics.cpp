@@ -119,6 +119,11 @@ std::unique_ptr<Vector3> GameObject::GetPosition() const {
   return AsVector([this](float& x, float& y, float& z) { GetPosition(x, y, z); });
 }
 
+Vec3 GameObject::Position() const {
+  const Transform* transform = GetTransform();
+  return transform ? transform->Position() : Vec3{};
+}
+
 void GameObject::GetPosition(float& x, float& y, float& z) const {
   Read(GetTransform(), &Transform::Position, Vec3{}, x, y, z);
 }
@@ -153,6 +158,11 @@ std::unique_ptr<Vector3> GameObject::GetScale() const {
   return AsVector([this](float& x, float& y, float& z) { GetScale(x, y, z); });
 }
 
+Vec3 GameObject::Scale() const {
+  const Transform* transform = GetTransform();
+  return transform ? transform->LocalScale() : Vec3{1, 1, 1};
+}
+
 void GameObject::GetScale(float& x, float& y, float& z) const {
   Read(GetTransform(), &Transform::LocalScale, Vec3{1, 1, 1}, x, y, z);
 }
@@ -183,10 +193,15 @@ void GameObject::AddForce(float x, float y) {
 }
 
 std::unique_ptr<Vector3> GameObject::GetVelocity() const {
+  const Vec3 v = Velocity();
+  return Creator::Vector3(v.x, v.y, v.z);
+}
+
+Vec3 GameObject::Velocity() const {
   auto* body = rigidbody.Get();
-  if (!body) return Creator::Vector3(0, 0, 0);
+  if (!body) return {};
   const auto v = body->Velocity();
-  return Creator::Vector3(v.x, v.y, 0);
+  return {v.x, v.y, 0};
 }
 
 void GameObject::GetVelocity(float& x, float& y) const {
@@ -303,10 +318,18 @@ void GameObject::SetPhysics2DMaterial(PhysicsMaterial material) {
 }
 
 void GameObject::GetBounds(std::unique_ptr<Vector2>& min, std::unique_ptr<Vector2>& max) const {
+  Platform::Engine::Vec2 low, high;
+  Bounds(low, high);
+  min = Creator::Vector2(low.x, low.y);
+  max = Creator::Vector2(high.x, high.y);
+}
+
+void GameObject::Bounds(Platform::Engine::Vec2& min, Platform::Engine::Vec2& max) const {
   constexpr float big = std::numeric_limits<float>::max();
   float minX = big, minY = big, maxX = -big, maxY = -big;
   if (const SceneObject* object = gameObject.Get()) {
-    for (const Collider2D* collider : object->GetComponentsInChildren<Collider2D>(true)) {
+    object->GetComponentsInChildren(boundsColliders, true);
+    for (const Collider2D* collider : boundsColliders) {
       const auto bounds = collider->Bounds();
       minX = std::min(minX, bounds.min.x);
       minY = std::min(minY, bounds.min.y);
@@ -314,10 +337,9 @@ void GameObject::GetBounds(std::unique_ptr<Vector2>& min, std::unique_ptr<Vector
       maxY = std::max(maxY, bounds.max.y);
     }
   }
-  float x = 0, y = 0, z = 0;
-  GetPosition(x, y, z);
-  min = Creator::Vector2(minX - x, minY - y);
-  max = Creator::Vector2(maxX - x, maxY - y);
+  const Vec3 position = Position();
+  min = {minX - position.x, minY - position.y};
+  max = {maxX - position.x, maxY - position.y};
 }
 
 Utility::Physics2DClient* GameObject::GetPhysicsClient(int layer) const {

@@ -21,9 +21,13 @@ public:
 protected:
   std::vector<HitData> IOverlapBox(const Vector2& origin, const Vector2& extents, Layer layerMask) override;
   std::vector<HitData> IOverlapSphere(const Vector2& origin, float radius, Layer layerMask) override;
+  void IOverlapBoxHits(Platform::Engine::Vec2 origin, Platform::Engine::Vec2 extents, Layer layerMask,
+                       std::vector<HitData>& hits) override;
+  void IOverlapSphereHits(Platform::Engine::Vec2 origin, float radius, Layer layerMask,
+                          std::vector<HitData>& hits) override;
 
 private:
-  std::vector<HitData> FilterResults() const;
+  void FilterResults(std::vector<HitData>& hits) const;
 
   std::vector<Platform::Physics::Collider*> resultArray;
   Platform::Physics::QueryFilter contactFilter;

@@ -21,8 +21,18 @@ protected:
   std::vector<HitData> ICastCircle(const Vector2& origin, const Vector2& direction, float distance, float radius,
                                    Layer layerMask) override;
 
+  void ICastRayHits(Platform::Engine::Vec2 origin, Platform::Engine::Vec2 direction, float distance, Layer layerMask,
+                    std::vector<Hit>& hits) override;
+  void ICastCircleHits(Platform::Engine::Vec2 origin, Platform::Engine::Vec2 direction, float distance, float radius,
+                       Layer layerMask, std::vector<Hit>& hits) override;
+
 private:
-  std::vector<HitData> FilterResults(const Vector2& origin) const;
+  // The hits of the last cast, nearest first.
+  void FilterResults(Platform::Engine::Vec2 origin, std::vector<Hit>& hits) const;
+  // The Part's form: a vector object for each hit's normal and point.
+  static std::vector<HitData> ToHitData(const std::vector<Hit>& hits);
+
+  std::vector<Hit> hitBuffer;
 
   std::vector<Platform::Physics::RaycastHit> resultArray;
   Platform::Physics::QueryFilter contactFilter;

@@ -28,9 +28,14 @@ void MainThreadDispatcher::Post(std::function<void()> work) {
 }
 
 int MainThreadDispatcher::RunPending() {
+  Queue& q = State();
+  {
+    // Most frames post nothing: no batch is made for them.
+    std::lock_guard guard(q.lock);
+    if (q.work.empty()) return 0;
+  }
   std::deque<std::function<void()>> batch;
   {
-    Queue& q = State();
     std::lock_guard guard(q.lock);
     batch.swap(q.work);
   }

@@ -92,6 +92,10 @@ public:
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same into the caller's list, which is emptied first: a list kept
+  // between calls allocates nothing once it is large enough.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const;
   // On this object and then its ancestors.
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
@@ -156,11 +160,19 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
-  Visit([&](SceneObject& object) {
-    for (T* match : object.GetComponents<T>()) found.push_back(match);
+  GetComponentsInChildren(found, includeInactive);
+  return found;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& found, bool includeInactive) const {
+  found.clear();
+  Visit([&found](SceneObject& object) {
+    for (const auto& component : object.components_) {
+      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+    }
     return true;
   }, includeInactive);
-  return found;
 }
 
 template <class T>

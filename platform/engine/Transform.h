@@ -11,16 +11,9 @@
 #include <cstdint>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Vec.h"
 
 namespace Platform::Engine {
-
-struct Vec3 {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-
-  constexpr bool operator==(const Vec3&) const = default;
-};
 
 // The plane part of a transform as a matrix: a point (x, y) goes to
 // (a x + c y + tx, b x + d y + ty). Doubles, so that chains add little error.

@@ -234,8 +234,7 @@ void Body::DestroyCollider(Collider& collider) {
   c.DestroyFixtures();
   c.destroyed = true;
   collider.SetContactListener(nullptr);
-  s.world->router.Forget(c);
-  s.world->ForgetIgnores(c);
+  s.world->EmptySlot(c);
   std::unique_ptr<Collider> owned = std::move(*it);
   s.colliders.erase(it);
   // Reports being delivered may still name it.

@@ -55,9 +55,21 @@ Collider::Collider(Key, Body& body, ColliderKind kind) : m_state(std::make_uniqu
   s.body = &Access::Of(body);
   s.kind = kind;
   s.id = s.World().nextColliderId++;
+  s.ref = s.World().TakeSlot(s);
 }
 
 Collider::~Collider() = default;
+
+namespace Internal {
+
+ColliderState::Ignore* ColliderState::FindIgnore(ColliderRef other) {
+  for (Ignore& ignore : ignores) {
+    if (ignore.other == other) return &ignore;
+  }
+  return nullptr;
+}
+
+}  // namespace Internal
 
 ColliderKind Collider::Kind() const { return m_state->kind; }
 Body& Collider::AttachedBody() const { return *m_state->body->self; }

@@ -41,22 +41,22 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
-  if (!a.collider_ || !b.collider_) return;
-  Rigidbody2D::SimulationWorld().IgnoreCollision(*a.collider_, *b.collider_, ignore);
+  if (!a.Live() || !b.Live()) return;
+  Rigidbody2D::SimulationWorld().IgnoreCollision(*a.Live(), *b.Live(), ignore);
 }
 
 void Collider2D::SetTrigger(bool trigger) {
   trigger_ = trigger;
-  if (collider_) collider_->SetTrigger(trigger);
+  if (Collider* collider = Live()) collider->SetTrigger(trigger);
 }
 
 void Collider2D::SetUsedByEffector(bool used) {
   usedByEffector_ = used;
-  if (collider_) Place();
+  if (Live()) Place();
 }
 
 Aabb Collider2D::Bounds() const {
-  if (collider_) return collider_->Bounds();
+  if (const Collider* collider = Live()) return collider->Bounds();
   const Engine::Transform* transform = Engine::Transform::Of(GetSceneObject());
   const Engine::Vec3 at = transform ? transform->Position() : Engine::Vec3{};
   return {{at.x, at.y}, {at.x, at.y}};
@@ -64,51 +64,47 @@ Aabb Collider2D::Bounds() const {
 
 void Collider2D::Refresh() {
   Rigidbody2D* target = GetSceneObject().GetComponentInParent<Rigidbody2D>(true);
-  if (target != rigidbody_) {
+  if (target != rigidbody_.Get()) {
     Detach();
     if (target) Attach(*target);
   }
-  if (collider_) Place();
+  if (Live()) Place();
 }
 
 void Collider2D::Attach(Rigidbody2D& rigidbody) {
   rigidbody_ = &rigidbody;
-  collider_ = &CreateOn(rigidbody.GetBody());
-  collider_->SetEnabled(false);
-  collider_->SetUserData(this);
-  ApplyShape(*collider_);
+  attached_ = &CreateOn(rigidbody.GetBody());
+  attached_->SetEnabled(false);
+  attached_->SetUserData(this);
+  ApplyShape(*attached_);
   rigidbody.AttachCollider(*this);
   InstallListener();
 }
 
 void Collider2D::Detach() {
-  if (rigidbody_ && collider_) {
+  if (Collider* collider = Live()) {
     rigidbody_->DetachCollider(*this);
-    rigidbody_->GetBody().DestroyCollider(*collider_);
+    rigidbody_->GetBody().DestroyCollider(*collider);
   }
-  ForgetBody();
-}
-
-void Collider2D::ForgetBody() {
   rigidbody_ = nullptr;
-  collider_ = nullptr;
+  attached_ = nullptr;
 }
 
 void Collider2D::Place() {
   const bool enabled = Enabled() && GetSceneObject().ActiveInHierarchy();
   // Switched off first and on last, so the changes between rebuild no fixtures.
-  if (!enabled) collider_->SetEnabled(false);
-  collider_->SetLocalTransform(
+  if (!enabled) attached_->SetEnabled(false);
+  attached_->SetLocalTransform(
       Relative(Engine::Transform::Of(GetSceneObject()), Engine::Transform::Of(rigidbody_->GetSceneObject())));
-  collider_->SetLayer(GetSceneObject().Layer());
-  collider_->SetTrigger(trigger_);
+  attached_->SetLayer(GetSceneObject().Layer());
+  attached_->SetTrigger(trigger_);
   const auto* effector = GetSceneObject().GetComponent<PlatformEffector2D>();
-  collider_->SetOneWay(usedByEffector_ && effector && effector->Enabled());
-  if (enabled) collider_->SetEnabled(true);
+  attached_->SetOneWay(usedByEffector_ && effector && effector->Enabled());
+  if (enabled) attached_->SetEnabled(true);
 }
 
 void Collider2D::ShapeChanged() {
-  if (collider_) ApplyShape(*collider_);
+  if (Collider* collider = Live()) ApplyShape(*collider);
 }
 
 void Collider2D::AddContactListener(ContactListener* listener) {
@@ -126,11 +122,12 @@ void Collider2D::RemoveContactListener(ContactListener* listener) {
 
 // One listener hears the world directly; only several go through this one.
 void Collider2D::InstallListener() {
-  if (!collider_) return;
+  Collider* collider = Live();
+  if (!collider) return;
   ContactListener* installed = nullptr;
   if (listeners_.size() == 1) installed = listeners_.front();
   if (listeners_.size() > 1) installed = this;
-  collider_->SetContactListener(installed);
+  collider->SetContactListener(installed);
 }
 
 // A listener may leave while it hears a report; later ones still hear it.

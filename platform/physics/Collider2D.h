@@ -39,9 +39,9 @@ public:
   bool UsedByEffector() const { return usedByEffector_; }
   void SetUsedByEffector(bool used);
 
-  Rigidbody2D* AttachedRigidbody() const { return rigidbody_; }
+  Rigidbody2D* AttachedRigidbody() const { return rigidbody_.Get(); }
   // The world's collider while attached, else null.
-  Collider* Attached() const { return collider_; }
+  Collider* Attached() const { return Live(); }
   // World bounds of the shape; an empty box at the object's position while unattached.
   Aabb Bounds() const;
 
@@ -50,9 +50,6 @@ public:
   // Listeners hear this collider's reports; each is added once.
   void AddContactListener(ContactListener* listener);
   void RemoveContactListener(ContactListener* listener);
-
-  // Called by the body being destroyed: its colliders went with it.
-  void ForgetBody();
 
 protected:
   Collider2D() = default;
@@ -72,6 +69,9 @@ protected:
   }
 
 private:
+  // The collider lives as long as its body, which the rigidbody owns: it is
+  // gone once the rigidbody is destroyed, whoever destroyed it.
+  Collider* Live() const { return rigidbody_.Get() != nullptr ? attached_ : nullptr; }
   void Detach();
   void Attach(Rigidbody2D& rigidbody);
   void Place();
@@ -84,8 +84,8 @@ private:
   void OnTriggerStay(Collider& self, Collider& other) override;
   void OnTriggerExit(Collider& self, Collider& other) override;
 
-  Rigidbody2D* rigidbody_ = nullptr;
-  Collider* collider_ = nullptr;
+  Engine::Handle<Rigidbody2D> rigidbody_;
+  Collider* attached_ = nullptr;
   std::vector<ContactListener*> listeners_;
   bool trigger_ = false;
   bool usedByEffector_ = false;

@@ -41,7 +41,7 @@ bool Rigidbody2D::SimulationWorldAlive() { return !worldGone; }
 Rigidbody2D* Rigidbody2D::Of(const Body& body) { return static_cast<Rigidbody2D*>(body.UserData()); }
 
 Rigidbody2D::~Rigidbody2D() {
-  for (Collider2D* collider : std::vector<Collider2D*>(colliders_)) collider->ForgetBody();
+  // The colliders' components see this one destroyed through their handles.
   if (!body_ || worldGone) return;
   auto& registry = Registry();
   registry[registryIndex_] = registry.back();

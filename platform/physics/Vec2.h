@@ -1,34 +1,16 @@
-// Plain two-dimensional values of the physics layer: vectors and
+// Plain two-dimensional values of the physics layer: the shared vector and
 // axis-aligned boxes, in world units (metres) unless a name says otherwise.
 #pragma once
 
 #include <algorithm>
-#include <cmath>
+
+#include "platform/engine/Vec.h"
 
 namespace Platform::Physics {
 
-struct Vec2 {
-  float x = 0.0f;
-  float y = 0.0f;
-
-  constexpr Vec2() = default;
-  constexpr Vec2(float xValue, float yValue) : x(xValue), y(yValue) {}
-
-  constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-  constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-  constexpr Vec2 operator-() const { return {-x, -y}; }
-  constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
-  constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-  constexpr bool operator==(const Vec2&) const = default;
-
-  float Length() const { return std::sqrt(x * x + y * y); }
-  constexpr float LengthSquared() const { return x * x + y * y; }
-  bool IsFinite() const { return std::isfinite(x) && std::isfinite(y); }
-};
-
-constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-constexpr float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+using Vec2 = Engine::Vec2;
+using Engine::Cross;
+using Engine::Dot;
 
 // World-space box from min to max; a box with min > max holds nothing.
 struct Aabb {

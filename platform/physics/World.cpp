@@ -24,16 +24,34 @@ WorldState::WorldState(World& owner)
 
 bool WorldState::Ignored(const ColliderState& a, const ColliderState& b) const {
   if (!a.hasIgnores || !b.hasIgnores) return false;
-  const auto it = ignoredPairs.find(PairKey(a.id, b.id));
-  return it != ignoredPairs.end() && it->second > 0;
+  // The shorter list holds the pair as well as the longer one.
+  const ColliderState& searched = a.ignores.size() <= b.ignores.size() ? a : b;
+  const ColliderRef other = &searched == &a ? b.ref : a.ref;
+  for (const ColliderState::Ignore& ignore : searched.ignores) {
+    if (ignore.other == other) return ignore.count > 0;
+  }
+  return false;
 }
 
-void WorldState::ForgetIgnores(const ColliderState& collider) {
-  if (!collider.hasIgnores) return;
-  std::erase_if(ignoredPairs, [&](const auto& entry) {
-    return static_cast<std::uint32_t>(entry.first >> 32) == collider.id ||
-           static_cast<std::uint32_t>(entry.first) == collider.id;
-  });
+ColliderRef WorldState::TakeSlot(ColliderState& collider) {
+  std::uint32_t index = 0;
+  if (freeColliderSlots.empty()) {
+    index = static_cast<std::uint32_t>(colliderSlots.size());
+    colliderSlots.push_back({});
+  } else {
+    index = freeColliderSlots.back();
+    freeColliderSlots.pop_back();
+  }
+  colliderSlots[index].state = &collider;
+  return {index, colliderSlots[index].generation};
+}
+
+void WorldState::EmptySlot(const ColliderState& collider) {
+  ColliderSlot& slot = colliderSlots[collider.ref.index];
+  if (slot.state != &collider) return;
+  slot.state = nullptr;
+  ++slot.generation;
+  freeColliderSlots.push_back(collider.ref.index);
 }
 
 void WorldState::FreePending() {
@@ -100,8 +118,7 @@ void World::DestroyBody(Body& body) {
     c.DestroyFixtures();
     c.destroyed = true;
     collider->SetContactListener(nullptr);
-    s.router.Forget(c);
-    s.ForgetIgnores(c);
+    s.EmptySlot(c);
   }
   s.world.DestroyBody(b.body);
   b.body = nullptr;
@@ -153,19 +170,33 @@ void World::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   ColliderState& ca = Access::Of(a);
   ColliderState& cb = Access::Of(b);
   if (&ca.World() != &s || &cb.World() != &s || ca.destroyed || cb.destroyed) return;
-  const std::uint64_t key = Internal::PairKey(ca.id, cb.id);
+  for (ColliderState* side : {&ca, &cb}) {
+    std::erase_if(side->ignores,
+                  [&s](const ColliderState::Ignore& entry) { return s.Resolve(entry.other) == nullptr; });
+  }
   bool changed = false;
+  ColliderState::Ignore* ab = ca.FindIgnore(cb.ref);
   if (ignore) {
-    ca.hasIgnores = cb.hasIgnores = true;
-    changed = s.ignoredPairs[key]++ == 0;
+    if (ab == nullptr) {
+      ca.ignores.push_back({cb.ref, 0});
+      cb.ignores.push_back({ca.ref, 0});
+      ab = &ca.ignores.back();
+    }
+    changed = ab->count++ == 0;
+    cb.FindIgnore(ca.ref)->count = ab->count;
   } else {
-    const auto it = s.ignoredPairs.find(key);
-    if (it == s.ignoredPairs.end()) return;
-    if (--it->second <= 0) {
-      s.ignoredPairs.erase(it);
+    if (ab == nullptr) return;
+    if (--ab->count <= 0) {
+      const Internal::ColliderRef refA = ca.ref, refB = cb.ref;
+      std::erase_if(ca.ignores, [refB](const ColliderState::Ignore& e) { return e.other == refB; });
+      std::erase_if(cb.ignores, [refA](const ColliderState::Ignore& e) { return e.other == refA; });
       changed = true;
+    } else {
+      cb.FindIgnore(ca.ref)->count = ab->count;
     }
   }
+  ca.hasIgnores = !ca.ignores.empty();
+  cb.hasIgnores = !cb.ignores.empty();
   if (changed) {
     ca.Refilter();
     cb.Refilter();

@@ -1,25 +1,15 @@
-// Small value types of the renderer: vectors, colours and rectangles.
+// Small value types of the renderer: vectors (the shared ones), colours and
+// rectangles.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/engine/Vec.h"
+
 namespace Platform::Render {
 
-struct Vector2 {
-  float x = 0, y = 0;
-  friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-  friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-  friend Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
-  friend bool operator==(Vector2, Vector2) = default;
-};
-
-struct Vector3 {
-  float x = 0, y = 0, z = 0;
-  friend Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-  friend Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-  friend Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-  friend bool operator==(Vector3, Vector3) = default;
-};
+using Vector2 = Engine::Vec2;
+using Vector3 = Engine::Vec3;
 
 struct Vector4 {
   float x = 0, y = 0, z = 0, w = 0;

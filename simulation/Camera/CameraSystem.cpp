@@ -35,12 +35,7 @@ std::pair<float, float> Screen() {
 }  // namespace
 
 CameraSystem::CameraSystem(Project& project)
-    : Systems::CameraSystem(project),
-      averagePosition(DataType::Creator::Vector3(0, 0, 0)),
-      oldPosition(DataType::Creator::Vector3(0, 0, 0)),
-      averageVelocity(DataType::Creator::Vector3(0, 0, 0)),
-      up(DataType::Creator::Vector3(0, 1, 0)),
-      lastImportantObjectPositionCheck(DataType::Creator::Vector3(0, 0, 0)) {}
+    : Systems::CameraSystem(project) {}
 
 Instance* CameraSystem::FindCameraInstance() {
   mainCamera = nullptr;
@@ -112,7 +107,7 @@ void CameraSystem::Update(float time) {
   }
   DataType::GameObject& camera = *mainCamera->GetGameObject();
 
-  oldPosition->SetComponents(averagePosition->Components());
+  oldPosition = averagePosition;
   float sx = 0, sy = 0, vx = 0, vy = 0;
   for (const Instance* target : targetList) {
     float x = 0, y = 0, z = 0, tvx = 0, tvy = 0;
@@ -123,20 +118,20 @@ void CameraSystem::Update(float time) {
     sx += x, sy += y, vx += tvx, vy += tvy;
   }
   const float n = static_cast<float>(targetList.size());
-  averagePosition->SetComponents({sx / n, sy / n, 0});
-  averageVelocity->SetComponents({vx / n, vy / n, 0});
+  averagePosition = {sx / n, sy / n, 0};
+  averageVelocity = {vx / n, vy / n, 0};
 
   // The player's scheme goes with its instance: asked afresh, so that a
   // removed player is never read.
   mainControlScheme = PlayerScheme();
   // Without a player the camera follows the targets as if on the ground.
   float groundDistance = 0;
-  float px = averagePosition->X(), py = averagePosition->Y(), pz = 0;
+  float px = averagePosition.x, py = averagePosition.y, pz = 0;
   if (mainControlScheme != nullptr && mainControlScheme->GetGameObject() != nullptr) {
     groundDistance = mainControlScheme->GetGroundDistance();
     mainControlScheme->GetGameObject()->GetPosition(px, py, pz);
   }
-  bottomTimer = averagePosition->Y() - oldPosition->Y() < -0.1f ? bottomTimer + time : 0;
+  bottomTimer = averagePosition.y - oldPosition.y < -0.1f ? bottomTimer + time : 0;
   playerGroundedDuration = groundDistance < nearGround ? playerGroundedDuration + time : 0;
 
   float cx = 0, cy = 0, cz = 0;
@@ -169,7 +164,7 @@ void CameraSystem::Update(float time) {
 }
 
 void CameraSystem::Follow(float time, float cx, float cy, float groundDistance, float& x, float& y) {
-  const float dx = averagePosition->X() - oldPosition->X();
+  const float dx = averagePosition.x - oldPosition.x;
   if (dx > 0.05f) {
     rightTimer += time;
     leftTimer = std::max(0.0f, leftTimer - 1.7f * time);
@@ -194,17 +189,17 @@ void CameraSystem::Follow(float time, float cx, float cy, float groundDistance, 
   }
   float b = 0.08f;
   if (groundDistance < nearGround) {
-    const float e = std::abs(cy - averagePosition->Y());
+    const float e = std::abs(cy - averagePosition.y);
     b = (e > 0.5f ? 2 * e : 1) * std::min(1.0f, 0.8f * playerGroundedDuration) * 0.08f;
   }
-  x = 0.07f * (r - l + averagePosition->X()) + 0.93f * cx;
-  y = b * (lead + averagePosition->Y()) + (1 - b) * cy;
+  x = 0.07f * (r - l + averagePosition.x) + 0.93f * cx;
+  y = b * (lead + averagePosition.y) + (1 - b) * cy;
 }
 
 void CameraSystem::Zoom(float time, float groundDistance, float px, float py) {
-  const float v = std::abs(averageVelocity->Y());
+  const float v = std::abs(averageVelocity.y);
   wantedOrthoSize = startOrthographicSize;
-  if (v > minOrthoVel && (groundDistance > minOrthoGroundDistance || averageVelocity->Y() > 0)) {
+  if (v > minOrthoVel && (groundDistance > minOrthoGroundDistance || averageVelocity.y > 0)) {
     wantedOrthoSize = startOrthographicSize + zoomOutAmount * std::min(v / maxOrthoVel, 1.0f);
   }
   CalculateImportantObjectOrthoSize(px, py);
@@ -224,10 +219,11 @@ void CameraSystem::Zoom(float time, float groundDistance, float px, float py) {
 
 void CameraSystem::CalculateImportantObjectOrthoSize(float px, float py) {
   float best = std::numeric_limits<float>::lowest();
-  if (DataType::Vector3::DistanceSqr(*averagePosition, *lastImportantObjectPositionCheck) > importantObjectSqrDistanceUpdate) {
-    lastImportantObjectPositionCheck->SetComponents(averagePosition->Components());
-    auto found = DataType::Overlap::OverlapSphere(*DataType::Creator::Vector2(averagePosition->X(), averagePosition->Y()),
-                                                  importantObjectsCheckRadius, DataType::LayerHandle::Layer::DEADLY);
+  if ((averagePosition - lastImportantObjectPositionCheck).LengthSquared() > importantObjectSqrDistanceUpdate) {
+    lastImportantObjectPositionCheck = averagePosition;
+    std::vector<DataType::Overlap::HitData>& found = importantObjects;
+    DataType::Overlap::OverlapSphere(averagePosition.XY(), importantObjectsCheckRadius,
+                                     DataType::LayerHandle::Layer::DEADLY, found);
     if (!found.empty()) {
       const auto [w, h] = Screen();
       const float aspect = std::min(w, h) / std::max(w, h);
@@ -244,7 +240,7 @@ void CameraSystem::CalculateImportantObjectOrthoSize(float px, float py) {
           object->GetPosition(ox, oy, oz);
           object->GetVelocity(ovx, ovy);
           const float dx = px - ox, dy = py - oy;
-          const float ux = 1.5f * ovx - averageVelocity->X(), uy = 1.5f * ovy - averageVelocity->Y();
+          const float ux = 1.5f * ovx - averageVelocity.x, uy = 1.5f * ovy - averageVelocity.y;
           const float m = std::sqrt(ux * ux + uy * uy);
           const float dm = std::sqrt(dx * dx + dy * dy);
           float w0 = 0;

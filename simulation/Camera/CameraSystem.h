@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine_objects/Overlap.h"
 #include "engine_objects/Vector3.h"
+#include "platform/engine/Vec.h"
 #include "level/Systems/PlaySystems.h"
 
 namespace TambleEngine::DataType::Native {
@@ -67,10 +69,9 @@ private:
   std::vector<Instance*> targetList;
   bool fallExtrapolating = false;
   bool active = true;
-  std::unique_ptr<DataType::Vector3> averagePosition;
-  std::unique_ptr<DataType::Vector3> oldPosition;
-  std::unique_ptr<DataType::Vector3> averageVelocity;
-  std::unique_ptr<DataType::Vector3> up;
+  Platform::Engine::Vec3 averagePosition;
+  Platform::Engine::Vec3 oldPosition;
+  Platform::Engine::Vec3 averageVelocity;
   float playerGroundedDuration = 0;
   float accumTime = 0;
   float shakeDuration = 0;
@@ -82,7 +83,9 @@ private:
   float importantObjectMaxOrtho = 14;
   float importantObjectCurrentAdd = 0;
   float importantObjectSqrDistanceUpdate = 1.5f;
-  std::unique_ptr<DataType::Vector3> lastImportantObjectPositionCheck;
+  Platform::Engine::Vec3 lastImportantObjectPositionCheck;
+  // Kept between checks, which run while the player moves.
+  std::vector<DataType::Overlap::HitData> importantObjects;
   float importantObjectLastTimeUpdated = 0;
   float zoomOutAmount = 14;
   float maxOrthoVel = 70;

@@ -14,20 +14,20 @@ void CharacterAnimator::Initialize() {
 }
 
 void CharacterAnimator::PlayWalk() {
-  booleans["Walk"] = true;
-  booleans["Idle"] = false;
+  Set(booleans, "Walk", true);
+  Set(booleans, "Idle", false);
 }
 
 void CharacterAnimator::PlayIdle() {
-  booleans["Walk"] = false;
-  booleans["Idle"] = true;
+  Set(booleans, "Walk", false);
+  Set(booleans, "Idle", true);
 }
 
 void CharacterAnimator::SetVelocity(float x, float y) {
-  floats["HorizontalVel"] = x;
-  floats["VerticalVel"] = y;
-  floats["HorizontalAbsVel"] = std::abs(x);
-  floats["VerticalAbsVel"] = std::abs(y);
+  Set(floats, "HorizontalVel", x);
+  Set(floats, "VerticalVel", y);
+  Set(floats, "HorizontalAbsVel", std::abs(x));
+  Set(floats, "VerticalAbsVel", std::abs(y));
 }
 
 void CharacterGraphicsTemplate::Register() {

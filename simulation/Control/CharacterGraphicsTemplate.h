@@ -24,14 +24,24 @@ public:
   void PlayTakeDamage() override { state = "TakeDamage"; }
   void PlayDeath() override { state = "Death"; }
   void PlayVictory() override { state = "Victory"; }
-  void SetGrounded(bool grounded) override { booleans["Grounded"] = grounded; }
-  void SetGroundDistance(float distance) override { floats["GroundDistance"] = distance; }
-  void SetLandSpeedMult(float multiplier) override { floats["LandSpeedMult"] = multiplier; }
-  void SetJumpSpeedMult(float multiplier) override { floats["JumpSpeedMult"] = multiplier; }
-  void SetMovingTimeCount(float count) override { floats["MovingTimeCount"] = count; }
-  void SetNonGroundedTimeCount(float count) override { floats["NonGroundedTimeCount"] = count; }
+  void SetGrounded(bool grounded) override { Set(booleans, "Grounded", grounded); }
+  void SetGroundDistance(float distance) override { Set(floats, "GroundDistance", distance); }
+  void SetLandSpeedMult(float multiplier) override { Set(floats, "LandSpeedMult", multiplier); }
+  void SetJumpSpeedMult(float multiplier) override { Set(floats, "JumpSpeedMult", multiplier); }
+  void SetMovingTimeCount(float count) override { Set(floats, "MovingTimeCount", count); }
+  void SetNonGroundedTimeCount(float count) override { Set(floats, "NonGroundedTimeCount", count); }
   void SetVelocity(float x, float y) override;
-  void SetHorizontalInputSign(int sign) override { integers["HorizontalInputSign"] = sign; }
+  void SetHorizontalInputSign(int sign) override { Set(integers, "HorizontalInputSign", sign); }
+
+  // Sets a parameter; the key's string is made only the first time.
+  template <class Map, class V>
+  static void Set(Map& map, std::string_view name, V value) {
+    if (const auto it = map.find(name); it != map.end()) {
+      it->second = value;
+    } else {
+      map.emplace(std::string(name), value);
+    }
+  }
 
   Direction direction = Direction::Right;
   std::string state;

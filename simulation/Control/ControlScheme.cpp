@@ -23,21 +23,12 @@ using Play::Control::PlayerPresentation;
 ControlScheme::ControlScheme(const std::string& templatePath, DataType::GameObject& gameObject)
     : jumpCurve(Creator::Curve(Curve::CurveType::JUMP)),
       gameObject(&gameObject),
-      currentVelocity(Creator::Vector3(0, 0, 0)),
-      lastExternalVelocity(Creator::Vector3(0, 0, 0)),
-      origin(Creator::Vector2(0, 0)),
-      min(Creator::Vector2(0, 0)),
-      max(Creator::Vector2(0, 0)),
-      lastFramePos(Creator::Vector2(0, 0)),
       templatePath(templatePath) {
   graphicsObject = std::make_unique<GraphicsObject>(templatePath);
   graphicsObject->SetParent(gameObject);
   if (auto* animation = Animation()) animation->SetJumpSpeedMult(JUMPANTICIPATIONANIMATIONSPEEDMULT);
   gameObject.RegisterOnSetVelocityCallback(this);
   gameObject.RegisterOnAddForceCallback(this);
-  up = Creator::Vector2(0, 1);
-  down = Creator::Vector2(0, -1);
-  right = Creator::Vector2(1, 0);
   accumXMovedDistance = 0;
   if (GraphicalInterface::SceneHandler::CurrentSceneIndex() != GraphicalInterface::SceneHandler::SceneIndex::EDIT) {
     PlayerPresentation::Current().SetShadowsActive(true);
@@ -203,16 +194,14 @@ void ControlScheme::Update(float time) {
   }
 
   Profiler::BeginSample("Get Position");
-  float px = 0, py = 0, pz = 0;
-  gameObject->GetPosition(px, py, pz);
-  origin->SetComponents({px, py});
-  if (firstStep) lastFramePos->SetComponents({px, py});
+  origin = gameObject->Position().XY();
+  if (firstStep) lastFramePos = origin;
   firstStep = false;
-  accumXMovedDistance += std::abs(origin->X() - lastFramePos->X());
+  accumXMovedDistance += std::abs(origin.x - lastFramePos.x);
   Profiler::EndSample();
 
   Profiler::BeginSample("Get Bounds");
-  gameObject->GetBounds(min, max);
+  gameObject->Bounds(min, max);
   Profiler::EndSample();
 
   isRunningUpdate = true;
@@ -227,7 +216,7 @@ void ControlScheme::Update(float time) {
   Profiler::EndSample();
 
   Profiler::BeginSample("Get Velocity");
-  currentVelocity = gameObject->GetVelocity();
+  currentVelocity = gameObject->Velocity();
   Profiler::EndSample();
 
   const Direction facingBefore = currentDirection;
@@ -242,7 +231,7 @@ void ControlScheme::Update(float time) {
   UpdateJumpInput();
   UpdateGrounded();
   UpdateRoofed();
-  if (grounded) lastExternalVelocity->SetComponents({0, 0, 0});
+  if (grounded) lastExternalVelocity = {};
 
   timeSinceChangingDirection = currentDirection == facingBefore ? timeSinceChangingDirection + time : 0;
   UpdateAnimation(facingBefore);
@@ -252,7 +241,7 @@ void ControlScheme::Update(float time) {
   UpdateHorizontalMovement();
 
   if (auto* animation = Animation()) {
-    if (std::abs(currentVelocity->X()) > 0.01f || horizontalMovement != 0) {
+    if (std::abs(currentVelocity.x) > 0.01f || horizontalMovement != 0) {
       animation->PlayWalk();
       animation->SetDirection(currentDirection);
     } else {
@@ -264,11 +253,10 @@ void ControlScheme::Update(float time) {
 
   isRunningUpdate = false;
   groundedLastFrame = grounded;
-  gameObject->GetPosition(px, py, pz);
-  lastFramePos->SetComponents({px, py});
+  lastFramePos = gameObject->Position().XY();
   facesRight = currentDirection == Direction::Right;
   xMoveDirection = currentMoveDirection == Direction::Right ? 1 : currentMoveDirection == Direction::Left ? -1 : 0;
-  const float vy = currentVelocity->Y();
+  const float vy = currentVelocity.y;
   yMoveDirection = vy > 0 ? 1 : vy < 0 ? -1 : 0;
   yVelocity = vy;
 }
@@ -308,7 +296,7 @@ void ControlScheme::UpdateAnimation(Direction) {
     if (grounded && horizontalMovement == 0) {
       animation->SetVelocity(0, 0);
     } else {
-      animation->SetVelocity(currentVelocity->X(), currentVelocity->Y());
+      animation->SetVelocity(currentVelocity.x, currentVelocity.y);
     }
     animation->SetNonGroundedTimeCount(std::min(timeSinceGroundedLong, timeSinceGroundedAntiStuck));
     animation->SetHorizontalInputSign(horizontalMovement);
@@ -333,7 +321,7 @@ void ControlScheme::OnSetVelocity(float x, float y, float z) {
   const float m = std::sqrt(size);
   if (m < 8) return;
   gameObject->SetPhysics2DMaterial(DataType::GameObject::PhysicsMaterial::None);
-  lastExternalVelocity->SetComponents({x, y, z});
+  lastExternalVelocity = {x, y, z};
   const float k = std::min(1.0f, m / 110);
   CameraShake(0.15f * k, 0.48f * k);
   const float t = m / 70 * 0.5f;

@@ -24,6 +24,7 @@
 #include "engine_objects/SuperDataType.h"
 #include "engine_objects/Vector2.h"
 #include "engine_objects/Vector3.h"
+#include "platform/engine/Vec.h"
 #include "level/Systems/ControlScheme.h"
 #include "level/TagItem.h"
 #include "simulation/Control/CharacterControllers.h"
@@ -38,6 +39,9 @@ class ICharacterSkinManager;
 }
 namespace Platform::Physics {
 class Collider2D;
+}
+namespace TambleEngine::DataType::Native::Utility {
+class EffectorObserver;
 }
 
 namespace TambleEngine::DataType::Native {
@@ -157,7 +161,9 @@ public:
 
 private:
   // What a cast met, judged for ground, roof and wall tests.
-  using Hits = std::vector<DataType::Ray::HitData>;
+  using Hits = std::vector<DataType::Ray::Hit>;
+  using Vec2 = Platform::Engine::Vec2;
+  using Vec3 = Platform::Engine::Vec3;
 
   void OnSetVelocity(float x, float y, float z) override;
   void OnAddForce(float, float) override {}
@@ -178,17 +184,17 @@ private:
   void UpdateJump();
   void UpdateGravity();
   void UpdateHorizontalMovement();
-  GroundHit ValidateGroundHitData(Hits& hits, float groundedDistance, float& closest);
-  bool ValidateOneWayHitData(DataType::Ray::HitData& hit);
+  GroundHit ValidateGroundHitData(Hits& found, float groundedDistance, float& closest);
+  bool ValidateOneWayHitData(DataType::Ray::Hit& hit);
   // The colliders under the character's engine object, gathered once per
   // step on the first one-way hit.
   const std::vector<Platform::Physics::Collider2D*>& OwnColliders();
-  bool HasGroundTag(DataType::Ray::HitData& hit);
+  bool HasGroundTag(DataType::Ray::Hit& hit);
   bool WalledRaycastCheck(int direction);
   void UpdateCliffHorizontal(int direction, float& vy, float& vz);
   void UpdateStepHorizontal(int direction, float& vy, float& vz);
   // The closest hit tagged with the tag, without the character's own one.
-  DataType::Ray::HitData* RaycastClosest(Hits& hits, TAG required);
+  DataType::Ray::Hit* RaycastClosest(Hits& hits, TAG required);
   void SetVelocity(float x, float y, float z);
 
   bool grounded = true;
@@ -232,8 +238,8 @@ private:
   float deltaTime = 0;
   float accumTime = 0;
   float accumXMovedDistance = 0;
-  std::unique_ptr<DataType::Vector3> currentVelocity;
-  std::unique_ptr<DataType::Vector3> lastExternalVelocity;
+  Vec3 currentVelocity;
+  Vec3 lastExternalVelocity;
   bool affectedByExternalVelocity = false;
   bool isRunningUpdate = false;
   float endTimeAffectedByExternalVelocity = 0;
@@ -248,13 +254,12 @@ private:
   Direction currentMoveDirection = Direction::None;
   std::unique_ptr<GraphicsObject> graphicsObject;
   bool hasInitGameSession = false;
-  std::unique_ptr<DataType::Vector2> up;
-  std::unique_ptr<DataType::Vector2> down;
-  std::unique_ptr<DataType::Vector2> right;
-  std::unique_ptr<DataType::Vector2> origin;
-  std::unique_ptr<DataType::Vector2> min;
-  std::unique_ptr<DataType::Vector2> max;
-  std::unique_ptr<DataType::Vector2> lastFramePos;
+  static constexpr Vec2 up{0, 1};
+  static constexpr Vec2 down{0, -1};
+  Vec2 origin;
+  Vec2 min;
+  Vec2 max;
+  Vec2 lastFramePos;
   bool firstStep = true;
   float invertedControlsTimePoint = 0;
   // Read by the scripts' workers while the step runs.
@@ -267,6 +272,9 @@ private:
   std::string templatePath;
   std::vector<Platform::Physics::Collider2D*> ownColliders;
   bool ownCollidersFetched = false;
+  // Kept between steps so that the casts and the one-way test allocate nothing.
+  Hits hits;
+  std::vector<Utility::EffectorObserver*> observers;
 };
 
 }  // namespace TambleEngine::DataType::Native

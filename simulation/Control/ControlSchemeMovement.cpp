@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine_objects/Native/GameObject.h"
 #include "engine_objects/Native/Utility/EffectorObserver.h"
@@ -30,8 +31,6 @@ constexpr int cliffHelpTag = static_cast<int>(Play::TagItem::TAG::CliffHelp);
 
 float Sign(float value) { return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f; }
 
-std::unique_ptr<Vector2> At(float x, float y) { return Creator::Vector2(x, y); }
-
 }  // namespace
 
 void ControlScheme::SetVelocity(float x, float y, float z) { gameObject->SetVelocity(x, y, z); }
@@ -47,7 +46,10 @@ void ControlScheme::UpdateJumpInput() {
     jumpAnticipationQueued = true;
     jumpAnticipationNextTime = accumTime + JUMPANTICIPATIONTIME;
     if (auto* animation = Animation()) animation->PlayJump();
-    PlaySound(jumpCounter == 0 ? "Player_Jump_Ground" : "Player_Jump_Air");
+    // Made once: the names are longer than a string holds without the heap.
+    static const std::string groundJump = "Player_Jump_Ground";
+    static const std::string airJump = "Player_Jump_Air";
+    PlaySound(jumpCounter == 0 ? groundJump : airJump);
     nextCoyoteTime = -1;
     jumpCooldownRefreshTime = accumTime + JUMPCOOLDOWNTIME;
   }
@@ -68,14 +70,12 @@ void ControlScheme::UpdateGrounded() {
   Profiler::BeginSample("Update Grounded");
   grounded = false;
   groundedLong = false;
-  const float g = std::abs(min->Y()) + GROUNDEDTHRESHOLD;
-  float sx = 1, sy = 1, sz = 1;
-  gameObject->GetScale(sx, sy, sz);
-  const float side = GROUNDRAYRADIUS * sx * 0.5f;
+  const float g = std::abs(min.y) + GROUNDEDTHRESHOLD;
+  const float side = GROUNDRAYRADIUS * gameObject->Scale().x * 0.5f;
   groundDistance = std::numeric_limits<float>::max();
   const std::array<std::pair<float, float>, 3> rays = {{{0, 20}, {side, 2.5f * g}, {-side, 2.5f * g}}};
   for (const auto& [offset, length] : rays) {
-    Hits hits = Ray::CastRay(*At(origin->X() + offset, origin->Y()), *down, length, groundedCullingLayermask);
+    Ray::CastRay({origin.x + offset, origin.y}, down, length, groundedCullingLayermask, hits);
     float closest = std::numeric_limits<float>::max();
     const GroundHit hit = ValidateGroundHitData(hits, g, closest);
     groundDistance = std::min(groundDistance, closest);
@@ -84,48 +84,48 @@ void ControlScheme::UpdateGrounded() {
   }
 
   groundedAntiStuck = false;
-  if (std::abs(groundedAntiStuckLastYPos - origin->Y()) < 0.04f) {
+  if (std::abs(groundedAntiStuckLastYPos - origin.y) < 0.04f) {
     if (!grounded) {
       antiStuckSamePositionTime += deltaTime;
-      if (antiStuckSamePositionTime > 0.6f || groundDistance < 4 * std::abs(min->Y())) groundedAntiStuck = true;
+      if (antiStuckSamePositionTime > 0.6f || groundDistance < 4 * std::abs(min.y)) groundedAntiStuck = true;
     }
   } else {
     antiStuckSamePositionTime = 0;
   }
   if (groundedAntiStuckNextCheck < accumTime) {
-    groundedAntiStuckLastYPos = origin->Y();
+    groundedAntiStuckLastYPos = origin.y;
     groundedAntiStuckNextCheck = accumTime + 0.2f;
   }
   groundedDuration = groundedLong ? groundedDuration + deltaTime : 0;
   Profiler::EndSample();
 }
 
-ControlScheme::GroundHit ControlScheme::ValidateGroundHitData(Hits& hits, float groundedDistance, float& closest) {
-  Ray::HitData* best = nullptr;
+ControlScheme::GroundHit ControlScheme::ValidateGroundHitData(Hits& found, float groundedDistance, float& closest) {
+  Ray::Hit* best = nullptr;
   // From the end towards the front, as the lists are filtered in place.
-  for (std::size_t i = hits.size(); i-- > 0;) {
-    Ray::HitData& hit = hits[i];
+  for (std::size_t i = found.size(); i-- > 0;) {
+    Ray::Hit& hit = found[i];
     if (hit.identifier == gameObject->GetIdentifier() || !HasGroundTag(hit) || !ValidateOneWayHitData(hit)) continue;
     if (best == nullptr || hit.distance <= best->distance) best = &hit;
   }
   if (best == nullptr) return GroundHit::InAir;
   closest = best->distance;
-  if (std::abs(Vector2::Dot(*up, *best->normal)) <= GROUNDEDMINDOT) return GroundHit::InAir;
+  if (std::abs(Platform::Engine::Dot(up, best->normal)) <= GROUNDEDMINDOT) return GroundHit::InAir;
   if (best->distance < groundedDistance) return GroundHit::Grounded;
   if (best->distance < 2.5f * groundedDistance) return GroundHit::GroundedLong;
   return GroundHit::InAir;
 }
 
-bool ControlScheme::HasGroundTag(Ray::HitData& hit) {
+bool ControlScheme::HasGroundTag(Ray::Hit& hit) {
   return Play::TagItem::ContainsAny(hit.Tag(), std::span<const TAG>(groundedLayermask));
 }
 
-bool ControlScheme::ValidateOneWayHitData(Ray::HitData& hit) {
+bool ControlScheme::ValidateOneWayHitData(Ray::Hit& hit) {
   const Play::Instance* instance = hit.HitInstance();
   const auto* other = instance != nullptr ? dynamic_cast<const Native::GameObject*>(instance->GetGameObject()) : nullptr;
   if (other == nullptr || other->GetGameObject() == nullptr) return true;
   // Only one-way geometry carries effector observers on its layer objects.
-  const auto observers = other->GetGameObject()->GetComponentsInChildren<Utility::EffectorObserver>(true);
+  other->GetGameObject()->GetComponentsInChildren(observers, true);
   if (observers.empty()) return true;
   for (const Utility::EffectorObserver* observer : observers) {
     for (const Platform::Physics::Collider2D* collider : OwnColliders()) {
@@ -140,21 +140,22 @@ const std::vector<Platform::Physics::Collider2D*>& ControlScheme::OwnColliders()
   // The walk passes the whole graphics template as well: once a step.
   const auto* own = dynamic_cast<const Native::GameObject*>(gameObject);
   const Platform::Engine::SceneObject* object = own != nullptr ? own->GetGameObject() : nullptr;
-  ownColliders = object != nullptr ? object->GetComponentsInChildren<Platform::Physics::Collider2D>(true)
-                                   : std::vector<Platform::Physics::Collider2D*>();
+  if (object != nullptr) {
+    object->GetComponentsInChildren(ownColliders, true);
+  } else {
+    ownColliders.clear();
+  }
   ownCollidersFetched = true;
   return ownColliders;
 }
 
 void ControlScheme::UpdateRoofed() {
   Profiler::BeginSample("Update Roofed");
-  float sx = 1, sy = 1, sz = 1;
-  gameObject->GetScale(sx, sy, sz);
-  const float r = ROOFRAYRADIUS * sx;
-  Hits hits = Ray::CastCircle(*origin, *up, std::abs(max->Y()) + ROOFTHRESHOLD - r, r, groundedCullingLayermask);
+  const float r = ROOFRAYRADIUS * gameObject->Scale().x;
+  Ray::CastCircle(origin, up, std::abs(max.y) + ROOFTHRESHOLD - r, r, groundedCullingLayermask, hits);
   roofed = false;
   for (std::size_t i = hits.size(); i-- > 0 && !roofed;) {
-    Ray::HitData& hit = hits[i];
+    Ray::Hit& hit = hits[i];
     // The circle starts inside the character's own collider.
     roofed = hit.identifier != gameObject->GetIdentifier() && HasGroundTag(hit) && ValidateOneWayHitData(hit);
   }
@@ -169,7 +170,7 @@ void ControlScheme::UpdateJump() {
   timeSinceGroundedLong = groundedLong ? 0 : timeSinceGroundedLong + deltaTime;
   timeSinceGroundedAntiStuck = groundedAntiStuck ? 0 : timeSinceGroundedAntiStuck + deltaTime;
   if (timeSinceGrounded > 0) lastAirTime = timeSinceGrounded;
-  fallingDuration = currentVelocity->Y() > 0 || grounded ? 0 : fallingDuration + deltaTime;
+  fallingDuration = currentVelocity.y > 0 || grounded ? 0 : fallingDuration + deltaTime;
 
   if (jumping || affectedByExternalVelocity) {
     ghostingActive = false;
@@ -177,16 +178,16 @@ void ControlScheme::UpdateJump() {
     ghostingActive = true;
   }
   if (fallingDuration > GHOSTDURATION && ghostingActive) jumpCounter = std::max(jumpCounter, 1);
-  const bool helped = accumTime < lastSignificantStepHelp + 0.3f && currentVelocity->Y() < MAXYVELJUMPRESET;
+  const bool helped = accumTime < lastSignificantStepHelp + 0.3f && currentVelocity.y < MAXYVELJUMPRESET;
   if ((grounded || groundedAntiStuck || helped) && !jumping) jumpCounter = 0;
 
   if (jumping) {
-    const auto v = gameObject->GetVelocity();
+    const Vec3 v = gameObject->Velocity();
     if (roofed) {
-      SetVelocity(v->X(), 0.5f * v->Y(), v->Z());
+      SetVelocity(v.x, 0.5f * v.y, v.z);
       jumping = false;
     } else {
-      SetVelocity(v->X(), jumpCurve->GetValue(jumpTimer / jumpMaxDuration) * jumpVelocity, v->Z());
+      SetVelocity(v.x, jumpCurve->GetValue(jumpTimer / jumpMaxDuration) * jumpVelocity, v.z);
       jumpTimer += deltaTime;
       jumping = jumpTimer < jumpMinDuration || (jumpTimer < jumpMaxDuration && jumpInput);
     }
@@ -197,9 +198,9 @@ void ControlScheme::UpdateJump() {
 
 void ControlScheme::UpdateGravity() {
   Profiler::BeginSample("Update Gravity");
-  const auto v = gameObject->GetVelocity();
+  const Vec3 v = gameObject->Velocity();
   const float a = gravity ? gravityAcceleration : 0;
-  SetVelocity(v->X(), std::max(v->Y() + a * deltaTime, fallMaxVelocity), v->Z());
+  SetVelocity(v.x, std::max(v.y + a * deltaTime, fallMaxVelocity), v.z);
   Profiler::EndSample();
 }
 
@@ -207,14 +208,14 @@ void ControlScheme::UpdateHorizontalMovement() {
   Profiler::BeginSample("UpdateHorizontalMovement");
   const int d = static_cast<int>(Sign(static_cast<float>(horizontalMovement)));
   const int used = d != 0 && timeSinceGrounded > 0.5f && WalledRaycastCheck(d) ? -d : d;
-  const auto v = gameObject->GetVelocity();
-  const float c = Sign(v->X());
+  const Vec3 v = gameObject->Velocity();
+  const float c = Sign(v.x);
 
   using Material = DataType::GameObject::PhysicsMaterial;
   Material material = Material::Friction;
-  if (affectedByExternalVelocity || (v->Y() > 55 && !grounded && !groundedLong)) {
+  if (affectedByExternalVelocity || (v.y > 55 && !grounded && !groundedLong)) {
     material = Material::None;
-  } else if (v->Y() < -10 && groundedDuration < 0.25f) {
+  } else if (v.y < -10 && groundedDuration < 0.25f) {
     material = Material::Friction;
   } else if (horizontalMovement != 0 || (!grounded && !groundedLong)) {
     material = Material::None;
@@ -225,34 +226,35 @@ void ControlScheme::UpdateHorizontalMovement() {
     const bool along = c == 0 || c == static_cast<float>(used);
     const float acceleration = along ? (grounded ? GROUNDFRONTACC : AIRFRONTACC) : (grounded ? GROUNDBACKACC : AIRBACKACC);
     float f = deltaTime * acceleration * static_cast<float>(std::abs(horizontalMovement)) * static_cast<float>(used);
-    if (affectedByExternalVelocity && std::abs(lastExternalVelocity->X()) > 5) f *= deltaTime;
+    if (affectedByExternalVelocity && std::abs(lastExternalVelocity.x) > 5) f *= deltaTime;
     const float m = grounded ? groundMaxVelocity : airMaxVelocity;
-    if (Sign(f) == Sign(v->X())) {
-      f = std::abs(v->X()) < m ? Sign(f) * std::min(std::max(m - std::abs(v->X()), 0.0f), std::abs(f)) : 0;
+    if (Sign(f) == Sign(v.x)) {
+      f = std::abs(v.x) < m ? Sign(f) * std::min(std::max(m - std::abs(v.x), 0.0f), std::abs(f)) : 0;
     }
-    float x = v->X() + f;
-    if (!affectedByExternalVelocity && lastExternalVelocity->MagnitudeSqr() < 0.1f) x = std::clamp(x, -m, m);
-    float y = v->Y(), z = v->Z();
+    float x = v.x + f;
+    if (!affectedByExternalVelocity && lastExternalVelocity.LengthSquared() < 0.1f) x = std::clamp(x, -m, m);
+    float y = v.y, z = v.z;
     if (!affectedByExternalVelocity) {
       UpdateCliffHorizontal(d, y, z);
       UpdateStepHorizontal(d, y, z);
     }
     SetVelocity(x, y, z);
   } else if (c != 0 && !affectedByExternalVelocity) {
-    SetVelocity(v->X() + v->X() * deltaTime * -0.7f, v->Y(), v->Z());
+    SetVelocity(v.x + v.x * deltaTime * -0.7f, v.y, v.z);
   }
   Profiler::EndSample();
 }
 
 bool ControlScheme::WalledRaycastCheck(int direction) {
-  Hits hits = Ray::CastCircle(*origin, *At(static_cast<float>(direction), 0), std::abs(min->X() + 0.1f),
-                              std::abs(min->Y()), groundedCullingLayermask);
+  Ray::CastCircle(origin, {static_cast<float>(direction), 0}, std::abs(min.x + 0.1f), std::abs(min.y),
+                  groundedCullingLayermask, hits);
   for (std::size_t i = hits.size(); i-- > 0;) {
-    Ray::HitData& hit = hits[i];
-    const float px = hit.point->X();
-    if ((direction < 0 && px > origin->X()) || (direction > 0 && px < origin->X())) continue;
+    Ray::Hit& hit = hits[i];
+    const float px = hit.point.x;
+    if ((direction < 0 && px > origin.x) || (direction > 0 && px < origin.x)) continue;
     if (hit.identifier == gameObject->GetIdentifier()) continue;
-    if (HasGroundTag(hit) && ValidateOneWayHitData(hit) && std::abs(Vector2::Dot(*up, *hit.normal)) < GROUNDEDMINDOT) {
+    if (HasGroundTag(hit) && ValidateOneWayHitData(hit) &&
+        std::abs(Platform::Engine::Dot(up, hit.normal)) < GROUNDEDMINDOT) {
       return true;
     }
   }
@@ -261,39 +263,37 @@ bool ControlScheme::WalledRaycastCheck(int direction) {
 
 void ControlScheme::UpdateCliffHorizontal(int d, float& vy, float& vz) {
   if (grounded || groundedLong || d == 0 || timeSinceGrounded < 0.3f) return;
-  const float w = std::abs(max->X()), h = std::abs(max->Y());
+  const float w = std::abs(max.x), h = std::abs(max.y);
   const float fd = static_cast<float>(d);
-  Hits hits = Ray::CastCircle(*At(origin->X() + 0.2f * w * fd, origin->Y()), *At(fd, 0), 1.5f * w, 0.1f * w,
-                              groundedCullingLayermask);
+  Ray::CastCircle({origin.x + 0.2f * w * fd, origin.y}, {fd, 0}, 1.5f * w, 0.1f * w, groundedCullingLayermask, hits);
   bool cliff = false;
   for (std::size_t i = hits.size(); i-- > 0 && !cliff;) {
-    Ray::HitData& hit = hits[i];
+    Ray::Hit& hit = hits[i];
     cliff = hit.identifier != gameObject->GetIdentifier() &&
             Play::TagItem::Contains(hit.Tag(), Play::TagItem::TAG::CliffHelp) && ValidateOneWayHitData(hit);
   }
   if (!cliff) return;
-  const Hits above = Ray::CastRay(*At(origin->X() + 2 * w * fd, origin->Y() + 2.5f * h), *down, 1.6f * h,
-                                  groundedCullingLayermask);
-  if (!above.empty()) return;
+  Ray::CastRay({origin.x + 2 * w * fd, origin.y + 2.5f * h}, down, 1.6f * h, groundedCullingLayermask, hits);
+  if (!hits.empty()) return;
   lastStepHelpTime = accumTime;
   lastSignificantStepHelp = accumTime;
   vy = std::max(vy, cliffHelpVelocity);
   vz = 0;
 }
 
-Ray::HitData* ControlScheme::RaycastClosest(Hits& hits, TAG required) {
+Ray::Hit* ControlScheme::RaycastClosest(Hits& found, TAG required) {
   // The character's own hit: the last one of its object in the list.
-  for (std::size_t i = hits.size(); i-- > 0;) {
-    if (hits[i].identifier == gameObject->GetIdentifier()) {
-      hits.erase(hits.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t i = found.size(); i-- > 0;) {
+    if (found[i].identifier == gameObject->GetIdentifier()) {
+      found.erase(found.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
   }
-  for (std::size_t i = hits.size(); i-- > 0;) {
-    if (!Play::TagItem::Contains(hits[i].Tag(), required)) hits.erase(hits.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t i = found.size(); i-- > 0;) {
+    if (!Play::TagItem::Contains(found[i].Tag(), required)) found.erase(found.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  Ray::HitData* best = nullptr;
-  for (Ray::HitData& hit : hits) {
+  Ray::Hit* best = nullptr;
+  for (Ray::Hit& hit : found) {
     if (best == nullptr || hit.distance < best->distance) best = &hit;
   }
   return best;
@@ -302,23 +302,23 @@ Ray::HitData* ControlScheme::RaycastClosest(Hits& hits, TAG required) {
 void ControlScheme::UpdateStepHorizontal(int d, float& vy, float& vz) {
   if (d == 0 || timeSinceGrounded > 0.1f) return;
   Profiler::BeginSample("UpdateStepHorizontal");
-  const float w = std::abs(max->X());
+  const float w = std::abs(max.x);
   const float fd = static_cast<float>(d);
-  const float x0 = origin->X() + 0.3f * w * fd;
-  const float y0 = origin->Y() - 0.68f * std::abs(min->Y()) + 0.13f;
-  const auto direction = At(fd, 0);
+  const float x0 = origin.x + 0.3f * w * fd;
+  const float y0 = origin.y - 0.68f * std::abs(min.y) + 0.13f;
+  const Vec2 direction{fd, 0};
   auto cast = [&](float y) {
-    Hits hits = Ray::CastRay(*At(x0, y), *direction, 5 * w, groundedCullingLayermask);
-    Ray::HitData* hit = RaycastClosest(hits, static_cast<TAG>(cliffHelpTag));
-    return hit != nullptr ? std::optional<Ray::HitData>(std::move(*hit)) : std::nullopt;
+    Ray::CastRay({x0, y}, direction, 5 * w, groundedCullingLayermask, hits);
+    Ray::Hit* hit = RaycastClosest(hits, static_cast<TAG>(cliffHelpTag));
+    return hit != nullptr ? std::optional<Ray::Hit>(*hit) : std::nullopt;
   };
-  std::optional<Ray::HitData> hit = cast(y0);
-  if (!hit || !ValidateOneWayHitData(*hit) || Sign(hit->normal->X()) == fd) {
+  std::optional<Ray::Hit> hit = cast(y0);
+  if (!hit || !ValidateOneWayHitData(*hit) || Sign(hit->normal.x) == fd) {
     Profiler::EndSample();
     return;
   }
   float g = 0.3f;
-  if (std::abs(hit->point->X() - origin->X()) < w + 0.13f) {
+  if (std::abs(hit->point.x - origin.x) < w + 0.13f) {
     if (cast(y0 + 0.1f)) {
       g = cast(y0 - 0.13f + 0.9f) ? 0.6f : 1.0f;
     } else {
@@ -327,7 +327,7 @@ void ControlScheme::UpdateStepHorizontal(int d, float& vy, float& vz) {
     lastSignificantStepHelp = accumTime;
   }
   lastStepHelpTime = accumTime;
-  const float lift = (1 - Vector2::Dot(*hit->normal, *up)) * 1.95f * g * deltaTime * 195.5f * 2.3f;
+  const float lift = (1 - Platform::Engine::Dot(hit->normal, up)) * 1.95f * g * deltaTime * 195.5f * 2.3f;
   vy = std::max(vy, lift);
   vz = 0;
   Profiler::EndSample();

@@ -143,6 +143,34 @@ TEST_F(GameObjectPhysics, BoundsAreRelativeToTheObject) {
   EXPECT_LT(max->X(), -1e38f);
 }
 
+// The play tick reads the value forms; they must give what the vector
+// objects give, also where the float forms differ (no layers, no body).
+TEST_F(GameObjectPhysics, TheValueFormsReadWhatTheVectorFormsRead) {
+  Native::GameObject& sheet = MakeWithSheet(Layers(Outline({{{-2, -1}, {2, -1}, {2, 2}, {-2, 2}}})), 10, 5);
+  sheet.SetScale(2, 1, 1);
+  sheet.SetVelocity(3, -4, 0);
+  Native::GameObject& restored = Make();
+  restored.DeserializeInternalGameObject(Json::parse(R"({"velocity": {"x": 2, "y": 1}})"), collection);
+  Native::GameObject& bare = Make({});
+  for (Native::GameObject* object : {&sheet, &restored, &bare}) {
+    SCOPED_TRACE(object == &sheet ? "sheet" : object == &restored ? "restored without layers" : "bare");
+    const auto expectSame = [](const Platform::Engine::Vec3 value, const Vector3& vector) {
+      EXPECT_EQ(value, (Platform::Engine::Vec3{vector.X(), vector.Y(), vector.Z()}));
+    };
+    expectSame(object->Position(), *object->GetPosition());
+    expectSame(object->Scale(), *object->GetScale());
+    expectSame(object->Velocity(), *object->GetVelocity());
+    std::unique_ptr<Vector2> min, max;
+    object->GetBounds(min, max);
+    Platform::Engine::Vec2 low, high;
+    object->Bounds(low, high);
+    EXPECT_EQ(low, (Platform::Engine::Vec2{min->X(), min->Y()}));
+    EXPECT_EQ(high, (Platform::Engine::Vec2{max->X(), max->Y()}));
+  }
+  EXPECT_EQ(sheet.Velocity(), (Platform::Engine::Vec3{3, -4, 0}));
+  EXPECT_EQ(restored.Velocity().x, 2) << "like the vector form, the value form needs a body, not layers";
+}
+
 TEST_F(GameObjectPhysics, MaterialsComeFromTheShippedAssets) {
   TestSupport::LogCapture log;
   Native::GameObject& object = MakeBox(0, 0, 1, 1);

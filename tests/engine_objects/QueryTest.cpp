@@ -102,6 +102,30 @@ TEST_F(QueryServices, ARayHitCarriesItsPointNormalAndVerticalDistance) {
   EXPECT_TRUE(Ray::CastRay(*V(3, 1), *V(0, 1), 10, Layer::NONE).empty()) << "nothing above";
 }
 
+TEST_F(QueryServices, TheValueFormsAnswerLikeTheVectorFormsIntoTheCallersList) {
+  PlaceCircle(1, 0.2f, 0.5f, 0);
+  PlaceCircle(2, 0.2f, 1.5f, 0.1f);
+  std::vector<Ray::Hit> hits = {Ray::Hit(99, 0, {}, {}, 0)};  // left from an earlier cast
+  Ray::CastCircle({-1, 0}, {1, 0}, 10, 0.05f, Layer::NONE, hits);
+  const auto records = Ray::CastCircle(*V(-1, 0), *V(1, 0), 10, 0.05f, Layer::NONE);
+  ASSERT_EQ(Ids(hits), (std::vector<std::uint32_t>{1, 2}));
+  ASSERT_EQ(Ids(records), Ids(hits));
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    EXPECT_EQ(hits[i].distance, records[i].distance);
+    EXPECT_EQ(hits[i].distanceY, records[i].distanceY);
+    EXPECT_EQ(hits[i].point, (Platform::Engine::Vec2{records[i].point->X(), records[i].point->Y()}));
+    EXPECT_EQ(hits[i].normal, (Platform::Engine::Vec2{records[i].normal->X(), records[i].normal->Y()}));
+  }
+  Ray::CastRay({3, 1}, {0, 1}, 10, Layer::NONE, hits);
+  EXPECT_TRUE(hits.empty()) << "a cast that meets nothing empties the list";
+
+  std::vector<Overlap::HitData> found = {Overlap::HitData(99)};
+  Overlap::OverlapBox({0, 0}, {8, 1}, Layer::NONE, found);
+  EXPECT_EQ(Ids(found), Ids(Overlap::OverlapBox(*V(0, 0), *V(8, 1), Layer::NONE)));
+  Overlap::OverlapSphere({1.5f, 0}, 0.3f, Layer::NONE, found);
+  EXPECT_EQ(Ids(found), std::vector<std::uint32_t>{2});
+}
+
 TEST_F(QueryServices, TheLayerMaskChoosesThePhysicsLayers) {
   PlaceCircle(1, 0.3f, 0, 0);
   Native::GameObject& player = PlaceCircle(2, 0.3f, 1, 0);

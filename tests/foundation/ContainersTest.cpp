@@ -122,6 +122,47 @@ TEST(DataPool, HandsOutFreeRecordsFirstAndTakesAllBackOnReset) {
 
 namespace {
 
+// Counts its live instances.
+struct Counted {
+  Counted() { ++alive; }
+  ~Counted() { --alive; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+  int value = 0;
+  static inline int alive = 0;
+};
+
+}  // namespace
+
+TEST(DataPool, RecordsKeepTheirPlaceAsThePoolGrowsAndAreEachDestroyedOnce) {
+  {
+    DataPool<Counted> pool(3);
+    std::vector<Counted*> first;
+    for (int i = 0; i < 100; ++i) {
+      Counted& record = pool.GetItem();
+      record.value = i;
+      first.push_back(&record);
+    }
+    for (int i = 0; i < 100; ++i) pool.GetItem().value = -1;  // grows past several chunks
+    for (int i = 0; i < 100; ++i) {
+      ASSERT_EQ(first[static_cast<std::size_t>(i)]->value, i) << "a record moved or was overwritten";
+    }
+    EXPECT_EQ(Counted::alive, 200);
+    pool.Reset();
+    // A steady step takes back the same records and makes no new ones.
+    for (int i = 0; i < 200; ++i) pool.GetItem();
+    EXPECT_EQ(Counted::alive, 200);
+    EXPECT_EQ(pool.FreeCount(), 0);
+
+    DataPool<Counted> moved(std::move(pool));
+    EXPECT_EQ(moved.AllocatedCount(), 200);
+    EXPECT_EQ(first[0]->value, 0) << "moving the pool keeps its records where they are";
+  }
+  EXPECT_EQ(Counted::alive, 0);
+}
+
+namespace {
+
 struct Resource {
   virtual ~Resource() = default;
 };

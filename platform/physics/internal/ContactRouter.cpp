@@ -161,14 +161,7 @@ void ContactRouter::PairEnded(ColliderState& a, ColliderState& b, bool trigger) 
   if (--pair->touching == 0) {
     ColliderState* low = a.id < b.id ? &a : &b;
     ColliderState* high = low == &a ? &b : &a;
-    m_ended.push_back({key, low, high, trigger});
-  }
-}
-
-void ContactRouter::Forget(const ColliderState& collider) {
-  for (Ended& ended : m_ended) {
-    if (ended.low == &collider) ended.low = nullptr;
-    if (ended.high == &collider) ended.high = nullptr;
+    m_ended.push_back({key, low->ref, high->ref, trigger});
   }
 }
 
@@ -200,12 +193,14 @@ void ContactRouter::CollectExits() {
   for (const Ended& ended : m_endedWork) {
     const PairState* pair = m_pairs.Find(ended.key);
     if (pair == nullptr || pair->touching > 0) continue;
-    if (pair->reported && ended.low != nullptr && ended.high != nullptr) {
+    ColliderState* low = m_world.Resolve(ended.low);
+    ColliderState* high = m_world.Resolve(ended.high);
+    if (pair->reported && low != nullptr && high != nullptr) {
       Event exit;
       exit.kind = EventKind::Exit;
       exit.trigger = ended.trigger;
-      exit.low = ended.low;
-      exit.high = ended.high;
+      exit.low = low;
+      exit.high = high;
       exit.firstPoint = 0;
       m_events.push_back(exit);
     }

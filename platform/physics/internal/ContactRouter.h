@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/physics/ContactListener.h"
+#include "platform/physics/internal/ColliderRef.h"
 #include "platform/physics/internal/FlatMap.h"
 
 namespace Platform::Physics::Internal {
@@ -31,8 +32,6 @@ public:
 
   // Called once after each step.
   void Dispatch();
-  // The collider is being destroyed (its fixtures are already gone).
-  void Forget(const ColliderState& collider);
 
   // For Collision: the points and relative velocity of a report being delivered.
   std::span<const ContactPoint> PointsOf(std::uint32_t event, bool otherSide);
@@ -44,10 +43,11 @@ private:
     int touching = 0;
     bool reported = false;  // an Enter went out and no Exit yet
   };
+  // Colliders by reference: one destroyed before the exit goes out is left out.
   struct Ended {
     std::uint64_t key;
-    ColliderState* low;
-    ColliderState* high;
+    ColliderRef low;
+    ColliderRef high;
     bool trigger;
   };
   // A touching contact that counts (not let through by a one-way platform).

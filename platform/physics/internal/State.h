@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Material.h"
 #include "platform/physics/World.h"
+#include "platform/physics/internal/ColliderRef.h"
 #include "platform/physics/internal/ContactRouter.h"
 #include "platform/physics/internal/Queries.h"
 
@@ -46,6 +47,12 @@ struct PieceList {
 
 struct WorldState;
 struct BodyState;
+struct ColliderState;
+
+struct ColliderSlot {
+  ColliderState* state = nullptr;
+  std::uint32_t generation = 0;
+};
 
 struct ColliderState {
   // Read for every touching contact after each step: kept together up front.
@@ -53,19 +60,29 @@ struct ColliderState {
   BodyState* body = nullptr;
   Collider* self = nullptr;
   std::uint32_t id = 0;
+  ColliderRef ref;
   std::uint32_t fixtureCount = 0;
   int layer = 0;
   bool enabled = true;
   bool trigger = false;
   bool oneWay = false;
   bool destroyed = false;
-  bool hasIgnores = false;
+  bool hasIgnores = false;  // ignores is not empty
 
   ColliderKind kind = ColliderKind::Box;
   LocalTransform local;
   void* userData = nullptr;
   PieceList shape;
   std::vector<b2Fixture*> fixtures;
+  // Colliders this one ignores, counted; the other side holds the same entry.
+  // An entry whose collider was destroyed resolves to nothing and is dropped
+  // the next time this list changes.
+  struct Ignore {
+    ColliderRef other;
+    int count = 0;
+  };
+  std::vector<Ignore> ignores;
+  Ignore* FindIgnore(ColliderRef other);
 
   WorldState& World() const;
   void DestroyFixtures();
@@ -102,7 +119,6 @@ struct WorldState {
   Queries queries;
   std::vector<std::unique_ptr<Body>> bodies;
   std::array<std::uint32_t, kLayerCount> layerMasks;
-  std::unordered_map<std::uint64_t, int> ignoredPairs;  // key: PairKey of collider ids
   std::uint32_t nextColliderId = 1;
   int listenerCount = 0;
   int velocityIterations = 8;
@@ -112,10 +128,20 @@ struct WorldState {
   bool dispatching = false;
   std::vector<std::unique_ptr<Body>> pendingBodies;
   std::vector<std::unique_ptr<Collider>> pendingColliders;
+  std::vector<ColliderSlot> colliderSlots;
+  std::vector<std::uint32_t> freeColliderSlots;
+
+  ColliderRef TakeSlot(ColliderState& collider);
+  // The collider is destroyed: its place empties and its generation moves on.
+  void EmptySlot(const ColliderState& collider);
+  ColliderState* Resolve(ColliderRef ref) const {
+    if (ref.index >= colliderSlots.size()) return nullptr;
+    const ColliderSlot& slot = colliderSlots[ref.index];
+    return slot.generation == ref.generation ? slot.state : nullptr;
+  }
 
   bool LayersCollide(int a, int b) const { return (layerMasks[a] >> b) & 1u; }
   bool Ignored(const ColliderState& a, const ColliderState& b) const;
-  void ForgetIgnores(const ColliderState& collider);
   void FreePending();
 };
 

@@ -147,6 +147,31 @@ TEST_F(SceneObjectTest, LifecycleRunsInFrameOrderAndDestroyIsDeferredToTheFrameE
   EXPECT_EQ(World::FindRoot("object"), nullptr);
 }
 
+TEST_F(SceneObjectTest, AStaleHandleStaysDestroyedWhenItsPlaceGoesToANewObject) {
+  SceneObject* first = SceneObject::Create("first");
+  auto& marker = first->AddComponent<Marker>();
+  const Handle<SceneObject> stale = first->GetHandle();
+  const Handle<Marker> staleMarker(&marker);
+  const std::uint32_t place = first->SlotIndex();
+  DestroyImmediate(first);
+  ASSERT_TRUE(stale.IsDestroyed());
+  ASSERT_TRUE(staleMarker.IsDestroyed());
+
+  // The newest freed place is handed out first: the next object takes it.
+  SceneObject* second = SceneObject::Create("second");
+  ASSERT_EQ(second->SlotIndex(), place);
+  EXPECT_TRUE(stale.IsDestroyed());
+  EXPECT_EQ(stale.Get(), nullptr);
+  EXPECT_FALSE(stale == second->GetHandle());
+  const Handle<SceneObject> fresh = second->GetHandle();
+  EXPECT_EQ(fresh.Get(), second);
+  // Copies read the same as the handle they were made from.
+  const Handle<SceneObject> copy = fresh;
+  DestroyImmediate(second);
+  EXPECT_TRUE(copy.IsDestroyed());
+  EXPECT_TRUE(Handle<SceneObject>().IsDestroyed());
+}
+
 TEST_F(SceneObjectTest, DestroyingAComponentLeavesItsObject) {
   SceneObject* object = SceneObject::Create("object");
   auto& recorder = object->AddComponent<Recorder>(journal, "r");

@@ -94,6 +94,22 @@ TEST_F(Landing, DisablingReportsExitNextStep) {
   EXPECT_EQ(groundHears.Count("exit"), 1);
 }
 
+TEST_F(Landing, AColliderDestroyedWhileTouchingSendsNoExitAlsoWhenItsPlaceIsReused) {
+  StepFor(world, 1.0f);
+  ASSERT_EQ(groundHears.Count("enter"), 1);
+  groundHears.entries.clear();
+  boxHears.entries.clear();
+  world.DestroyBody(box.AttachedBody());
+  // Made before the next step, in the place the box left: the parting noted
+  // for the box must not turn into a report about this one.
+  BoxCollider& newcomer = AddBox(world, {20.0f, 10.0f});
+  newcomer.SetContactListener(&boxHears);
+  world.Step(kStep);
+  EXPECT_EQ(groundHears.Count("exit"), 0);
+  for (const Recorder::Entry& entry : groundHears.entries) EXPECT_NE(entry.other, &newcomer);
+  EXPECT_EQ(boxHears.Count("exit"), 0);
+}
+
 TEST(ContactReports, SeveralPiecesOfOneColliderMakeOneCollision) {
   World world;
   BoxCollider& ground = AddGround(world);

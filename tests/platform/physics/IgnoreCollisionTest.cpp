@@ -63,6 +63,21 @@ TEST_F(Stack, IgnoresAreCountedPerPair) {
   EXPECT_TRUE(world.IsIgnoringCollision(upper, lower));
 }
 
+TEST_F(Stack, AnIgnoreEndsWithItsColliderAndDoesNotPassToTheNextInItsPlace) {
+  world.IgnoreCollision(upper, lower);
+  world.DestroyBody(Upper());
+  BoxCollider& newcomer = AddBox(world, {0.0f, 3.0f});
+  EXPECT_FALSE(world.IsIgnoringCollision(newcomer, lower));
+  StepFor(world, 2.0f);
+  EXPECT_NEAR(newcomer.AttachedBody().Position().y, 1.5f, 0.05f) << "the new box lands on the lower one";
+
+  // The lower box's list still works for pairs made afterwards.
+  world.IgnoreCollision(newcomer, lower);
+  EXPECT_TRUE(world.IsIgnoringCollision(lower, newcomer));
+  world.IgnoreCollision(lower, newcomer, false);
+  EXPECT_FALSE(world.IsIgnoringCollision(newcomer, lower));
+}
+
 TEST_F(Stack, IgnoreMadeWhileDisabledHoldsOnceEnabled) {
   upper.SetEnabled(false);
   world.IgnoreCollision(upper, lower);
