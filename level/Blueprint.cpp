@@ -79,6 +79,8 @@ Json Blueprint::Serialize(BinaryCollection& collection, Flag flag) {
   }
   object["resources"] = std::move(resources);
   object["gameObject"] = gameObject ? gameObject->Serialize(collection) : Json::object();
+  // Until the held resources are handed over the template has no body.
+  if (storedGameObject) LevelDocument::KeepStoredEnginePart(object["gameObject"], *storedGameObject);
   object["variableInstanceList"] =
       variableInstanceList ? variableInstanceList->Serialize(collection, Flag::Edit) : Json{{"variableList", Json::array()}};
   if (idleAnimationHandle) object["animationHandle"] = idleAnimationHandle->Serialize(collection, Flag::Edit);
@@ -112,6 +114,7 @@ void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Fla
   if (const Json* stored = LevelDocument::OptionalObject(token, "gameObject", where)) {
     gameObject->Deserialize(*stored, collection);
     gameObject->DeserializeInternalGameObject(*stored, collection);
+    storedGameObject = *stored;
   }
   gameObject->SetResourceID(resourceNumber);
   gameObject->SetParent(project->GetGameObject());
@@ -139,6 +142,7 @@ Platform::Engine::Routine Blueprint::OnInitializeIE() {
   if (idleAnimationHandle && project != nullptr) {
     gameObject->SetIdleAnimation(dynamic_cast<Animation*>(project->GetResource(*idleAnimationHandle)));
   }
+  storedGameObject.reset();
 }
 
 std::unique_ptr<DataType::GameObject> Blueprint::InstantiateGameObject(std::uint32_t guid) {

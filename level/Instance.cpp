@@ -109,11 +109,18 @@ Project* Instance::GetProject() const { return scene != nullptr ? scene->GetProj
 
 // --- Stored form ---
 
+Json Instance::StoredGameObject(BinaryCollection& collection) {
+  Json stored = gameObject->Serialize(collection);
+  // Until it is initialised the instance has no engine object.
+  if (token) LevelDocument::KeepStoredEnginePart(stored, *token);
+  return stored;
+}
+
 Json Instance::Serialize(BinaryCollection& collection, Flag flag) {
   Json object = TagItem::Serialize(collection, flag);
   object["blueprint"] = blueprintHandle ? blueprintHandle->Serialize(collection, Flag::Edit)
                                         : Json{{"index", ResourceHandle::invalidIndex}};
-  object["gameObject"] = gameObject->Serialize(collection);
+  object["gameObject"] = StoredGameObject(collection);
   object["variableInstanceList"] = variableInstanceList->Serialize(collection, Flag::Edit);
   object["cameraTarget"] = cameraTarget;
   object["overloadProperties"] = overloadProperties;

@@ -9,6 +9,7 @@
 #include "foundation/BinaryCollectionArray.h"
 #include "foundation/Debug.h"
 #include "foundation/JUtility.h"
+#include "foundation/SafeText.h"
 #include "level/Dummy.h"
 #include "level/IResourceReferencer.h"
 #include "level/Instance.h"
@@ -55,14 +56,24 @@ Project::Project(bool initializeSystems) {
 }
 
 Project::~Project() {
-  if (gameObject != nullptr) {
-    const std::string where = std::string(className) + ".~Finalizer: ";
-    Debug::LogError(where + "Dictionary<System.Type, List<Resource>> was not destroyed.");
-    Debug::LogError(where + "Dictionary<System.Type, List<ResourceHandle>> was not destroyed.");
-    Debug::LogError(where + "GameObject was not destroyed.");
-    Destroy();
+  // Releasing runs the systems' own ends (a script step still on the
+  // workers among them); whatever fails there is logged, it must not end
+  // the program.
+  try {
+    if (gameObject != nullptr) {
+      const std::string where = std::string(className) + ".~Finalizer: ";
+      Debug::LogError(where + "Dictionary<System.Type, List<Resource>> was not destroyed.");
+      Debug::LogError(where + "Dictionary<System.Type, List<ResourceHandle>> was not destroyed.");
+      Debug::LogError(where + "GameObject was not destroyed.");
+      Destroy();
+    }
+    DestroySystems();
+  } catch (const std::exception& error) {
+    Debug::LogError(std::string(className) + ".~Finalizer: The project could not be released: " +
+                    Utility::SafeText(error.what()));
+  } catch (...) {
+    Debug::LogError(std::string(className) + ".~Finalizer: The project could not be released.");
   }
-  DestroySystems();
   if (GetPlayingProject() == this) SetPlayingProject(nullptr);
   ReleaseTables();
 }
@@ -87,15 +98,21 @@ void Project::LoadDocument(std::string_view json, std::span<const std::uint8_t> 
     Deserialize(document, *documentCollection, flag);
     if (initializeResources) InitializeResources();
   } catch (const std::exception& error) {
-    // Whatever was read goes again: the caller gets no half-read level.
-    Clear(false);
-    documentCollection.reset();
-    gameObject->Destroy();
-    gameObject.reset();
-    const std::string message = std::string(className) + ".Load: The level could not be read: " + error.what();
-    Debug::LogError(message);
-    throw LevelFormatError(message);
+    RefuseDocument(error.what());
+  } catch (...) {
+    RefuseDocument("Unknown exception.");
   }
+}
+
+void Project::RefuseDocument(std::string_view reason) {
+  // Whatever was read goes again: the caller gets no half-read level.
+  Clear(false);
+  documentCollection.reset();
+  gameObject->Destroy();
+  gameObject.reset();
+  const LevelFormatError refused(std::string(className) + ".Load: The level could not be read: " + std::string(reason));
+  Debug::LogError(refused.what());
+  throw refused;
 }
 
 // --- Document ---
@@ -585,6 +602,15 @@ void Project::CountOneMore() {
   if (++resourcesRead > LevelLimits::maxResources) {
     throw LevelFormatError(std::string(className) + ".LoadResource: The level holds more than " +
                            std::to_string(LevelLimits::maxResources) + " resources.");
+  }
+}
+
+void Project::CountStoredInstances(std::size_t count) {
+  instancesRead += count;
+  const std::size_t cap = LevelLimits::Current().instancesPerLevel;
+  if (instancesRead > cap) {
+    throw LevelFormatError(std::string(className) + ".LoadResource: The level holds more than " + std::to_string(cap) +
+                           " instances, the most a level may hold.");
   }
 }
 

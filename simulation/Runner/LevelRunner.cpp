@@ -10,9 +10,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/Debug.h"
 #include "foundation/IOCompression.h"
 #include "foundation/ISerializable.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/SafeText.h"
 #include "level/GameSession.h"
 #include "level/Project.h"
 #include "level/Scene.h"
@@ -86,9 +88,11 @@ Json TimingJson(const LevelRunner::Timing& timing) {
 std::string LevelRunner::Report::ToJson() const {
   Json json;
   json["outcome"] = outcome;
+  // The error may quote the level's own bytes; invalid UTF-8 is replaced, never thrown over.
+  constexpr auto replace = Json::error_handler_t::replace;
   if (outcome == "error") {
     json["error"] = error;
-    return json.dump();
+    return json.dump(-1, ' ', false, replace);
   }
   json["gameTime"] = Rounded(gameTime, 1e-4);
   json["ticks"] = ticks;
@@ -97,30 +101,53 @@ std::string LevelRunner::Report::ToJson() const {
   json["maxCollectables"] = maxCollectables;
   json["deaths"] = deaths;
   json["timings"] = Json{{"tickMs", TimingJson(tick)}, {"scriptMs", TimingJson(script)}};
-  return json.dump();
+  return json.dump(-1, ' ', false, replace);
 }
 
 LevelRunner::Report LevelRunner::Run(const Options& options) {
   Report report;
+  std::unique_ptr<Project> project;
   try {
     InputScript input = options.input ? InputScript::Load(*options.input) : InputScript();
     std::string json;
     std::vector<std::uint8_t> bytes;
     ReadLevel(options.level, json, bytes);
     std::string error;
-    std::unique_ptr<Project> project = loader(json, bytes, error);
+    project = loader(json, bytes, error);
     if (!project) {
       report.outcome = "error";
       report.error = "The level cannot be loaded: " + error;
       return report;
     }
     report = Play(*project, options.seconds, std::move(input));
-    project->Destroy();
   } catch (const std::exception& e) {
-    report.outcome = "error";
-    report.error = e.what();
+    Failed(report, e.what());
+  } catch (...) {
+    Failed(report, "Unknown exception.");
   }
+  if (project) Release(std::move(project), report);
   return report;
+}
+
+void LevelRunner::Failed(Report& report, std::string_view what) {
+  report.outcome = "error";
+  report.error = Utility::SafeText(what);
+}
+
+void LevelRunner::Release(std::unique_ptr<Project> project, Report& report) {
+  try {
+    project->Destroy();
+    return;
+  } catch (const std::exception& e) {
+    if (report.outcome != "error") Failed(report, e.what());
+  } catch (...) {
+    if (report.outcome != "error") Failed(report, "Unknown exception.");
+  }
+  // A script step that would not end may still be running on the workers,
+  // over the project's records: the project is left alive for the rest of
+  // the run instead of being released under them.
+  Debug::LogError("TambleEngine.Play.Simulation.LevelRunner.Run: The level could not be released: " + report.error);
+  (void)project.release();
 }
 
 LevelRunner::Report LevelRunner::Play(Project& project, float seconds, InputScript input) {
@@ -163,11 +190,18 @@ LevelRunner::Report LevelRunner::Play(Project& project, float seconds, InputScri
       ++report.ticks;
       if (session->IsVictoryGameOver() || session->IsDefeatGameOver()) break;
     }
+    Finish(project, *scene, std::move(tickMs), std::move(scriptMs), report);
   } catch (const std::exception& e) {
-    report.outcome = "error";
-    report.error = e.what();
-    return report;
+    Failed(report, e.what());
+  } catch (...) {
+    Failed(report, "Unknown exception.");
   }
+  return report;
+}
+
+void LevelRunner::Finish(Project& project, const Scene& scene, std::vector<double> tickMs,
+                            std::vector<double> scriptMs, Report& report) {
+  Player::GameSession* session = project.GetGameSession();
   if (session->IsVictoryGameOver()) {
     report.outcome = "victory";
   } else if (session->IsDefeatGameOver()) {
@@ -175,7 +209,7 @@ LevelRunner::Report LevelRunner::Play(Project& project, float seconds, InputScri
   }
   report.gameTime = session->GetTime();
   report.collectables = session->GetCollectedValue();
-  report.maxCollectables = scene->GetMaximumNumberOfCollectables();
+  report.maxCollectables = scene.GetMaximumNumberOfCollectables();
   report.deaths = session->GetGameOverCount();
   if (const auto* lua = dynamic_cast<const Systems::Lua::ScriptSystem*>(project.GetScriptSystem())) {
     report.scriptSteps = static_cast<int>(std::lround(lua->GetTotalTime() / Systems::Lua::ScriptSystem::stepTime));
@@ -185,14 +219,21 @@ LevelRunner::Report LevelRunner::Play(Project& project, float seconds, InputScri
   report.tick = Summarise(std::move(tickMs));
   report.script = Summarise(std::move(scriptMs));
   if (session->Running() || session->WarmingUp()) project.EndGame();
-  return report;
 }
 
 int LevelRunner::Main(const Options& options) {
-  const Report report = Run(options);
-  std::printf("%s\n", report.ToJson().c_str());
+  std::string line;
+  bool failed = true;
+  try {
+    const Report report = Run(options);
+    line = report.ToJson();
+    failed = report.outcome == "error";
+  } catch (...) {
+    line = R"({"outcome":"error","error":"The report could not be written."})";
+  }
+  std::printf("%s\n", line.c_str());
   std::fflush(stdout);
-  return report.outcome == "error" ? 1 : 0;
+  return failed ? 1 : 0;
 }
 
 }  // namespace TambleEngine::Play::Simulation
