@@ -14,6 +14,7 @@
 #include "level/LevelFormatError.h"
 #include "level/Project.h"
 #include "level/ResourceTypes.h"
+#include "level/Scene.h"
 #include "level/Systems/PoolingSystem.h"
 #include "level/Tamble.h"
 
@@ -98,7 +99,11 @@ void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Fla
       std::string id;
       JUtility::Get(element, "id", id);
       const std::optional<Key> type = IdentifierToType(id, false);
-      if (!type) continue;
+      // A held resource left out would be lost when the level is saved again.
+      if (!type) throw LevelFormatError(where + ": The blueprint " + GetName() + " holds a resource of the unknown type \"" + id + "\".");
+      if (*type == typeid(Blueprint) || *type == typeid(Scene)) {
+        throw LevelFormatError(where + ": A blueprint cannot hold a " + id + ".");
+      }
       if (FindHandle(*type) != nullptr) {
         throw LevelFormatError(where + ": Two held resources of the type " + id + ".");
       }

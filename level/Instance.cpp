@@ -9,6 +9,7 @@
 #include "level/Blueprint.h"
 #include "level/GameSession.h"
 #include "level/LevelDocument.h"
+#include "level/LevelFormatError.h"
 #include "level/Project.h"
 #include "level/RunToEnd.h"
 #include "level/Scene.h"
@@ -146,6 +147,10 @@ void Instance::Deserialize(const Json& stored, BinaryCollection& collection, Fla
       // The guid is read into an instance its scene lists already.
       const auto lock = LockLists();
       gameObject->Deserialize(*object, collection);
+    }
+    if (object->contains("none")) {
+      throw LevelFormatError(where + ": The instance " + std::to_string(gameObject->GetIdentifier()) +
+                             " has no game object.");
     }
     token = *object;
   } else {

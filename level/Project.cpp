@@ -14,6 +14,7 @@
 #include "level/IResourceReferencer.h"
 #include "level/Instance.h"
 #include "level/LevelBinary.h"
+#include "level/LevelCheck.h"
 #include "level/LevelDocument.h"
 #include "level/LevelFormatError.h"
 #include "level/LevelLimits.h"
@@ -96,6 +97,7 @@ void Project::LoadDocument(std::string_view json, std::span<const std::uint8_t> 
     const Json document = LevelDocument::Parse(json);
     documentCollection = std::make_unique<LevelBinary>(bytes);
     Deserialize(document, *documentCollection, flag);
+    LevelCheck::Check(*this, !initializeResources);
     if (initializeResources) InitializeResources();
   } catch (const std::exception& error) {
     RefuseDocument(error.what());
@@ -171,7 +173,8 @@ void Project::LoadResource(const std::string& id, const Json& list, BinaryCollec
   const bool read = resourcesToLoad.empty()
                         ? JUtility::JsonToResource(list, *this, collection, id, flag)
                         : JUtility::JsonToResource(list, *this, collection, id, resourcesToLoad, flag);
-  if (!read) Debug::LogError(std::string(className) + ".FromJson: ID(" + id + ") do not match.");
+  // A table left out would be lost when the level is saved again.
+  if (!read) throw LevelFormatError(std::string(className) + ".FromJson: ID(" + id + ") do not match.");
 }
 
 void Project::ReadProjectKeys(const Json& document, BinaryCollection& collection) {
@@ -191,6 +194,7 @@ void Project::ReadProjectKeys(const Json& document, BinaryCollection& collection
 Platform::Engine::Routine Project::FinalizeDeserializationIE(const Json& document, BinaryCollection& collection,
                                                              bool initializeResources, ProgressCallback progress) {
   ReadProjectKeys(document, collection);
+  LevelCheck::Check(*this, !initializeResources);
   if (!initializeResources) co_return;
   if (progress) {
     // Named first: a temporary callback inside co_await is destroyed twice
@@ -206,6 +210,9 @@ bool Project::DeserializeResources(const Json& resources, BinaryCollection& coll
   LevelDocument::RequireObject(resources, std::string(className) + ".DeserializeResources", "\"resourceDict\"");
   for (const auto& [id, list] : resources.items()) {
     LevelDocument::RequireArray(list, std::string(className) + ".LoadResources", "\"" + id + "\"");
+    if (!Resource::IdentifierToType(id, IsEditProject())) {
+      throw LevelFormatError(std::string(className) + ".FromJson: ID(" + id + ") do not match.");
+    }
   }
   return batchReader.Read(resources, *this, collection, amount, Flag::Edit);
 }

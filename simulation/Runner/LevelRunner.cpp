@@ -16,6 +16,7 @@
 #include "foundation/MemoryStream.h"
 #include "foundation/SafeText.h"
 #include "level/GameSession.h"
+#include "level/LevelLimits.h"
 #include "level/Project.h"
 #include "level/Scene.h"
 #include "platform/engine/FrameDriver.h"
@@ -57,7 +58,7 @@ void ReadLevel(const std::string& path, std::string& json, std::vector<std::uint
   if (!std::filesystem::exists(base + "_binary.txt")) return;
   Utility::MemoryStream packed(ReadFile(base + "_binary.txt"));
   Utility::MemoryStream unpacked;
-  Utility::IOCompression::Decompress(packed, unpacked);
+  Utility::IOCompression::Decompress(packed, unpacked, LevelLimits::Current().inflatedBytes);
   bytes = unpacked.Bytes();
 }
 
