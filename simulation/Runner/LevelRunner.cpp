@@ -136,17 +136,21 @@ void LevelRunner::Failed(Report& report, std::string_view what) {
 }
 
 void LevelRunner::Release(std::unique_ptr<Project> project, Report& report) {
-  try {
-    project->Destroy();
-    return;
-  } catch (const std::exception& e) {
-    if (report.outcome != "error") Failed(report, e.what());
-  } catch (...) {
-    if (report.outcome != "error") Failed(report, "Unknown exception.");
+  // A second try gives a script step that ran out of its wait the time of
+  // another wait to end.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      project->Destroy();
+      return;
+    } catch (const std::exception& e) {
+      if (report.outcome != "error") Failed(report, e.what());
+    } catch (...) {
+      if (report.outcome != "error") Failed(report, "Unknown exception.");
+    }
   }
-  // A script step that would not end may still be running on the workers,
-  // over the project's records: the project is left alive for the rest of
-  // the run instead of being released under them.
+  // The step may still be running on the workers, over the project's
+  // records: the project is left alive for the rest of the run rather than
+  // released under them.
   Debug::LogError("TambleEngine.Play.Simulation.LevelRunner.Run: The level could not be released: " + report.error);
   (void)project.release();
 }

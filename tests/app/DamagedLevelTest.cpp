@@ -8,6 +8,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -90,7 +93,7 @@ std::vector<Damage> Damages() {
          text = wide;
        }},
       {"ill-formed sequence in a name", none, "is not valid JSON", Replace("\"Ground_Start\"", "\"Ground\xC3\x28Start\"")},
-      {"stray byte in the structure", none, "is not valid JSON", Replace("\"resourceDict\": {", "\"resourceDict\": \xFF{")},
+      {"stray byte in the structure", none, "is not valid JSON", Replace("\"resourceDict\":{", "\"resourceDict\":\xFF{")},
       // Sizes.
       {"binary half inflating past the cap", none, "inflates to more than 1048576 bytes", nullptr,
        [](Bytes& bytes) { bytes.resize(std::size_t{3} << 20, 0); },
@@ -201,6 +204,22 @@ std::vector<Damage> Damages() {
   };
 }
 
+// The stored pair as a seed of the level loader's fuzz target: the JSON's
+// length, the JSON and the gzipped binary half.
+void WriteSeed(const std::filesystem::path& folder, std::string name, const std::string& base) {
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  const Bytes json = ReadFile(base + "_json.txt");
+  const Bytes binary = ReadFile(base + "_binary.txt");
+  Bytes seed(4);
+  const auto length = static_cast<std::uint32_t>(json.size());
+  std::memcpy(seed.data(), &length, 4);
+  seed.insert(seed.end(), json.begin(), json.end());
+  seed.insert(seed.end(), binary.begin(), binary.end());
+  WriteFile(folder / ("level_" + name), seed);
+}
+
 class DamagedLevelTest : public ShippedAssetsFixture {
 protected:
   void SetUp() override {
@@ -226,7 +245,7 @@ protected:
   std::string Store(const Damage& damage) {
     Json level = good;
     damage.document(level);
-    std::string text = level.dump(2);
+    std::string text = level.dump();
     if (damage.text) damage.text(text);
     Bytes binary = goodBinary;
     if (damage.binary) damage.binary(binary);
@@ -242,12 +261,14 @@ protected:
 };
 
 TEST_F(DamagedLevelTest, IsRefusedWithItsMessageAndTheStoredFilesStayAsTheyWere) {
+  const char* corpus = std::getenv("TAMBLE_FUZZ_CORPUS");
   for (const Damage& damage : Damages()) {
     SCOPED_TRACE(damage.name);
     LevelLimits limits;
     if (damage.limits) damage.limits(limits);
     LevelLimits::SetCurrent(limits);
     const std::string base = Store(damage);
+    if (corpus != nullptr) WriteSeed(corpus, damage.name, base);
     const auto before = Snapshot(folder);
     const LevelRunner::Report report = Runner().Run({base, 1, std::nullopt});
     EXPECT_EQ(report.outcome, "error");
@@ -262,6 +283,7 @@ TEST_F(DamagedLevelTest, IsRefusedWithItsMessageAndTheStoredFilesStayAsTheyWere)
 
 TEST_F(DamagedLevelTest, TheGoodLevelStillPlaysAndIsWon) {
   const std::string base = Store({"none", [](Json&) {}, ""});
+  if (const char* corpus = std::getenv("TAMBLE_FUZZ_CORPUS")) WriteSeed(corpus, "first steps", base);
   const auto before = Snapshot(folder);
   LevelRunner::Options options{base, 10, (Levels() / "FirstSteps_input.json").string()};
   const LevelRunner::Report report = Runner().Run(options);
