@@ -1,5 +1,6 @@
 #include "level/LevelCheck.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -34,7 +35,8 @@ void CheckBlueprint(const Project& project, const Blueprint& blueprint, bool pla
   }
   if (const ResourceHandle* animation = blueprint.GetIdleAnimationHandle()) {
     const std::string held = "The blueprint " + blueprint.GetName() + " plays an animation";
-    Named(project, *animation, placeholdersAllowed, held + " that is not in the level.", held + " that was not loaded.");
+    Named(project, *animation, placeholdersAllowed, held + " that is not in the level.",
+          held + " that was not loaded.");
   }
 }
 
@@ -104,8 +106,8 @@ void LevelCheck::Check(const Project& project, bool placeholdersAllowed) {
   }
   const std::size_t cap = LevelLimits::Current().interpretersPerLevel;
   if (interpreters > cap) {
-    Refuse("The level needs " + std::to_string(interpreters) + " running scripts, more than the " + std::to_string(cap) +
-           " a level may have.");
+    Refuse("The level needs " + std::to_string(interpreters) + " running scripts, more than the " +
+           std::to_string(cap) + " a level may have.");
   }
 }
 

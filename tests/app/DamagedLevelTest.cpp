@@ -5,7 +5,6 @@
 // JSON, the stored files are left as they were, and nothing aborts. The good
 // level still plays afterwards.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cctype>
@@ -92,8 +91,10 @@ std::vector<Damage> Damages() {
          for (const char c : text) wide += std::string{c, '\0'};
          text = wide;
        }},
-      {"ill-formed sequence in a name", none, "is not valid JSON", Replace("\"Ground_Start\"", "\"Ground\xC3\x28Start\"")},
-      {"stray byte in the structure", none, "is not valid JSON", Replace("\"resourceDict\":{", "\"resourceDict\":\xFF{")},
+      {"ill-formed sequence in a name", none, "is not valid JSON",
+       Replace("\"Ground_Start\"", "\"Ground\xC3\x28Start\"")},
+      {"stray byte in the structure", none, "is not valid JSON",
+       Replace("\"resourceDict\":{", "\"resourceDict\":\xFF{")},
       // Sizes.
       {"binary half inflating past the cap", none, "inflates to more than 1048576 bytes", nullptr,
        [](Bytes& bytes) { bytes.resize(std::size_t{3} << 20, 0); },
@@ -125,11 +126,15 @@ std::vector<Damage> Damages() {
        "needs 8 running scripts, more than the 5 a level may have", nullptr, nullptr,
        [](LevelLimits& limits) { limits.interpretersPerLevel = 5; }},
       // Members of the wrong JSON type.
-      {"an object where an array is stored", [](Json& level) { InstanceObject(level, 0)["scriptLayers"] = Json::object(); },
+      {"an object where an array is stored",
+       [](Json& level) { InstanceObject(level, 0)["scriptLayers"] = Json::object(); },
        "member \"scriptLayers\": type must be array, but is object"},
       {"a string where a number is stored", [](Json& level) { InstanceObject(level, 0)["mass"] = "heavy"; },
        "member \"mass\": type must be number, but is string"},
-      {"an array where a vector is stored", [](Json& level) { InstanceObject(level, 0)["position"] = {1, 2}; },
+      {"an array where a vector is stored",
+       [](Json& level) {
+         InstanceObject(level, 0)["position"] = {1, 2};
+       },
        "member \"position\": type must be object, but is array"},
       {"a string where a vector is stored", [](Json& level) { InstanceObject(level, 0)["scale"] = "big"; },
        "member \"scale\": type must be object, but is string"},
@@ -152,8 +157,10 @@ std::vector<Damage> Damages() {
       {"instance of a placeholder",
        [](Json& level) {
          Json& blueprint = Tables(level)["Blueprint"][0];
-         blueprint = Json{{"name", blueprint["name"]}, {"resourceNumber", blueprint["resourceNumber"]},
-                          {"sortPrioIndex", 0}, {"dummy", ""}};
+         blueprint = Json{{"name", blueprint["name"]},
+                          {"resourceNumber", blueprint["resourceNumber"]},
+                          {"sortPrioIndex", 0},
+                          {"dummy", ""}};
        },
        "The instance 2 names a blueprint that was not loaded"},
       {"misnamed resource table",
@@ -166,14 +173,21 @@ std::vector<Damage> Damages() {
       {"missing resource table", [](Json& level) { Tables(level).erase("Controller"); },
        "The blueprint Standard_PlatformPlayer holds a Controller that is not in the level"},
       {"blueprint that holds itself",
-       [](Json& level) { Tables(level)["Blueprint"][0]["resources"].push_back(Json{{"index", 0}, {"id", "Blueprint"}}); },
+       [](Json& level) {
+         Tables(level)["Blueprint"][0]["resources"].push_back(Json{{"index", 0}, {"id", "Blueprint"}});
+       },
        "A blueprint cannot hold a Blueprint"},
       {"blueprint that holds a scene",
-       [](Json& level) { Tables(level)["Blueprint"][0]["resources"].push_back(Json{{"index", 0}, {"id", "Scene"}}); },
+       [](Json& level) {
+         Tables(level)["Blueprint"][0]["resources"].push_back(Json{{"index", 0}, {"id", "Scene"}});
+       },
        "A blueprint cannot hold a Scene"},
       {"script handle past the table", [](Json& level) { GoalLayer(level)["scripts"][0]["index"] = 1; },
        "The behaviour Goal_Behavior runs a script that is not in the level"},
-      {"blob reference of the wrong shape", [](Json& level) { Outlines(level)[0] = Json{{"index", "0"}, {"length", 32}}; },
+      {"blob reference of the wrong shape",
+       [](Json& level) {
+         Outlines(level)[0] = Json{{"index", "0"}, {"length", 32}};
+       },
        "member \"index\": type must be number, but is string"},
       {"blob reference without its length", [](Json& level) { Outlines(level)[0].erase("length"); },
        "is not a binary reference"},
@@ -185,7 +199,8 @@ std::vector<Damage> Damages() {
        "member \"positions\": type must be array, but is number"},
       {"texture of the wrong type", [](Json& level) { Tables(level)["Tamble"][0]["colorTexture"] = 3; },
        "\"colorTexture\" is not an object."},
-      {"texture member of the wrong type", [](Json& level) { Tables(level)["Tamble"][0]["colorTexture"]["resourcePath"] = 5; },
+      {"texture member of the wrong type",
+       [](Json& level) { Tables(level)["Tamble"][0]["colorTexture"]["resourcePath"] = 5; },
        "member \"resourcePath\": type must be string, but is number"},
       // Guids that clash.
       {"two instances with one guid", [](Json& level) { InstanceObject(level, 1)["guid"] = 2; },
@@ -199,7 +214,10 @@ std::vector<Damage> Damages() {
       {"a guid counter behind the guids", [](Json& level) { level["gameObjectIDCounter"] = 5; },
        "The next guid 5 is already taken"},
       // A null instance.
-      {"a null instance game object", [](Json& level) { InstanceObject(level, 2) = Json{{"guid", 4}, {"none", ""}}; },
+      {"a null instance game object",
+       [](Json& level) {
+         InstanceObject(level, 2) = Json{{"guid", 4}, {"none", ""}};
+       },
        "The instance 4 has no game object"},
   };
 }
@@ -221,7 +239,7 @@ void WriteSeed(const std::filesystem::path& folder, std::string name, const std:
 }
 
 class DamagedLevelTest : public ShippedAssetsFixture {
-protected:
+ protected:
   void SetUp() override {
     ShippedAssetsFixture::SetUp();
     folder = std::filesystem::temp_directory_path() / ("tamble_damaged_" + std::to_string(::getpid()));
@@ -238,7 +256,8 @@ protected:
   // The program's own loader, as the tamble program gives it to the runner.
   static LevelRunner Runner() {
     return LevelRunner([](std::string_view json, std::span<const std::uint8_t> bytes, std::string& error) {
-      return std::unique_ptr<Play::Project>(Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error));
+      return std::unique_ptr<Play::Project>(
+          Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error));
     });
   }
 
