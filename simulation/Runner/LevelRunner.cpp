@@ -34,7 +34,14 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
+// A file past the limit is refused before it is read into memory.
+std::vector<std::uint8_t> ReadFile(const std::string& path, std::uintmax_t limit) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > limit) {
+    throw std::runtime_error("The file " + path + " has " + std::to_string(size) + " bytes, more than the " +
+                             std::to_string(limit) + " a level may have.");
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("The file " + path + " cannot be read.");
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -47,16 +54,16 @@ void ReadLevel(const std::string& path, std::string& json, std::vector<std::uint
     if (EndsWith(base, suffix)) base.resize(base.size() - suffix.size());
   }
   if (!std::filesystem::exists(base + "_json.txt")) {
-    const std::vector<std::uint8_t> text = ReadFile(path);
+    const std::vector<std::uint8_t> text = ReadFile(path, LevelLimits::maxDocumentBytes);
     json.assign(text.begin(), text.end());
     bytes.clear();
     return;
   }
-  const std::vector<std::uint8_t> text = ReadFile(base + "_json.txt");
+  const std::vector<std::uint8_t> text = ReadFile(base + "_json.txt", LevelLimits::maxDocumentBytes);
   json.assign(text.begin(), text.end());
   bytes.clear();
   if (!std::filesystem::exists(base + "_binary.txt")) return;
-  Utility::MemoryStream packed(ReadFile(base + "_binary.txt"));
+  Utility::MemoryStream packed(ReadFile(base + "_binary.txt", LevelLimits::maxBinaryBytes));
   Utility::MemoryStream unpacked;
   Utility::IOCompression::Decompress(packed, unpacked, LevelLimits::Current().inflatedBytes);
   bytes = unpacked.Bytes();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <zlib.h>
 
+#include "level/LevelLimits.h"
 #include "level/Systems/Creator.h"
 #include "platform/engine/Clock.h"
 #include "simulation/Runner/LevelRunner.h"
@@ -158,6 +159,16 @@ TEST_F(StoredLevelTest, WhatCannotBeReadIsReportedAsAnError) {
     EXPECT_FALSE(report.error.empty());
     EXPECT_EQ(Json::parse(report.ToJson())["outcome"], "error");
   }
+}
+
+// A file larger than any level is refused before it is read into memory
+// (sparse, so the test writes next to nothing).
+TEST_F(StoredLevelTest, AFileTooLargeForALevelIsRefusedUnread) {
+  Write(folder / "huge_json.txt", {'{', '}'});
+  std::filesystem::resize_file(folder / "huge_json.txt", Play::LevelLimits::maxDocumentBytes + 1);
+  const LevelRunner::Report report = Runner().Run({(folder / "huge").string(), 1.0f, std::nullopt});
+  EXPECT_EQ(report.outcome, "error");
+  EXPECT_NE(report.error.find("more than the 67108864 a level may have"), std::string::npos) << report.error;
 }
 
 // A play system whose step does not end in its wait (as a script step that
