@@ -59,6 +59,21 @@ function(tamble_tests_for_all)
   endforeach()
 endfunction()
 
+# tests/app/ holds the tests of what only the whole program puts together
+# (shell scripts that run it, and GoogleTest files linked like it).
+function(tamble_program_tests dir)
+  include(GoogleTest)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(tests_app ${sources})
+  target_include_directories(tests_app PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(tests_app PRIVATE tamble_all GTest::gtest GTest::gmock tamble_test_main)
+  gtest_discover_tests(tests_app DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()
+
 function(tamble_benchmarks dir)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
   foreach(src ${sources})

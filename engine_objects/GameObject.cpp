@@ -1,6 +1,8 @@
 #include "engine_objects/GameObject.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "engine_objects/Creator.h"
 #include "foundation/Debug.h"
@@ -10,6 +12,10 @@ namespace TambleEngine::DataType {
 using Utility::JUtility;
 
 namespace {
+
+[[noreturn]] void Refuse(const std::string& reason) {
+  throw std::invalid_argument("TambleEngine.DataType.GameObject.Deserialize: " + reason);
+}
 
 template <class Listener>
 void RemoveFirst(std::optional<std::vector<Listener*>>& list, Listener* listener) {
@@ -23,10 +29,10 @@ void RemoveFirst(std::optional<std::vector<Listener*>>& list, Listener* listener
 template <class Vector, class Make>
 void ReadVector(const Json& token, std::string_view name, std::unique_ptr<Vector>& field, BinaryCollection& collection,
                 Make make) {
-  const Json& member = JUtility::Member(token, name);
-  if (member.is_null()) return;
+  const Json* member = JUtility::OptionalObject(token, name);
+  if (member == nullptr) return;
   field = make();
-  field->Deserialize(member, collection);
+  field->Deserialize(*member, collection);
 }
 
 template <class Listener>
@@ -123,20 +129,21 @@ void GameObject::Deserialize(const Json& token, BinaryCollection& collection) {
 
   ReadVector(token, "color", color, collection, [] { return Creator::Vector4(0, 0, 0, 0); });
 
-  const Json& layers = JUtility::Member(token, "scriptLayers");
-  if (layers.is_array()) {
-    for (const Json& layer : layers) {
+  if (const Json* layers = JUtility::OptionalArray(token, "scriptLayers")) {
+    for (const Json& layer : *layers) {
+      if (!layer.is_object()) Refuse("A script layer is not an object.");
       int layerIndex = 0;
       JUtility::Get(layer, "layerIndex", layerIndex);
       // A repeated layer index keeps only the last list read for it.
       auto& scripts = scriptDict.Reset(layerIndex);
-      const Json& stored = JUtility::Member(layer, "scripts");
-      if (!stored.is_array()) continue;
-      for (const Json& element : stored) {
+      const Json* stored = JUtility::OptionalArray(layer, "scripts");
+      if (stored == nullptr) continue;
+      for (const Json& element : *stored) {
+        // "" stands for a script without a state of its own.
+        const bool stateless = element.is_string() && element.get_ref<const std::string&>().empty();
+        if (!stateless && !element.is_object()) Refuse("A stored script is not an object or \"\".");
         auto holder = Creator::ScriptStateHolder("", nullptr);
-        if (!(element.is_string() && element.get_ref<const std::string&>().empty())) {
-          holder->Deserialize(JUtility::Member(element, "scriptState"), collection);
-        }
+        if (!stateless) holder->Deserialize(JUtility::Member(element, "scriptState"), collection);
         scripts.push_back(std::move(holder));
       }
     }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine_objects/Creator.h"
-#include "foundation/Debug.h"
 #include "foundation/JUtility.h"
 
 namespace TambleEngine::DataType {
@@ -28,29 +27,28 @@ Json Geometry::Serialize(BinaryCollection& collection) {
 }
 
 void Geometry::Deserialize(const Json& token, BinaryCollection& collection) {
-  const Json& entries = JUtility::Member(token, "geometry");
-  if (!entries.is_array()) {
+  const Json* entries = JUtility::OptionalArray(token, "geometry");
+  if (entries == nullptr) {
     throw std::runtime_error(std::string(FullClassName()) + ".Deserialize: The geometry has no layer list.");
   }
   {
-    const std::size_t room = layerDataList.size() < maxLayerCount ? maxLayerCount - layerDataList.size() : 0;
-    if (entries.size() > room) {
-      Debug::LogWarning(std::string(FullClassName()) + ".Deserialize: Geometry holds " +
-                        std::to_string(layerDataList.size() + entries.size()) + " layers, at most " +
-                        std::to_string(maxLayerCount) + " are kept.");
+    // Layers left out would be lost when the level is saved again.
+    if (layerDataList.size() + entries->size() > maxLayerCount) {
+      throw std::runtime_error(std::string(FullClassName()) + ".Deserialize: Geometry holds " +
+                               std::to_string(layerDataList.size() + entries->size()) + " layers, more than the " +
+                               std::to_string(maxLayerCount) + " a sheet may have.");
     }
-    const std::size_t count = entries.size() < room ? entries.size() : room;
     // Read into a list of its own first, so that a bad entry leaves the geometry as it was.
     LayerDataList read;
-    read.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) read.push_back(LayerData::DeserializeLayerData(entries[i], collection));
+    read.reserve(entries->size());
+    for (const Json& entry : *entries) read.push_back(LayerData::DeserializeLayerData(entry, collection));
     for (auto& layer : read) layerDataList.push_back(std::move(layer));
   }
   for (const auto& [key, field] : {std::pair{"scaleMultiplier", &scaleMultiplier}, std::pair{"centerOffset", &centerOffset}}) {
-    const Json& member = JUtility::Member(token, key);
-    if (member.is_null()) continue;
+    const Json* member = JUtility::OptionalObject(token, key);
+    if (member == nullptr) continue;
     *field = Creator::Vector2(0, 0);
-    (*field)->Deserialize(member, collection);
+    (*field)->Deserialize(*member, collection);
   }
   if (!JUtility::Get(token, "lineRenderer", lineRenderer)) lineRenderer = true;
   JUtility::Get(token, "oneway", oneway);

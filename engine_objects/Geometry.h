@@ -1,7 +1,7 @@
 // A sheet's collision geometry: one layer-data entry per sheet layer, in the
 // sheet's layer order (an entry's position is its layer index), plus flags
-// for the whole sheet. Stored as JSON with each outline as a blob. At most
-// maxLayerCount entries are read from a document; game objects keep one
+// for the whole sheet. Stored as JSON with each outline as a blob. A document
+// with more than maxLayerCount entries is refused; game objects keep one
 // collider client per layer.
 #pragma once
 
@@ -44,9 +44,9 @@ public:
 
   // {"geometry", "scaleMultiplier"?, "centerOffset"?, "lineRenderer", "oneway"}.
   Json Serialize(BinaryCollection& collection) override;
-  // Appends the stored entries (up to maxLayerCount in all; more are left
-  // out with a warning before any is made). A missing "lineRenderer" reads
-  // as true. A bad entry fails the whole read with an exception.
+  // Appends the stored entries (more than maxLayerCount in all fail the read
+  // before any is made). A missing "lineRenderer" reads as true. A bad entry
+  // fails the whole read with an exception.
   void Deserialize(const Json& token, BinaryCollection& collection) override;
   void Destroy() override { Clear(); }
   // The colliders built from a geometry belong to their game object.

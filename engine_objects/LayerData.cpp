@@ -18,10 +18,10 @@ constexpr const char* className = "TambleEngine.DataType.LayerData";
 
 // A present member becomes a new vector read from it.
 void ReadVector(const Json& token, const char* key, std::unique_ptr<Vector2>& field, BinaryCollection& collection) {
-  const Json& member = JUtility::Member(token, key);
-  if (member.is_null()) return;
+  const Json* member = JUtility::OptionalObject(token, key);
+  if (member == nullptr) return;
   field = Creator::Vector2(0, 0);
-  field->Deserialize(member, collection);
+  field->Deserialize(*member, collection);
 }
 
 [[noreturn]] void Refuse(const std::string& reason) {

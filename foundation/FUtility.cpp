@@ -214,10 +214,11 @@ void FUtility::SaveProject(IStoredProject& project, std::string basePath) {
   raw.Destroy();
 }
 
-void FUtility::LoadProject(const std::string& basePath, std::string& jsonText, Stream& output) {
+void FUtility::LoadProject(const std::string& basePath, std::string& jsonText, Stream& output,
+                           std::uint64_t inflateLimit) {
   jsonText = ReadText(basePath + "_json.txt", true);
   const auto input = CreateFileStream(basePath + "_binary.txt", FileMode::Open, FileAccess::Read);
-  IOCompression::Decompress(*input, output);
+  IOCompression::Decompress(*input, output, inflateLimit);
 }
 
 }  // namespace TambleEngine::Utility

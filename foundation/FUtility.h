@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/FileStream.h"
+#include "foundation/IOCompression.h"
 
 namespace TambleEngine {
 class IStoredProject;
@@ -84,8 +85,10 @@ public:
   // are complete, and the raw "_binary_raw.txt" is deleted either way.
   static void SaveProject(IStoredProject& project, std::string basePath);
   // Reads the JSON text and decompresses the byte collection into output,
-  // which is left at position 0.
-  static void LoadProject(const std::string& basePath, std::string& jsonText, Stream& output);
+  // which is left at position 0; a collection that inflates past
+  // inflateLimit bytes throws (IOCompression::Decompress).
+  static void LoadProject(const std::string& basePath, std::string& jsonText, Stream& output,
+                          std::uint64_t inflateLimit = IOCompression::defaultInflateLimit);
 };
 
 }  // namespace TambleEngine::Utility

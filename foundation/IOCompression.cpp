@@ -60,13 +60,14 @@ void IOCompression::Compress(Stream& input, Stream& output) {
   }
 }
 
-void IOCompression::Decompress(Stream& input, Stream& output) {
+void IOCompression::Decompress(Stream& input, Stream& output, std::uint64_t limit) {
   std::vector<std::uint8_t> in(bufferSize);
   std::vector<std::uint8_t> out(bufferSize);
   Inflater inflater;
   z_stream& z = inflater.z;
   bool ended = false;    // the current member reached its trailer
   bool outputFull = false;  // inflate may hold more output without new input
+  std::uint64_t written = 0;
   while (true) {
     if (z.avail_in == 0 && (!outputFull || ended)) {
       const std::size_t got = input.Read(in);
@@ -88,7 +89,13 @@ void IOCompression::Decompress(Stream& input, Stream& output) {
       Fail("Decompress", z, code);
     }
     outputFull = z.avail_out == 0;
-    output.Write(std::span(out.data(), out.size() - z.avail_out));
+    const std::size_t produced = out.size() - z.avail_out;
+    written += produced;
+    if (written > limit) {
+      throw std::runtime_error("TambleEngine.Utility.IOCompression.Decompress: The data inflates to more than " +
+                               std::to_string(limit) + " bytes, the most allowed.");
+    }
+    output.Write(std::span(out.data(), produced));
   }
   if (!ended) {
     throw std::runtime_error("TambleEngine.Utility.IOCompression.Decompress: Unexpected end of gzip stream.");

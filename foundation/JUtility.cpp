@@ -1,6 +1,7 @@
 #include "foundation/JUtility.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "foundation/Debug.h"
 #include "foundation/IProjectResources.h"
@@ -58,6 +59,19 @@ bool JUtility::JsonToBinary(const Json& token, BinaryCollection& collection, std
   return collection.Get(ToRangeValue(index), ToRangeValue(length), bytes);
 }
 
+void JUtility::RequireBinary(const Json& token, BinaryCollection& collection, std::vector<std::uint8_t>& bytes) {
+  std::int64_t index = 0;
+  std::int64_t length = 0;
+  // Members of the wrong kind throw here already, naming themselves.
+  const bool reference = Get(token, "index", index) && Get(token, "length", length);
+  if (reference && collection.Get(ToRangeValue(index), ToRangeValue(length), bytes)) return;
+  constexpr std::size_t quoted = 120;
+  std::string text = token.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() > quoted) text = text.substr(0, quoted) + "...";
+  throw std::invalid_argument("TambleEngine.Utility.JUtility.JsonToBinary: The blob " + text +
+                              (reference ? " does not fit the binary part." : " is not a binary reference."));
+}
+
 void JUtility::Get(const Json& token, std::string_view name, ISerializable& value, BinaryCollection& collection) {
   const Json& member = Member(token, name);
   if (&member != &Absent()) value.Deserialize(member, collection, SerializeAttribute::Flag::Edit);
@@ -77,6 +91,31 @@ void JUtility::RethrowNamed(std::string_view name, const Json& member) {
   } catch (const Json::type_error& error) {
     throw Json::type_error::create(error.id, describe(error), &member);
   }
+}
+
+void JUtility::ThrowNotANumber(const Json& value) {
+  throw Json::type_error::create(302, std::string("type must be number, but is ") + value.type_name(), &value);
+}
+
+void JUtility::ThrowNamedKind(std::string_view name, const Json& member, std::string_view kind) {
+  throw Json::type_error::create(302,
+                                 "member \"" + std::string(name) + "\": type must be " + std::string(kind) +
+                                     ", but is " + member.type_name(),
+                                 &member);
+}
+
+const Json* JUtility::OptionalObject(const Json& token, std::string_view name) {
+  const Json& member = Member(token, name);
+  if (&member == &Absent()) return nullptr;
+  if (!member.is_object()) ThrowNamedKind(name, member, "object");
+  return &member;
+}
+
+const Json* JUtility::OptionalArray(const Json& token, std::string_view name) {
+  const Json& member = Member(token, name);
+  if (&member == &Absent()) return nullptr;
+  if (!member.is_array()) ThrowNamedKind(name, member, "array");
+  return &member;
 }
 
 void JUtility::ThrowOutOfRange(const Json& value) {

@@ -35,6 +35,10 @@ public:
   // Reads the blob a reference names; false (with the collection's logged
   // error) on a bad range, a negative value included.
   static bool JsonToBinary(const Json& token, BinaryCollection& collection, std::vector<std::uint8_t>& bytes);
+  // The same for readers of stored documents, to whom a reference that is
+  // not one, or that the collection cannot serve, is a damaged document:
+  // that throws std::invalid_argument quoting the reference.
+  static void RequireBinary(const Json& token, BinaryCollection& collection, std::vector<std::uint8_t>& bytes);
 
   // When the token has the member: converts it, stores it and gives true; a
   // member that cannot be converted throws the library's error (type_error,
@@ -56,6 +60,13 @@ public:
 
   // When the member exists the object reads it with the flag Edit.
   static void Get(const Json& token, std::string_view name, ISerializable& value, BinaryCollection& collection);
+
+  // The member when the token has it, else none. A member of another kind
+  // (null included) throws the library's type_error naming the member and
+  // the kind found, as Get does: stored documents come from other players,
+  // and a member read as its default would be data lost without a word.
+  static const Json* OptionalObject(const Json& token, std::string_view name);
+  static const Json* OptionalArray(const Json& token, std::string_view name);
 
   // Plain values as JSON values, in order.
   template <std::ranges::input_range R>
@@ -130,6 +141,8 @@ private:
 
   [[noreturn]] static void RethrowNamed(std::string_view name, const Json& member);
   [[noreturn]] static void ThrowOutOfRange(const Json& value);
+  [[noreturn]] static void ThrowNotANumber(const Json& value);
+  [[noreturn]] static void ThrowNamedKind(std::string_view name, const Json& member, std::string_view kind);
 
   // Stored documents come from other players: a number that the value's type
   // cannot hold is refused instead of being cast (which would wrap or be
@@ -140,6 +153,7 @@ private:
       return static_cast<T>(Convert<std::underlying_type_t<T>>(value));
     } else if constexpr (std::is_floating_point_v<T>) {
       if (value.is_null()) return std::numeric_limits<T>::quiet_NaN();
+      if (value.is_boolean()) ThrowNotANumber(value);
       if (value.is_number_float()) {
         const double d = value.template get<double>();
         if (std::isfinite(d) && (d > std::numeric_limits<T>::max() || d < std::numeric_limits<T>::lowest())) {
@@ -178,7 +192,9 @@ private:
       if (!(d >= lower && d < upper)) ThrowOutOfRange(value);
       return static_cast<T>(d);
     }
-    return value.template get<T>();  // booleans convert; other kinds throw type_error
+    // The library would turn a boolean into 0 or 1 (a guid of 1, say).
+    if (value.is_boolean()) ThrowNotANumber(value);
+    return value.template get<T>();  // other kinds throw type_error
   }
 
   template <class Item>

@@ -8,6 +8,7 @@
 #include "foundation/JUtility.h"
 #include "level/LevelDocument.h"
 #include "level/LevelFormatError.h"
+#include "level/LevelLimits.h"
 #include "level/Project.h"
 #include "level/ScriptData.h"
 
@@ -172,6 +173,25 @@ void Behavior::Deserialize(const Json& token, BinaryCollection& collection, Flag
   Resource::Deserialize(token, collection, flag);
   const std::string where = Context("Deserialize");
   if (const Json* layers = LevelDocument::OptionalArray(token, "layers", where)) {
+    // Every layer's scripts run in an interpreter of their own on every
+    // object of the behaviour: refused before any of them is made.
+    const LevelLimits& limits = LevelLimits::Current();
+    if (layers->size() > limits.layersPerBehavior) {
+      throw LevelFormatError(where + ": The behaviour " + GetName() + " holds " + std::to_string(layers->size()) +
+                             " layers, more than the " + std::to_string(limits.layersPerBehavior) +
+                             " a behaviour may have.");
+    }
+    std::size_t scripts = 0;
+    for (const Json& element : *layers) {
+      const Json* stored = element.is_object() ? JUtility::OptionalObject(element, "layerData") : nullptr;
+      const Json* handles = stored != nullptr ? JUtility::OptionalArray(*stored, "scripts") : nullptr;
+      if (handles != nullptr) scripts += handles->size();
+    }
+    if (scripts > limits.scriptsPerObject) {
+      throw LevelFormatError(where + ": The behaviour " + GetName() + " holds " + std::to_string(scripts) +
+                             " scripts, more than the " + std::to_string(limits.scriptsPerObject) +
+                             " an object may run.");
+    }
     for (const Json& element : *layers) {
       LevelDocument::RequireObject(element, where, "A layer");
       const int key = ReadKey(element, where);

@@ -46,6 +46,7 @@ public:
     // Assigns the five editable fields at once.
     void Assign(bool opaque, bool geometry, bool trigger, const std::string& name, const std::string& description);
     std::size_t ScriptCount() const { return scriptDataList.size(); }
+    const std::vector<std::unique_ptr<ResourceHandle>>& GetScriptHandles() const { return scriptDataList; }
 
     // The script of each handle, in order; none where a handle names nothing.
     std::vector<ScriptData*> GetScriptList() const;

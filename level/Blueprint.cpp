@@ -14,6 +14,7 @@
 #include "level/LevelFormatError.h"
 #include "level/Project.h"
 #include "level/ResourceTypes.h"
+#include "level/Scene.h"
 #include "level/Systems/PoolingSystem.h"
 #include "level/Tamble.h"
 
@@ -79,6 +80,8 @@ Json Blueprint::Serialize(BinaryCollection& collection, Flag flag) {
   }
   object["resources"] = std::move(resources);
   object["gameObject"] = gameObject ? gameObject->Serialize(collection) : Json::object();
+  // Until the held resources are handed over the template has no body.
+  if (storedGameObject) LevelDocument::KeepStoredEnginePart(object["gameObject"], *storedGameObject);
   object["variableInstanceList"] =
       variableInstanceList ? variableInstanceList->Serialize(collection, Flag::Edit) : Json{{"variableList", Json::array()}};
   if (idleAnimationHandle) object["animationHandle"] = idleAnimationHandle->Serialize(collection, Flag::Edit);
@@ -96,7 +99,11 @@ void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Fla
       std::string id;
       JUtility::Get(element, "id", id);
       const std::optional<Key> type = IdentifierToType(id, false);
-      if (!type) continue;
+      // A held resource left out would be lost when the level is saved again.
+      if (!type) throw LevelFormatError(where + ": The blueprint " + GetName() + " holds a resource of the unknown type \"" + id + "\".");
+      if (*type == typeid(Blueprint) || *type == typeid(Scene)) {
+        throw LevelFormatError(where + ": A blueprint cannot hold a " + id + ".");
+      }
       if (FindHandle(*type) != nullptr) {
         throw LevelFormatError(where + ": Two held resources of the type " + id + ".");
       }
@@ -112,6 +119,7 @@ void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Fla
   if (const Json* stored = LevelDocument::OptionalObject(token, "gameObject", where)) {
     gameObject->Deserialize(*stored, collection);
     gameObject->DeserializeInternalGameObject(*stored, collection);
+    storedGameObject = *stored;
   }
   gameObject->SetResourceID(resourceNumber);
   gameObject->SetParent(project->GetGameObject());
@@ -139,6 +147,7 @@ Platform::Engine::Routine Blueprint::OnInitializeIE() {
   if (idleAnimationHandle && project != nullptr) {
     gameObject->SetIdleAnimation(dynamic_cast<Animation*>(project->GetResource(*idleAnimationHandle)));
   }
+  storedGameObject.reset();
 }
 
 std::unique_ptr<DataType::GameObject> Blueprint::InstantiateGameObject(std::uint32_t guid) {

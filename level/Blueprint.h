@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -92,6 +93,9 @@ protected:
 
 private:
   void CreateGameObject();
+
+  // The template's stored form, from reading until initialisation.
+  std::optional<Json> storedGameObject;
 };
 
 }  // namespace TambleEngine::Play

@@ -9,6 +9,7 @@
 #include "level/Blueprint.h"
 #include "level/GameSession.h"
 #include "level/LevelDocument.h"
+#include "level/LevelFormatError.h"
 #include "level/Project.h"
 #include "level/RunToEnd.h"
 #include "level/Scene.h"
@@ -109,11 +110,18 @@ Project* Instance::GetProject() const { return scene != nullptr ? scene->GetProj
 
 // --- Stored form ---
 
+Json Instance::StoredGameObject(BinaryCollection& collection) {
+  Json stored = gameObject->Serialize(collection);
+  // Until it is initialised the instance has no engine object.
+  if (token) LevelDocument::KeepStoredEnginePart(stored, *token);
+  return stored;
+}
+
 Json Instance::Serialize(BinaryCollection& collection, Flag flag) {
   Json object = TagItem::Serialize(collection, flag);
   object["blueprint"] = blueprintHandle ? blueprintHandle->Serialize(collection, Flag::Edit)
                                         : Json{{"index", ResourceHandle::invalidIndex}};
-  object["gameObject"] = gameObject->Serialize(collection);
+  object["gameObject"] = StoredGameObject(collection);
   object["variableInstanceList"] = variableInstanceList->Serialize(collection, Flag::Edit);
   object["cameraTarget"] = cameraTarget;
   object["overloadProperties"] = overloadProperties;
@@ -139,6 +147,10 @@ void Instance::Deserialize(const Json& stored, BinaryCollection& collection, Fla
       // The guid is read into an instance its scene lists already.
       const auto lock = LockLists();
       gameObject->Deserialize(*object, collection);
+    }
+    if (object->contains("none")) {
+      throw LevelFormatError(where + ": The instance " + std::to_string(gameObject->GetIdentifier()) +
+                             " has no game object.");
     }
     token = *object;
   } else {

@@ -162,6 +162,9 @@ private:
   void Unsubscribe();
   void Subscribe();
   Project* GetProject() const;
+  // The game object's stored form; before initialisation with the engine
+  // part it was read with.
+  Json StoredGameObject(BinaryCollection& collection);
   // After placing and after each rebuild: the blueprint's tag,
   // registration, variable values, colliders during a run, camera
   // following and the editor objects.

@@ -134,4 +134,12 @@ const Json* LevelDocument::OptionalArray(const Json& token, std::string_view key
   return &*found;
 }
 
+void LevelDocument::KeepStoredEnginePart(Json& written, const Json& stored) {
+  if (!written.is_object() || !stored.is_object() || stored.contains("none")) return;
+  written.erase("none");
+  for (const auto& [key, value] : stored.items()) {
+    if (!written.contains(key)) written[key] = value;
+  }
+}
+
 }  // namespace TambleEngine::Play

@@ -25,6 +25,12 @@ public:
   // wrong kind throws.
   static const Json* OptionalObject(const Json& token, std::string_view key, std::string_view where);
   static const Json* OptionalArray(const Json& token, std::string_view key, std::string_view where);
+
+  // A game object written before its engine part was built (a level saved
+  // before it was initialised) keeps what it was read with: the keys of the
+  // stored form that the written one lacks are added behind its own, in
+  // their stored order, in place of the written "none".
+  static void KeepStoredEnginePart(Json& written, const Json& stored);
 };
 
 }  // namespace TambleEngine::Play

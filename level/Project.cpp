@@ -9,10 +9,12 @@
 #include "foundation/BinaryCollectionArray.h"
 #include "foundation/Debug.h"
 #include "foundation/JUtility.h"
+#include "foundation/SafeText.h"
 #include "level/Dummy.h"
 #include "level/IResourceReferencer.h"
 #include "level/Instance.h"
 #include "level/LevelBinary.h"
+#include "level/LevelCheck.h"
 #include "level/LevelDocument.h"
 #include "level/LevelFormatError.h"
 #include "level/LevelLimits.h"
@@ -64,14 +66,24 @@ Project::Project(bool initializeSystems) {
 }
 
 Project::~Project() {
-  if (gameObject != nullptr) {
-    const std::string where = std::string(className) + ".~Finalizer: ";
-    Debug::LogError(where + "Dictionary<System.Type, List<Resource>> was not destroyed.");
-    Debug::LogError(where + "Dictionary<System.Type, List<ResourceHandle>> was not destroyed.");
-    Debug::LogError(where + "GameObject was not destroyed.");
-    Destroy();
+  // Releasing runs the systems' own ends (a script step still on the
+  // workers among them); whatever fails there is logged, it must not end
+  // the program.
+  try {
+    if (gameObject != nullptr) {
+      const std::string where = std::string(className) + ".~Finalizer: ";
+      Debug::LogError(where + "Dictionary<System.Type, List<Resource>> was not destroyed.");
+      Debug::LogError(where + "Dictionary<System.Type, List<ResourceHandle>> was not destroyed.");
+      Debug::LogError(where + "GameObject was not destroyed.");
+      Destroy();
+    }
+    DestroySystems();
+  } catch (const std::exception& error) {
+    Debug::LogError(std::string(className) + ".~Finalizer: The project could not be released: " +
+                    Utility::SafeText(error.what()));
+  } catch (...) {
+    Debug::LogError(std::string(className) + ".~Finalizer: The project could not be released.");
   }
-  DestroySystems();
   if (GetPlayingProject() == this) SetPlayingProject(nullptr);
   ReleaseTables();
 }
@@ -94,17 +106,24 @@ void Project::LoadDocument(std::string_view json, std::span<const std::uint8_t> 
     const Json document = LevelDocument::Parse(json);
     documentCollection = std::make_unique<LevelBinary>(bytes);
     Deserialize(document, *documentCollection, flag);
+    LevelCheck::Check(*this, !initializeResources);
     if (initializeResources) InitializeResources();
   } catch (const std::exception& error) {
-    // Whatever was read goes again: the caller gets no half-read level.
-    Clear(false);
-    documentCollection.reset();
-    gameObject->Destroy();
-    gameObject.reset();
-    const std::string message = std::string(className) + ".Load: The level could not be read: " + error.what();
-    Debug::LogError(message);
-    throw LevelFormatError(message);
+    RefuseDocument(error.what());
+  } catch (...) {
+    RefuseDocument("Unknown exception.");
   }
+}
+
+void Project::RefuseDocument(std::string_view reason) {
+  // Whatever was read goes again: the caller gets no half-read level.
+  Clear(false);
+  documentCollection.reset();
+  gameObject->Destroy();
+  gameObject.reset();
+  const LevelFormatError refused(std::string(className) + ".Load: The level could not be read: " + std::string(reason));
+  Debug::LogError(refused.what());
+  throw refused;
 }
 
 // --- Document ---
@@ -163,7 +182,8 @@ void Project::LoadResource(const std::string& id, const Json& list, BinaryCollec
   const bool read = resourcesToLoad.empty()
                         ? JUtility::JsonToResource(list, *this, collection, id, flag)
                         : JUtility::JsonToResource(list, *this, collection, id, resourcesToLoad, flag);
-  if (!read) Debug::LogError(std::string(className) + ".FromJson: ID(" + id + ") do not match.");
+  // A table left out would be lost when the level is saved again.
+  if (!read) throw LevelFormatError(std::string(className) + ".FromJson: ID(" + id + ") do not match.");
 }
 
 void Project::ReadProjectKeys(const Json& document, BinaryCollection& collection) {
@@ -183,6 +203,7 @@ void Project::ReadProjectKeys(const Json& document, BinaryCollection& collection
 Platform::Engine::Routine Project::FinalizeDeserializationIE(const Json& document, BinaryCollection& collection,
                                                              bool initializeResources, ProgressCallback progress) {
   ReadProjectKeys(document, collection);
+  LevelCheck::Check(*this, !initializeResources);
   if (!initializeResources) co_return;
   if (progress) {
     // Named first: a temporary callback inside co_await is destroyed twice
@@ -198,6 +219,9 @@ bool Project::DeserializeResources(const Json& resources, BinaryCollection& coll
   LevelDocument::RequireObject(resources, std::string(className) + ".DeserializeResources", "\"resourceDict\"");
   for (const auto& [id, list] : resources.items()) {
     LevelDocument::RequireArray(list, std::string(className) + ".LoadResources", "\"" + id + "\"");
+    if (!Resource::IdentifierToType(id, IsEditProject())) {
+      throw LevelFormatError(std::string(className) + ".FromJson: ID(" + id + ") do not match.");
+    }
   }
   return batchReader.Read(resources, *this, collection, amount, Flag::Edit);
 }
@@ -594,6 +618,15 @@ void Project::CountOneMore() {
   if (++resourcesRead > LevelLimits::maxResources) {
     throw LevelFormatError(std::string(className) + ".LoadResource: The level holds more than " +
                            std::to_string(LevelLimits::maxResources) + " resources.");
+  }
+}
+
+void Project::CountStoredInstances(std::size_t count) {
+  instancesRead += count;
+  const std::size_t cap = LevelLimits::Current().instancesPerLevel;
+  if (instancesRead > cap) {
+    throw LevelFormatError(std::string(className) + ".LoadResource: The level holds more than " + std::to_string(cap) +
+                           " instances, the most a level may hold.");
   }
 }
 

@@ -107,6 +107,10 @@ public:
   // Names of the resources to read in full; every other one becomes a
   // placeholder. Refused once a table exists; none changes nothing.
   void SetResourcesToLoad(const std::vector<std::string>* names);
+  // A scene about to read this many stored instances; past the level's cap
+  // (LevelLimits::instancesPerLevel, all scenes together) it throws
+  // LevelFormatError before any of them is made.
+  void CountStoredInstances(std::size_t count);
 
   // Resource initialisation at once: InitializeResourcesIE run to its end
   // in this call, the routines it waits on included, so the level is
@@ -393,6 +397,8 @@ protected:
   Json SerializeResources(BinaryCollection& collection, Flag flag);
 
 private:
+  // Clears what was read, logs the refusal and throws it as LevelFormatError.
+  [[noreturn]] void RefuseDocument(std::string_view reason);
   ResourceList* FindList(Key key);
   const ResourceList* FindList(Key key) const;
   ResourceList& ListFor(Key key);
@@ -434,6 +440,7 @@ private:
   // the resources that read their engine parts at initialisation.
   std::unique_ptr<BinaryCollection> documentCollection;
   std::size_t resourcesRead = 0;
+  std::size_t instancesRead = 0;
   bool counted = false;
 
   std::unique_ptr<Player::GameSession> gameSession;

@@ -5,8 +5,6 @@
 #include "engine_objects/Creator.h"
 #include "foundation/Debug.h"
 #include "level/LevelDocument.h"
-#include "level/LevelFormatError.h"
-#include "level/LevelLimits.h"
 #include "foundation/BinaryCollectionArray.h"
 #include "level/GameSession.h"
 #include "level/Project.h"
@@ -66,10 +64,7 @@ void Scene::Deserialize(const Json& token, BinaryCollection& collection, Flag fl
   Resource::Deserialize(token, collection, flag);
   const std::string where = Context("Deserialize");
   if (const Json* instances = LevelDocument::OptionalArray(token, "instances", where)) {
-    if (instanceList.size() + instances->size() > LevelLimits::maxInstances) {
-      throw LevelFormatError(where + ": The scene holds more than " + std::to_string(LevelLimits::maxInstances) +
-                             " instances.");
-    }
+    project->CountStoredInstances(instances->size());
     LoadInstances(*instances, collection);
   }
   if (const Json* stored = LevelDocument::OptionalObject(token, "gameObject", where)) {

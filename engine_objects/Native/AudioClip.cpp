@@ -70,25 +70,25 @@ Json AudioClip::Serialize(BinaryCollection& collection) {
 void AudioClip::Deserialize(const Json& token, BinaryCollection& collection) {
   Clear();
   if (StoredMedia::ReadNull(token, FullClassName())) return;
+  // A clip that cannot be read as stored throws: a level read without its
+  // sound would lose it when saved again.
+  StoredClip stored;
+  JUtility::Get(token, "clipLength", stored.clipLength);
+  JUtility::Get(token, "channels", stored.channels);
+  JUtility::Get(token, "frequency", stored.frequency);
+  JUtility::Get(token, "clipName", stored.name);
+  std::vector<std::uint8_t> bytes;
+  JUtility::RequireBinary(JUtility::Member(token, "clipData"), collection, bytes);
   try {
-    StoredClip stored;
-    JUtility::Get(token, "clipLength", stored.clipLength);
-    JUtility::Get(token, "channels", stored.channels);
-    JUtility::Get(token, "frequency", stored.frequency);
-    JUtility::Get(token, "clipName", stored.name);
-    std::vector<std::uint8_t> bytes;
-    if (!JUtility::JsonToBinary(JUtility::Member(token, "clipData"), collection, bytes)) {
-      throw std::invalid_argument("the samples are not in the byte collection");
-    }
     Check(stored, bytes.size());
-    const auto samples = Utility::BUtility::BinaryToStructArray<float>(bytes);
-    auto clip = EngineClip::Create(stored.name, stored.clipLength, stored.channels, stored.frequency, false);
-    clip->SetData(samples, 0);
-    audioClip = std::move(clip);
-  } catch (const std::exception& failure) {
-    Debug::LogWarning(std::string(FullClassName()) + ".Deserialize: Unable to read audio clip: " + failure.what() +
-                      ".");
+  } catch (const std::invalid_argument& failure) {
+    throw std::invalid_argument(std::string(FullClassName()) + ".Deserialize: Unable to read audio clip: " +
+                                failure.what() + ".");
   }
+  const auto samples = Utility::BUtility::BinaryToStructArray<float>(bytes);
+  auto clip = EngineClip::Create(stored.name, stored.clipLength, stored.channels, stored.frequency, false);
+  clip->SetData(samples, 0);
+  audioClip = std::move(clip);
 }
 
 }  // namespace TambleEngine::DataType::Native

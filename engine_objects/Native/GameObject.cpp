@@ -39,7 +39,7 @@ std::string Message(const char* operation, const std::string& sentence) {
 template <class Vector, class Make>
 std::unique_ptr<Vector> ReadVector(const Json& token, const char* key, BinaryCollection& collection, Make make) {
   std::unique_ptr<Vector> vector = make();
-  vector->Deserialize(JUtility::Member(token, key), collection);
+  if (const Json* member = JUtility::OptionalObject(token, key)) vector->Deserialize(*member, collection);
   return vector;
 }
 

@@ -28,14 +28,13 @@ Json PointsToToken(const std::vector<Point>& points) {
 }
 
 const Json& RequireArray(const Json& token, const char* key, std::size_t limit) {
-  const Json& member = Utility::JUtility::Member(token, key);
-  if (member.is_null()) {
+  const Json* member = Utility::JUtility::OptionalArray(token, key);
+  if (member == nullptr) {
     static const Json empty = Json::array();
     return empty;
   }
-  if (!member.is_array()) throw std::invalid_argument(std::string("\"") + key + "\" is not an array");
-  if (member.size() > limit) throw std::invalid_argument(std::string("\"") + key + "\" is too long");
-  return member;
+  if (member->size() > limit) throw std::invalid_argument(std::string("\"") + key + "\" is too long");
+  return *member;
 }
 
 template <class Point>
@@ -79,23 +78,22 @@ Json Mesh::Serialize(BinaryCollection&) {
   return object;
 }
 
+// A stored mesh that cannot be read throws: a level read without its
+// sheet's mesh would lose it when saved again.
 void Mesh::Deserialize(const Json& token, BinaryCollection&) {
-  if (Utility::JUtility::Member(token, "positions").is_null()) return;
-  std::shared_ptr<Platform::Render::Mesh> read;
-  try {
-    auto positions = TokenToPoints<Vector3>(token, "positions");
-    auto uvs0 = TokenToPoints<Vector2>(token, "uvs0");
-    auto uvs1 = TokenToPoints<Vector2>(token, "uvs1");
-    auto triangles = TokenToTriangles(token, positions.size());
-    read = std::make_shared<Platform::Render::Mesh>();
-    read->SetVertices(std::move(positions));
-    read->SetUVs(0, std::move(uvs0));
-    read->SetUVs(1, std::move(uvs1));
-    read->SetTriangles(std::move(triangles));
-  } catch (const std::exception& failure) {
-    Debug::LogWarning(std::string(FullClassName()) + ".Deserialize: Unable to read mesh: " + failure.what() + ".");
-    return;
+  if (!token.is_object()) {
+    throw Json::type_error::create(302, std::string("type must be object, but is ") + token.type_name(), &token);
   }
+  if (Utility::JUtility::OptionalArray(token, "positions") == nullptr) return;
+  auto positions = TokenToPoints<Vector3>(token, "positions");
+  auto uvs0 = TokenToPoints<Vector2>(token, "uvs0");
+  auto uvs1 = TokenToPoints<Vector2>(token, "uvs1");
+  auto triangles = TokenToTriangles(token, positions.size());
+  auto read = std::make_shared<Platform::Render::Mesh>();
+  read->SetVertices(std::move(positions));
+  read->SetUVs(0, std::move(uvs0));
+  read->SetUVs(1, std::move(uvs1));
+  read->SetTriangles(std::move(triangles));
   Clear();
   mesh = std::move(read);
 }

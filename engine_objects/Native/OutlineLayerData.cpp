@@ -1,10 +1,10 @@
 #include "engine_objects/Native/OutlineLayerData.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/BUtility.h"
-#include "foundation/Debug.h"
 #include "foundation/JUtility.h"
 
 namespace TambleEngine::DataType::Native {
@@ -17,11 +17,16 @@ static_assert(sizeof(OutlineLayerData::Point) == 8, "a stored point is two 32-bi
 
 constexpr std::size_t pointSize = sizeof(OutlineLayerData::Point);
 
+[[noreturn]] void Refuse(const std::string& reason) {
+  throw std::invalid_argument(std::string(OutlineLayerData::typeName) + ".Deserialize: " + reason);
+}
+
 std::vector<OutlineLayerData::Point> ReadInline(const Json& outline) {
   std::vector<OutlineLayerData::Point> points;
-  if (!outline.is_array()) return points;
+  if (!outline.is_array()) Refuse("An outline is not an array of points.");
   points.reserve(outline.size());
   for (const Json& point : outline) {
+    if (!point.is_object()) Refuse("A point of an outline is not an object.");
     OutlineLayerData::Point p;
     JUtility::Get(point, "x", p.x);
     JUtility::Get(point, "y", p.y);
@@ -55,33 +60,25 @@ Json OutlineLayerData::Serialize(BinaryCollection& collection) {
 
 void OutlineLayerData::Deserialize(const Json& token, BinaryCollection& collection) {
   LayerData::Deserialize(token, collection);
-  const Json& inlineOutlines = JUtility::Member(token, "outlines");
-  if (!inlineOutlines.is_null()) {
+  if (const Json* inlineOutlines = JUtility::OptionalArray(token, "outlines")) {
     Outlines read;
-    if (inlineOutlines.is_array()) {
-      read.reserve(inlineOutlines.size());
-      for (const Json& outline : inlineOutlines) read.push_back(ReadInline(outline));
-    }
+    read.reserve(inlineOutlines->size());
+    for (const Json& outline : *inlineOutlines) read.push_back(ReadInline(outline));
     outlines = std::move(read);
     return;
   }
-  const Json& references = JUtility::Member(token, "binaryOutlines");
-  if (references.is_null()) return;
+  const Json* references = JUtility::OptionalArray(token, "binaryOutlines");
+  if (references == nullptr) return;
   Outlines read;
-  if (!references.is_array()) {
-    outlines = std::move(read);
-    return;
-  }
-  read.reserve(references.size());
-  for (const Json& reference : references) {
+  read.reserve(references->size());
+  for (const Json& reference : *references) {
+    // Checked before the bytes are copied out.
     const Json& length = JUtility::Member(reference, "length");
     if (length.is_number_integer() && length.get<std::int64_t>() % static_cast<std::int64_t>(pointSize) != 0) {
-      Debug::LogWarning(std::string(typeName) + ".Deserialize: An outline of " + length.dump() +
-                        " bytes is not a whole number of points; it is left out.");
-      continue;
+      Refuse("An outline of " + length.dump() + " bytes is not a whole number of points.");
     }
     std::vector<std::uint8_t> bytes;
-    JUtility::JsonToBinary(reference, collection, bytes);
+    JUtility::RequireBinary(reference, collection, bytes);
     read.push_back(TambleEngine::Utility::BUtility::BinaryToStructArray<Point>(bytes));
   }
   outlines = std::move(read);

@@ -30,18 +30,14 @@ inline Json BuiltInToken(bool held, const std::string& path) {
 }
 
 // The name a stored built-in asset is to be loaded from ("path", the
-// current name when it is missing), or none for an absent engine object or
-// a "path" that is not a text (warned about).
+// current name when it is missing), or none for an absent engine object. A
+// "path" that is not a text throws the library's type_error naming it.
 inline std::optional<std::string> BuiltInPath(const Json& token, const std::string& current,
                                               std::string_view readingClass) {
   if (ReadNull(token, readingClass)) return std::nullopt;
-  const Json& member = Utility::JUtility::Member(token, "path");
-  if (member.is_null()) return current;
-  if (!member.is_string()) {
-    Debug::LogWarning(std::string(readingClass) + ".Deserialize: \"path\" is not a text.");
-    return std::nullopt;
-  }
-  return member.get<std::string>();
+  std::string path = current;
+  Utility::JUtility::Get(token, "path", path);
+  return path;
 }
 
 }  // namespace TambleEngine::DataType::Native::StoredMedia

@@ -314,36 +314,50 @@ void Texture2D::Deserialize(const Json& token, BinaryCollection& collection) {
     Clear();
     return;
   }
-  try {
-    int width = 0, height = 0;
-    std::int32_t format = 0, encodeValue = 0;
-    std::string name;
-    JUtility::Get(token, "width", width);
-    JUtility::Get(token, "height", height);
-    JUtility::Get(token, "format", format);
-    JUtility::Get(token, "encode", encodeValue);
-    JUtility::Get(token, "name", name);
-    encode = static_cast<Encode>(encodeValue);
-    if (name.empty()) name = "Default";
-    std::string path;
-    if (JUtility::Get(token, "resourcePath", path)) {
-      if (!TryLoadDefault(path)) throw std::invalid_argument("no built-in texture of that name");
-      return;
-    }
-    bool mipChain = false, isReadable = true;
+  // A damaged document (members of the wrong kind, a blob reference that
+  // is none or points outside the binary part) throws; only pixels that do
+  // not load, and a built-in picture that is not there, fall back to the
+  // placeholder picture.
+  if (!token.is_object()) {
+    throw Json::type_error::create(302, std::string("type must be object, but is ") + token.type_name(), &token);
+  }
+  int width = 0, height = 0;
+  std::int32_t format = 0, encodeValue = 0;
+  std::string name;
+  JUtility::Get(token, "width", width);
+  JUtility::Get(token, "height", height);
+  JUtility::Get(token, "format", format);
+  JUtility::Get(token, "encode", encodeValue);
+  JUtility::Get(token, "name", name);
+  encode = static_cast<Encode>(encodeValue);
+  if (name.empty()) name = "Default";
+  std::string path;
+  const bool builtIn = JUtility::Get(token, "resourcePath", path);
+  bool mipChain = false, isReadable = true;
+  std::vector<std::uint8_t> bytes;
+  const Json* encoded = nullptr;
+  if (!builtIn) {
     JUtility::Get(token, "mipChain", mipChain);
     JUtility::Get(token, "isReadable", isReadable);
-    std::vector<std::uint8_t> bytes;
-    if (const Json& encoded = JUtility::Member(token, "encodedTextureData"); !encoded.is_null()) {
-      if (!JUtility::JsonToBinary(encoded, collection, bytes)) throw std::invalid_argument("no encoded bytes");
+    encoded = JUtility::OptionalObject(token, "encodedTextureData");
+    const Json* pixels = encoded != nullptr ? encoded : JUtility::OptionalObject(token, "textureData");
+    if (pixels == nullptr) {
+      throw std::invalid_argument(Head() + ".Deserialize: The texture has neither a built-in path nor pixels.");
+    }
+    JUtility::RequireBinary(*pixels, collection, bytes);
+  }
+  try {
+    if (builtIn) {
+      // The refused or missing path is logged there.
+      if (!TryLoadDefault(path)) LoadDefaultTexture();
+      return;
+    }
+    if (encoded != nullptr) {
       if (!TryLoadImage(bytes, name, mipChain, isReadable, false)) {
         throw std::invalid_argument("the encoded bytes do not decode");
       }
       encodedTextureData = std::move(bytes);
       return;
-    }
-    if (!JUtility::JsonToBinary(JUtility::Member(token, "textureData"), collection, bytes)) {
-      throw std::invalid_argument("no pixel bytes");
     }
     LoadRawTextureData(bytes, width, height, static_cast<Format>(format), name, mipChain, false, isReadable);
   } catch (const std::exception& failure) {

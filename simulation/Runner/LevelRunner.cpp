@@ -10,10 +10,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/Debug.h"
 #include "foundation/IOCompression.h"
 #include "foundation/ISerializable.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/SafeText.h"
 #include "level/GameSession.h"
+#include "level/LevelLimits.h"
 #include "level/Project.h"
 #include "level/Scene.h"
 #include "platform/engine/FrameDriver.h"
@@ -31,7 +34,14 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
+// A file past the limit is refused before it is read into memory.
+std::vector<std::uint8_t> ReadFile(const std::string& path, std::uintmax_t limit) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > limit) {
+    throw std::runtime_error("The file " + path + " has " + std::to_string(size) + " bytes, more than the " +
+                             std::to_string(limit) + " a level may have.");
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("The file " + path + " cannot be read.");
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -44,18 +54,18 @@ void ReadLevel(const std::string& path, std::string& json, std::vector<std::uint
     if (EndsWith(base, suffix)) base.resize(base.size() - suffix.size());
   }
   if (!std::filesystem::exists(base + "_json.txt")) {
-    const std::vector<std::uint8_t> text = ReadFile(path);
+    const std::vector<std::uint8_t> text = ReadFile(path, LevelLimits::maxDocumentBytes);
     json.assign(text.begin(), text.end());
     bytes.clear();
     return;
   }
-  const std::vector<std::uint8_t> text = ReadFile(base + "_json.txt");
+  const std::vector<std::uint8_t> text = ReadFile(base + "_json.txt", LevelLimits::maxDocumentBytes);
   json.assign(text.begin(), text.end());
   bytes.clear();
   if (!std::filesystem::exists(base + "_binary.txt")) return;
-  Utility::MemoryStream packed(ReadFile(base + "_binary.txt"));
+  Utility::MemoryStream packed(ReadFile(base + "_binary.txt", LevelLimits::maxBinaryBytes));
   Utility::MemoryStream unpacked;
-  Utility::IOCompression::Decompress(packed, unpacked);
+  Utility::IOCompression::Decompress(packed, unpacked, LevelLimits::Current().inflatedBytes);
   bytes = unpacked.Bytes();
 }
 
@@ -86,9 +96,11 @@ Json TimingJson(const LevelRunner::Timing& timing) {
 std::string LevelRunner::Report::ToJson() const {
   Json json;
   json["outcome"] = outcome;
+  // The error may quote the level's own bytes; invalid UTF-8 is replaced, never thrown over.
+  constexpr auto replace = Json::error_handler_t::replace;
   if (outcome == "error") {
     json["error"] = error;
-    return json.dump();
+    return json.dump(-1, ' ', false, replace);
   }
   json["gameTime"] = Rounded(gameTime, 1e-4);
   json["ticks"] = ticks;
@@ -97,30 +109,57 @@ std::string LevelRunner::Report::ToJson() const {
   json["maxCollectables"] = maxCollectables;
   json["deaths"] = deaths;
   json["timings"] = Json{{"tickMs", TimingJson(tick)}, {"scriptMs", TimingJson(script)}};
-  return json.dump();
+  return json.dump(-1, ' ', false, replace);
 }
 
 LevelRunner::Report LevelRunner::Run(const Options& options) {
   Report report;
+  std::unique_ptr<Project> project;
   try {
     InputScript input = options.input ? InputScript::Load(*options.input) : InputScript();
     std::string json;
     std::vector<std::uint8_t> bytes;
     ReadLevel(options.level, json, bytes);
     std::string error;
-    std::unique_ptr<Project> project = loader(json, bytes, error);
+    project = loader(json, bytes, error);
     if (!project) {
       report.outcome = "error";
       report.error = "The level cannot be loaded: " + error;
       return report;
     }
     report = Play(*project, options.seconds, std::move(input));
-    project->Destroy();
   } catch (const std::exception& e) {
-    report.outcome = "error";
-    report.error = e.what();
+    Failed(report, e.what());
+  } catch (...) {
+    Failed(report, "Unknown exception.");
   }
+  if (project) Release(std::move(project), report);
   return report;
+}
+
+void LevelRunner::Failed(Report& report, std::string_view what) {
+  report.outcome = "error";
+  report.error = Utility::SafeText(what);
+}
+
+void LevelRunner::Release(std::unique_ptr<Project> project, Report& report) {
+  // A second try gives a script step that ran out of its wait the time of
+  // another wait to end.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      project->Destroy();
+      return;
+    } catch (const std::exception& e) {
+      if (report.outcome != "error") Failed(report, e.what());
+    } catch (...) {
+      if (report.outcome != "error") Failed(report, "Unknown exception.");
+    }
+  }
+  // The step may still be running on the workers, over the project's
+  // records: the project is left alive for the rest of the run rather than
+  // released under them.
+  Debug::LogError("TambleEngine.Play.Simulation.LevelRunner.Run: The level could not be released: " + report.error);
+  (void)project.release();
 }
 
 LevelRunner::Report LevelRunner::Play(Project& project, float seconds, InputScript input) {
@@ -163,11 +202,18 @@ LevelRunner::Report LevelRunner::Play(Project& project, float seconds, InputScri
       ++report.ticks;
       if (session->IsVictoryGameOver() || session->IsDefeatGameOver()) break;
     }
+    Finish(project, *scene, std::move(tickMs), std::move(scriptMs), report);
   } catch (const std::exception& e) {
-    report.outcome = "error";
-    report.error = e.what();
-    return report;
+    Failed(report, e.what());
+  } catch (...) {
+    Failed(report, "Unknown exception.");
   }
+  return report;
+}
+
+void LevelRunner::Finish(Project& project, const Scene& scene, std::vector<double> tickMs,
+                            std::vector<double> scriptMs, Report& report) {
+  Player::GameSession* session = project.GetGameSession();
   if (session->IsVictoryGameOver()) {
     report.outcome = "victory";
   } else if (session->IsDefeatGameOver()) {
@@ -175,7 +221,7 @@ LevelRunner::Report LevelRunner::Play(Project& project, float seconds, InputScri
   }
   report.gameTime = session->GetTime();
   report.collectables = session->GetCollectedValue();
-  report.maxCollectables = scene->GetMaximumNumberOfCollectables();
+  report.maxCollectables = scene.GetMaximumNumberOfCollectables();
   report.deaths = session->GetGameOverCount();
   if (const auto* lua = dynamic_cast<const Systems::Lua::ScriptSystem*>(project.GetScriptSystem())) {
     report.scriptSteps = static_cast<int>(std::lround(lua->GetTotalTime() / Systems::Lua::ScriptSystem::stepTime));
@@ -185,14 +231,21 @@ LevelRunner::Report LevelRunner::Play(Project& project, float seconds, InputScri
   report.tick = Summarise(std::move(tickMs));
   report.script = Summarise(std::move(scriptMs));
   if (session->Running() || session->WarmingUp()) project.EndGame();
-  return report;
 }
 
 int LevelRunner::Main(const Options& options) {
-  const Report report = Run(options);
-  std::printf("%s\n", report.ToJson().c_str());
+  std::string line;
+  bool failed = true;
+  try {
+    const Report report = Run(options);
+    line = report.ToJson();
+    failed = report.outcome == "error";
+  } catch (...) {
+    line = R"({"outcome":"error","error":"The report could not be written."})";
+  }
+  std::printf("%s\n", line.c_str());
   std::fflush(stdout);
-  return report.outcome == "error" ? 1 : 0;
+  return failed ? 1 : 0;
 }
 
 }  // namespace TambleEngine::Play::Simulation

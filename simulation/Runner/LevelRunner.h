@@ -15,7 +15,8 @@
 //                             "scriptMs": {"mean", "p95", "max"}}}
 //
 // or {"outcome": "error", "error": text} when the level cannot be loaded or
-// the play stopped with an exception.
+// the play stopped with an exception (a script step that does not end in its
+// wait among them).
 //
 // The scripted input is written, before every tick, into the held flags of
 // the script system's input record (ScriptSystem::input: left, right, up),
@@ -32,11 +33,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "simulation/Runner/InputScript.h"
 
 namespace TambleEngine::Play {
 class Project;
+class Scene;
 }
 
 namespace TambleEngine::Play::Simulation {
@@ -86,10 +89,16 @@ public:
   // run is won or lost.
   static Report Play(Project& project, float seconds, InputScript input);
 
-  // Run, printing the report to stdout; 0 once played, 1 on an error.
+  // Run, printing the report to stdout; 0 once played, 1 on an error. No
+  // exception leaves it: whatever stops the load or the play is the error.
   int Main(const Options& options);
 
 private:
+  static void Failed(Report& report, std::string_view what);
+  static void Finish(Project& project, const Scene& scene, std::vector<double> tickMs, std::vector<double> scriptMs,
+                     Report& report);
+  static void Release(std::unique_ptr<Project> project, Report& report);
+
   Loader loader;
 };
 

@@ -66,8 +66,9 @@ std::vector<Case> Cases() {
       {"nesting too deep", R"({"referenceName": )" + std::string(200, '[') + std::string(200, ']') + "}",
        "Nesting deeper than"},
       {"too many instances",
-       R"({"resourceDict": {"Scene": [{"instances": [)" + Repeat("{}", Play::LevelLimits::maxInstances + 1) + "]}]}}",
-       "The scene holds more than 65536 instances."},
+       R"({"resourceDict": {"Scene": [{"instances": [)" +
+           Repeat("{}", Play::LevelLimits::Current().instancesPerLevel + 1) + "]}]}}",
+       "The level holds more than 4096 instances, the most a level may hold."},
       {"too many resources", table + Repeat(R"({"dummy": ""})", Play::LevelLimits::maxResources + 1) + "]}}",
        "The level holds more than 65536 resources."},
       {"document too large", std::string(Play::LevelLimits::maxDocumentBytes + 1, ' '), "bytes, more than the"},

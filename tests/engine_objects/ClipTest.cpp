@@ -211,9 +211,9 @@ TEST_F(NativeAudioClipTest, MissingNameReadsAsEmpty) {
   read->Destroy();
 }
 
-// Sizes that do not fit the blob or the audio layer leave no clip and
-// allocate nothing for them.
-TEST_F(NativeAudioClipTest, MalformedClipsLeaveNoClip) {
+// Sizes that do not fit the blob or the audio layer are refused and allocate
+// nothing for them.
+TEST_F(NativeAudioClipTest, MalformedClipsAreRefusedAndLeaveNoClip) {
   const Json blob = Utility::JUtility::BinaryToJson(std::vector<std::uint8_t>(16, 0), collection);  // 4 floats
   auto entry = [&](Json length, Json channels, Json frequency, Json data) {
     return Json{{"clipLength", length}, {"clipData", data}, {"clipName", "x"}, {"channels", channels},
@@ -235,10 +235,9 @@ TEST_F(NativeAudioClipTest, MalformedClipsLeaveNoClip) {
   };
   for (const Json& token : cases) {
     SCOPED_TRACE(token.dump());
-    TestSupport::LogCapture log;
-    auto read = Read(token);
+    auto read = Creator::AudioClip();
+    EXPECT_THROW(read->Deserialize(token, collection), std::exception);
     EXPECT_EQ(Engine(*read), nullptr);
-    EXPECT_EQ(log.Count(Debug::LogType::Warning), 1u);
   }
 }
 

@@ -144,33 +144,43 @@ TEST(Geometry, RefusesEntriesOutsideTheTableOfStoredKinds) {
   EXPECT_THROW(Native::Geometry().Deserialize(Json::parse(R"({"oneway": true})"), collection), std::runtime_error);
 }
 
-TEST(Geometry, KeepsAtMostTenLayersAndRefusesBrokenBlobsBeforeReadingThem) {
-  TestSupport::LogCapture log;
+// What cannot be read as stored is refused, and the geometry keeps what it had.
+TEST(Geometry, RefusesMoreThanTenLayersAndBrokenBlobsBeforeReadingThem) {
   BinaryCollectionArray collection;
-  Json entries = Json::array();
-  for (int i = 0; i < 12; ++i) entries.push_back(Json::object());
+  const int start = collection.Append(std::vector<std::uint8_t>(12, 0));
+  const auto outline = [&](int index, int length) {
+    return Json{{"binaryOutlines", Json::array({Json{{"index", index}, {"length", length}}})}};
+  };
+  const struct {
+    std::string name;
+    Json stored;
+    std::string reason;
+  } cases[] = {
+      {"eleven layers", Json{{"geometry", Json(std::vector<Json>(11, Json::object()))}},
+       "Geometry holds 12 layers, more than the 10 a sheet may have."},
+      {"twelve bytes", Json{{"geometry", Json::array({outline(start, 12)})}},
+       "An outline of 12 bytes is not a whole number of points."},
+      {"past the binary part", Json{{"geometry", Json::array({outline(100000, 80)})}}, "does not fit the binary part"},
+      {"outlines not an array", Json{{"geometry", Json::array({Json{{"binaryOutlines", 3}}})}},
+       "member \"binaryOutlines\": type must be array, but is number"},
+      {"scale not a vector", Json{{"geometry", Json::array()}, {"scaleMultiplier", "x"}},
+       "member \"scaleMultiplier\": type must be object, but is string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Native::Geometry geometry;
+    geometry.Deserialize(Json{{"geometry", Json::array({Json::object()})}}, collection);
+    try {
+      geometry.Deserialize(c.stored, collection);
+      ADD_FAILURE() << "read without a word";
+    } catch (const std::exception& refused) {
+      EXPECT_NE(std::string(refused.what()).find(c.reason), std::string::npos) << refused.what();
+    }
+    EXPECT_EQ(geometry.GetLayerCount(), 1u);
+  }
   Native::Geometry geometry;
-  geometry.Deserialize(Json{{"geometry", entries}}, collection);
-  EXPECT_EQ(geometry.GetLayerCount(), 10u);
-  EXPECT_TRUE(log.Contains("TambleEngine.DataType.Native.Geometry.Deserialize: Geometry holds 12 layers, at most 10 are kept.",
-                           Debug::LogType::Warning));
-  geometry.Deserialize(Json{{"geometry", Json::array({Json::object()})}}, collection);
-  EXPECT_EQ(geometry.GetLayerCount(), 10u) << "the limit holds for appended entries too";
-
-  const std::vector<std::uint8_t> twelve(12, 0);
-  const int start = collection.Append(twelve);
-  const Json reading = Json::parse(R"({"geometry": [{"binaryOutlines": [{"index": )" + std::to_string(start) +
-                                   R"(, "length": 12}, {"index": )" + std::to_string(start) +
-                                   R"(, "length": 8}, {"index": 100000, "length": 80}]}]})");
-  Native::Geometry outlines;
-  outlines.Deserialize(reading, collection);
-  const auto& read = OutlineAt(outlines, 0).GetOutlines();
-  ASSERT_EQ(read.size(), 2u) << "the 12-byte blob is left out";
-  EXPECT_EQ(read[0].size(), 1u);
-  EXPECT_TRUE(read[1].empty()) << "a blob the collection cannot serve gives an empty outline";
-  EXPECT_TRUE(log.Contains("TambleEngine.DataType.Native.OutlineLayerData.Deserialize: An outline of 12 bytes is not a "
-                           "whole number of points; it is left out.",
-                           Debug::LogType::Warning));
+  geometry.Deserialize(Json{{"geometry", Json::array({outline(start, 8)})}}, collection);
+  EXPECT_EQ(OutlineAt(geometry, 0).GetOutlines().at(0).size(), 1u);
 }
 
 TEST(LayerHandle, MaskAndIndexConversions) {

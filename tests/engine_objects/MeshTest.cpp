@@ -104,7 +104,9 @@ TEST_F(NativeMeshTest, MissingCoordinatesReadAsZero) {
 }
 
 // A malformed mesh is logged and leaves the mesh that was there.
-TEST_F(NativeMeshTest, MalformedStoredMeshChangesNothing) {
+// A broken stored mesh is refused (the level reading it fails) and the mesh
+// held stays as it was.
+TEST_F(NativeMeshTest, MalformedStoredMeshIsRefusedAndChangesNothing) {
   const char* kCases[] = {
       R"({"positions": [{}, {}, {}], "triangles": [0, 1, 3]})",
       R"({"positions": [{}, {}, {}], "triangles": [0, -1, 2]})",
@@ -114,16 +116,16 @@ TEST_F(NativeMeshTest, MalformedStoredMeshChangesNothing) {
       R"({"positions": {"x": 1}, "triangles": []})",
       R"({"positions": [{"x": "one"}], "triangles": []})",
       R"({"positions": [{}, {}, {}], "uvs0": 7, "triangles": [0, 1, 2]})",
+      R"({"positions": [1, 2, 3], "triangles": []})",
+      R"([])",
   };
   for (const char* text : kCases) {
     SCOPED_TRACE(text);
     auto engine = Native::Mesh::GenerateMesh(*Creator::Quad(), 1, false);
     Native::Mesh mesh(engine);
-    TestSupport::LogCapture log;
-    mesh.Deserialize(Json::parse(text), collection);
+    EXPECT_THROW(mesh.Deserialize(Json::parse(text), collection), std::exception);
     EXPECT_EQ(mesh.GetMesh(), engine);
     EXPECT_EQ(engine->Vertices().size(), 4u);
-    EXPECT_EQ(log.Count(Debug::LogType::Warning), 1u);
     mesh.Destroy();
   }
 }

@@ -132,6 +132,9 @@ TEST_F(NativeTextureTest, Jpg100TextureRoundTripsWithinASmallError) {
 
 // A stored texture that cannot be loaded becomes the cyan default and the
 // objects read after it still load.
+// Pixels that do not load give the cyan placeholder, logged as information,
+// and a built-in picture that is not there the same with a warning; the
+// level goes on loading. A damaged texture object is refused.
 TEST_F(NativeTextureTest, BrokenStoredTextureGivesTheCyanDefault) {
   collection.Append(std::vector<std::uint8_t>(8, 7));  // 8 bytes at 0
   const std::string tail = R"(,"name":"x","encode":0)";
@@ -143,12 +146,7 @@ TEST_F(NativeTextureTest, BrokenStoredTextureGivesTheCyanDefault) {
       R"({"textureData":{"index":0,"length":8})" + tail + R"(,"format":1,"width":-1,"height":-8})",
       R"({"textureData":{"index":0,"length":8})" + tail + R"(,"format":3,"width":1,"height":1})",
       R"({"textureData":{"index":0,"length":8})" + tail + R"(,"format":99,"width":1,"height":1})",
-      R"({"textureData":{"index":4,"length":900})" + tail + R"(,"format":1,"width":1,"height":1})",
-      R"({"textureData":{"index":0,"length":8})" + tail + R"(,"format":1,"width":"wide","height":1})",
-      R"({"name":"x","format":1,"width":1,"height":1})",
       R"({"encodedTextureData":{"index":0,"length":8})" + tail + R"(,"format":1,"width":1,"height":1})",
-      R"({"resourcePath":"../../etc/passwd"})" ,
-      R"({"resourcePath":"textures/unknown"})",
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
@@ -164,12 +162,49 @@ TEST_F(NativeTextureTest, BrokenStoredTextureGivesTheCyanDefault) {
     EXPECT_TRUE(logged);
     read->Destroy();
   }
+  for (const char* text : {R"({"resourcePath":"../../etc/passwd"})", R"({"resourcePath":"textures/unknown"})"}) {
+    SCOPED_TRACE(text);
+    TestSupport::LogCapture log;
+    auto read = Read(text);
+    ExpectCyanDefault(*read);
+    EXPECT_EQ(log.Count(Debug::LogType::Warning), 1u);
+    EXPECT_EQ(log.Count(Debug::LogType::Exception), 0u);
+    read->Destroy();
+  }
   // Loading goes on: a good texture after the broken ones reads as stored.
   NativeTexture good(MediaTest::Uploaded(1, 1, {{1, 2, 3, 4}}), false, Encode::NONE, Filter::BILINEAR);
   auto read = Read(good.Serialize(collection).dump());
   EXPECT_EQ(Shown(*read), (std::vector<Color32>{{1, 2, 3, 4}}));
   good.Destroy();
   read->Destroy();
+}
+
+TEST_F(NativeTextureTest, DamagedStoredTextureIsRefused) {
+  collection.Append(std::vector<std::uint8_t>(8, 7));
+  const struct {
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {R"({"textureData":{"index":4,"length":900},"format":1,"width":1,"height":1})", "does not fit the binary part"},
+      {R"({"textureData":{"index":0},"format":1,"width":1,"height":1})", "is not a binary reference"},
+      {R"({"textureData":{"index":0,"length":8},"format":1,"width":"wide","height":1})",
+       "member \"width\": type must be number, but is string"},
+      {R"({"name":"x","format":1,"width":1,"height":1})", "neither a built-in path nor pixels"},
+      {R"({"resourcePath":5})", "member \"resourcePath\": type must be string, but is number"},
+      {R"({"encodedTextureData":[0, 8]})", "member \"encodedTextureData\": type must be object, but is array"},
+      {"7", "type must be object, but is number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto texture = Creator::Texture2D("");
+    try {
+      texture->Deserialize(Json::parse(c.text), collection);
+      ADD_FAILURE() << "read without a word";
+    } catch (const std::exception& refused) {
+      EXPECT_NE(std::string(refused.what()).find(c.reason), std::string::npos) << refused.what();
+    }
+    texture->Destroy();
+  }
 }
 
 TEST_F(NativeTextureTest, BuiltInTextureStoresItsNameAndIsShared) {

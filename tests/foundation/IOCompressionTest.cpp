@@ -96,6 +96,26 @@ TEST(IOCompression, CorruptAndTruncatedStreamsFail) {
   EXPECT_THROW(IOCompression::Decompress(empty, output), std::runtime_error);
 }
 
+// A few kilobytes can inflate to gigabytes: past the limit the read stops
+// at once, with the limit in its message.
+TEST(IOCompression, InflatingPastTheLimitFailsNamingIt) {
+  const Bytes gz = Gzip(Bytes(std::size_t{4} << 20, 0));
+  ASSERT_LT(gz.size(), 8192u);
+  MemoryStream input(gz);
+  MemoryStream output;
+  try {
+    IOCompression::Decompress(input, output, 1u << 20);
+    ADD_FAILURE() << "inflated past the limit";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("more than 1048576 bytes"), std::string::npos) << error.what();
+  }
+  EXPECT_LE(output.Length(), (1u << 20) + IOCompression::bufferSize) << "stopped as soon as it was past";
+  MemoryStream again(gz);
+  MemoryStream exact;
+  IOCompression::Decompress(again, exact, std::size_t{4} << 20);
+  EXPECT_EQ(exact.Length(), std::size_t{4} << 20) << "exactly the limit is allowed";
+}
+
 TEST(IOCompression, DecompressReadsFromTheInputPosition) {
   Bytes file{'J', 'S', 'O', 'N'};
   const Bytes gz = Gzip(Bytes{'b', 'i', 'n'});

@@ -130,6 +130,43 @@ TEST(JUtilityGet, NumbersTheFieldCannotHoldAreRefusedByName) {
   }
 }
 
+// A member of another kind is refused with its name and the kind found, never
+// read as a default: a boolean as a number, anything but an object or an
+// array where one is stored, and blob references that are none or that the
+// collection cannot serve.
+TEST(JUtilityGet, MembersOfAnotherKindAreRefusedByName) {
+  const Json token = Json::parse(R"({"flag": true, "list": {}, "object": [1], "nothing": null, "blob": {"index": 0}})");
+  std::uint32_t guid = 5;
+  float number = 5;
+  const auto refusal = [](const auto& read) {
+    try {
+      read();
+    } catch (const Json::type_error& error) {
+      return std::string(error.what());
+    }
+    return std::string("accepted");
+  };
+  EXPECT_NE(refusal([&] { JUtility::Get(token, "flag", guid); }).find("member \"flag\": type must be number, but is boolean"),
+            std::string::npos);
+  EXPECT_NE(refusal([&] { JUtility::Get(token, "flag", number); }).find("type must be number, but is boolean"),
+            std::string::npos);
+  EXPECT_EQ(guid, 5u);
+  EXPECT_NE(refusal([&] { JUtility::OptionalArray(token, "list"); }).find("member \"list\": type must be array, but is object"),
+            std::string::npos);
+  EXPECT_NE(refusal([&] { JUtility::OptionalObject(token, "object"); }).find("member \"object\": type must be object, but is array"),
+            std::string::npos);
+  EXPECT_NE(refusal([&] { JUtility::OptionalObject(token, "nothing"); }).find("but is null"), std::string::npos);
+  EXPECT_EQ(JUtility::OptionalObject(token, "absent"), nullptr);
+  EXPECT_EQ(JUtility::OptionalArray(token, "object"), &token["object"]);
+
+  BinaryCollectionArray collection(Bytes(4, 7));
+  Bytes bytes;
+  EXPECT_THROW(JUtility::RequireBinary(token["blob"], collection, bytes), std::invalid_argument);
+  EXPECT_THROW(JUtility::RequireBinary(Json{{"index", 2}, {"length", 3}}, collection, bytes), std::invalid_argument);
+  JUtility::RequireBinary(Json{{"index", 1}, {"length", 3}}, collection, bytes);
+  EXPECT_EQ(bytes, Bytes(3, 7));
+}
+
 namespace {
 
 class Counter : public ISerializable {

@@ -79,13 +79,23 @@ TEST_F(LevelDocumentTest, BatchReadingSpreadsTheTablesOverCalls) {
   EXPECT_EQ(project.GetAllResources().size(), 3u);
 }
 
-TEST_F(LevelDocumentTest, UnknownTableIsSkippedWithBothLines) {
-  LogCapture log;
-  TestProject project(R"({"resourceDict": {"Foo": [{}], "Camera": [{}]}})");
-  EXPECT_TRUE(log.Contains("TambleEngine.Utility.JUtility.JsonToResource: Could not get resource type from Foo",
-                           LogType::Log));
-  EXPECT_TRUE(log.Contains("TambleEngine.Play.Project.FromJson: ID(Foo) do not match.", LogType::Error));
-  EXPECT_EQ(project.GetNumberOfResources<Play::Camera>(), 1);
+// A table that would be left out, and lost when the level is saved again,
+// refuses the level, read at once or in batches.
+TEST_F(LevelDocumentTest, UnknownTableRefusesTheLevel) {
+  const std::string document = R"({"resourceDict": {"Camera": [{}], "Foo": [{}]}})";
+  try {
+    TestProject project(document);
+    ADD_FAILURE() << "read without a word";
+  } catch (const LevelFormatError& refused) {
+    EXPECT_NE(std::string(refused.what()).find("TambleEngine.Play.Project.FromJson: ID(Foo) do not match."),
+              std::string::npos)
+        << refused.what();
+  }
+  TestProject batched;
+  BinaryCollectionArray collection;
+  const Json parsed = Json::parse(document);
+  EXPECT_THROW(batched.DeserializeResources(parsed["resourceDict"], collection, 1), LevelFormatError);
+  EXPECT_EQ(batched.GetNumberOfResources<Play::Camera>(), 0);
 }
 
 TEST_F(LevelDocumentTest, ResourcesToLoadAreSetBeforeAnyTable) {

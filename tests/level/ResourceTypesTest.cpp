@@ -77,10 +77,14 @@ TEST_F(ResourceTypesTest, BlueprintInitialisesAndHandsOverWhatItHolds) {
   EXPECT_EQ(blueprint.GetResource<Play::Behavior>(), nullptr);
 }
 
-TEST_F(ResourceTypesTest, BlueprintThatHoldsItselfInitialisesOnce) {
-  auto& blueprint = Read<Play::Blueprint>(R"({"resources": [{"index": 0, "id": "Blueprint"}]})");
-  blueprint.Initialize();  // must not recurse without end
-  EXPECT_TRUE(blueprint.IsInitialized());
+// Held resources that would make the blueprint initialise itself, or a scene,
+// or that would be lost when the level is saved again.
+TEST_F(ResourceTypesTest, BlueprintHoldingABlueprintASceneOrAnUnknownTypeIsRefused) {
+  for (const char* stored : {R"({"resources": [{"index": 0, "id": "Blueprint"}]})",
+                             R"({"resources": [{"index": 0, "id": "Scene"}]})",
+                             R"({"resources": [{"index": 0, "id": "Tambles"}]})"}) {
+    EXPECT_THROW(Read<Play::Blueprint>(stored), Play::LevelFormatError) << stored;
+  }
 }
 
 TEST_F(ResourceTypesTest, BehaviourLayersAreKeyedByTheirStoredKey) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <zlib.h>
 
+#include "level/LevelLimits.h"
+#include "level/Systems/Creator.h"
 #include "platform/engine/Clock.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "support/ScriptLevel.h"
@@ -157,6 +159,49 @@ TEST_F(StoredLevelTest, WhatCannotBeReadIsReportedAsAnError) {
     EXPECT_FALSE(report.error.empty());
     EXPECT_EQ(Json::parse(report.ToJson())["outcome"], "error");
   }
+}
+
+// A file larger than any level is refused before it is read into memory
+// (sparse, so the test writes next to nothing).
+TEST_F(StoredLevelTest, AFileTooLargeForALevelIsRefusedUnread) {
+  Write(folder / "huge_json.txt", {'{', '}'});
+  std::filesystem::resize_file(folder / "huge_json.txt", Play::LevelLimits::maxDocumentBytes + 1);
+  const LevelRunner::Report report = Runner().Run({(folder / "huge").string(), 1.0f, std::nullopt});
+  EXPECT_EQ(report.outcome, "error");
+  EXPECT_NE(report.error.find("more than the 67108864 a level may have"), std::string::npos) << report.error;
+}
+
+// A play system whose step does not end in its wait (as a script step that
+// runs out of the workers' wait does), and whose first release fails too.
+class StuckPhysics : public Play::Systems::PhysicsSystem {
+public:
+  using PhysicsSystem::PhysicsSystem;
+  void Simulate(float) override { throw std::runtime_error("WorkerPool.Wait: Timeout!"); }
+  void Destroy() override {
+    if (++destroyed == 1) throw std::runtime_error("WorkerPool.Wait: Timeout!");
+  }
+  int destroyed = 0;
+};
+
+TEST_F(StoredLevelTest, AStepThatDoesNotEndEndsTheRunWithItsErrorAndTheLevelIsStillReleased) {
+  Play::Systems::Creator::Factories stuck;
+  stuck.physics = [](Play::Project& p) { return std::make_unique<StuckPhysics>(p); };
+  Play::Systems::Creator::Install(std::move(stuck));
+  const LevelRunner::Report report = Runner().Run({(folder / "sample").string(), 1.0f, std::nullopt});
+  Play::Systems::Creator::Install({});
+  EXPECT_EQ(report.outcome, "error");
+  EXPECT_EQ(report.error, "WorkerPool.Wait: Timeout!");
+  EXPECT_EQ(Json::parse(report.ToJson())["outcome"], "error");
+  EXPECT_EQ(Play::Project::ProjectCounter(), 0u) << "released once the second release went through";
+}
+
+// An error that quotes bytes that are not UTF-8 is still one line of JSON.
+TEST(LevelRunnerReport, AnErrorQuotingBrokenTextIsStillJson) {
+  LevelRunner::Report report;
+  report.outcome = "error";
+  report.error = "bad \xFF\xFE bytes";
+  const Json json = Json::parse(report.ToJson());
+  EXPECT_EQ(json["error"], "bad \xEF\xBF\xBD\xEF\xBF\xBD bytes");
 }
 
 TEST(LevelRunnerReport, IsOneLineOfJsonWithEveryField) {

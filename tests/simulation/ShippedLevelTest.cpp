@@ -27,7 +27,7 @@ class ShippedLevelTest : public ShippedAssetsFixture {
 protected:
   // Plays FirstSteps with its input script; the player's place at the end.
   LevelRunner::Report Play(float& x, float& y) {
-    LevelTest::TestProject project(Read(Levels() / "FirstSteps_json.txt"));
+    LevelTest::TestProject project(Read(Levels() / "FirstSteps_json.txt"), ReadBinary("FirstSteps"));
     project.InitializeResources();
     InputScript input = InputScript::Load((Levels() / "FirstSteps_input.json").string());
     const LevelRunner::Report report = LevelRunner::Play(project, 10, std::move(input));
@@ -65,7 +65,7 @@ TEST_F(ShippedLevelTest, ScriptsThatHurtOrDefeatThePlayerEndTheRunInDefeat) {
     const std::size_t at = level.find(goal);
     ASSERT_NE(at, std::string::npos);
     level.replace(at, goal.size(), code);
-    LevelTest::TestProject project(level);
+    LevelTest::TestProject project(level, ReadBinary("FirstSteps"));
     project.InitializeResources();
     const LevelRunner::Report report = LevelRunner::Play(project, 2, InputScript());
     EXPECT_EQ(report.outcome, "defeat") << code << " " << report.ToJson();

@@ -8,9 +8,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine_objects/Creator.h"
 #include "engine_objects/Native/GameObject.h"
+#include "foundation/IOCompression.h"
+#include "foundation/MemoryStream.h"
 #include "level/Project.h"
 #include "level/Systems/Creator.h"
 #include "platform/engine/Application.h"
@@ -42,6 +45,14 @@ protected:
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+  }
+  // The binary half of a shipped pair, unpacked.
+  static std::vector<std::uint8_t> ReadBinary(const std::string& name) {
+    const std::string packed = Read(Levels() / (name + "_binary.txt"));
+    TambleEngine::Utility::MemoryStream input(std::vector<std::uint8_t>(packed.begin(), packed.end()));
+    TambleEngine::Utility::MemoryStream output;
+    TambleEngine::Utility::IOCompression::Decompress(input, output);
+    return output.Bytes();
   }
 
   std::unique_ptr<Platform::Render::GraphicsContext> context;
