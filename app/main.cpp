@@ -56,6 +56,7 @@
 #include "shell/Scenes.h"
 #include "shell/UtilityApplication.h"
 #include "widgets/DialogsInstall.h"
+#include "widgets/NotificationTemplates.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ void RegisterScenes() {
   using namespace TambleEngine::GraphicalInterface;
   using Index = SceneHandler::SceneIndex;
   using Type = GraphicalInterfaceManager::SectionType;
-  Scenes::RegisterPersistentHost();
+  Scenes::RegisterPersistentHost(
+      [](Platform::Engine::SceneObject& host) { NotificationTemplates::AddManager(host); });
   Scenes::RegisterStartupScenes();
   Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
   Scenes::RegisterSectionScene<Editor::EditorSection>(Index::EDIT, "EDIT", Type::EDITOR);
