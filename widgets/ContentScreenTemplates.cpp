@@ -67,7 +67,9 @@ UI::Label& BuildPage(SceneObject& area, int index, UI::RectTransform*& holder) {
   return text;
 }
 
-ProgressStepper& BuildStepper(SceneObject& panel, int count) {
+}  // namespace
+
+ProgressStepper& ContentScreenTemplates::BuildStepper(SceneObject& panel, int count) {
   UI::RectTransform& row = UI::RectTransform::CreateObject("Progress", &panel);
   const float width = static_cast<float>(count) * markerSize + static_cast<float>(count - 1) * markerGap;
   row.Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 112.0f}, {width, markerSize});
@@ -97,8 +99,6 @@ ProgressStepper& BuildStepper(SceneObject& panel, int count) {
   }
   return stepper;
 }
-
-}  // namespace
 
 ContentScreenBase& ContentScreenTemplates::Build(SceneObject& root, const std::vector<std::string>& pageTexts) {
   auto& screen = root.AddComponent<ContentScreenBase>();

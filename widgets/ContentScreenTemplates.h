@@ -15,6 +15,7 @@
 namespace TambleEngine::GraphicalInterface {
 
 class ContentScreenBase;
+class ProgressStepper;
 
 class ContentScreenTemplates {
 public:
@@ -26,6 +27,9 @@ public:
 
   // A screen with one page per text (and as many texts) on `root`.
   static ContentScreenBase& Build(Platform::Engine::SceneObject& root, const std::vector<std::string>& pageTexts);
+  // A row of `count` numbered step markers named "Progress" under the
+  // parent, each marker its own widget.
+  static ProgressStepper& BuildStepper(Platform::Engine::SceneObject& parent, int count);
   // A screen made from the template of that name under the UI utility's
   // object; none when there is no such template.
   static ContentScreenBase* Instantiate(std::string_view name);
