@@ -135,7 +135,6 @@ ContentScreenBase& ContentScreenTemplates::Build(SceneObject& root, const std::v
   screen.previousButton = &placeButton("Previous", "Back", UI::Palette::InkMuted, -250.0f);
   screen.nextButton = &placeButton("Next", "Next", UI::Palette::Accent, 250.0f);
   screen.confirmButton = &placeButton("Confirm", "Got it", UI::Palette::Success, 250.0f);
-  root.SetActive(false);
   return screen;
 }
 
