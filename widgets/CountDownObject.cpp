@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/Debug.h"
+#include "platform/engine/Clock.h"
 #include "platform/ui/Graphic.h"
 #include "shell/UITweens.h"
 #include "shell/UtilityCoroutine.h"
@@ -12,7 +13,15 @@ namespace TambleEngine::GraphicalInterface {
 
 using Platform::Engine::Handle;
 using Platform::Engine::Routine;
+using Platform::Engine::Clock;
 using Platform::Engine::Seconds;
+
+namespace {
+
+// Waits measured from one start, so that frame rounding does not add up over a run.
+Platform::Engine::Wait Until(double start, double offset) { return Seconds(start + offset - Clock::Time()); }
+
+}  // namespace
 using Platform::UI::Graphic;
 using Platform::UI::Label;
 using Platform::UI::RectTransform;
@@ -29,6 +38,7 @@ void CountDownObject::CountDownItem::Show(float displayTime) {
 Routine CountDownObject::CountDownItem::ShowIE(Handle<RectTransform> root, Handle<Label> label, std::string text,
                                                float displayTime) {
   if (!root) co_return;
+  const double start = Clock::Time();
   const float fadeTime = displayTime * fadeShare;
   root->GetSceneObject().SetActive(true);
   if (label) label->SetText(text);
@@ -48,10 +58,10 @@ Routine CountDownObject::CountDownItem::ShowIE(Handle<RectTransform> root, Handl
         1.0f, fadeTime);
   }
   UITweens::ScaleTo(*root, {1.0f, 1.0f, 1.0f}, fadeTime);
-  co_await Seconds(displayTime * holdShare);
+  co_await Until(start, displayTime * holdShare);
   if (!root) co_return;
   UITweens::ScaleTo(*root, {0.0f, 0.0f, 0.0f}, fadeTime);
-  co_await Seconds(fadeTime);
+  co_await Until(start, displayTime * holdShare + fadeTime);
   if (root) root->GetSceneObject().SetActive(false);
 }
 
@@ -71,15 +81,16 @@ void CountDownObject::Show(float startTime, Utility::ActionDelegate onFinished) 
 
 Routine CountDownObject::ShowListIE(Handle<CountDownObject> self, float startTime, Utility::ActionDelegate onFinished) {
   self->HideAll();
+  const double start = Clock::Time();
   const float wait = startTime * self->initialWaitTime;
-  co_await Seconds(wait);
+  co_await Until(start, wait);
   // Without items there is no interval to share out: the run is only its wait.
   const std::size_t count = self ? self->countDownItemList.size() : 0;
   if (count > 0) {
     const float interval = (startTime - wait) / static_cast<float>(count);
     for (std::size_t i = 0; i < count && self; ++i) {
       self->countDownItemList[i].Show(interval);
-      co_await Seconds(interval);
+      co_await Until(start, wait + interval * static_cast<float>(i + 1));
     }
   }
   onFinished();
