@@ -1,4 +1,4 @@
-// A started game whose persistent host carries the shipped toast manager
+// A started game with the real UI handler, whose persistent host carries the shipped toast manager
 // with a chosen number of spots and graphics per type, menu sounds
 // recorded, and helpers to read where a toast is.
 #pragma once
@@ -10,7 +10,11 @@
 
 #include "platform/engine/SceneObject.h"
 #include "shell/MenuSoundPlayer.h"
+#include "shell/PageHandler.h"
 #include "shell/Scenes.h"
+#include "shell/UIHandler.h"
+#include "shell/UIServices.h"
+#include "shell/support/RecordingUIServices.h"
 #include "shell/support/ShellFixture.h"
 #include "widgets/NotificationGraphic.h"
 #include "widgets/NotificationManager.h"
@@ -31,7 +35,11 @@ protected:
   using Achievement = NotificationManager::Achievement;
 
   void TearDown() override {
+    using namespace TambleEngine::GraphicalInterface;
     NotificationManager::ResetForTests();
+    UIHandler::UnPause();
+    UIHandler::ResetForTests();
+    UIServices::Install(nullptr);
     TambleEngine::GraphicalInterface::MenuSoundPlayer::Install(nullptr);
     ShellFixture::TearDown();
   }
@@ -40,6 +48,8 @@ protected:
   void Start(int spots, int graphicsPerType, bool automatic = true) {
     using namespace TambleEngine::GraphicalInterface;
     MenuSoundPlayer::Install(std::make_unique<RecordedSounds>(sounds));
+    PageHandler::Install(nullptr);  // the UI handler, so that widgets made now start up
+    UIServices::Install(std::make_unique<TestSupport::RecordingUIServices>(std::make_shared<TestSupport::EventLog>()));
     RegisterGameScenes();
     Scenes::RegisterPersistentHost([spots, graphicsPerType, automatic](Platform::Engine::SceneObject& host) {
       NotificationTemplates::AddManager(host, spots, graphicsPerType).playNotificationInstant = automatic;
