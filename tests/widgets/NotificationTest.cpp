@@ -22,7 +22,22 @@ namespace {
 using namespace TambleEngine::GraphicalInterface;
 using LogType = TambleEngine::Debug::LogType;
 
-class NotificationTest : public ToastFixture {};
+class NotificationTest : public ToastFixture {
+protected:
+  void TearDown() override {
+    AchievementProgressNotification::RewardIcons::Install(nullptr);
+    ToastFixture::TearDown();
+  }
+};
+
+// The player owns the items whose key starts with "owned".
+class Inventory final : public AchievementProgressNotification::RewardIcons {
+public:
+  explicit Inventory(std::shared_ptr<const Platform::UI::Sprite> picture) : picture(std::move(picture)) {}
+  bool HasItem(const std::string& itemKey) const override { return itemKey.rfind("owned", 0) == 0; }
+  std::shared_ptr<const Platform::UI::Sprite> SmallPicture(const std::string&) const override { return picture; }
+  std::shared_ptr<const Platform::UI::Sprite> picture;
+};
 
 TEST_F(NotificationTest, AToastSlidesInHoldsFromPointFourToOneSecondAndIsGoneAtOnePointFour) {
   Start(2, 2);
@@ -83,6 +98,26 @@ TEST_F(NotificationTest, TheExperienceToastShowsTheRankInfoTheFractionAndTheRank
   EXPECT_EQ(toast.TitleText(), "Rank 7: Sketcher");
   EXPECT_EQ(toast.progressComp->Text(), "7");
   EXPECT_FLOAT_EQ(toast.progressBarImage->FillAmount(), 0.25f);
+}
+
+TEST_F(NotificationTest, ADailyToastShowsItsRewardsPictureAndOneNotInTheInventoryIsLogged) {
+  Start(2, 2, false);
+  const auto picture = std::make_shared<Platform::UI::Sprite>();
+  AchievementProgressNotification::RewardIcons::Install(std::make_unique<Inventory>(picture));
+  Achievement owned = Daily("a", 1);
+  owned.firstRewardItem = "owned_hat";
+  Achievement missing = Daily("b", 1);
+  missing.firstRewardItem = "cape";
+  TestSupport::LogCapture log;
+  NotificationManager::RegisterNotification({owned, missing}, 20, true);
+  EXPECT_TRUE(log.Contains(std::string(AchievementProgressNotification::className) +
+                               ": The user hasn't been rewarded this item yet as it doesn't exist in the inventory. "
+                               "Make sure it has been added first.",
+                           LogType::Error));
+  EXPECT_EQ(Toast(Type::DAILYACHIEVEMENT, 0).iconImage->GetSprite(), picture);
+  EXPECT_NE(Toast(Type::DAILYACHIEVEMENT, 1).iconImage->GetSprite(), picture);
+  // The progress is capped at the goal.
+  EXPECT_EQ(Toast(Type::DAILYACHIEVEMENT, 0).progressComp->Text(), "10 / 10");
 }
 
 TEST_F(NotificationTest, TheBarIsAlwaysWithinZeroAndOne) {
