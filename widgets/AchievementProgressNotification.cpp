@@ -24,14 +24,14 @@ ServiceSlot<RewardIcons>& Slot() { return SlotWithDefault<RewardIcons, NoInvento
 const RewardIcons& RewardIcons::Current() { return Slot().Get(); }
 void RewardIcons::Install(std::unique_ptr<RewardIcons> icons) { Slot().Set(std::move(icons)); }
 
-AchievementProgressNotification::AchievementProgressNotification(const Achievement& achievement, int progress,
+AchievementProgressNotification::AchievementProgressNotification(const Achievement& achievement, int reached,
                                                                  NotificationType type)
     : BaseNotification(type),
       id(achievement.id),
       title(achievement.title),
       description(achievement.description),
       goal(achievement.goal),
-      progress(std::min(progress, achievement.goal)) {
+      progress(std::min(reached, achievement.goal)) {
   const RewardIcons& icons = RewardIcons::Current();
   if (achievement.firstRewardItem.empty()) return;
   if (!icons.HasItem(achievement.firstRewardItem)) {

@@ -47,7 +47,7 @@ public:
   };
 
   // The progress is capped at the goal; the icon is looked up once, here.
-  AchievementProgressNotification(const Achievement& achievement, int progress, NotificationType type);
+  AchievementProgressNotification(const Achievement& achievement, int reached, NotificationType type);
 
   const std::string& AchievementId() const { return id; }
   int Progress() const { return progress; }

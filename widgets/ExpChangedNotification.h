@@ -11,8 +11,8 @@ namespace TambleEngine::GraphicalInterface {
 
 class ExpChangedNotification final : public BaseNotification {
 public:
-  ExpChangedNotification(int currentRank, float rankProgress, std::string rankInfo, NotificationType type)
-      : BaseNotification(type), currentRank(currentRank), rankProgress(rankProgress), rankInfo(std::move(rankInfo)) {}
+  ExpChangedNotification(int rank, float progressInRank, std::string info, NotificationType type)
+      : BaseNotification(type), currentRank(rank), rankProgress(progressInRank), rankInfo(std::move(info)) {}
 
   int CurrentRank() const { return currentRank; }
   float RankProgress() const { return rankProgress; }

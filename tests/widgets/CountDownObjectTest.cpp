@@ -25,7 +25,7 @@ using Platform::Engine::Clock;
 
 class RecordedGameplaySounds final : public UIGameplaySoundPlayer {
 public:
-  explicit RecordedGameplaySounds(std::vector<std::string>& played) : played(played) {}
+  explicit RecordedGameplaySounds(std::vector<std::string>& sink) : played(sink) {}
   void PlayGameplaySound(const std::string& clipListName) override { played.push_back(clipListName); }
   std::vector<std::string>& played;
 };

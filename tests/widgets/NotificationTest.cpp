@@ -33,7 +33,7 @@ protected:
 // The player owns the items whose key starts with "owned".
 class Inventory final : public AchievementProgressNotification::RewardIcons {
 public:
-  explicit Inventory(std::shared_ptr<const Platform::UI::Sprite> picture) : picture(std::move(picture)) {}
+  explicit Inventory(std::shared_ptr<const Platform::UI::Sprite> smallPicture) : picture(std::move(smallPicture)) {}
   bool HasItem(const std::string& itemKey) const override { return itemKey.rfind("owned", 0) == 0; }
   std::shared_ptr<const Platform::UI::Sprite> SmallPicture(const std::string&) const override { return picture; }
   std::shared_ptr<const Platform::UI::Sprite> picture;

@@ -19,13 +19,7 @@
 #include "widgets/NotificationGraphic.h"
 #include "widgets/NotificationManager.h"
 #include "widgets/NotificationTemplates.h"
-
-class RecordedSounds final : public TambleEngine::GraphicalInterface::MenuSoundPlayer {
-public:
-  explicit RecordedSounds(std::vector<std::string>& played) : played(played) {}
-  void PlayMenuSound(const std::string& clipListName) override { played.push_back(clipListName); }
-  std::vector<std::string>& played;
-};
+#include "widgets/support/DialogFixture.h"
 
 class ToastFixture : public ShellTest::ShellFixture {
 protected:
@@ -47,7 +41,7 @@ protected:
   // Starts the game up to the main menu with the toast manager on the host.
   void Start(int spots, int graphicsPerType, bool automatic = true) {
     using namespace TambleEngine::GraphicalInterface;
-    MenuSoundPlayer::Install(std::make_unique<RecordedSounds>(sounds));
+    MenuSoundPlayer::Install(std::make_unique<RecordingSounds>(sounds));
     PageHandler::Install(nullptr);  // the UI handler, so that widgets made now start up
     UIServices::Install(std::make_unique<TestSupport::RecordingUIServices>(std::make_shared<TestSupport::EventLog>()));
     RegisterGameScenes();
