@@ -47,6 +47,14 @@ protected:
   static const std::string& PageText(ContentScreenBase& screen, int page) {
     return screen.contentList[static_cast<std::size_t>(page)].contentText->Text();
   }
+  // The page shown and which of next, previous, confirm and the stepper are offered.
+  static void ExpectOffered(ContentScreenBase& screen, int page, bool next, bool previous, bool confirm, bool stepper) {
+    EXPECT_EQ(screen.CurrentContentIndex(), page);
+    EXPECT_EQ(Shown(screen.nextButton), next);
+    EXPECT_EQ(Shown(screen.previousButton), previous);
+    EXPECT_EQ(Shown(screen.confirmButton), confirm);
+    EXPECT_EQ(screen.progressStepper->GetSceneObject().ActiveSelf(), stepper);
+  }
   // Past the screen's and a page's effects and the typing of the longest text.
   static void Settle() { Wait(0.8); }
 
@@ -63,8 +71,7 @@ TEST_F(ContentScreenTest, OnePageOffersConfirmAtOnceWithoutAStepperAndConfirming
   EXPECT_FALSE(Shown(screen.nextButton));
   EXPECT_FALSE(Shown(screen.previousButton));
   Settle();
-  EXPECT_TRUE(Shown(screen.confirmButton));
-  EXPECT_FALSE(screen.progressStepper->GetSceneObject().ActiveSelf());
+  ExpectOffered(screen, 0, false, false, true, false);
   EXPECT_EQ(PageText(screen, 0), "Only page.");
 
   Press(*screen.confirmButton);
@@ -79,19 +86,12 @@ TEST_F(ContentScreenTest, ThreePagesGoForwardsAndBackAndBackTypesThePageAnew) {
   int finished = 0;
   screen.Set([&] { ++finished; });
   Settle();
-  EXPECT_EQ(screen.CurrentContentIndex(), 0);
-  EXPECT_TRUE(Shown(screen.nextButton));
-  EXPECT_FALSE(Shown(screen.previousButton));
-  EXPECT_FALSE(Shown(screen.confirmButton));
-  EXPECT_TRUE(screen.progressStepper->GetSceneObject().ActiveSelf());
+  ExpectOffered(screen, 0, true, false, false, true);
   EXPECT_EQ(screen.progressStepper->steps[2].CurrentState(), ProgressStepper::Step::State::INCOMPLETE);
 
   Press(*screen.nextButton);
   Settle();
-  EXPECT_EQ(screen.CurrentContentIndex(), 1);
-  EXPECT_TRUE(Shown(screen.nextButton));
-  EXPECT_TRUE(Shown(screen.previousButton));
-  EXPECT_FALSE(Shown(screen.confirmButton));
+  ExpectOffered(screen, 1, true, true, false, true);
   EXPECT_EQ(PageText(screen, 1), threeTexts[1]);
   EXPECT_EQ(PageText(screen, 0), "");
 
@@ -107,11 +107,7 @@ TEST_F(ContentScreenTest, ThreePagesGoForwardsAndBackAndBackTypesThePageAnew) {
   Settle();
   Press(*screen.nextButton);
   Settle();
-  EXPECT_EQ(screen.CurrentContentIndex(), 2);
-  EXPECT_TRUE(Shown(screen.confirmButton));
-  EXPECT_FALSE(Shown(screen.nextButton));
-  EXPECT_TRUE(Shown(screen.previousButton));
-  EXPECT_FALSE(screen.progressStepper->GetSceneObject().ActiveSelf());
+  ExpectOffered(screen, 2, false, true, true, false);
   EXPECT_EQ(finished, 0);
   Press(*screen.confirmButton);
   EXPECT_EQ(finished, 1);
@@ -140,8 +136,7 @@ TEST_F(ContentScreenTest, FewerTextsThanPagesIsLoggedOncePerPageWithoutText) {
   const std::string message =
       "TambleEngine.GraphicalInterface.ContentScreenBase: Content was missing text, make sure there are the same "
       "number of display texts as contents";
-  const auto& entries = log.Entries();
-  EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [&](const auto& e) { return e.message == message; }), 2);
+  EXPECT_EQ(log.Count(message), 2u);
   Settle();
   Press(*screen.nextButton);
   Settle();

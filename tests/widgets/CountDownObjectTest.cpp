@@ -149,8 +149,7 @@ TEST_F(CountDownObjectTest, AnIndexPastTheListIsLoggedAndShowsNothing) {
   for (int index : {3, -1}) countDown->ShowIndex(index, 0.4f);
   const std::string message = std::string(CountDownObject::className) +
                               ": Tried showing count down object by index, but the index didn't exist.";
-  const auto& entries = log.Entries();
-  EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [&](const auto& e) { return e.message == message; }), 2);
+  EXPECT_EQ(log.Count(message), 2u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(ItemShown(i));
 }
 
