@@ -52,10 +52,11 @@ public:
   private:
     Platform::UI::Color ColorOf(State state) const;
 
+    // The stepper's defaults until Init, so a marker set early is not invisible.
     Platform::UI::Vector2 textFontSizeMinMaxStart;
-    Platform::UI::Color startedColor;
-    Platform::UI::Color completeColor;
-    Platform::UI::Color incompleteColor;
+    Platform::UI::Color startedColor{0.0f, 1.0f, 0.0f, 1.0f};
+    Platform::UI::Color completeColor{0.0f, 1.0f, 0.0f, 1.0f};
+    Platform::UI::Color incompleteColor{0.5f, 0.5f, 0.5f, 1.0f};
     float startedBounceAmount = 1.4f;
     State currentState = State::INCOMPLETE;
   };
