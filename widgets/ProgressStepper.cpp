@@ -55,6 +55,10 @@ void ProgressStepper::Step::SetState(State state) {
     UITweens::PunchScale(*stepHolder, {punch, punch, punch}, startedPunchTime, 10, 1.0f);
   }
   if (stateTextDisplayer) {
+    // Set before Init: the label's own sizes are the ones to come back to.
+    if (textFontSizeMinMaxStart.y <= 0.0f) {
+      textFontSizeMinMaxStart = {stateTextDisplayer->AutoSizeMin(), stateTextDisplayer->AutoSizeMax()};
+    }
     const bool started = state == State::STARTED;
     stateTextDisplayer->SetAutoSize(true, textFontSizeMinMaxStart.x,
                                     textFontSizeMinMaxStart.y * (started ? startedFontSizeMult : 1.0f));
