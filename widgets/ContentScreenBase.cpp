@@ -37,13 +37,13 @@ void ContentScreenBase::Content::Show(bool show) {
   showTextCo = {};
   if (!show) return;
   const Handle<Platform::UI::Label> label = contentText;
-  showTextCo = Utility::Coroutine::SafeStartCoroutine(
-      Utility::Coroutine::DisplayTextContinuouslyIE(displayText, letterTime,
-                                                    [label](const std::string& shown) {
-                                                      if (label) label->SetText(shown);
-                                                    },
-                                                    false),
-      false);
+  showTextCo = Utility::Coroutine::SafeStartCoroutine(Utility::Coroutine::DisplayTextContinuouslyIE(
+                                                          displayText, letterTime,
+                                                          [label](const std::string& shown) {
+                                                            if (label) label->SetText(shown);
+                                                          },
+                                                          false),
+                                                      false);
 }
 
 void ContentScreenBase::Content::Stop() {
@@ -90,9 +90,10 @@ void ContentScreenBase::Set(Utility::ActionDelegate finished) {
   };
   if (confirmButton) confirmButton->SetOnClick(next);
   if (nextButton) nextButton->SetOnClick(next);
-  if (previousButton) previousButton->SetOnClick([self] {
-    if (StillExists(self)) self->DisplayPrevious();
-  });
+  if (previousButton)
+    previousButton->SetOnClick([self] {
+      if (StillExists(self)) self->DisplayPrevious();
+    });
   const bool single = contentList.size() == 1;
   if (confirmButton) confirmButton->SetActive(single);
   if (nextButton) nextButton->SetActive(!single);

@@ -29,7 +29,9 @@ constexpr UI::Vector2 stepButtonSize{180.0f, 64.0f};
 constexpr float markerSize = 40.0f;
 constexpr float markerGap = 16.0f;
 
-std::string PathOf(std::string_view name) { return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name); }
+std::string PathOf(std::string_view name) {
+  return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name);
+}
 
 struct ScreenLook {
   const char* name;
@@ -49,13 +51,13 @@ const std::array<ScreenLook, 2> looks{{
 UI::Label& BuildPage(SceneObject& area, int index, UI::RectTransform*& holder) {
   UI::RectTransform& page = UI::RectTransform::CreateObject("Page" + std::to_string(index), &area);
   page.Stretch();
-  UI::Image& dot = UI::Controls::CreateImage(page.GetSceneObject(), "Picture", UI::BuiltinSprites::Circle(),
-                                             UI::Palette::Accent);
+  UI::Image& dot =
+      UI::Controls::CreateImage(page.GetSceneObject(), "Picture", UI::BuiltinSprites::Circle(), UI::Palette::Accent);
   dot.SetRaycastTarget(false);
   const float x = -120.0f + 120.0f * static_cast<float>(index % 3);
   dot.GetRectTransform().Place({0.5f, 1.0f}, centre, {x, -70.0f}, {64.0f, 64.0f});
-  UI::Image& ring = UI::Controls::CreateImage(dot.GetSceneObject(), "Ring", UI::BuiltinSprites::Ring(),
-                                              UI::Palette::AccentDark);
+  UI::Image& ring =
+      UI::Controls::CreateImage(dot.GetSceneObject(), "Ring", UI::BuiltinSprites::Ring(), UI::Palette::AccentDark);
   ring.SetRaycastTarget(false);
   ring.GetRectTransform().Stretch({-14.0f, -14.0f}, {-14.0f, -14.0f});
   UI::Label& text = UI::Controls::CreateLabel(page.GetSceneObject(), "Text", "", UI::Palette::kBodySize);
@@ -84,8 +86,8 @@ ProgressStepper& ContentScreenTemplates::BuildStepper(SceneObject& panel, int co
     dot.SetRaycastTarget(false);
     dot.GetRectTransform().Place({0.0f, 0.5f}, {0.0f, 0.5f}, {static_cast<float>(i) * (markerSize + markerGap), 0.0f},
                                  {markerSize, markerSize});
-    UI::Label& number = UI::Controls::CreateLabel(dot.GetSceneObject(), "Number", "", UI::Palette::kSmallSize,
-                                                  UI::Palette::Ink);
+    UI::Label& number =
+        UI::Controls::CreateLabel(dot.GetSceneObject(), "Number", "", UI::Palette::kSmallSize, UI::Palette::Ink);
     number.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
     number.SetAutoSize(true, 12.0f, UI::Palette::kSmallSize);
     number.SetRaycastTarget(false);

@@ -11,9 +11,9 @@
 
 namespace TambleEngine::GraphicalInterface {
 
+using Platform::Engine::Clock;
 using Platform::Engine::Handle;
 using Platform::Engine::Routine;
-using Platform::Engine::Clock;
 using Platform::Engine::Seconds;
 
 namespace {
@@ -32,7 +32,8 @@ void CountDownObject::CountDownItem::SetActive(bool active) {
 
 void CountDownObject::CountDownItem::Show(float displayTime) {
   if (myCoroutine) Utility::Coroutine::StopCoroutine(myCoroutine, false);
-  myCoroutine = Utility::Coroutine::SafeStartCoroutine(ShowIE(graphicRoot, textComponent, textToShow, displayTime), false);
+  myCoroutine =
+      Utility::Coroutine::SafeStartCoroutine(ShowIE(graphicRoot, textComponent, textToShow, displayTime), false);
 }
 
 Routine CountDownObject::CountDownItem::ShowIE(Handle<RectTransform> root, Handle<Label> label, std::string text,
@@ -75,8 +76,8 @@ void CountDownObject::Init() {
 }
 
 void CountDownObject::Show(float startTime, Utility::ActionDelegate onFinished) {
-  Utility::Coroutine::SafeStartCoroutine(*this, ShowListIE(Handle<CountDownObject>(this), startTime, std::move(onFinished)),
-                                         false);
+  Utility::Coroutine::SafeStartCoroutine(
+      *this, ShowListIE(Handle<CountDownObject>(this), startTime, std::move(onFinished)), false);
 }
 
 Routine CountDownObject::ShowListIE(Handle<CountDownObject> self, float startTime, Utility::ActionDelegate onFinished) {
@@ -100,8 +101,7 @@ void CountDownObject::ShowIndex(int index, float displayTime) {
   Platform::Engine::Routines::StopAll(*this);
   HideAll();
   if (index < 0 || index >= static_cast<int>(countDownItemList.size())) {
-    Debug::LogError(std::string(className) +
-                    ": Tried showing count down object by index, but the index didn't exist.");
+    Debug::LogError(std::string(className) + ": Tried showing count down object by index, but the index didn't exist.");
     return;
   }
   countDownItemList[static_cast<std::size_t>(index)].Show(displayTime);

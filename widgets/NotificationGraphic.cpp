@@ -52,9 +52,10 @@ void NotificationGraphic::SetProgress(float fraction, const std::string& text) {
 void NotificationGraphic::Init() {
   if (isInit) return;
   isInit = true;
-  if (button) button->OnClick().Add([self = Handle<NotificationGraphic>(this)] {
-    if (self) self->PlayClose();
-  });
+  if (button)
+    button->OnClick().Add([self = Handle<NotificationGraphic>(this)] {
+      if (self) self->PlayClose();
+    });
 }
 
 void NotificationGraphic::SetAnchors(BaseNotification::Anchors anchors) {

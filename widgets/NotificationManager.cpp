@@ -20,14 +20,17 @@ Handle<NotificationManager>& FoundInstance() {
   return instance;
 }
 
-constexpr std::array<BaseNotification::NotificationType, 2> allTypes{BaseNotification::NotificationType::DAILYACHIEVEMENT,
-                                                                     BaseNotification::NotificationType::EXP};
+constexpr std::array<BaseNotification::NotificationType, 2> allTypes{
+    BaseNotification::NotificationType::DAILYACHIEVEMENT, BaseNotification::NotificationType::EXP};
 
 const char* TypeName(BaseNotification::NotificationType type) {
   switch (type) {
-    case BaseNotification::NotificationType::DAILYACHIEVEMENT: return "DAILYACHIEVEMENT";
-    case BaseNotification::NotificationType::EXP: return "EXP";
-    case BaseNotification::NotificationType::DUMMYEND: break;
+    case BaseNotification::NotificationType::DAILYACHIEVEMENT:
+      return "DAILYACHIEVEMENT";
+    case BaseNotification::NotificationType::EXP:
+      return "EXP";
+    case BaseNotification::NotificationType::DUMMYEND:
+      break;
   }
   return "DUMMYEND";
 }

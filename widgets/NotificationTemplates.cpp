@@ -37,7 +37,8 @@ UI::Label& AddText(SceneObject& parent, std::string name, float size, UI::Color 
   return label;
 }
 
-UI::Image& AddBox(SceneObject& parent, std::string name, UI::Color color, UI::Vector2 anchorMin, UI::Vector2 anchorMax) {
+UI::Image& AddBox(SceneObject& parent, std::string name, UI::Color color, UI::Vector2 anchorMin,
+                  UI::Vector2 anchorMax) {
   UI::Image& image = UI::Controls::CreatePanel(parent, std::move(name), color);
   image.SetRaycastTarget(false);
   UI::RectTransform& rect = image.GetRectTransform();
@@ -109,9 +110,11 @@ NotificationManager& NotificationTemplates::AddManager(SceneObject& host, int sp
   for (const auto& [type, accent] : looks) {
     NotificationManager::GraphicNotificationArray& pool = manager.graphicObjectDict[type];
     for (int i = 0; i < graphicsPerType; ++i) {
-      pool.graphicsNotifications.emplace_back(&BuildToast(
-          holder.GetSceneObject(), std::string(type == NotificationManager::NotificationType::EXP ? "Exp" : "Daily") +
-                                       "Toast" + std::to_string(i), accent));
+      pool.graphicsNotifications.emplace_back(
+          &BuildToast(holder.GetSceneObject(),
+                      std::string(type == NotificationManager::NotificationType::EXP ? "Exp" : "Daily") + "Toast" +
+                          std::to_string(i),
+                      accent));
     }
   }
   return manager;

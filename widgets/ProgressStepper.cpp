@@ -29,10 +29,14 @@ void ProgressStepper::Step::UpdateVisuals() {
 
 Color ProgressStepper::Step::ColorOf(State state) const {
   switch (state) {
-    case State::COMPLETE: return completeColor;
-    case State::STARTED: return startedColor;
-    case State::INCOMPLETE: return incompleteColor;
-    case State::INACTIVE: break;
+    case State::COMPLETE:
+      return completeColor;
+    case State::STARTED:
+      return startedColor;
+    case State::INCOMPLETE:
+      return incompleteColor;
+    case State::INACTIVE:
+      break;
   }
   Debug::LogError(std::string(className) + ": Invalid step.");
   return Color::White();
@@ -64,7 +68,8 @@ void ProgressStepper::Step::SetState(State state) {
                                     textFontSizeMinMaxStart.y * (started ? startedFontSizeMult : 1.0f));
     stateTextDisplayer->SetStyle(started ? Platform::UI::FontStyle::Bold | Platform::UI::FontStyle::Underline
                                          : Platform::UI::FontStyle::Bold);
-    if (ownedBaseInterface) ownedBaseInterface->SetColor(color, true, static_cast<BaseInterface::MaskableGraphic*>(nullptr));
+    if (ownedBaseInterface)
+      ownedBaseInterface->SetColor(color, true, static_cast<BaseInterface::MaskableGraphic*>(nullptr));
   }
   for (const auto& image : stateImageDisplayerList) {
     if (ownedBaseInterface && image) ownedBaseInterface->SetColor(color, true, image.Get());

@@ -99,7 +99,7 @@ TEST_F(CountDownObjectTest, AListRunWaitsItsShareThenShowsEachItemInTurnAndFinis
   Run(3.0f);
   Watch(0.1);
   EXPECT_EQ(countDown->countDownItemList[0].graphicRoot->LocalScale().x, 1.0f);  // not popped yet
-  Watch(0.7);  // 0.8 s
+  Watch(0.7);                                                                    // 0.8 s
   EXPECT_EQ(countDown->countDownItemList[0].textComponent->Text(), "3");
   Watch(2.6);
   ASSERT_TRUE(finishedAt.has_value());
@@ -126,7 +126,7 @@ TEST_F(CountDownObjectTest, AnItemPopsFromPointFourAndFadesIn) {
   Wait(0.74);  // 1.04
   EXPECT_TRUE(ItemShown(1));
   EXPECT_LT(root.LocalScale().x, 1.0f);  // shrinking since 0.9
-  Wait(0.08);  // 1.12
+  Wait(0.08);                            // 1.12
   EXPECT_FALSE(ItemShown(1));
 }
 

@@ -25,9 +25,15 @@ protected:
     canvasPage.SetContentAreaRoot(&area);
     if (withChildren) {
       RectTransform::CreateObject("Title", &area.GetSceneObject());
-      RectTransform::CreateObject("WizardProgress", &area.GetSceneObject()).GetSceneObject().AddComponent<ProgressStepper>();
-      RectTransform::CreateObject("BackButton", &area.GetSceneObject()).GetSceneObject().AddComponent<ButtonInterface>();
-      RectTransform::CreateObject("CloseButton", &area.GetSceneObject()).GetSceneObject().AddComponent<ButtonInterface>();
+      RectTransform::CreateObject("WizardProgress", &area.GetSceneObject())
+          .GetSceneObject()
+          .AddComponent<ProgressStepper>();
+      RectTransform::CreateObject("BackButton", &area.GetSceneObject())
+          .GetSceneObject()
+          .AddComponent<ButtonInterface>();
+      RectTransform::CreateObject("CloseButton", &area.GetSceneObject())
+          .GetSceneObject()
+          .AddComponent<ButtonInterface>();
     }
     return page;
   }

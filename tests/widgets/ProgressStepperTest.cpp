@@ -56,8 +56,8 @@ TEST_F(ProgressStepperTest, MarkersFollowTheStepBelowTheLastStepAndGoBackOnlyWhe
   ProgressStepper& stepper = Make(5);
   stepper.SetMaxStep(2);
   stepper.SetCurrentStep(1, false);
-  EXPECT_EQ(States(stepper), (std::vector<State>{State::COMPLETE, State::STARTED, State::INCOMPLETE, State::INACTIVE,
-                                                 State::INACTIVE}));
+  EXPECT_EQ(States(stepper),
+            (std::vector<State>{State::COMPLETE, State::STARTED, State::INCOMPLETE, State::INACTIVE, State::INACTIVE}));
   EXPECT_EQ(Shown(stepper), (std::vector<bool>{true, true, true, false, false}));
   EXPECT_EQ(stepper.steps[0].stateImageDisplayerList[0]->GetColor(), stepper.completeColor);
   EXPECT_EQ(stepper.steps[1].stateImageDisplayerList[0]->GetColor(), stepper.startedColor);
@@ -69,13 +69,13 @@ TEST_F(ProgressStepperTest, MarkersFollowTheStepBelowTheLastStepAndGoBackOnlyWhe
   EXPECT_EQ(States(stepper)[1], State::STARTED);
 
   stepper.SetCurrentStep(0, true);
-  EXPECT_EQ(States(stepper), (std::vector<State>{State::STARTED, State::INCOMPLETE, State::INCOMPLETE,
-                                                 State::INACTIVE, State::INACTIVE}));
+  EXPECT_EQ(States(stepper), (std::vector<State>{State::STARTED, State::INCOMPLETE, State::INCOMPLETE, State::INACTIVE,
+                                                 State::INACTIVE}));
 
   EXPECT_TRUE(stepper.GetSceneObject().ActiveSelf());
   stepper.SetCurrentStep(5, false);
-  EXPECT_EQ(States(stepper), (std::vector<State>{State::COMPLETE, State::COMPLETE, State::COMPLETE, State::INACTIVE,
-                                                 State::INACTIVE}));
+  EXPECT_EQ(States(stepper),
+            (std::vector<State>{State::COMPLETE, State::COMPLETE, State::COMPLETE, State::INACTIVE, State::INACTIVE}));
   EXPECT_EQ(Shown(stepper), (std::vector<bool>{true, true, true, false, false}));
   EXPECT_TRUE(stepper.IsFinished());
   EXPECT_FALSE(stepper.GetSceneObject().ActiveSelf());
@@ -118,8 +118,8 @@ TEST_F(ProgressStepperTest, AStepperIsHiddenFromCreationAndOneWithoutStepsLogsAn
   EXPECT_FALSE(copy->ActiveSelf());
   TestSupport::LogCapture log;
   stepper.SetCurrentStep(3, true);
-  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.ProgressStepper: No steps.",
-                           TambleEngine::Debug::LogType::Error));
+  EXPECT_TRUE(
+      log.Contains("TambleEngine.GraphicalInterface.ProgressStepper: No steps.", TambleEngine::Debug::LogType::Error));
   EXPECT_EQ(stepper.CurrentStep(), 0);
 }
 
