@@ -56,6 +56,7 @@
 #include "shell/Scenes.h"
 #include "shell/UtilityApplication.h"
 #include "widgets/DialogsInstall.h"
+#include "widgets/NotificationTemplates.h"
 #include "widgets/SmallWidgetsInstall.h"
 #include "widgets/UIParticleTemplates.h"
 
@@ -131,7 +132,11 @@ void RegisterScenes() {
   using namespace TambleEngine::GraphicalInterface;
   using Index = SceneHandler::SceneIndex;
   using Type = GraphicalInterfaceManager::SectionType;
-  Scenes::RegisterPersistentHost(UIParticleTemplates::AddManager);
+  // Every persistent manager made for the whole run goes on the one host.
+  Scenes::RegisterPersistentHost([](Platform::Engine::SceneObject& host) {
+    UIParticleTemplates::AddManager(host);
+    NotificationTemplates::AddManager(host);
+  });
   Scenes::RegisterStartupScenes();
   Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
   Scenes::RegisterSectionScene<Editor::EditorSection>(Index::EDIT, "EDIT", Type::EDITOR);

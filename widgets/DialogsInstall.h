@@ -1,6 +1,6 @@
-// Puts the dialogs in place: registers the shipped dialog templates and
-// answers the shell's confirm questions with real dialogs. Call once at
-// start-up, on the main thread.
+// Puts the dialogs in place: registers the shipped dialog and content-screen
+// templates and answers the shell's confirm questions with real dialogs.
+// Call once at start-up, on the main thread.
 #pragma once
 
 namespace TambleEngine::GraphicalInterface::Dialogs {

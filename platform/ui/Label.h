@@ -42,6 +42,8 @@ public:
   // With auto-size the text takes the largest size between the limits that fits.
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool enabled, float minSize = 10.0f, float maxSize = 72.0f);
+  float AutoSizeMin() const { return minSize_; }
+  float AutoSizeMax() const { return maxSize_; }
   FontStyle Style() const { return style_; }
   void SetStyle(FontStyle style) { style_ = style; }
   HorizontalAlignment Horizontal() const { return horizontal_; }

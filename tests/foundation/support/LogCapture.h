@@ -30,6 +30,11 @@ public:
     return std::any_of(entries.begin(), entries.end(),
                        [&](const Entry& e) { return e.message == message && e.type == type; });
   }
+  // How often exactly this message was logged.
+  std::size_t Count(const std::string& message) const {
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.message == message; }));
+  }
   std::size_t Count(TambleEngine::Debug::LogType type) const {
     return static_cast<std::size_t>(
         std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.type == type; }));

@@ -1,0 +1,67 @@
+// The toast record of a daily achievement's progress: the achievement's
+// title and description, the icon of its first reward item and the bar with
+// "progress / goal". The achievements themselves belong to progression,
+// which hands the toast queue what it shows of one (Achievement below) and
+// installs the source of the reward icons (RewardIcons); until then toasts
+// show no icon. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Sprite.h"
+#include "shell/BaseNotification.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+class AchievementProgressNotification final : public BaseNotification {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.AchievementProgressNotification";
+
+  // What the toasts read of an achievement.
+  struct Achievement {
+    enum class Type { Regular = 0, Daily = 1 };
+    std::string id;
+    std::string title;
+    std::string description;
+    Type type = Type::Regular;
+    int currentProgress = 0;
+    int goal = 1;
+    // The key of the first reward item; empty when the achievement rewards nothing.
+    std::string firstRewardItem;
+  };
+
+  // The small pictures of the player's items.
+  class RewardIcons {
+  public:
+    virtual ~RewardIcons() = default;
+    // Whether the item is in the player's inventory at all.
+    virtual bool HasItem(const std::string& itemKey) const = 0;
+    // Its small picture, when it has one.
+    virtual std::shared_ptr<const Platform::UI::Sprite> SmallPicture(const std::string& itemKey) const = 0;
+
+    static const RewardIcons& Current();
+    // None puts the default back: no inventory is known and toasts show no icon.
+    static void Install(std::unique_ptr<RewardIcons> icons);
+  };
+
+  // The progress is capped at the goal; the icon is looked up once, here.
+  AchievementProgressNotification(const Achievement& achievement, int reached, NotificationType type);
+
+  const std::string& AchievementId() const { return id; }
+  int Progress() const { return progress; }
+  int Goal() const { return goal; }
+
+  void UpdateGraphics() override;
+
+private:
+  std::string id;
+  std::string title;
+  std::string description;
+  int goal;
+  int progress;
+  std::shared_ptr<const Platform::UI::Sprite> icon;
+};
+
+}  // namespace TambleEngine::GraphicalInterface
