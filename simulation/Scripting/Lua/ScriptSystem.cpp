@@ -16,6 +16,7 @@
 #include "level/Scene.h"
 #include "level/Scripting/ScriptStateHolder.h"
 #include "level/Systems/ControllerSystem.h"
+#include "platform/engine/Clock.h"
 #include "simulation/Scripting/Lua/PrintableName.h"
 #include "simulation/Scripting/Lua/Script.h"
 #include "simulation/Scripting/ScriptApiTypes.h"
@@ -40,6 +41,20 @@ std::string ObjectName(const DataType::Scripting::Script& script) {
 }
 
 int DefaultWorkerCount() { return std::max(1, Utility::Device::GetProcessorCount() - 1); }
+
+double Now() { return Platform::Engine::Clock::RealtimeSinceStartup(); }
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+  return hash ^ (value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
+}
+
+std::uint64_t Mix(std::uint64_t hash, std::string_view text) {
+  std::uint64_t fnv = 0xCBF29CE484222325ull;
+  for (const char c : text) fnv = (fnv ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  return Mix(hash, fnv);
+}
+
+std::string Milliseconds(double seconds) { return std::to_string(static_cast<long long>(seconds * 1000 + 0.5)); }
 
 }  // namespace
 
@@ -83,7 +98,7 @@ ScriptSystem::~ScriptSystem() {
   // The workers use the members below the pool: stop them first.
   if (!workerPool) return;
   try {
-    workerPool->Join(waitSeconds);
+    workerPool->Join(options.waitSeconds);
   } catch (const std::exception& e) {
     Debug::LogError(Where("~ScriptSystem") + e.what());
   }
@@ -126,16 +141,13 @@ void ScriptSystem::ResolveWork(bool wait) {
   if (workResolved) return;
   if (!wait && !workerPool->Done()) return;
   Sample sample("ResolveWork");
-  workerPool->Wait(waitSeconds, [this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
+  WaitForWorkers([this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
   project.HoldInstanceRemovals(false);
   for (const WorkItem& item : scriptQueue) {
     if (!item.failed) continue;
-    if (ObjectEntry* entry = FindObject(item.script->GetGameObject())) {
-      for (ScriptEntry& scriptEntry : entry->scripts) {
-        if (scriptEntry.script == item.script) scriptEntry.failed = true;
-      }
-    }
+    if (ScriptEntry* entry = FindEntry(*item.script)) entry->failed = true;
   }
+  ChargeStepTime();
   Merge();
   {
     Sample reset("Reset");
@@ -153,6 +165,72 @@ void ScriptSystem::ResolveWork(bool wait) {
   }
   restarted = false;
   workResolved = true;
+}
+
+void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& callback) {
+  try {
+    workerPool->Wait(options.waitSeconds, callback);
+  } catch (...) {
+    // The step has failed: the workers finish the scripts they are running
+    // and start no others, so that clearing the system can wait for them.
+    abandonStep.store(true);
+    throw;
+  }
+}
+
+void ScriptSystem::ChargeStepTime() {
+  if (options.stepBudgetSeconds <= 0) return;
+  bool cut = false;
+  for (const WorkItem& item : scriptQueue) {
+    cut = cut || item.skipped;
+    if (!(item.seconds > 0)) continue;
+    windowUsed += item.seconds;
+    if (ScriptEntry* entry = FindEntry(*item.script)) entry->windowSeconds += item.seconds;
+  }
+  ++windowSteps;
+  if (!cut && windowSteps < std::max(1, options.budgetWindowSteps)) return;
+  const double allowed = options.stepBudgetSeconds * workerPool->GetWorkerCount() * windowSteps;
+  if (windowUsed > allowed) DisableWorstScripts(windowUsed - allowed, allowed);
+  windowUsed = 0;
+  windowSteps = 0;
+  for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
+    for (ScriptEntry& entry : owned->scripts) entry.windowSeconds = 0;
+  }
+}
+
+void ScriptSystem::DisableWorstScripts(double excess, double allowed) {
+  worstScripts.clear();
+  for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
+    for (ScriptEntry& entry : owned->scripts) {
+      if (!(entry.windowSeconds > 0)) continue;
+      // Stopped already (by its own budget or a failure): its time is dealt with.
+      if (entry.failed || entry.script->IsDisabled()) {
+        excess -= entry.windowSeconds;
+      } else {
+        worstScripts.emplace_back(entry.windowSeconds, &entry);
+      }
+    }
+  }
+  std::stable_sort(worstScripts.begin(), worstScripts.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [seconds, entry] : worstScripts) {
+    if (!(excess > 0)) break;
+    excess -= seconds;
+    entry->failed = true;
+    Debug::LogWarning(Where("ResolveWork") + "Script \"" + Printable(entry->script->ScriptName()) + "\" on " +
+                      ObjectName(*entry->script) + " was disabled: its runs took " + Milliseconds(seconds) +
+                      " ms of the " + Milliseconds(allowed) + " ms that the scripts may use in " +
+                      std::to_string(windowSteps) + " steps.");
+  }
+}
+
+ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const Script& script) const {
+  ObjectEntry* entry = FindObject(script.GetGameObject());
+  if (entry == nullptr) return nullptr;
+  for (ScriptEntry& scriptEntry : entry->scripts) {
+    if (scriptEntry.script == &script) return &scriptEntry;
+  }
+  return nullptr;
 }
 
 void ScriptSystem::CalculateObjectStateData(const ObjectStateData& initial, ObjectStateData& delta,
@@ -360,6 +438,11 @@ void ScriptSystem::ExecuteWork() {
       worker.SetOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
     }
   }
+  abandonStep.store(false);
+  // A step that has used the budget of a whole window starts no more scripts.
+  stepDeadline = options.stepBudgetSeconds > 0
+                     ? Now() + options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps)
+                     : 0;
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
   workerPool->RunOperation();
@@ -377,8 +460,21 @@ void ScriptSystem::WorkerOperation(int index) {
       if (queueHead >= scriptQueue.size()) return;
       item = &scriptQueue[queueHead++];
     }
+    if (OutOfTime()) {
+      // Left for the next step: it changes nothing in this one.
+      item->skipped = true;
+      item->result->Copy(*item->snapshot);
+      continue;
+    }
+    const double start = Now();
     RunScript(state, *item);
+    item->seconds = Now() - start;
   }
+}
+
+bool ScriptSystem::OutOfTime() const {
+  if (abandonStep.load(std::memory_order_relaxed)) return true;
+  return stepDeadline > 0 && Now() > stepDeadline;
 }
 
 void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
@@ -509,7 +605,7 @@ void ScriptSystem::LeaveStep(Instance& instance, GameObject& object) {
   // the merge list nor anything of an object, only its scripts and their
   // records; those must be done with before they go.
   if (!workResolved && FindObject(&object) != nullptr) {
-    workerPool->Wait(waitSeconds);
+    WaitForWorkers();
     // Marked, not erased: this may run inside one of the actions.
     for (WorkerState& state : workers) {
       for (auto& queued : state.actions) {
@@ -530,6 +626,10 @@ bool ScriptSystem::AddScript(Script& script, Instance& instance) {
     for (const ScriptEntry& known : entry->scripts) {
       if (known.script == &script) return false;
     }
+  }
+  auto* lua = dynamic_cast<LuaScript*>(&script);
+  if (lua != nullptr && !script.IsInitialized()) {
+    lua->GetScript().SeedRandom(RandomSeedFor(script, *object, entry != nullptr ? entry->scripts.size() : 0));
   }
   InitializeScript(script);
   if (entry == nullptr) {
@@ -559,6 +659,14 @@ bool ScriptSystem::RemoveScript(Script& script) {
     std::erase_if(scriptKeyList, [entry](const std::unique_ptr<ObjectEntry>& owned) { return owned.get() == entry; });
   }
   return true;
+}
+
+std::uint64_t ScriptSystem::RandomSeedFor(const Script& script, const GameObject& object, std::size_t place) const {
+  std::uint64_t seed = Mix(options.randomSeed, project.GetReferenceName());
+  seed = Mix(seed, static_cast<std::uint64_t>(object.GetIdentifier()));
+  seed = Mix(seed, static_cast<std::uint64_t>(static_cast<std::uint32_t>(script.GetLayerIndex())));
+  seed = Mix(seed, script.ScriptName());
+  return Mix(seed, static_cast<std::uint64_t>(place));
 }
 
 void ScriptSystem::InitializeScript(Script& script) {
@@ -602,7 +710,7 @@ ScriptSystem::ObjectEntry* ScriptSystem::FindObject(const GameObject* object) co
 // --- Clearing ---
 
 void ScriptSystem::Clear() {
-  if (workerPool) workerPool->Wait(waitSeconds);
+  if (workerPool) WaitForWorkers();
   if (!workResolved) project.HoldInstanceRemovals(false);
   Reset();
   ClearAsyncActions();
@@ -612,9 +720,20 @@ void ScriptSystem::Clear() {
 }
 
 void ScriptSystem::Destroy() {
-  Clear();
+  // Also run when a level is torn down after a failed step: what went wrong
+  // has been reported then, and throwing again from here would end the
+  // program.
+  try {
+    Clear();
+  } catch (const std::exception& e) {
+    Debug::LogError(Where("Destroy") + e.what());
+  }
   if (workerPool) {
-    workerPool->Join(waitSeconds);
+    try {
+      workerPool->Join(options.waitSeconds);
+    } catch (const std::exception& e) {
+      Debug::LogError(Where("Destroy") + e.what());
+    }
     workerPool.reset();
   }
   scriptKeyList.clear();
