@@ -150,20 +150,17 @@ TEST_F(ScriptVariableLevel, TheBlueprintListsTheDeclaredVariablesWithTheStoredOv
   EXPECT_EQ(GoalScript(kGoal).GetVariable<float>("speed"), 11.0f);
 }
 
-TEST_F(ScriptVariableLevel, ReachTheScriptsInTheOneWorkerMode) {
-  Install(true);
-  const LevelRunner::Report report = LevelRunner::Play(*project, 0.5f, InputScript());
-  EXPECT_EQ(report.outcome, "running") << report.ToJson();
-  ExpectDocumentValues("awake");
-  ExpectDocumentValues("seen");
-}
-
-TEST_F(ScriptVariableLevel, ReachTheScriptsInTheWorkerMode) {
-  Install(false);
-  const LevelRunner::Report report = LevelRunner::Play(*project, 0.5f, InputScript());
-  EXPECT_EQ(report.outcome, "running") << report.ToJson();
-  ExpectDocumentValues("awake");
-  ExpectDocumentValues("seen");
+TEST_F(ScriptVariableLevel, ReachTheScriptsInTheOneWorkerAndTheWorkerModes) {
+  for (const bool deterministic : {true, false}) {
+    SCOPED_TRACE(deterministic ? "one worker" : "workers");
+    Install(deterministic);
+    const LevelRunner::Report report = LevelRunner::Play(*project, 0.5f, InputScript());
+    EXPECT_EQ(report.outcome, "running") << report.ToJson();
+    ExpectDocumentValues("awake");
+    ExpectDocumentValues("seen");
+    project->Destroy();
+    project.reset();
+  }
 }
 
 TEST_F(ScriptVariableLevel, ReachTheScriptsAgainAfterARestartFromTheCheckpoint) {
