@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Clock.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "support/ScriptLevel.h"
 
@@ -23,6 +24,15 @@ using Clock = std::chrono::steady_clock;
 
 // Far below the script system's 5 s wait, far above the budgets.
 constexpr double kStepBound = 2.0;
+
+// The interpreters' time limits read the engine's clock: these tests need
+// it to run.
+class ScriptBudget : public ::testing::Test {
+protected:
+  ScriptBudget() : wasManual(Platform::Engine::Clock::IsManual()) { Platform::Engine::Clock::UseManualClock(false); }
+  ~ScriptBudget() override { Platform::Engine::Clock::UseManualClock(wasManual); }
+  const bool wasManual;
+};
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -55,7 +65,7 @@ struct HostileLevel {
   std::string source;
 };
 
-TEST(ScriptBudget, HostileScriptsAreStoppedWithinTheirBudgetsInEveryMode) {
+TEST_F(ScriptBudget, HostileScriptsAreStoppedWithinTheirBudgetsInEveryMode) {
   const std::vector<HostileLevel> cases = {
       {"sorting a large table again and again", 4,
        "local t = {} for i = 1, 150000 do t[i] = (i * 7919) % 150000 end\n"
@@ -82,7 +92,7 @@ TEST(ScriptBudget, HostileScriptsAreStoppedWithinTheirBudgetsInEveryMode) {
   }
 }
 
-TEST(ScriptBudget, TheStepBudgetDisablesTheCostliestScriptsFirstAndTheLevelGoesOn) {
+TEST_F(ScriptBudget, TheStepBudgetDisablesTheCostliestScriptsFirstAndTheLevelGoesOn) {
   ScriptLevel level;
   // Each heavy script stays within its own call budget, but together they
   // take far more than a step may.
@@ -117,6 +127,25 @@ TEST(ScriptBudget, TheStepBudgetDisablesTheCostliestScriptsFirstAndTheLevelGoesO
   }
 }
 
+TEST_F(ScriptBudget, ACollisionScriptTouchedByManyObjectsStaysWithinTheStep) {
+  ScriptLevel level;
+  // Each call stays within its own budget; two thousand of them in one
+  // step would take seconds.
+  TestInstance& pad =
+      level.Spawn(1, {"function OnCollision() local n = 0 for i = 1, 300000 do n = n + 1 end end"});
+  std::vector<GameObject*> touching;
+  for (std::uint32_t guid = 2; guid < 2002; ++guid) touching.push_back(&level.Spawn(guid, {}).Object());
+  level.physics->touching[&pad.Object()] = touching;
+  double longest = 0;
+  for (int i = 0; i < 10; ++i) {
+    const auto start = Clock::now();
+    level.Tick();
+    longest = std::max(longest, Seconds(Clock::now() - start));
+  }
+  EXPECT_LT(longest, kStepBound);
+  EXPECT_EQ(LinesWith(level, "ms that the scripts may use in"), 1);
+}
+
 // Every draw of the level's drawing script, in order, as text.
 std::string Draws(LuaSystem::Options options, bool withSeeder) {
   ScriptLevel level(options);
@@ -128,7 +157,7 @@ std::string Draws(LuaSystem::Options options, bool withSeeder) {
   return level.ScriptOf(*level.instances.front()).GetVariable<std::string>("draws").value_or("");
 }
 
-TEST(ScriptBudget, NoScriptSteersAnothersRandomNumbersOnAnyNumberOfWorkers) {
+TEST_F(ScriptBudget, NoScriptSteersAnothersRandomNumbersOnAnyNumberOfWorkers) {
   const std::string alone = Draws(LuaSystem::Deterministic(), false);
   EXPECT_EQ(std::count(alone.begin(), alone.end(), ' '), 10);
   EXPECT_EQ(Draws(LuaSystem::Deterministic(), true), alone);
@@ -168,7 +197,7 @@ const Platform::Lua::HostType<Gate>& GateType() {
   return type;
 }
 
-TEST(ScriptBudget, AStepThatOutlastsItsWaitEndsTheLevelWithItsErrorNotTheProgram) {
+TEST_F(ScriptBudget, AStepThatOutlastsItsWaitEndsTheLevelWithItsErrorNotTheProgram) {
   LuaSystem::Options options = LuaSystem::Deterministic();
   options.waitSeconds = 0.05f;
   Gate gate;

@@ -1,6 +1,7 @@
 #include "simulation/Scripting/Lua/ScriptSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 #include <typeinfo>
@@ -16,7 +17,6 @@
 #include "level/Scene.h"
 #include "level/Scripting/ScriptStateHolder.h"
 #include "level/Systems/ControllerSystem.h"
-#include "platform/engine/Clock.h"
 #include "simulation/Scripting/Lua/PrintableName.h"
 #include "simulation/Scripting/Lua/Script.h"
 #include "simulation/Scripting/ScriptApiTypes.h"
@@ -42,7 +42,9 @@ std::string ObjectName(const DataType::Scripting::Script& script) {
 
 int DefaultWorkerCount() { return std::max(1, Utility::Device::GetProcessorCount() - 1); }
 
-double Now() { return Platform::Engine::Clock::RealtimeSinceStartup(); }
+// The step budget is real work: measured on the real clock also when the
+// engine's clock is driven by hand (fixed frame times, the level runner).
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
   return hash ^ (value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
@@ -180,17 +182,21 @@ void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& ca
 
 void ScriptSystem::ChargeStepTime() {
   if (options.stepBudgetSeconds <= 0) return;
-  bool cut = false;
+  const bool cut = stepCut.load();
   for (const WorkItem& item : scriptQueue) {
-    cut = cut || item.skipped;
     if (!(item.seconds > 0)) continue;
     windowUsed += item.seconds;
     if (ScriptEntry* entry = FindEntry(*item.script)) entry->windowSeconds += item.seconds;
   }
   ++windowSteps;
-  if (!cut && windowSteps < std::max(1, options.budgetWindowSteps)) return;
-  const double allowed = options.stepBudgetSeconds * workerPool->GetWorkerCount() * windowSteps;
-  if (windowUsed > allowed) DisableWorstScripts(windowUsed - allowed, allowed);
+  const int window = std::max(1, options.budgetWindowSteps);
+  if (!cut && windowSteps < window) return;
+  // A step that ran out of time has used the whole window's budget (a first
+  // step of many set-up calls may): it is measured against all of it.
+  const double allowed = options.stepBudgetSeconds * workerPool->GetWorkerCount() * (cut ? window : windowSteps);
+  // Out of time, at least the costliest script goes, whatever the clock's
+  // rounding made of the sums.
+  if (cut || windowUsed > allowed) DisableWorstScripts(std::max(windowUsed - allowed, cut ? 1e-9 : 0.0), allowed);
   windowUsed = 0;
   windowSteps = 0;
   for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
@@ -211,6 +217,8 @@ void ScriptSystem::DisableWorstScripts(double excess, double allowed) {
       }
     }
   }
+  const int window = std::max(1, options.budgetWindowSteps);
+  const std::string steps = std::to_string(window) + (window == 1 ? " step" : " steps");
   std::stable_sort(worstScripts.begin(), worstScripts.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [seconds, entry] : worstScripts) {
@@ -219,8 +227,7 @@ void ScriptSystem::DisableWorstScripts(double excess, double allowed) {
     entry->failed = true;
     Debug::LogWarning(Where("ResolveWork") + "Script \"" + Printable(entry->script->ScriptName()) + "\" on " +
                       ObjectName(*entry->script) + " was disabled: its runs took " + Milliseconds(seconds) +
-                      " ms of the " + Milliseconds(allowed) + " ms that the scripts may use in " +
-                      std::to_string(windowSteps) + " steps.");
+                      " ms of the " + Milliseconds(allowed) + " ms that the scripts may use in " + steps + ".");
   }
 }
 
@@ -439,6 +446,7 @@ void ScriptSystem::ExecuteWork() {
     }
   }
   abandonStep.store(false);
+  stepCut.store(false);
   // A step that has used the budget of a whole window starts no more scripts.
   stepDeadline = options.stepBudgetSeconds > 0
                      ? Now() + options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps)
@@ -462,7 +470,6 @@ void ScriptSystem::WorkerOperation(int index) {
     }
     if (OutOfTime()) {
       // Left for the next step: it changes nothing in this one.
-      item->skipped = true;
       item->result->Copy(*item->snapshot);
       continue;
     }
@@ -472,9 +479,11 @@ void ScriptSystem::WorkerOperation(int index) {
   }
 }
 
-bool ScriptSystem::OutOfTime() const {
+bool ScriptSystem::OutOfTime() {
   if (abandonStep.load(std::memory_order_relaxed)) return true;
-  return stepDeadline > 0 && Now() > stepDeadline;
+  if (stepDeadline <= 0 || Now() <= stepDeadline) return false;
+  stepCut.store(true, std::memory_order_relaxed);
+  return true;
 }
 
 void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
@@ -490,7 +499,12 @@ void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
     if (script.GetNrOfRaycastHits() != 0 && script.HasFunction(Function::ONRAYCAST)) script.RunOnRaycastFunction();
     if (script.HasFunction(Function::UPDATE)) script.RunUpdateFunction();
     if (script.HasFunction(Function::ONCOLLISION)) {
-      for (ObjectStateData* contact : item.contacts) script.RunOnCollisionFunction(*contact);
+      for (ObjectStateData* contact : item.contacts) {
+        // Each contact is a call with its own budget: many of them must not
+        // carry one script past the step's.
+        if (OutOfTime()) break;
+        script.RunOnCollisionFunction(*contact);
+      }
     }
     script.ResetValuePool();
     // A call that failed half-way changes nothing.

@@ -215,8 +215,6 @@ private:
     ObjectStateData* result = nullptr;
     std::span<ObjectStateData* const> contacts;
     bool failed = false;
-    // Not run in this step: the step was out of time.
-    bool skipped = false;
     // Real seconds the run took.
     double seconds = 0;
   };
@@ -260,7 +258,8 @@ private:
 
   // Worker side.
   void WorkerOperation(int worker);
-  bool OutOfTime() const;
+  // The step has failed or used its time: start nothing more.
+  bool OutOfTime();
   void RunScript(WorkerState& state, WorkItem& item);
   WorkerState& CallingWorker(std::string_view operation) const;
 
@@ -300,9 +299,11 @@ private:
   std::mutex queueLock;
   // Set when the wait for the workers failed: they start nothing more.
   std::atomic<bool> abandonStep{false};
-  // Real-clock time after which the workers start no more scripts of the
-  // step (0: none); written before the workers are released.
+  // Real-clock time (steady clock, seconds) after which the workers start
+  // no more scripts of the step (0: none); written before they are released.
   double stepDeadline = 0;
+  // The workers left scripts or contacts of the step for the next one.
+  std::atomic<bool> stepCut{false};
 
   // The step budget's current window.
   double windowUsed = 0;
