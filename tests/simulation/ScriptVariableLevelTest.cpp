@@ -124,6 +124,14 @@ protected:
     return GoalScript(guid).GetVariable<std::string>(global).value_or("nil");
   }
 
+  // Plays for the time; then no step is in flight, so that the scripts are
+  // the test's to read.
+  void Play(float seconds) {
+    const LevelRunner::Report report = LevelRunner::Play(*project, seconds, InputScript());
+    EXPECT_EQ(report.outcome, "running") << report.ToJson();
+    project->GetScriptSystem()->Clear();
+  }
+
   void ExpectDocumentValues(const char* global) {
     EXPECT_EQ(Seen(kGoal, global), "2 blue true 1,2 7") << global;
     EXPECT_EQ(Seen(kSecondGoal, global), "4 blue true 5,6 7") << global;
@@ -154,8 +162,7 @@ TEST_F(ScriptVariableLevel, ReachTheScriptsInTheOneWorkerAndTheWorkerModes) {
   for (const bool deterministic : {true, false}) {
     SCOPED_TRACE(deterministic ? "one worker" : "workers");
     Install(deterministic);
-    const LevelRunner::Report report = LevelRunner::Play(*project, 0.5f, InputScript());
-    EXPECT_EQ(report.outcome, "running") << report.ToJson();
+    Play(0.5f);
     ExpectDocumentValues("awake");
     ExpectDocumentValues("seen");
     project->Destroy();
@@ -168,10 +175,10 @@ TEST_F(ScriptVariableLevel, ReachTheScriptsAgainAfterARestartFromTheCheckpoint) 
     SCOPED_TRACE(deterministic ? "one worker" : "workers");
     Install(deterministic);
     // The goals take a checkpoint in their fifth step.
-    LevelRunner::Play(*project, 0.5f, InputScript());
+    Play(0.5f);
     project->StartGame(false);
     project->RestartGame(false);
-    LevelRunner::Play(*project, 0.2f, InputScript());
+    Play(0.2f);
     ExpectDocumentValues("restart");
     ExpectDocumentValues("seen");
     project->Destroy();
@@ -181,7 +188,7 @@ TEST_F(ScriptVariableLevel, ReachTheScriptsAgainAfterARestartFromTheCheckpoint) 
 
 TEST_F(ScriptVariableLevel, ChunkLocalFunctionsLoadWithoutAnErrorLine) {
   Install(true);
-  LevelRunner::Play(*project, 0.5f, InputScript());
+  Play(0.5f);
   for (const auto& entry : log.Entries()) {
     EXPECT_NE(entry.type, Debug::LogType::Error) << entry.message;
     EXPECT_EQ(entry.message.find("Unsupported cast"), std::string::npos) << entry.message;
