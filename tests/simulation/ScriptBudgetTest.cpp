@@ -169,6 +169,19 @@ TEST_F(ScriptBudget, NoScriptSteersAnothersRandomNumbersOnAnyNumberOfWorkers) {
   EXPECT_NE(Draws(reseeded, false), alone);
 }
 
+TEST_F(ScriptBudget, ChunksDrawNumbersOfTheirObjectsOwnTheSameInEveryRun) {
+  const auto chunkDraws = [] {
+    ScriptLevel level;
+    level.Spawn(1, {"first = math.random()"});
+    level.Spawn(2, {"first = math.random()"});
+    return std::make_pair(ScriptLevel::Number(level.ScriptOf(*level.instances[0]), "first"),
+                          ScriptLevel::Number(level.ScriptOf(*level.instances[1]), "first"));
+  };
+  const auto [one, two] = chunkDraws();
+  EXPECT_NE(one, two);
+  EXPECT_EQ(chunkDraws(), std::make_pair(one, two));
+}
+
 // A host object whose call blocks the worker until the test opens it.
 struct Gate {
   std::mutex lock;

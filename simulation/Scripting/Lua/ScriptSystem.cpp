@@ -18,6 +18,7 @@
 #include "level/Scripting/ScriptStateHolder.h"
 #include "level/Systems/ControllerSystem.h"
 #include "simulation/Scripting/Lua/PrintableName.h"
+#include "simulation/Scripting/Lua/RandomSeed.h"
 #include "simulation/Scripting/Lua/Script.h"
 #include "simulation/Scripting/ScriptApiTypes.h"
 
@@ -45,16 +46,6 @@ int DefaultWorkerCount() { return std::max(1, Utility::Device::GetProcessorCount
 // The step budget is real work: measured on the real clock also when the
 // engine's clock is driven by hand (fixed frame times, the level runner).
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
-  return hash ^ (value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
-}
-
-std::uint64_t Mix(std::uint64_t hash, std::string_view text) {
-  std::uint64_t fnv = 0xCBF29CE484222325ull;
-  for (const char c : text) fnv = (fnv ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-  return Mix(hash, fnv);
-}
 
 std::string Milliseconds(double seconds) { return std::to_string(static_cast<long long>(seconds * 1000 + 0.5)); }
 
@@ -676,11 +667,9 @@ bool ScriptSystem::RemoveScript(Script& script) {
 }
 
 std::uint64_t ScriptSystem::RandomSeedFor(const Script& script, const GameObject& object, std::size_t place) const {
-  std::uint64_t seed = Mix(options.randomSeed, project.GetReferenceName());
-  seed = Mix(seed, static_cast<std::uint64_t>(object.GetIdentifier()));
-  seed = Mix(seed, static_cast<std::uint64_t>(static_cast<std::uint32_t>(script.GetLayerIndex())));
-  seed = Mix(seed, script.ScriptName());
-  return Mix(seed, static_cast<std::uint64_t>(place));
+  return DataType::Scripting::Lua::RandomSeed::For(options.randomSeed, project.GetReferenceName(),
+                                                   object.GetIdentifier(), script.GetLayerIndex(),
+                                                   script.ScriptName(), place);
 }
 
 void ScriptSystem::InitializeScript(Script& script) {
