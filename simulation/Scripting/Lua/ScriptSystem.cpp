@@ -137,7 +137,7 @@ void ScriptSystem::ResolveWork(bool wait) {
   WaitForWorkers([this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
   project.HoldInstanceRemovals(false);
   for (const WorkItem& item : scriptQueue) {
-    if (!item.failed) continue;
+    if (!item.failed || item.script == nullptr) continue;
     if (ScriptEntry* entry = FindEntry(*item.script)) entry->failed = true;
   }
   ChargeStepTime();
@@ -177,6 +177,7 @@ void ScriptSystem::ChargeStepTime() {
   for (const WorkItem& item : scriptQueue) {
     if (!(item.seconds > 0)) continue;
     windowUsed += item.seconds;
+    if (item.script == nullptr) continue;  // left play during the step
     if (ScriptEntry* entry = FindEntry(*item.script)) entry->windowSeconds += item.seconds;
   }
   ++windowSteps;
@@ -657,6 +658,13 @@ bool ScriptSystem::RemoveScript(Script& script) {
       std::find_if(scripts.begin(), scripts.end(), [&script](const ScriptEntry& known) { return known.script == &script; });
   if (found == scripts.end()) return false;
   scripts.erase(found);
+  // The step that ran it is done (leaving waits for it) but not resolved:
+  // what resolving reads of its queue must not reach the script any more.
+  if (!workResolved) {
+    for (WorkItem& item : scriptQueue) {
+      if (item.script == &script) item.script = nullptr;
+    }
+  }
   --scriptCount;
   if (scripts.empty()) {
     objectIndex.erase(object);

@@ -209,6 +209,7 @@ private:
   // A queued script with everything its worker needs, so that the workers
   // read nothing that registration changes while a step is in flight.
   struct WorkItem {
+    // None once the script has left play (after its run).
     Script* script = nullptr;
     Instance* instance = nullptr;
     const ObjectStateData* snapshot = nullptr;
