@@ -247,7 +247,13 @@ bool Blueprint::AddResource(Resource* resource) {
   return true;
 }
 
-void Blueprint::ResourceAdded(Resource&) {}
+void Blueprint::ResourceAdded(Resource& resource) {
+  // The defaults of the behaviour's declared variables, with the stored
+  // overrides that still match one, so that every instance made from this
+  // blueprint hands its scripts their values (and SetVariable finds them).
+  if (resource.GetStorageKey() != typeid(Behavior) || variableInstanceList == nullptr) return;
+  variableInstanceList->LoadVariableInstances(dynamic_cast<Behavior*>(&resource), gameObject.get());
+}
 
 void Blueprint::SetIdleAnimation(Resource* animation) {
   if (idleAnimationHandle && idleAnimationHandle->GetProject() != nullptr) idleAnimationHandle->Remove();

@@ -13,8 +13,9 @@ TSAN_TARGETS=(
   # Instance lookups from the script workers against the main thread's
   # changes to the instance lists.
   tests_level
-  # The script system's workers, with instances leaving and joining play.
-  "tests_simulation:ScriptSystem*"
+  # The script system's workers, with instances leaving and joining play,
+  # and the step budget that stops them.
+  "tests_simulation:ScriptSystem*:ScriptBudget*"
   # The outline simplification jobs of the photo pipeline on the system
   # thread pool, including a job that outlives its wait.
   "tests_photo_pipeline:VertexReduction*"

@@ -223,6 +223,8 @@ void Interpreter::SetPrintHandler(std::function<void(std::string_view)> handler)
   state->printHandler = std::move(handler);
 }
 
+void Interpreter::SeedRandom(std::uint64_t seed) { state->SeedRandom(seed); }
+
 const Limits& Interpreter::GetLimits() const { return state->GetLimits(); }
 void Interpreter::SetLimits(const Limits& limits) { state->SetLimits(limits); }
 std::size_t Interpreter::MemoryInUse() const { return state->MemoryInUse(); }

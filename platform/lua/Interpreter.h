@@ -75,6 +75,10 @@ public:
   // handler printed lines are dropped.
   void SetPrintHandler(std::function<void(std::string_view)> handler);
 
+  // math.random draws from a generator of this interpreter's own, which
+  // starts from seed 0; math.randomseed in the script reseeds it.
+  void SeedRandom(std::uint64_t seed);
+
   const Limits& GetLimits() const;
   void SetLimits(const Limits& limits);
   std::size_t MemoryInUse() const;

@@ -12,8 +12,10 @@ struct Limits {
   // Memory of the whole interpreter, its modules and globals included.
   std::size_t memoryBytes = 8u * 1024u * 1024u;
   // Work of one call into the script: one unit per virtual-machine
-  // instruction, per step of a string pattern match and per 64 bytes
-  // allocated, so that work hidden inside library functions counts too.
+  // instruction, per step of a string pattern match, per 64 bytes
+  // allocated and a few per element that a table or string function moves,
+  // reads or compares, so that work hidden inside library functions counts
+  // too.
   std::uint64_t workBudget = 2'000'000;
   // Second line behind the budget, for single instructions whose cost
   // grows with the data (copying long argument lists): real seconds per

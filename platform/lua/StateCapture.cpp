@@ -67,8 +67,10 @@ void AddValue(CapturedState& state, int index, const Value& value, const std::st
       break;
     default:
       entry["type"] = "unsupported";
+      // Functions (a chunk's local helpers), other tables, host objects and
+      // nil are ordinary captures: kept as unsupported without a word, or
+      // every compile of an ordinary script would log an error.
       entry["value"] = "";
-      if (value.TypeName() != "table") state.errors.push_back("Unsupported cast (" + std::string(value.TypeName()) + ")");
       break;
   }
   entry["functionName"] = functionName;

@@ -22,7 +22,7 @@ class Interpreter;
 
 struct CapturedState {
   nlohmann::ordered_json values = nlohmann::ordered_json::array();
-  // Sentences for the caller's log ("Unsupported cast (function)").
+  // Sentences for the caller's log.
   std::vector<std::string> errors;
 };
 
@@ -31,9 +31,9 @@ public:
   // For every name, in order, that names a global Lua function: every
   // variable it captures, in capture order, whose name is not in the state
   // yet (so the first function that captures a name decides). Booleans,
-  // numbers, strings and vector tables are kept; any other table is
-  // "unsupported" silently, any other value "unsupported" with the error
-  // "Unsupported cast (<type>)".
+  // numbers, strings and vector tables are kept; any other value
+  // (functions, other tables, host objects, nil) is "unsupported", without
+  // an error.
   static CapturedState Capture(Interpreter& interpreter, std::span<const std::string> functionNames);
 
   // Restores the values in order. A value is skipped when its function

@@ -5,6 +5,7 @@
 #include "foundation/support/LogCapture.h"
 #include "level/Scripting/ScriptState.h"
 #include "level/Scripting/ScriptStateHolder.h"
+#include "support/DeclaredVariables.h"
 #include "support/PlayFixture.h"
 
 namespace LevelTest {
@@ -290,13 +291,9 @@ TEST_F(InstanceTest, TheCollectableCheckIsSetOnTheFirstGoalOnly) {
 
   TestBlueprint& goal = project->Create<TestBlueprint>();
   goal.SetName("Standard_Goal");
-  const Json variables = {{"variableList",
-                           Json::array({{{"id", "boolvariable"},
-                                         {"variable", {{"name", "collectableCheck"}, {"value", false}}},
-                                         {"shared", false},
-                                         {"layer", 0},
-                                         {"index", 0}}})}};
-  goal.GetVariableList()->Deserialize(variables, collection, Flag::Edit);
+  // The goal's script declares the variable; the blueprint lists it from there.
+  const Json declared = {{"boolvariable", Json::array({{{"name", "collectableCheck"}, {"value", false}}})}};
+  ASSERT_TRUE(goal.AddResource(&BehaviorDeclaring(*project, declared, collection)));
   Instance* first = Instance::Place(*scene, goal);
   Instance* second = Instance::Place(*scene, goal);
   project->EnableCollectableCheck();

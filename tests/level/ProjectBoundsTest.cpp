@@ -5,6 +5,7 @@
 #include "engine_objects/Texture2D.h"
 #include "engine_objects/Vector4.h"
 #include "level/Tamble.h"
+#include "support/DeclaredVariables.h"
 #include "support/PlayFixture.h"
 
 namespace LevelTest {
@@ -171,13 +172,12 @@ TEST_F(ProjectBoundsTest, NoSceneNoContentAndNoSheetGiveZeroBoundsAtTheOrigin) {
 
 TEST_F(ProjectBoundsTest, FrameIsBuiltOncePlacedAroundTheBoundsAndSetsTheLimits) {
   AddFrameAssets("Advanced", 200, 100);
-  const Json limits = {{"variableInstanceList",
-                        {{"variableList",
-                          {{{"id", "numbervariable"}, {"variable", {{"name", "xLimit"}, {"value", 0}}}, {"shared", false}},
-                           {{"id", "numbervariable"}, {"variable", {{"name", "yLimit"}, {"value", 0}}}, {"shared", false}}}}}}};
-  Instance& player = Put(TAG::Player, 0, 0);
-  // The variables its scripts declare, as a behaviour would give them.
-  player.GetVariableList()->Deserialize(limits["variableInstanceList"], collection, Flag::Edit);
+  // The player's script declares the limits; its blueprint lists them from there.
+  TestBlueprint& playerBlueprint = project->Create<TestBlueprint>();
+  playerBlueprint.SetTag(TAG::Player);
+  const Json declared = {{"numbervariable", Json::array({{{"name", "xLimit"}, {"value", 0}}, {{"name", "yLimit"}, {"value", 0}}})}};
+  ASSERT_TRUE(playerBlueprint.AddResource(&BehaviorDeclaring(*project, declared, collection)));
+  Instance& player = Put(TAG::Player, 0, 0, Json::object(), &playerBlueprint);
   player.GetGameObject()->SetName("Standard_PlatformPlayer_Instance_1");
   scene->SetActive(true);
   const auto center = DataType::Creator::Vector2(0, 0);

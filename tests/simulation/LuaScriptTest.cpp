@@ -201,10 +201,8 @@ TEST_F(LuaScriptTest, StateCapturesTheChunkLocalsOfTheFoundFunctions) {
   EXPECT_EQ(state->Find("position")->vector, (std::array<double, 2>{1, 2}));
   EXPECT_EQ(state->Find("helper")->type, State::Type::Unsupported);
   EXPECT_EQ(state->Find("bag")->type, State::Type::Unsupported);
-  // Recording the start state at compile time logs the function once already.
-  EXPECT_TRUE(Logged(LogType::Error,
-                     {"TambleEngine.DataType.Scripting.Lua.Script.GetScriptState: Unsupported cast (function)"}));
-  EXPECT_FALSE(Logged(LogType::Error, {"Unsupported cast (table)"}));
+  // Captured functions and tables are left unsupported without a word.
+  EXPECT_FALSE(Logged(LogType::Error, {"Unsupported cast"}));
 }
 
 TEST_F(LuaScriptTest, LoadStateRestoresTheLocalsFromTheStoredJson) {

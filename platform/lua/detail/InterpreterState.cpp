@@ -194,6 +194,15 @@ void InterpreterState::RaiseStop() {
   std::abort();  // lua_error does not return
 }
 
+double InterpreterState::NextRandom() {
+  // SplitMix64: every seed gives a full-period sequence of good quality.
+  std::uint64_t z = (randomState += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
 void InterpreterState::ChargeWork(std::uint64_t units) {
   if (stop == Stop::Closed) return;
   if (stop == Stop::None) {

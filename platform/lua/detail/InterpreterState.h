@@ -92,6 +92,10 @@ public:
   // Raises according to a failed outcome.
   [[noreturn]] void Raise(HostOutcome outcome);
 
+  // The interpreter's own generator behind math.random: a number in [0, 1).
+  double NextRandom();
+  void SeedRandom(std::uint64_t seed) { randomState = seed; }
+
   const Limits& GetLimits() const { return limits; }
   void SetLimits(const Limits& value) { limits = value; }
   std::size_t MemoryInUse() const { return memoryInUse; }
@@ -134,6 +138,7 @@ private:
   bool deadlineSet = false;
   int hookCount = 1;
   std::string hostError;
+  std::uint64_t randomState = 0;
 };
 
 // Registry keys (their addresses are the keys).

@@ -7,6 +7,7 @@
 
 #include "platform/lua/ModuleLibrary.h"
 #include "platform/lua/detail/InterpreterState.h"
+#include "platform/lua/detail/LibraryCharges.h"
 #include "platform/lua/detail/PatternMatch.h"
 
 namespace Platform::Lua::detail {
@@ -194,6 +195,11 @@ void OpenSandbox(lua_State* L) {
   SetRaw(L, strings, "dump");
   Wrap(L, strings, "rep", &Rep);
   RegisterPatternFunctions(L, strings);
+  RegisterStringCharges(L, strings);
+  lua_getfield(L, globals, LUA_TABLIBNAME);
+  RegisterTableFunctions(L, -1);
+  lua_getfield(L, globals, LUA_MATHLIBNAME);
+  RegisterRandomFunctions(L, -1);
   lua_settop(L, globals - 1);
 }
 

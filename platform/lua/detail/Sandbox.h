@@ -8,7 +8,9 @@ namespace Platform::Lua::detail {
 // Opens the basic functions (without collectgarbage, dofile, loadfile,
 // load, loadstring and unpack), string (without dump), table, math and
 // bit32, and puts in place the host's print, require, setmetatable,
-// string.rep and pattern functions. Raises on failure (run it protected).
+// string.rep and pattern functions, the library functions charged by size
+// and the interpreter's own random generator. Raises on failure (run it
+// protected).
 void OpenSandbox(lua_State* L);
 
 }  // namespace Platform::Lua::detail

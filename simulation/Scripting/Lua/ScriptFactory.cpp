@@ -1,9 +1,11 @@
 #include "simulation/Scripting/Lua/ScriptFactory.h"
 
 #include "engine_objects/Creator.h"
+#include "engine_objects/GameObject.h"
 #include "level/Scripting/ScriptStateHolder.h"
 #include "platform/lua/ModuleLibrary.h"
 #include "simulation/Scripting/Lua/HostTypes.h"
+#include "simulation/Scripting/Lua/RandomSeed.h"
 #include "simulation/Scripting/Lua/Script.h"
 
 namespace TambleEngine::DataType::Scripting::Lua {
@@ -14,10 +16,13 @@ void ScriptFactory::Register() {
   CastHitDataType();
   Creator::RegisterScripts({
       [](const std::string& name, GameObject& gameObject) -> std::unique_ptr<ObjectScript> {
-        return std::make_unique<Script>(
-            name, &gameObject,
-            std::make_unique<Platform::Lua::Interpreter>(Platform::Lua::Limits(),
-                                                         Platform::Lua::ModuleLibrary::Default()));
+        auto interpreter = std::make_unique<Platform::Lua::Interpreter>(Platform::Lua::Limits(),
+                                                                        Platform::Lua::ModuleLibrary::Default());
+        // Chunks draw at compile time already: objects get numbers of their
+        // own from the start. The script system seeds again, with the level,
+        // when the script joins play.
+        interpreter->SeedRandom(RandomSeed::For(0, "", gameObject.GetIdentifier(), 0, name, 0));
+        return std::make_unique<Script>(name, &gameObject, std::move(interpreter));
       },
       [](const std::string& name, GameObject* gameObject) -> std::unique_ptr<ObjectScript> {
         return std::make_unique<ScriptStateHolder>(name, gameObject);

@@ -1,6 +1,7 @@
 #include "simulation/Scripting/Lua/ScriptSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 #include <typeinfo>
@@ -17,6 +18,7 @@
 #include "level/Scripting/ScriptStateHolder.h"
 #include "level/Systems/ControllerSystem.h"
 #include "simulation/Scripting/Lua/PrintableName.h"
+#include "simulation/Scripting/Lua/RandomSeed.h"
 #include "simulation/Scripting/Lua/Script.h"
 #include "simulation/Scripting/ScriptApiTypes.h"
 
@@ -40,6 +42,12 @@ std::string ObjectName(const DataType::Scripting::Script& script) {
 }
 
 int DefaultWorkerCount() { return std::max(1, Utility::Device::GetProcessorCount() - 1); }
+
+// The step budget is real work: measured on the real clock also when the
+// engine's clock is driven by hand (fixed frame times, the level runner).
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+std::string Milliseconds(double seconds) { return std::to_string(static_cast<long long>(seconds * 1000 + 0.5)); }
 
 }  // namespace
 
@@ -83,7 +91,7 @@ ScriptSystem::~ScriptSystem() {
   // The workers use the members below the pool: stop them first.
   if (!workerPool) return;
   try {
-    workerPool->Join(waitSeconds);
+    workerPool->Join(options.waitSeconds);
   } catch (const std::exception& e) {
     Debug::LogError(Where("~ScriptSystem") + e.what());
   }
@@ -126,16 +134,13 @@ void ScriptSystem::ResolveWork(bool wait) {
   if (workResolved) return;
   if (!wait && !workerPool->Done()) return;
   Sample sample("ResolveWork");
-  workerPool->Wait(waitSeconds, [this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
+  WaitForWorkers([this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
   project.HoldInstanceRemovals(false);
   for (const WorkItem& item : scriptQueue) {
-    if (!item.failed) continue;
-    if (ObjectEntry* entry = FindObject(item.script->GetGameObject())) {
-      for (ScriptEntry& scriptEntry : entry->scripts) {
-        if (scriptEntry.script == item.script) scriptEntry.failed = true;
-      }
-    }
+    if (!item.failed || item.script == nullptr) continue;
+    if (ScriptEntry* entry = FindEntry(*item.script)) entry->failed = true;
   }
+  ChargeStepTime();
   Merge();
   {
     Sample reset("Reset");
@@ -153,6 +158,78 @@ void ScriptSystem::ResolveWork(bool wait) {
   }
   restarted = false;
   workResolved = true;
+}
+
+void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& callback) {
+  try {
+    workerPool->Wait(options.waitSeconds, callback);
+  } catch (...) {
+    // The step has failed: the workers finish the scripts they are running
+    // and start no others, so that clearing the system can wait for them.
+    abandonStep.store(true);
+    throw;
+  }
+}
+
+void ScriptSystem::ChargeStepTime() {
+  if (options.stepBudgetSeconds <= 0) return;
+  const bool cut = stepCut.load();
+  for (const WorkItem& item : scriptQueue) {
+    if (!(item.seconds > 0)) continue;
+    windowUsed += item.seconds;
+    if (item.script == nullptr) continue;  // left play during the step
+    if (ScriptEntry* entry = FindEntry(*item.script)) entry->windowSeconds += item.seconds;
+  }
+  ++windowSteps;
+  const int window = std::max(1, options.budgetWindowSteps);
+  if (!cut && windowSteps < window) return;
+  // A step that ran out of time has used the whole window's budget (a first
+  // step of many set-up calls may): it is measured against all of it.
+  const double allowed = options.stepBudgetSeconds * workerPool->GetWorkerCount() * (cut ? window : windowSteps);
+  // Out of time, at least the costliest script goes, whatever the clock's
+  // rounding made of the sums.
+  if (cut || windowUsed > allowed) DisableWorstScripts(std::max(windowUsed - allowed, cut ? 1e-9 : 0.0), allowed);
+  windowUsed = 0;
+  windowSteps = 0;
+  for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
+    for (ScriptEntry& entry : owned->scripts) entry.windowSeconds = 0;
+  }
+}
+
+void ScriptSystem::DisableWorstScripts(double excess, double allowed) {
+  worstScripts.clear();
+  for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
+    for (ScriptEntry& entry : owned->scripts) {
+      if (!(entry.windowSeconds > 0)) continue;
+      // Stopped already (by its own budget or a failure): its time is dealt with.
+      if (entry.failed || entry.script->IsDisabled()) {
+        excess -= entry.windowSeconds;
+      } else {
+        worstScripts.emplace_back(entry.windowSeconds, &entry);
+      }
+    }
+  }
+  const int window = std::max(1, options.budgetWindowSteps);
+  const std::string steps = std::to_string(window) + (window == 1 ? " step" : " steps");
+  std::stable_sort(worstScripts.begin(), worstScripts.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [seconds, entry] : worstScripts) {
+    if (!(excess > 0)) break;
+    excess -= seconds;
+    entry->failed = true;
+    Debug::LogWarning(Where("ResolveWork") + "Script \"" + Printable(entry->script->ScriptName()) + "\" on " +
+                      ObjectName(*entry->script) + " was disabled: its runs took " + Milliseconds(seconds) +
+                      " ms of the " + Milliseconds(allowed) + " ms that the scripts may use in " + steps + ".");
+  }
+}
+
+ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const Script& script) const {
+  ObjectEntry* entry = FindObject(script.GetGameObject());
+  if (entry == nullptr) return nullptr;
+  for (ScriptEntry& scriptEntry : entry->scripts) {
+    if (scriptEntry.script == &script) return &scriptEntry;
+  }
+  return nullptr;
 }
 
 void ScriptSystem::CalculateObjectStateData(const ObjectStateData& initial, ObjectStateData& delta,
@@ -360,6 +437,12 @@ void ScriptSystem::ExecuteWork() {
       worker.SetOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
     }
   }
+  abandonStep.store(false);
+  stepCut.store(false);
+  // A step that has used the budget of a whole window starts no more scripts.
+  stepDeadline = options.stepBudgetSeconds > 0
+                     ? Now() + options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps)
+                     : 0;
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
   workerPool->RunOperation();
@@ -377,8 +460,22 @@ void ScriptSystem::WorkerOperation(int index) {
       if (queueHead >= scriptQueue.size()) return;
       item = &scriptQueue[queueHead++];
     }
+    if (OutOfTime()) {
+      // Left for the next step: it changes nothing in this one.
+      item->result->Copy(*item->snapshot);
+      continue;
+    }
+    const double start = Now();
     RunScript(state, *item);
+    item->seconds = Now() - start;
   }
+}
+
+bool ScriptSystem::OutOfTime() {
+  if (abandonStep.load(std::memory_order_relaxed)) return true;
+  if (stepDeadline <= 0 || Now() <= stepDeadline) return false;
+  stepCut.store(true, std::memory_order_relaxed);
+  return true;
 }
 
 void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
@@ -394,7 +491,12 @@ void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
     if (script.GetNrOfRaycastHits() != 0 && script.HasFunction(Function::ONRAYCAST)) script.RunOnRaycastFunction();
     if (script.HasFunction(Function::UPDATE)) script.RunUpdateFunction();
     if (script.HasFunction(Function::ONCOLLISION)) {
-      for (ObjectStateData* contact : item.contacts) script.RunOnCollisionFunction(*contact);
+      for (ObjectStateData* contact : item.contacts) {
+        // Each contact is a call with its own budget: many of them must not
+        // carry one script past the step's.
+        if (OutOfTime()) break;
+        script.RunOnCollisionFunction(*contact);
+      }
     }
     script.ResetValuePool();
     // A call that failed half-way changes nothing.
@@ -509,7 +611,7 @@ void ScriptSystem::LeaveStep(Instance& instance, GameObject& object) {
   // the merge list nor anything of an object, only its scripts and their
   // records; those must be done with before they go.
   if (!workResolved && FindObject(&object) != nullptr) {
-    workerPool->Wait(waitSeconds);
+    WaitForWorkers();
     // Marked, not erased: this may run inside one of the actions.
     for (WorkerState& state : workers) {
       for (auto& queued : state.actions) {
@@ -530,6 +632,10 @@ bool ScriptSystem::AddScript(Script& script, Instance& instance) {
     for (const ScriptEntry& known : entry->scripts) {
       if (known.script == &script) return false;
     }
+  }
+  auto* lua = dynamic_cast<LuaScript*>(&script);
+  if (lua != nullptr && !script.IsInitialized()) {
+    lua->GetScript().SeedRandom(RandomSeedFor(script, *object, entry != nullptr ? entry->scripts.size() : 0));
   }
   InitializeScript(script);
   if (entry == nullptr) {
@@ -552,6 +658,13 @@ bool ScriptSystem::RemoveScript(Script& script) {
       std::find_if(scripts.begin(), scripts.end(), [&script](const ScriptEntry& known) { return known.script == &script; });
   if (found == scripts.end()) return false;
   scripts.erase(found);
+  // The step that ran it is done (leaving waits for it) but not resolved:
+  // what resolving reads of its queue must not reach the script any more.
+  if (!workResolved) {
+    for (WorkItem& item : scriptQueue) {
+      if (item.script == &script) item.script = nullptr;
+    }
+  }
   --scriptCount;
   if (scripts.empty()) {
     objectIndex.erase(object);
@@ -559,6 +672,12 @@ bool ScriptSystem::RemoveScript(Script& script) {
     std::erase_if(scriptKeyList, [entry](const std::unique_ptr<ObjectEntry>& owned) { return owned.get() == entry; });
   }
   return true;
+}
+
+std::uint64_t ScriptSystem::RandomSeedFor(const Script& script, const GameObject& object, std::size_t place) const {
+  return DataType::Scripting::Lua::RandomSeed::For(options.randomSeed, project.GetReferenceName(),
+                                                   object.GetIdentifier(), script.GetLayerIndex(),
+                                                   script.ScriptName(), place);
 }
 
 void ScriptSystem::InitializeScript(Script& script) {
@@ -602,7 +721,7 @@ ScriptSystem::ObjectEntry* ScriptSystem::FindObject(const GameObject* object) co
 // --- Clearing ---
 
 void ScriptSystem::Clear() {
-  if (workerPool) workerPool->Wait(waitSeconds);
+  if (workerPool) WaitForWorkers();
   if (!workResolved) project.HoldInstanceRemovals(false);
   Reset();
   ClearAsyncActions();
@@ -612,9 +731,20 @@ void ScriptSystem::Clear() {
 }
 
 void ScriptSystem::Destroy() {
-  Clear();
+  // Also run when a level is torn down after a failed step: what went wrong
+  // has been reported then, and throwing again from here would end the
+  // program.
+  try {
+    Clear();
+  } catch (const std::exception& e) {
+    Debug::LogError(Where("Destroy") + e.what());
+  }
   if (workerPool) {
-    workerPool->Join(waitSeconds);
+    try {
+      workerPool->Join(options.waitSeconds);
+    } catch (const std::exception& e) {
+      Debug::LogError(Where("Destroy") + e.what());
+    }
     workerPool.reset();
   }
   scriptKeyList.clear();

@@ -25,6 +25,7 @@
 // for it) a step's results always land at the end of the launching tick.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -61,18 +62,33 @@ public:
   // step is resolved, with the instance of the script that queued it.
   using AsyncAction = std::function<void(Instance&)>;
 
+  static constexpr float defaultWaitSeconds = 5.0f;
+
   struct Options {
     // 0: the processor count minus one, and at least one.
     int workerCount = 0;
     // The early result pass waits for the workers, so that results land on
     // the same tick in every run (use with one worker for a fixed order).
     bool deterministic = false;
+    // Real seconds of script work that one step may use per worker, on
+    // average over budgetWindowSteps steps. Past it the scripts that used
+    // the most are disabled, worst first, until the rest fits; and a step
+    // that has used the budget of a whole window starts no more scripts
+    // (the rest run in the next step). 0: no bound.
+    double stepBudgetSeconds = 0.015;
+    int budgetWindowSteps = 5;
+    // How long resolving a step waits for the workers before it fails.
+    float waitSeconds = defaultWaitSeconds;
+    // Where the scripts' random numbers start: each interpreter's generator
+    // is seeded from this, the level's name, its object's guid and the
+    // script's place on the object, so a level draws the same numbers in
+    // every run on any number of workers.
+    std::uint64_t randomSeed = 0;
   };
   // One worker whose results always land at the end of the launching tick.
   static Options Deterministic() { return {1, true}; }
 
   static constexpr float stepTime = 0.04f;
-  static constexpr float waitSeconds = 5.0f;
   static constexpr int argumentSlots = 4;
   static constexpr int initialCapacity = 100;
   static constexpr std::string_view className = "TambleEngine.Play.Systems.Lua.ScriptSystem";
@@ -164,8 +180,11 @@ private:
   struct ScriptEntry {
     Script* script = nullptr;
     Instance* instance = nullptr;
-    // Failed outside its own calls: never queued again.
+    // Failed outside its own calls, or disabled for using too much of the
+    // step budget: never queued again.
     bool failed = false;
+    // Real seconds its runs took in the current budget window.
+    double windowSeconds = 0;
     // The step in which the fields below were set.
     std::uint64_t step = 0;
     ObjectStateData* result = nullptr;
@@ -190,12 +209,15 @@ private:
   // A queued script with everything its worker needs, so that the workers
   // read nothing that registration changes while a step is in flight.
   struct WorkItem {
+    // None once the script has left play (after its run).
     Script* script = nullptr;
     Instance* instance = nullptr;
     const ObjectStateData* snapshot = nullptr;
     ObjectStateData* result = nullptr;
     std::span<ObjectStateData* const> contacts;
     bool failed = false;
+    // Real seconds the run took.
+    double seconds = 0;
   };
   struct WorkerState {
     std::thread::id id;
@@ -213,6 +235,15 @@ private:
   void ClearAsyncActions();
   void UpdateSharedValues();
   void TimeoutHandler(std::thread::id id, std::exception_ptr failure);
+  // Waits for the workers; when the wait fails the workers start no more
+  // scripts of the step, and the failure goes on to the caller.
+  void WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& callback = {});
+
+  // The step budget, after every resolved step.
+  void ChargeStepTime();
+  void DisableWorstScripts(double excess, double allowed);
+  ScriptEntry* FindEntry(const Script& script) const;
+  std::uint64_t RandomSeedFor(const Script& script, const GameObject& object, std::size_t place) const;
 
   void LeaveStep(Instance& instance, GameObject& object);
   bool AddScript(Script& script, Instance& instance);
@@ -228,6 +259,8 @@ private:
 
   // Worker side.
   void WorkerOperation(int worker);
+  // The step has failed or used its time: start nothing more.
+  bool OutOfTime();
   void RunScript(WorkerState& state, WorkItem& item);
   WorkerState& CallingWorker(std::string_view operation) const;
 
@@ -265,6 +298,18 @@ private:
   std::vector<WorkItem> scriptQueue;
   std::size_t queueHead = 0;
   std::mutex queueLock;
+  // Set when the wait for the workers failed: they start nothing more.
+  std::atomic<bool> abandonStep{false};
+  // Real-clock time (steady clock, seconds) after which the workers start
+  // no more scripts of the step (0: none); written before they are released.
+  double stepDeadline = 0;
+  // The workers left scripts or contacts of the step for the next one.
+  std::atomic<bool> stepCut{false};
+
+  // The step budget's current window.
+  double windowUsed = 0;
+  int windowSteps = 0;
+  std::vector<std::pair<double, ScriptEntry*>> worstScripts;
   std::vector<GameObject*> touching;
 
   // Delivered broadcasts, shared by the scripts of a step.

@@ -1,7 +1,9 @@
-// Collects what is logged while it lives.
+// Collects what is logged while it lives. Script workers log from their
+// threads at the same time; the entries are read once they are done.
 #pragma once
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ public:
 
   LogCapture() {
     id = TambleEngine::Debug::AddListener([this](std::string_view message, std::string_view, TambleEngine::Debug::LogType type) {
+      const std::lock_guard hold(lock);
       entries.push_back({std::string(message), type});
     });
   }
@@ -42,6 +45,7 @@ public:
 
 private:
   int id = 0;
+  std::mutex lock;
   std::vector<Entry> entries;
 };
 

@@ -83,6 +83,25 @@ std::vector<HostileCase> HostileCases() {
        Status::BudgetExceeded, "work budget"},
       {"backtracking gsub", "string.gsub(string.rep('a', 3000), '.-.-.-b', '')", Status::BudgetExceeded,
        "work budget"},
+      // Library functions that loop in C are charged by size: no call of
+      // them runs past the budget, however large the table.
+      {"sorting a large table again and again",
+       "local t = {} for i = 1, 200000 do t[i] = (i * 7919) % 200000 end while true do table.sort(t) end",
+       Status::BudgetExceeded, "ran past its"},
+      {"sorting with a comparator", "local t = {} for i = 1, 100000 do t[i] = -i end "
+       "while true do table.sort(t, function(a, b) return a > b end) end", Status::BudgetExceeded, "ran past its"},
+      {"inserting at the front of a large table",
+       "local t = {} for i = 1, 100000 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+       Status::BudgetExceeded, "ran past its"},
+      {"a length metamethod that claims a huge table",
+       "local t = setmetatable({}, {__len = function() return 2^30 end}) table.insert(t, 1, 0)",
+       Status::BudgetExceeded, "ran past its"},
+      {"concatenating empty strings", "local t = {} for i = 1, 200000 do t[i] = '' end while true do table.concat(t) end",
+       Status::BudgetExceeded, "ran past its"},
+      {"unpacking a large table", "local t = {} for i = 1, 100000 do t[i] = i end while true do table.unpack(t) end",
+       Status::BudgetExceeded, "ran past its"},
+      {"reading every byte", "local s = string.rep('x', 200000) while true do string.byte(s, 1, -1) end",
+       Status::BudgetExceeded, "ran past its"},
       {"error text with new lines", "error('line one\\n[ERROR] forged line')", Status::RuntimeError,
        "line one [ERROR] forged line"},
       {"error object", "error({})", Status::RuntimeError, "(error object is a table value)"},
@@ -110,6 +129,78 @@ TEST(Sandbox, HostileScriptsAreRefusedOrStoppedAndTheNextScriptRuns) {
     RunOk(*fresh, "total = 1 + 1");
     EXPECT_EQ(LuaTest::Number(*fresh, "total"), 2.0);
   }
+}
+
+TEST(Sandbox, ChargedTableAndStringFunctionsGiveTheLibrarysResults) {
+  auto lua = MakeInterpreter();
+  RunOk(*lua, R"(
+    local function join(t) return table.concat(t, ',') end
+    local numbers = {5, 3, 9, 1, 7, 3, 2, 8}
+    table.sort(numbers)
+    local words = {'pear', 'apple', 'fig', 'banana'}
+    table.sort(words, function(a, b) return a > b end)
+    local Boxed = {__lt = function(a, b) return a.v < b.v end}
+    local boxes = {}
+    for _, v in ipairs({4, 1, 3}) do boxes[#boxes + 1] = setmetatable({v = v}, Boxed) end
+    table.sort(boxes)
+    local empty, one = {}, {1}
+    table.sort(empty) table.sort(one)
+    local shifted = {1, 2, 3}
+    table.insert(shifted, 1, 0) table.insert(shifted, 9) table.insert(shifted, 3, 'x')
+    local removed = table.remove(shifted, 1) .. ' ' .. table.remove(shifted)
+    result = join(numbers) .. ' | ' .. join(words) .. ' | ' .. boxes[1].v .. boxes[2].v .. boxes[3].v .. ' | ' ..
+             #empty .. one[1] .. ' | ' .. join(shifted) .. ' | ' .. removed .. ' | ' ..
+             select('#', table.unpack({1, 2, 3}, 2)) .. ' ' .. table.concat({1, 2, 3, 4}, '-', 2, 3) .. ' | ' ..
+             table.concat({string.byte('abc', -2, -1)}, ',')
+    ok, message = pcall(table.sort, {3, 'a', 1})
+  )");
+  EXPECT_EQ(Text(*lua, "result"), "1,2,3,3,5,7,8,9 | pear,fig,banana,apple | 134 | 01 | 1,x,2,3 | 0 9 | 2 2-3 | 98,99");
+  EXPECT_NE(Text(*lua, "message").find("attempt to compare"), std::string::npos);
+}
+
+TEST(Sandbox, EachInterpreterDrawsFromItsOwnGenerator) {
+  const auto draws = [](Interpreter& lua) {
+    RunOk(lua, "drawn = math.random() .. ' ' .. math.random(6) .. ' ' .. math.random(10, 20)");
+    return Text(lua, "drawn");
+  };
+  auto reference = MakeInterpreter();
+  reference->SeedRandom(5);
+  const std::string first = draws(*reference);
+  const std::string second = draws(*reference);
+  EXPECT_NE(first, second);
+
+  // The same seed gives the same numbers, whatever another script seeds.
+  auto lua = MakeInterpreter();
+  auto meddler = MakeInterpreter();
+  lua->SeedRandom(5);
+  RunOk(*meddler, "math.randomseed(1) x = math.random()");
+  EXPECT_EQ(draws(*lua), first);
+  RunOk(*meddler, "math.randomseed(1)");
+  EXPECT_EQ(draws(*lua), second);
+  // A script's own seed is the host's seed of that number.
+  auto seeded = MakeInterpreter();
+  seeded->SeedRandom(1);
+  EXPECT_EQ(draws(*seeded), [&] {
+    RunOk(*meddler, "math.randomseed(1)");
+    return draws(*meddler);
+  }());
+
+  RunOk(*lua, R"(
+    inRange = true
+    for i = 1, 1000 do
+      local a, b, c = math.random(), math.random(3), math.random(-2, 2)
+      inRange = inRange and a >= 0 and a < 1 and b >= 1 and b <= 3 and b % 1 == 0 and c >= -2 and c <= 2
+    end
+    empty = select(2, pcall(math.random, 0))
+    reversed = select(2, pcall(math.random, 5, 4))
+    many = select(2, pcall(math.random, 1, 2, 3))
+  )");
+  Value inRange;
+  ASSERT_TRUE(lua->GetGlobal("inRange", inRange).Ok());
+  EXPECT_TRUE(inRange.AsBoolean());
+  EXPECT_NE(Text(*lua, "empty").find("interval is empty"), std::string::npos);
+  EXPECT_NE(Text(*lua, "reversed").find("interval is empty"), std::string::npos);
+  EXPECT_NE(Text(*lua, "many").find("wrong number of arguments"), std::string::npos);
 }
 
 TEST(Sandbox, EmptyStringRepeatedBillionsOfTimesIsEmptyAtOnce) {

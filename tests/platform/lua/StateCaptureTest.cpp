@@ -61,7 +61,8 @@ TEST(StateCapture, CapturesEachChunkLocalOnceWithItsFirstFunction) {
     {"index": 0, "type": "unsupported", "value": "", "functionName": "Report", "name": "_ENV"}
   ])");
   EXPECT_EQ(state.values, expected) << state.values.dump(2);
-  EXPECT_EQ(state.errors, std::vector<std::string>{"Unsupported cast (function)"});
+  // A captured local function is the commonest Lua idiom, not an error.
+  EXPECT_TRUE(state.errors.empty());
 }
 
 TEST(StateCapture, RestoreBringsBackLocalsIncludingAVectorTableInPlace) {
