@@ -69,10 +69,12 @@ void Untrack(const Edit::Project* project) {
 // Takes the project's entry out and stops its routines (one of them may be
 // the caller: it ends once its current step returns).
 std::optional<Entry> TakeAndStop(const Edit::Project* project) {
-  Entry* found = Find(project);
-  if (found == nullptr) return std::nullopt;
+  auto& entries = Store().coroutineDict;
+  const auto found =
+      std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.project.get() == project; });
+  if (found == entries.end()) return std::nullopt;
   Entry entry = std::move(*found);
-  Untrack(project);
+  entries.erase(found);
   for (const auto& handle : entry.routines) {
     if (*handle) Utility::Coroutine::StopCoroutine(*handle, false);
   }
