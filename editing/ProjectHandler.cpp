@@ -252,12 +252,18 @@ void ProjectHandler::Coroutines::RunRoutine(const ProjectPtr& project, Routine r
   auto self = std::make_shared<RoutineHandle>();
   const RoutineHandle started = Utility::Coroutine::SafeStartCoroutine(
       Tracked(Guarded(std::move(routine), project.get()), project.get(), self), false, true);
+  if (!started) {
+    // No routine host: the load would never end.
+    FailLoad(project.get(), "The load routine could not be started.");
+    return;
+  }
   Entry* entry = Find(project.get());
-  if (started.IsRunning() && entry != nullptr) {
+  if (entry == nullptr) return;
+  if (started.IsRunning()) {
     *self = started;
     entry->routines.push_back(self);
-  } else if (entry != nullptr && entry->routines.empty() && !started.IsRunning()) {
-    // Ended (or could not start) within the call.
+  } else if (entry->routines.empty()) {
+    // Ended within the call.
     Untrack(project.get());
   }
 }

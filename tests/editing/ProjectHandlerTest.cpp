@@ -414,3 +414,44 @@ TEST_F(ProjectHandlerTest, ABrokenShippedProjectEndsTheLoadThatMergesIt) {
     EXPECT_EQ(LeftoverFiles(), std::vector<std::string>{});
   }
 }
+
+TEST_F(ProjectHandlerTest, AStoredProjectIsFetchedWithItsRecordAndLoaded) {
+  using PathType = ProjectHandler::PathType;
+  const std::string root = TambleEngine::GraphicalInterface::Editor::ProjectFileManager::ownFilesDirectoryPath;
+  ProjectPtr project;
+  Finished missing;
+  LogCapture log;
+  EXPECT_FALSE(ProjectHandler::FetchAndLoadProject(project, "B5", true, missing.Callback(), PathType::PERSISTENT, root));
+  EXPECT_EQ(project, nullptr);
+  EXPECT_TRUE(log.Contains(std::string(ProjectHandler::className) +
+                               ": Tried loading a project, but the given project meta data didn't exist.",
+                           LogType::Error));
+
+  const Saved saved = UsesThePlayer();
+  const std::string files = folder.Path("data") + "/" + root;
+  TestSupport::TempFolder::WriteAll(files + "/ProjectMetaDirectory/B5.json", R"({"referenceName": "B5", "name": "Hill"})");
+  TestSupport::TempFolder::WriteAll(files + "/ProjectMetaDirectory/B5.Binary", "");
+  TestSupport::TempFolder::WriteAll(files + "/ProjectDirectory/B5.json", saved.json);
+  TestSupport::TempFolder::WriteAll(files + "/ProjectDirectory/B5.Binary", std::string(saved.bytes.begin(), saved.bytes.end()));
+  Finished finished;
+  ASSERT_TRUE(ProjectHandler::FetchAndLoadProject(project, "B5", true, finished.Callback(), PathType::PERSISTENT, root));
+  ASSERT_NE(project, nullptr);
+  ASSERT_NE(project->GetProjectMetaData(false), nullptr);
+  EXPECT_EQ(project->GetReferenceName(), "B5");
+  RunUntil(finished);
+  EXPECT_FALSE(missing.called);
+  ASSERT_EQ(finished.project, project);
+  EXPECT_TRUE(HasStandardAssets(*project));
+  project->Destroy();
+}
+
+TEST_F(ProjectHandlerTest, ALoadLeavesAScreenThatWasShowingBeforeInPlace) {
+  screens->showing = true;
+  Finished finished;
+  ProjectPtr project = Load(UsesThePlayer(), finished);
+  RunUntil(finished);
+  ASSERT_TRUE(finished.project);
+  EXPECT_EQ(screens->ended, 0);
+  EXPECT_TRUE(screens->showing);
+  project->Destroy();
+}
