@@ -146,14 +146,17 @@ int CountResources(const Json& resources) {
   return count;
 }
 
-// Destroys a merge source that is still alive when the merge ends early.
+// Destroys a merge source that is still alive when the merge ends early,
+// after stopping its own load if that still runs.
 struct SourceEnd {
   ProjectPtr project;
   SourceEnd() = default;
   SourceEnd(const SourceEnd&) = delete;
   SourceEnd& operator=(const SourceEnd&) = delete;
   ~SourceEnd() {
-    if (project) DestroyWithoutRecycling(*project);
+    if (!project) return;
+    TakeAndStop(project.get());
+    DestroyWithoutRecycling(*project);
   }
 };
 
@@ -360,13 +363,19 @@ void ProjectHandler::StopAllProjectCoroutines() {
 }
 
 void ProjectHandler::RecycleStandardAssets(Edit::Project& project) {
-  ProjectPtr kept = project.weak_from_this().lock();
-  if (!kept) {
-    Debug::LogError(std::string(className) + ".RecycleStandardAssets: Only a project the store shares can be kept.");
+  // A project still loading holds placeholders where the standard assets
+  // belong, and one nobody shares cannot be kept: neither becomes a source,
+  // both are released at once so that nothing is left half kept.
+  if (Find(&project) != nullptr) {
+    TakeAndStop(&project);
+    DestroyWithoutRecycling(project);
     return;
   }
-  if (Find(&project) != nullptr) {
-    // Half loaded: not a source.
+  ProjectPtr kept = project.weak_from_this().lock();
+  if (!kept) {
+    Debug::LogWarning(std::string(className) +
+                      ".RecycleStandardAssets: Only a shared project can be kept for reuse; it is destroyed.");
+    DestroyWithoutRecycling(project);
     return;
   }
   if (auto scenes = project.GetAllResources<Play::Scene>(); !scenes.empty()) {

@@ -136,6 +136,15 @@ protected:
     return project;
   }
 
+  // One frame into the document's load, or on until the shipped project
+  // loads beside it for the merge (a second live project).
+  static void IntoTheLoad(bool untilTheMerge) {
+    Frames(1);
+    for (int i = 0; untilTheMerge && i < 100 && Play::Project::ProjectCounter() < 2; ++i) Frames(1);
+    ASSERT_EQ(Play::Project::ProjectCounter(), untilTheMerge ? 2u : 1u);
+    ASSERT_TRUE(ProjectHandler::LoadingProject());
+  }
+
   // Frames until the callback ran (bounded).
   static void RunUntil(const Finished& finished, int limit = 400) {
     for (int i = 0; i < limit && !finished.called; ++i) Frames(1);
@@ -304,11 +313,11 @@ TEST_F(ProjectHandlerTest, ARecycledProjectIsTheNextSourceAndServesOneMergeOnly)
 
 TEST_F(ProjectHandlerTest, AStoppedLoadIsNeverRecycledAndTheNextLoadReadsTheShippedProject) {
   // Stopped while its document loads, and while the shipped project loads for its merge.
-  for (int frames : {1, 8}) {
-    SCOPED_TRACE(frames);
+  for (bool untilTheMerge : {false, true}) {
+    SCOPED_TRACE(untilTheMerge);
     Finished stopped;
     ProjectPtr project = Load(Drawings(6), stopped);
-    for (int i = 0; i < frames && !stopped.called; ++i) Frames(1);
+    IntoTheLoad(untilTheMerge);
     ASSERT_FALSE(stopped.called);
     ProjectHandler::StopAllProjectCoroutines();
     Frames(2);
@@ -454,4 +463,32 @@ TEST_F(ProjectHandlerTest, ALoadLeavesAScreenThatWasShowingBeforeInPlace) {
   EXPECT_EQ(screens->ended, 0);
   EXPECT_TRUE(screens->showing);
   project->Destroy();
+}
+
+TEST_F(ProjectHandlerTest, AProjectRecycledBeforeItsLoadEndedIsNotKept) {
+  // While its document loads, and while the shipped project loads for its merge.
+  for (bool untilTheMerge : {false, true}) {
+    SCOPED_TRACE(untilTheMerge);
+    LogCapture log;
+    Finished finished;
+    ProjectPtr project = Load(Drawings(6), finished);
+    IntoTheLoad(untilTheMerge);
+    ASSERT_FALSE(finished.called);
+    project->Destroy(true);
+    EXPECT_FALSE(ProjectHandler::LoadingProject()) << "nothing goes on loading for it";
+    Frames(4);
+    EXPECT_FALSE(finished.called);
+    EXPECT_TRUE(project->IsDestroyed());
+    EXPECT_FALSE(ProjectHandler::HoldsRecycledProject());
+    EXPECT_FALSE(ProjectHandler::LoadingProject());
+    EXPECT_EQ(Play::Project::ProjectCounter(), 0u) << "the shipped project loading for it went too";
+    EXPECT_EQ(LeftoverFiles(), std::vector<std::string>{});
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+  }
+
+  // Nor is a project the store does not share; it is released at once.
+  Edit::Project alone(false);
+  alone.Destroy(true);
+  EXPECT_TRUE(alone.IsDestroyed());
+  EXPECT_FALSE(ProjectHandler::HoldsRecycledProject());
 }
