@@ -145,6 +145,18 @@ protected:
     ASSERT_TRUE(ProjectHandler::LoadingProject());
   }
 
+  // Loads to its end and expects the load to have ended cleanly with no project.
+  void ExpectRefused(const Saved& saved) {
+    Finished finished;
+    ProjectPtr project = Load(saved, finished);
+    RunUntil(finished);
+    ASSERT_TRUE(finished.called);
+    EXPECT_EQ(finished.project, nullptr);
+    EXPECT_TRUE(project->IsDestroyed());
+    EXPECT_FALSE(ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
+    EXPECT_FALSE(ProjectHandler::LoadingProject());
+  }
+
   // Frames until the callback ran (bounded).
   static void RunUntil(const Finished& finished, int limit = 400) {
     for (int i = 0; i < limit && !finished.called; ++i) Frames(1);
@@ -303,12 +315,7 @@ TEST_F(ProjectHandlerTest, ARecycledProjectIsTheNextSourceAndServesOneMergeOnly)
   project->Destroy();
 
   // The next load reads the shipped project again, and finds it gone.
-  Finished third;
-  ProjectPtr failing = Load(UsesThePlayer(), third);
-  RunUntil(third);
-  EXPECT_TRUE(third.called);
-  EXPECT_EQ(third.project, nullptr);
-  EXPECT_TRUE(failing->IsDestroyed());
+  ExpectRefused(UsesThePlayer());
 }
 
 TEST_F(ProjectHandlerTest, AStoppedLoadIsNeverRecycledAndTheNextLoadReadsTheShippedProject) {
@@ -370,13 +377,7 @@ TEST_F(ProjectHandlerTest, AMalformedDownloadEndsOnlyItsOwnLoad) {
     LogCapture log;
     screens->showing = false;  // so that this load begins the screen it shows
     const int endedBefore = screens->ended;
-    Finished finished;
-    ProjectPtr project = Load({c.json, c.bytes}, finished);
-    RunUntil(finished);
-    ASSERT_TRUE(finished.called);
-    EXPECT_EQ(finished.project, nullptr);
-    EXPECT_TRUE(project->IsDestroyed());
-    EXPECT_FALSE(ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
+    ExpectRefused({c.json, c.bytes});
     int lines = 0;
     for (const auto& entry : log.Entries()) {
       if (entry.message.starts_with(std::string(ProjectHandler::className) +
@@ -410,15 +411,7 @@ TEST_F(ProjectHandlerTest, ABrokenShippedProjectEndsTheLoadThatMergesIt) {
   for (const char* text : {"{\"resourceDict\": ", "[]"}) {
     SCOPED_TRACE(text);
     std::ofstream(folder.Path("assets/standardassets") + "/standard_json.txt", std::ios::trunc) << text;
-    LogCapture log;
-    Finished finished;
-    ProjectPtr project = Load(UsesThePlayer(), finished);
-    RunUntil(finished);
-    ASSERT_TRUE(finished.called);
-    EXPECT_EQ(finished.project, nullptr);
-    EXPECT_TRUE(project->IsDestroyed());
-    EXPECT_FALSE(ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
-    EXPECT_FALSE(ProjectHandler::LoadingProject());
+    ExpectRefused(UsesThePlayer());
     EXPECT_EQ(Play::Project::ProjectCounter(), 0u);
     EXPECT_EQ(LeftoverFiles(), std::vector<std::string>{});
   }
