@@ -90,6 +90,11 @@ public:
 protected:
   // Hands the recycled project to the project store.
   void RecycleStandardAssets() override;
+
+private:
+  // Raises the resource counter above every number in use; throws
+  // Play::LevelFormatError when no number is left.
+  void KeepCounterAboveNumbersInUse();
 };
 
 // Adds the edit-time resource classes to the resource tables; the project

@@ -221,8 +221,8 @@ Routine MergeIE(ProjectPtr project, FinishedCallback finished, std::string ident
     co_await Platform::Engine::Until(ended);
     if (!**loaded) throw Play::LevelFormatError("The standard assets \"" + identifier + "\" could not be loaded.");
   }
+  // The guard keeps the source until the merge has destroyed it.
   Routine merging = project->ReplaceAssetIE(source.project, identifier);
-  source.project.reset();
   co_await std::move(merging);
 
   Routine initializing = project->InitializeResourcesIE();

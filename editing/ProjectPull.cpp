@@ -12,6 +12,7 @@
 #include "foundation/Profiler.h"
 #include "level/Blueprint.h"
 #include "level/Instance.h"
+#include "level/LevelFormatError.h"
 #include "level/ParticleSystem.h"
 #include "level/Scene.h"
 #include "level/ScriptData.h"
@@ -114,6 +115,7 @@ void Project::Pull(const std::vector<Play::Resource*>& resources) {
 
 void Project::Pull(const ResourceMap& resources) {
   Profiler::BeginSample("Pull");
+  KeepCounterAboveNumbersInUse();
   // The caller's map may be one of the source's own views: walk a copy.
   const ResourceMap copy = resources;
   NumberMap numbers;
@@ -182,6 +184,27 @@ void Project::Pull(const ResourceMap& resources) {
       effect->SetParent(*GetGameObject());
     }
   }
+}
+
+void Project::KeepCounterAboveNumbersInUse() {
+  // A document from another player may store a counter below the numbers
+  // its resources carry; pulled resources would then share numbers with
+  // them, and the merge would take a placeholder for the newer resource.
+  std::uint32_t highest = 0;
+  bool any = false;
+  for (const Play::Resource* resource : GetAllResources()) {
+    if (resource->GetResourceNumber() == Reference::noResource) continue;
+    highest = std::max(highest, resource->GetResourceNumber());
+    any = true;
+  }
+  if (!any || GetResourceNrCounter() > highest) return;
+  if (highest >= Reference::noResource - 1) {
+    throw Play::LevelFormatError(std::string(projectClassName) + ".Pull: No resource numbers are left.");
+  }
+  Debug::LogWarning(std::string(projectClassName) + ".Pull: The resource counter " +
+                    std::to_string(GetResourceNrCounter()) + " lay below the numbers in use; it is now " +
+                    std::to_string(highest + 1) + ".");
+  SetResourceNrCounter(highest + 1);
 }
 
 bool Project::ReplaceResource(Play::Resource& oldResource, Play::Resource& newResource, Key key) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine_objects/GameObject.h"
 #include "foundation/support/LogCapture.h"
 #include "level/Dummy.h"
@@ -268,4 +270,34 @@ TEST_F(PullTest, APullRenumbersObjectsAndMapsReferencesThroughTheNumberMap) {
   EXPECT_EQ(user.own->GetGameObject()->GetParent(), project.GetGameObject());
   source.Destroy();
   project.Destroy();
+}
+
+TEST_F(PullTest, AStoredCounterBelowTheNumbersInUseDoesNotLetThePlaceholderWin) {
+  StandardUser user;
+  Saved stored = SaveLevel(*user.project, Flag::Edit | Flag::NoStandardAssets);
+  const Saved full = SaveLevel(*user.project, Flag::Edit);
+  user.project->Destroy();
+  Json document = Json::parse(stored.json);
+  document["resourceNrCounter"] = 0;
+  stored.json = document.dump();
+  std::shared_ptr<Edit::Project> project = Read(stored);
+  const std::uint32_t targetNumber =
+      project->FindResourceByName(typeid(Play::Tamble), "Standard_Target")->GetResourceNumber();
+
+  LogCapture log;
+  Merge(*project, Read(full));
+
+  auto* target = project->FindResourceByName<Play::Tamble>("Standard_Target");
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetResourceNumber(), targetNumber);
+  std::vector<std::uint32_t> numbers;
+  for (const Resource* resource : project->GetAllResources()) {
+    EXPECT_FALSE(resource->IsDummy()) << resource->GetName();
+    EXPECT_LT(resource->GetResourceNumber(), project->GetResourceNrCounter());
+    numbers.push_back(resource->GetResourceNumber());
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << "no number twice";
+  EXPECT_EQ(log.Count(LogType::Warning), 1u);
+  project->Destroy();
 }
