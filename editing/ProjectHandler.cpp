@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "editing/Project.h"
@@ -97,6 +98,23 @@ void FailLoad(const Edit::Project* project, const std::string& reason) {
   if (entry->failed) entry->failed(nullptr);
 }
 
+// What a finished callback throws is the game's fault, not the document's:
+// it takes the fatal path instead of failing the load that already ended.
+class CallbackFault : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+void CallBack(const FinishedCallback& finished, const ProjectPtr& project) {
+  try {
+    finished(project);
+  } catch (const CallbackFault&) {
+    throw;
+  } catch (const std::exception& failure) {
+    throw CallbackFault(std::string(ProjectHandler::className) + ": A finished callback threw: " + failure.what());
+  }
+}
+
 // Runs the routine and turns what it throws into the end of its project's
 // load: a document from another player must not become a fatal error.
 Routine Guarded(Routine routine, const Edit::Project* project) {
@@ -104,6 +122,8 @@ Routine Guarded(Routine routine, const Edit::Project* project) {
   try {
     co_await std::move(routine);
     co_return;
+  } catch (const CallbackFault&) {
+    throw;
   } catch (const std::exception& failure) {
     reason = failure.what();
   } catch (...) {
@@ -197,7 +217,7 @@ Routine LoadIE(ProjectPtr project, Json json, std::unique_ptr<BinaryCollection> 
   collection.reset();
   if (!screenShowing) Manager::EndLoading(Manager::EndLoadingType::ONLYOVERRIDEABLE);
   if (Entry* entry = Find(project.get())) entry->ownsLoadingScreen = false;
-  finished(project);
+  CallBack(finished, project);
 }
 
 Routine MergeIE(ProjectPtr project, FinishedCallback finished, std::string identifier) {
@@ -227,7 +247,7 @@ Routine MergeIE(ProjectPtr project, FinishedCallback finished, std::string ident
 
   Routine initializing = project->InitializeResourcesIE();
   co_await std::move(initializing);
-  finished(project);
+  CallBack(finished, project);
 }
 
 void LogLoadTime() {

@@ -485,3 +485,36 @@ TEST_F(ProjectHandlerTest, AProjectRecycledBeforeItsLoadEndedIsNotKept) {
   EXPECT_TRUE(alone.IsDestroyed());
   EXPECT_FALSE(ProjectHandler::HoldsRecycledProject());
 }
+
+TEST_F(ProjectHandlerTest, AFinishedCallbackThatThrowsIsAFaultOfTheGameNotOfTheDocument) {
+  int calls = 0;
+  auto project = std::make_shared<Edit::Project>(true);
+  const Saved saved = UsesThePlayer();
+  ProjectHandler::LoadProject(project, "level", Json::parse(saved.json), Store(saved.bytes), true, true,
+                              [&](ProjectPtr) {
+                                ++calls;
+                                throw std::runtime_error("the caller's own fault");
+                              });
+  for (int i = 0; i < 400 && calls == 0; ++i) Frames(1);
+  Frames(2);
+  EXPECT_EQ(calls, 1) << "told once, not once more as a failed load";
+  EXPECT_TRUE(ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
+  EXPECT_FALSE(project->IsDestroyed());
+  project->Destroy();
+}
+
+TEST_F(ProjectHandlerTest, UsedResourcesOfAnyShapeDoNotStopTheMerge) {
+  for (const char* used : {R"(["Standard_PlatformPlayer", 5])", "5", R"({"a": 1})"}) {
+    SCOPED_TRACE(used);
+    Saved saved = UsesThePlayer();
+    Json document = Json::parse(saved.json);
+    document["usedResources"] = Json::parse(used);
+    saved.json = document.dump();
+    Finished finished;
+    ProjectPtr project = Load(saved, finished);
+    RunUntil(finished);
+    ASSERT_TRUE(finished.project);
+    EXPECT_TRUE(HasStandardAssets(*project)) << "every standard asset, whatever the list names";
+    project->Destroy();
+  }
+}
