@@ -187,7 +187,8 @@ Routine LoadIE(ProjectPtr project, Json json, std::unique_ptr<BinaryCollection> 
   if (Entry* entry = Find(project.get()); entry != nullptr && !screenShowing) entry->ownsLoadingScreen = true;
   Manager::BeginLoading(ProjectHandler::loadingText, Manager::LoadingType::FULLSCREEN, true, 0.0f, true);
 
-  Play::LevelDocument::RequireObject(json, std::string(ProjectHandler::className) + ".InitProject", "The project document");
+  Play::LevelDocument::RequireObject(json, std::string(ProjectHandler::className) + ".InitProject",
+                                     "The project document");
   static const Json noResources = Json::object();
   const auto tables = json.find("resourceDict");
   const Json& resources = tables != json.end() ? *tables : noResources;
@@ -235,8 +236,9 @@ Routine MergeIE(ProjectPtr project, FinishedCallback finished, std::string ident
     source.project = std::make_shared<Edit::Project>(false);
     auto loaded = std::make_shared<std::optional<ProjectPtr>>();
     Track(source.project).failed = [loaded](ProjectPtr) { *loaded = ProjectPtr(); };
-    ProjectHandler::Coroutines::InitProject(source.project, identifier, std::move(json), std::move(collection),
-                                            [loaded](ProjectPtr done) { *loaded = std::move(done); }, true);
+    ProjectHandler::Coroutines::InitProject(
+        source.project, identifier, std::move(json), std::move(collection),
+        [loaded](ProjectPtr done) { *loaded = std::move(done); }, true);
     const auto ended = [loaded] { return loaded->has_value(); };
     co_await Platform::Engine::Until(ended);
     if (!**loaded) throw Play::LevelFormatError("The standard assets \"" + identifier + "\" could not be loaded.");
@@ -251,7 +253,8 @@ Routine MergeIE(ProjectPtr project, FinishedCallback finished, std::string ident
 }
 
 void LogLoadTime() {
-  Debug::Log("Load project time: " + std::to_string(Diagnostics::GetStopwatchTime(ProjectHandler::loadStopwatch, false)));
+  Debug::Log("Load project time: " +
+             std::to_string(Diagnostics::GetStopwatchTime(ProjectHandler::loadStopwatch, false)));
 }
 
 // The names under "usedResources"; anything else there is left out.
@@ -294,7 +297,8 @@ void ProjectHandler::Coroutines::RunRoutine(const ProjectPtr& project, Routine r
 void ProjectHandler::Coroutines::InitProject(const ProjectPtr& project, const std::string&, Json json,
                                              std::unique_ptr<BinaryCollection> collection, FinishedCallback finished,
                                              bool initializeResources) {
-  RunRoutine(project, LoadIE(project, std::move(json), std::move(collection), std::move(finished), initializeResources));
+  RunRoutine(project,
+             LoadIE(project, std::move(json), std::move(collection), std::move(finished), initializeResources));
 }
 
 void ProjectHandler::Coroutines::ReplaceAssets(const ProjectPtr& project, FinishedCallback finished,
@@ -313,7 +317,8 @@ bool ProjectHandler::FetchAndLoadProject(ProjectPtr& project, const std::string&
   std::shared_ptr<ProjectMetaData> metaData;
   ProjectFileManager::LoadProjectMetaData(referenceName, metaData, pathType, directoryName);
   if (!metaData) {
-    Debug::LogError(std::string(className) + ": Tried loading a project, but the given project meta data didn't exist.");
+    Debug::LogError(std::string(className) +
+                    ": Tried loading a project, but the given project meta data didn't exist.");
     return false;
   }
   Json json;

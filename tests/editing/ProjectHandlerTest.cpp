@@ -4,8 +4,8 @@
 // other players that must end only their own load.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -122,8 +122,8 @@ protected:
   std::unique_ptr<BinaryCollection> Store(const Bytes& bytes) {
     const std::string path = folder.Path("blobs") + "/level" + std::to_string(stores++) + ".bin";
     fs::create_directories(folder.Path("blobs"));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return std::make_unique<BinaryCollectionStream>(path, true, Utility::FUtility::FileMode::Open,
                                                     Utility::FUtility::FileAccess::ReadWrite);
   }
@@ -423,7 +423,8 @@ TEST_F(ProjectHandlerTest, AStoredProjectIsFetchedWithItsRecordAndLoaded) {
   ProjectPtr project;
   Finished missing;
   LogCapture log;
-  EXPECT_FALSE(ProjectHandler::FetchAndLoadProject(project, "B5", true, missing.Callback(), PathType::PERSISTENT, root));
+  EXPECT_FALSE(
+      ProjectHandler::FetchAndLoadProject(project, "B5", true, missing.Callback(), PathType::PERSISTENT, root));
   EXPECT_EQ(project, nullptr);
   EXPECT_TRUE(log.Contains(std::string(ProjectHandler::className) +
                                ": Tried loading a project, but the given project meta data didn't exist.",
@@ -431,12 +432,15 @@ TEST_F(ProjectHandlerTest, AStoredProjectIsFetchedWithItsRecordAndLoaded) {
 
   const Saved saved = UsesThePlayer();
   const std::string files = folder.Path("data") + "/" + root;
-  TestSupport::TempFolder::WriteAll(files + "/ProjectMetaDirectory/B5.json", R"({"referenceName": "B5", "name": "Hill"})");
+  TestSupport::TempFolder::WriteAll(files + "/ProjectMetaDirectory/B5.json",
+                                    R"({"referenceName": "B5", "name": "Hill"})");
   TestSupport::TempFolder::WriteAll(files + "/ProjectMetaDirectory/B5.Binary", "");
   TestSupport::TempFolder::WriteAll(files + "/ProjectDirectory/B5.json", saved.json);
-  TestSupport::TempFolder::WriteAll(files + "/ProjectDirectory/B5.Binary", std::string(saved.bytes.begin(), saved.bytes.end()));
+  TestSupport::TempFolder::WriteAll(files + "/ProjectDirectory/B5.Binary",
+                                    std::string(saved.bytes.begin(), saved.bytes.end()));
   Finished finished;
-  ASSERT_TRUE(ProjectHandler::FetchAndLoadProject(project, "B5", true, finished.Callback(), PathType::PERSISTENT, root));
+  ASSERT_TRUE(
+      ProjectHandler::FetchAndLoadProject(project, "B5", true, finished.Callback(), PathType::PERSISTENT, root));
   ASSERT_NE(project, nullptr);
   ASSERT_NE(project->GetProjectMetaData(false), nullptr);
   EXPECT_EQ(project->GetReferenceName(), "B5");

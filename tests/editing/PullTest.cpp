@@ -24,7 +24,9 @@ constexpr std::uint32_t none = Reference::noResource;
 struct ChangeCounter {
   int changes = 0;
   void Changed(Resource::Key) { ++changes; }
-  void Follow(Resource& resource) { resource.AddSubscriber(Resource::OnChangeDelegate::Of<&ChangeCounter::Changed>(*this)); }
+  void Follow(Resource& resource) {
+    resource.AddSubscriber(Resource::OnChangeDelegate::Of<&ChangeCounter::Changed>(*this));
+  }
 };
 
 // Gives the list one own reference value "target" (not shared with the script).
@@ -177,7 +179,8 @@ TEST_F(PullTest, MergeIntoANewProjectAnnouncesEveryAssetButScriptData) {
   EXPECT_EQ(drawing.changes, 1);
   EXPECT_EQ(script.changes, 0);
   auto* pulledScript = project.FindResourceByName<Play::ScriptData>("Standard_Script");
-  EXPECT_EQ(DeclaredReference(*pulledScript), project.FindResourceByName<Play::Tamble>("Standard_Target")->GetResourceNumber());
+  EXPECT_EQ(DeclaredReference(*pulledScript),
+            project.FindResourceByName<Play::Tamble>("Standard_Target")->GetResourceNumber());
   project.Destroy();
 }
 
