@@ -51,7 +51,9 @@ public:
   // Starts the load of an empty edit project from its document and byte
   // store, which the load owns and destroys at its end. With onlyUsed the
   // document's "usedResources" are handed to the merge, which takes every
-  // standard asset all the same. The project name is not used.
+  // standard asset all the same. The project name is not used. A document
+  // refused in the load's first step is reported (callback with no project)
+  // before the call returns.
   static bool LoadProject(const ProjectPtr& project, const std::string& projectName, Json json,
                           std::unique_ptr<BinaryCollection> collection, bool includeStandardAssets, bool onlyUsed,
                           FinishedCallback finished);
