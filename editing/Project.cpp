@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "editing/ProjectHandler.h"
 #include "foundation/JUtility.h"
 #include "level/Blueprint.h"
 #include "level/IResourceReferencer.h"
@@ -220,6 +221,8 @@ std::vector<DataType::GameObject*> Project::GetGameObjectsInResourceDict(const R
   std::erase(objects, nullptr);
   return objects;
 }
+
+void Project::RecycleStandardAssets() { GraphicalInterface::Editor::ProjectHandler::RecycleStandardAssets(*this); }
 
 std::vector<std::string> Project::GetResourceNames() const {
   std::vector<std::string> names;

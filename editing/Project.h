@@ -14,10 +14,11 @@
 
 #include "editing/UsageDictionary.h"
 #include "level/Project.h"
+#include "platform/engine/Routine.h"
 
 namespace TambleEngine::Edit {
 
-class Project : public Play::Project {
+class Project : public Play::Project, public std::enable_shared_from_this<Project> {
 public:
   // Reads a level from its document and binary half; a level that cannot be
   // read throws Play::LevelFormatError (already logged) and leaves nothing
@@ -58,6 +59,42 @@ public:
   static std::vector<DataType::GameObject*> GetGameObjectsInResourceDict(const ResourceMap& resources);
   // Every resource name that is not empty, in storage order, repeats kept.
   std::vector<std::string> GetResourceNames() const;
+
+  // --- Taking resources over from another project ---
+
+  // Groups the resources by storage key, keeping their order, and pulls them.
+  void Pull(const std::vector<Play::Resource*>& resources);
+  // Moves every resource that is not a placeholder, with the handles that
+  // point at it, into this project under a fresh number, renumbers the
+  // game objects of the map, rewrites the reference values of the moved
+  // script data, blueprints and instances through the old-to-new number
+  // map and initialises the moved resources. A reference value naming a
+  // resource that did not come along becomes "none" (logged): its number
+  // would name an unrelated resource here. The source project keeps what
+  // was not moved and is destroyed by the caller.
+  void Pull(const ResourceMap& resources);
+  // The new resource takes the old one's place: its handles, listeners and
+  // number; whatever held the new one's former number is rewritten to it,
+  // and the old one is removed. False, with nothing changed, when the old
+  // one is not a placeholder and the classes differ.
+  bool ReplaceResource(Play::Resource& oldResource, Play::Resource& newResource, Key key);
+  // Every reference value oldRef of script data, blueprints and placed
+  // instances becomes newRef.
+  void ChangeVariableReference(std::uint32_t oldRef, std::uint32_t newRef);
+  // The standard-asset merge, one step per frame: the assets project's
+  // standard assets are pulled in, the assets project is destroyed, and
+  // each pulled asset replaces the placeholder or older copy of its name
+  // and is announced. The identifier is not used.
+  Platform::Engine::Routine ReplaceAssetIE(std::shared_ptr<Project> assets, std::string replaceAssetsIdentifier);
+
+protected:
+  // Hands the recycled project to the project store.
+  void RecycleStandardAssets() override;
+
+private:
+  // Raises the resource counter above every number in use; throws
+  // Play::LevelFormatError when no number is left.
+  void KeepCounterAboveNumbersInUse();
 };
 
 // Adds the edit-time resource classes to the resource tables; the project

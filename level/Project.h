@@ -313,6 +313,8 @@ public:
     return dynamic_cast<T*>(FindResourceByName(typeid(T), name));
   }
   std::vector<Resource*> GetAllResources() const;
+  // The entries filed under the type's storage key, placeholders included.
+  std::vector<Resource*> GetAllResources(Key type) const { return ListOf(type); }
   template <class T>
   std::vector<T*> GetAllResources() const {
     std::vector<T*> result;
