@@ -13,8 +13,9 @@ assets/levels/StandardAssets_json.txt, the standard goal (a trigger that wins
 the level when the player touches it, once every collectable is taken when
 its "collectableCheck" is on) and the three grass ground pieces a new
 advanced project is given ("Standard_Grass_Left", "_Flat", "_Right"). Every
-resource is numbered afresh in storage order. None of them keeps a blob, so
-the collection is empty.
+resource is numbered afresh in storage order. The blob collection is the
+source's own (assets/levels/StandardAssets_binary.txt): the added pieces
+keep no blob, so the source's blob references stay valid.
 
 Uses only the standard library: python3 scripts/make_standard_assets.py
 With --check it writes nothing and fails when the shipped files differ from
@@ -28,6 +29,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets", "levels", "StandardAssets_json.txt")
+SOURCE_BINARY = os.path.join(ROOT, "assets", "levels", "StandardAssets_binary.txt")
 TARGET = os.path.join(ROOT, "assets", "standardassets")
 
 ALL_TAGS = 0x7FFFFFFF
@@ -179,11 +181,16 @@ def build():
     return document
 
 
+def source_blobs():
+    with open(SOURCE_BINARY, "rb") as source:
+        return gzip.decompress(source.read())
+
+
 def main():
     files = {
         "standard_json.txt": (json.dumps(build(), indent=2) + "\n").encode("utf-8"),
         # A fixed time stamp keeps the file the same on every run.
-        "standard_binary.txt": gzip.compress(b"", mtime=0),
+        "standard_binary.txt": gzip.compress(source_blobs(), mtime=0),
     }
     if "--check" in sys.argv[1:]:
         stale = []
