@@ -93,7 +93,7 @@ struct StandardUser {
 class PullTest : public ::testing::Test {
 protected:
   static std::shared_ptr<Edit::Project> Read(const Saved& saved) {
-    return std::make_shared<Edit::Project>(saved.json, saved.bytes, Flag::Edit, true);
+    return std::make_shared<Edit::Project>(saved.json, saved.bytes, Flag::Edit, false);
   }
   static void Merge(Edit::Project& into, std::shared_ptr<Edit::Project> assets) {
     Play::RunToEnd(into.ReplaceAssetIE(std::move(assets), "Standard"));

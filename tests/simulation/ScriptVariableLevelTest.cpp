@@ -97,7 +97,8 @@ class ScriptVariableLevel : public ShippedAssetsFixture {
 protected:
   void Install(bool deterministic) {
     Play::Simulation::Install({.deterministicScripts = deterministic});
-    project = std::make_unique<LevelTest::TestProject>(VariablesLevel(Read(Levels() / "FirstSteps_json.txt")));
+    project = std::make_unique<LevelTest::TestProject>(VariablesLevel(Read(Levels() / "FirstSteps_json.txt")),
+                                                         ReadBinary("FirstSteps"));
     project->InitializeResources();
   }
   void TearDown() override {
