@@ -220,8 +220,9 @@ int main(int argc, char** argv) {
     return status;
   }
 
-  // Before the start-up scene, which sets the shadow maps up.
-  ShadowMaker::ShadowRendering::Install();
+  // Before the start-up scene, which sets the shadow maps up; without a
+  // renderer there is nothing to light.
+  if (graphics) ShadowMaker::ShadowRendering::Install();
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
