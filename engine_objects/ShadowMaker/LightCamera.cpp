@@ -23,8 +23,7 @@ void LightCamera::Awake() {
   if (!camera) return;
   Platform::Render::Camera& view = camera->View();
   view.AddCommandBuffer(commandBuffer);
-  // The buffer outlives neither this component nor its camera.
-  view.SetPreRender([buffer = commandBuffer.get()] {
+  view.SetPreRender([buffer = commandBuffer] {
     buffer->Clear();
     if (TheRenderer().record) TheRenderer().record(*buffer);
   });

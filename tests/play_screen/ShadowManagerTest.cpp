@@ -10,6 +10,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "play_screen/ShadowMaker/LightReceiver.h"
+#include "play_screen/ShadowMaker/ShadowRendering.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "play_screen/ShadowMaker/Utility.h"
 #include "support/ShadowFixture.h"
 
@@ -211,6 +214,33 @@ TEST_F(ShadowPass, BlockerMeshJoinsEachPointToTheNext) {
   EXPECT_EQ(mesh.UVs(0)[4], (Platform::Render::Vector2{0, 0})) << "each end knows the other";
   EXPECT_EQ(mesh.UVs(0)[5], (Platform::Render::Vector2{2, 1}));
   EXPECT_EQ(mesh.Indices()[9], 9u);
+}
+
+TEST_F(ShadowPass, LineObjectShowsTheLineMeshWithTheReceivingMaterialAndBlocks) {
+  SceneObject& layer = Place("LayerObject", 0, 0);
+  layer.SetLayer(3);
+  // A drawn square and a stray two-point scribble.
+  SceneObject* line = ShadowMaker::ShadowRendering::CreateLineObject(layer, {kSquare[0], {{2, 2}, {3, 2}}});
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Name(), "LineObject");
+  EXPECT_EQ(line->Layer(), 3);
+  const auto* filter = line->GetComponent<Platform::Render::MeshFilter>();
+  auto* meshRenderer = line->GetComponent<Platform::Render::MeshRenderer>();
+  ASSERT_TRUE(filter && meshRenderer);
+  EXPECT_EQ(filter->SharedMesh()->Name(), "LineMesh");
+  EXPECT_EQ(filter->SharedMesh()->Vertices().size(), 18u) << "the scribble is left out";
+  EXPECT_FLOAT_EQ(filter->SharedMesh()->Vertices()[0].z, -0.001f);
+  EXPECT_NEAR(filter->SharedMesh()->Vertices()[0].x, 1 - 0.003f, 1e-5f) << "width 0.006";
+  const auto& material = meshRenderer->GetRenderer().SharedMaterial();
+  EXPECT_EQ(material, Receiving());
+  EXPECT_EQ(material->Keywords(), (std::vector<std::string>{"LINE", "SHADOWMAKER"}));
+  EXPECT_FALSE(meshRenderer->castShadows || meshRenderer->receiveShadows || meshRenderer->useLightProbes ||
+               meshRenderer->useReflectionProbes || meshRenderer->motionVectors);
+  const auto* blocker = line->GetComponent<ShadowMaker::LightBlocker>();
+  ASSERT_NE(blocker, nullptr);
+  EXPECT_EQ(blocker->GetBlockerMesh()->Vertices().size(), 12u) << "the scribble still blocks light";
+  EXPECT_EQ(ShadowMaker::LightBlocker::GetActiveBlockerList(), (std::vector<ShadowMaker::LightBlocker*>{
+                                                                   const_cast<ShadowMaker::LightBlocker*>(blocker)}));
 }
 
 // Closeness (1 - distance / radius) of the nearest blocker, row 0 of the
