@@ -49,6 +49,7 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIRenderer.h"
+#include "play_screen/ShadowMaker/ShadowRendering.h"
 #include "shell/ErrorExceptionScreen.h"
 #include "shell/LoadingScreenManagerBehaviour.h"
 #include "shell/LoadingScreenTemplates.h"
@@ -224,6 +225,9 @@ int main(int argc, char** argv) {
     return status;
   }
 
+  // Before the start-up scene, which sets the shadow maps up; without a
+  // renderer there is nothing to light.
+  if (graphics) ShadowMaker::ShadowRendering::Install();
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();

@@ -224,9 +224,9 @@ void GameObject::SetController(Play::Controller* controller) {
     transform->SetLocalPosition({local.x, 0.85f, local.z});
   }
   if (auto* emitter = light->GetComponent<ShadowMaker::LightEmitter>()) {
-    emitter->FullBrightRadius = 0.8f;
-    emitter->Radius = 15;
-    emitter->Ambient = 0.75f;
+    emitter->SetFullBrightRadius(0.8f);
+    emitter->SetRadius(15);
+    emitter->SetAmbient(0.75f);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/render/CommandBuffer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Material.h"
@@ -81,7 +82,17 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScree
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
+void Camera::AddCommandBuffer(std::shared_ptr<CommandBuffer> buffer) {
+  if (buffer) commandBuffers_.push_back(std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(const std::shared_ptr<CommandBuffer>& buffer) {
+  std::erase(commandBuffers_, buffer);
+}
+
 void Camera::Render(std::span<Renderer* const> renderers) const {
+  if (preRender_) preRender_();
+  for (const auto& buffer : commandBuffers_) buffer->Execute();
   const auto previousTarget = RenderTexture::Active();
   const Matrix4x4 previousViewProjection = Graphics::ViewProjection();
   RenderTexture::SetActive(target_);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -15,6 +16,7 @@
 
 namespace Platform::Render {
 
+class CommandBuffer;
 class Renderer;
 class RenderTexture;
 
@@ -82,6 +84,16 @@ public:
   // active render target is restored afterwards.
   void Render(std::span<Renderer* const> renderers) const;
 
+  // Called at the start of every Render, before the command buffers play:
+  // the place to record them again for this frame. None: nothing.
+  void SetPreRender(std::function<void()> preRender) { preRender_ = std::move(preRender); }
+  // Buffers played, in the order added, before the camera draws its opaque
+  // objects (they may draw into other targets; the camera's own target and
+  // viewport are set up again afterwards).
+  void AddCommandBuffer(std::shared_ptr<CommandBuffer> buffer);
+  void RemoveCommandBuffer(const std::shared_ptr<CommandBuffer>& buffer);
+  const std::vector<std::shared_ptr<CommandBuffer>>& CommandBuffers() const { return commandBuffers_; }
+
 private:
   Vector3 position_{0, 0, -10};
   float rotation_ = 0;
@@ -96,6 +108,8 @@ private:
   bool enabled_ = true;
   std::shared_ptr<RenderTexture> target_;
   Rect viewport_{0, 0, 1, 1};
+  std::function<void()> preRender_;
+  std::vector<std::shared_ptr<CommandBuffer>> commandBuffers_;
   mutable std::vector<Renderer*> sorted_;  // reused between frames
 };
 

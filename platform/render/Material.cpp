@@ -17,11 +17,13 @@ void ApplyBlend(BlendMode mode) {
     return;
   }
   glEnable(GL_BLEND);
+  glBlendEquation(mode == BlendMode::Min ? GL_MIN : GL_FUNC_ADD);
   switch (mode) {
     case BlendMode::Alpha: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
     case BlendMode::Multiply: glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE); break;
+    case BlendMode::Min: glBlendFunc(GL_ONE, GL_ONE); break;
     case BlendMode::Off: break;
   }
 }

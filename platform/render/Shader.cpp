@@ -66,7 +66,7 @@ bool IsIdentifier(std::string_view s) {
 bool ParseBlend(std::string_view word, BlendMode& mode) {
   static const std::pair<std::string_view, BlendMode> kModes[] = {
       {"off", BlendMode::Off},           {"alpha", BlendMode::Alpha},       {"premultiplied", BlendMode::Premultiplied},
-      {"additive", BlendMode::Additive}, {"multiply", BlendMode::Multiply},
+      {"additive", BlendMode::Additive}, {"multiply", BlendMode::Multiply}, {"min", BlendMode::Min},
   };
   for (const auto& [name, value] : kModes) {
     if (word == name) {

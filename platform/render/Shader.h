@@ -28,7 +28,8 @@
 
 namespace Platform::Render {
 
-enum class BlendMode { Off, Alpha, Premultiplied, Additive, Multiply };
+// Min keeps the smaller of the drawn and the stored value, per channel.
+enum class BlendMode { Off, Alpha, Premultiplied, Additive, Multiply, Min };
 
 struct ShaderProgram;
 

@@ -319,7 +319,7 @@ TEST_F(GameObjectPresentation, SoundsPlayOnTheObjectsSourceAndControllersGetALig
   ASSERT_NE(light, nullptr);
   EXPECT_FLOAT_EQ(Platform::Engine::Transform::Of(*light)->LocalPosition().y, 0.85f);
   const auto* emitted = light->GetComponent<ShadowMaker::LightEmitter>();
-  EXPECT_EQ(std::make_tuple(emitted->FullBrightRadius, emitted->Radius, emitted->Ambient),
+  EXPECT_EQ(std::make_tuple(emitted->FullBrightRadius(), emitted->Radius(), emitted->Ambient()),
             std::make_tuple(0.8f, 15.0f, 0.75f));
 }
 

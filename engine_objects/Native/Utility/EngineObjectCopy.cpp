@@ -82,9 +82,12 @@ void CopyCamera(const Platform::Render::CameraComponent& original, Platform::Ren
 }
 
 void CopyLight(const ShadowMaker::LightEmitter& original, ShadowMaker::LightEmitter& copy) {
-  copy.FullBrightRadius = original.FullBrightRadius;
-  copy.Radius = original.Radius;
-  copy.Ambient = original.Ambient;
+  copy.spread = original.spread;
+  copy.radius = original.radius;
+  copy.falloffExponent = original.falloffExponent;
+  copy.angleFalloffExponent = original.angleFalloffExponent;
+  copy.fullBrightRadius = original.fullBrightRadius;
+  copy.ambient = original.ambient;
 }
 
 // Both objects' renderers, when both have one, share the source's values.

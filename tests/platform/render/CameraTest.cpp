@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
+#include "platform/render/CommandBuffer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
@@ -209,6 +210,36 @@ TEST_F(CameraDrawTest, ViewportLimitsClearAndDrawing) {
   const auto row = Graphics::ReadPixels({0, 10, RenderTest::kScreenWidth, 1});
   EXPECT_EQ(row[10], (Color32{0, 0, 255, 255}));
   EXPECT_EQ(row[50], (Color32{0, 255, 0, 255}));
+}
+
+TEST_F(CameraDrawTest, CommandBuffersAreRecordedAndPlayedBeforeTheObjects) {
+  RenderWorld world;
+  Camera* camera = world.CreateCamera();
+  Add(world, kRed);
+  auto side = std::make_shared<RenderTexture>(8, 8);
+  auto buffer = std::make_shared<CommandBuffer>();
+  int recorded = 0;
+  camera->SetPreRender([&] {
+    ++recorded;
+    buffer->Clear();
+    buffer->SetRenderTarget(side);
+    buffer->ClearRenderTarget(false, true, kGreen);
+    buffer->DrawMesh(quad_, Matrix4x4::Identity(), colour_);
+  });
+  camera->AddCommandBuffer(buffer);
+  world.Render();
+  world.Render();
+  EXPECT_EQ(recorded, 2);
+  EXPECT_EQ(buffer->Commands().size(), 3u) << "recorded afresh each frame";
+  // The camera's own target and viewport are set up again afterwards.
+  const auto corner = Graphics::ReadPixels({RenderTest::kScreenWidth - 2, RenderTest::kScreenHeight - 2, 1, 1});
+  EXPECT_EQ(corner[0], (Color32{255, 0, 0, 255})) << "the camera's object over the whole screen";
+  RenderTexture::SetActive(side);
+  EXPECT_EQ(Graphics::ReadPixels({0, 0, 1, 1})[0], (Color32{255, 255, 255, 255})) << "the buffer's quad, white";
+  RenderTexture::SetActive(nullptr);
+
+  camera->RemoveCommandBuffer(buffer);
+  EXPECT_TRUE(camera->CommandBuffers().empty());
 }
 
 TEST_F(CameraDrawTest, DestroyedRenderersLeaveTheWorld) {
