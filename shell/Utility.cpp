@@ -5,10 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "foundation/BehaviourExtensions.h"
 #include "foundation/Debug.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/PersistentRoutineHost.h"
+#include "foundation/SceneRoutineHost.h"
 #include "platform/engine/World.h"
 #include "shell/UITweens.h"
 #include "shell/UtilityActions.h"
@@ -32,20 +32,6 @@ Handle<Host> CreateHost(const char* name) {
   SceneObject* object = SceneObject::Create(name);
   object->KeepAcrossSceneLoads();
   return Handle<Host>(&object->AddComponent<Host>());
-}
-
-// The foundation's protected routines report through the fatal-error front.
-void InstallFatalErrorPath() {
-  BehaviourExtensions::SetFatalErrorPath({[](std::exception_ptr failure) {
-                                            try {
-                                              std::rethrow_exception(failure);
-                                            } catch (const std::exception& error) {
-                                              ErrorExceptionInterface::DoException(error, true);
-                                            } catch (...) {
-                                              ErrorExceptionInterface::DoException(nullptr, true);
-                                            }
-                                          },
-                                          [] { return ErrorExceptionInterface::FatalExceptionOccurred(); }});
 }
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -114,7 +100,7 @@ void Utility::TryInitialize() {
   }
   PersistentRoutineHost::Install({[] { return PersistentHost() != nullptr; },
                                   [](Routine routine) { return Coroutine::UnsafeStartCoroutine(std::move(routine), true); }});
-  InstallFatalErrorPath();
+  SceneRoutineHost::Install([](Routine routine) { return Coroutine::SafeStartCoroutine(std::move(routine), false); });
   s.isInit = true;
 }
 

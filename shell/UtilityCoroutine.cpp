@@ -114,7 +114,7 @@ RoutineHandle Utility::Coroutine::SafeStartCoroutine(Routine routine, bool isSce
 }
 
 RoutineHandle Utility::Coroutine::SafeStartCoroutine(Component& host, Routine routine, bool targetFrameRate) {
-  return host.StartRoutine(RunThrowingIterator(std::move(routine), targetFrameRate));
+  return BehaviourExtensions::SafeStartCoroutine(host, std::move(routine), targetFrameRate);
 }
 
 RoutineHandle Utility::Coroutine::UnsafeStartCoroutine(Routine routine, bool isScenePersistent) {
@@ -132,32 +132,7 @@ void Utility::Coroutine::StopCoroutine(const RoutineHandle& handle, bool isScene
 }
 
 Routine Utility::Coroutine::RunThrowingIterator(Routine routine, bool targetFrameRate) {
-  for (;;) {
-    if (ErrorExceptionInterface::FatalExceptionOccurred()) co_return;
-    bool more = false;
-    try {
-      more = routine.Step();
-    } catch (const std::exception& failure) {
-      ReportFatal(&failure);
-      co_return;
-    } catch (...) {
-      const std::runtime_error unknown("Unknown exception in a routine.");
-      ReportFatal(&unknown);
-      co_return;
-    }
-    if (!more) co_return;
-    const Wait wait = routine.PendingWait();
-    if (!targetFrameRate) {
-      co_await wait;
-      continue;
-    }
-    const bool budgetUsed = YieldTime();
-    if (wait.kind != Wait::Kind::NextFrame) {
-      co_await wait;
-    } else if (budgetUsed) {
-      co_await NextFrame();
-    }
-  }
+  return BehaviourExtensions::RunThrowingIterator(std::move(routine), targetFrameRate);
 }
 
 void Utility::Coroutine::ExecuteIEnumeratorSingleFrame(Routine routine) {
