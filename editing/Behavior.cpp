@@ -31,7 +31,8 @@ void Behavior::SetNumberOfLayers(int n) {
 
 void Behavior::RemoveLayer(int key) {
   if (key < -1 || key > layerCounter - 1) return;
-  const auto found = std::find_if(layerDict.begin(), layerDict.end(), [&](const auto& entry) { return entry.first == key; });
+  const auto found =
+      std::find_if(layerDict.begin(), layerDict.end(), [&](const auto& entry) { return entry.first == key; });
   if (found == layerDict.end()) return;
   found->second->Clear();
   layerDict.erase(found);

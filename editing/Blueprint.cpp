@@ -81,7 +81,8 @@ bool Blueprint::ComputeSampled(Key changed) const {
 
 void Blueprint::Update(Key changed) {
   const Key key = StorageKey(changed);
-  if (Play::Resource* resource = GetResource(key); resource != nullptr && gameObject) gameObject->SetResource(*resource);
+  if (Play::Resource* resource = GetResource(key); resource != nullptr && gameObject)
+    gameObject->SetResource(*resource);
   sampled = ComputeSampled(key);
   OnChange();
 }

@@ -24,7 +24,7 @@ bool LeftOut(const Play::Resource& resource, SerializeAttribute::Flag flag, bool
 // Puts every resource's serialize field back, also when writing fails.
 class WriteAllAgain {
 public:
-  explicit WriteAllAgain(std::vector<Play::Resource*> resources) : resources(std::move(resources)) {}
+  explicit WriteAllAgain(std::vector<Play::Resource*> initialResources) : resources(std::move(initialResources)) {}
   ~WriteAllAgain() {
     for (Play::Resource* resource : resources) resource->SetSerialize(true);
   }

@@ -103,8 +103,7 @@ void Tamble::SetImage(TextureChoice colorTextureArg, std::optional<LayerList> la
   made->SetOneway(oneway);
 
   Release(mesh);
-  mesh = std::make_unique<DataType::Native::Mesh>(
-      DataType::Native::Mesh::GenerateMesh(*cropQuad, AspectRatio(), true));
+  mesh = std::make_unique<DataType::Native::Mesh>(DataType::Native::Mesh::GenerateMesh(*cropQuad, AspectRatio(), true));
   OnChange();
 }
 
@@ -140,7 +139,7 @@ float Tamble::AspectRatio() const {
 
 // --- LoadImage ---
 
-bool Tamble::LoadImage(const std::string& path, std::string name) {
+bool Tamble::LoadImage(const std::string& path, std::string imageName) {
   const auto bytes = Utility::FUtility::ReadBinary(path);
   if (!bytes) {
     Debug::LogError(Where("LoadImage") + "Could not read the file " + path + ".");
@@ -158,8 +157,8 @@ bool Tamble::LoadImage(const std::string& path, std::string name) {
   layers.push_back(std::make_unique<SampleLayer>(true, true, false, LayerMode::Polygon,
                                                  std::vector<std::shared_ptr<DataType::Vector2>>{}, nullptr, nullptr));
   SetImage(std::move(picture), std::move(layers), nullptr);
-  if (name.empty()) name = std::filesystem::path(path).stem().string();
-  SetName(name + "_Tamble");
+  if (imageName.empty()) imageName = std::filesystem::path(path).stem().string();
+  SetName(imageName + "_Tamble");
   return true;
 }
 

@@ -23,8 +23,8 @@ public:
   class TextureChoice {
   public:
     template <class Texture>
-      requires std::derived_from<Texture, DataType::Texture2D>
-    TextureChoice(std::unique_ptr<Texture> texture) : texture(std::move(texture)) {}
+    requires std::derived_from<Texture, DataType::Texture2D> TextureChoice(std::unique_ptr<Texture> initialTexture)
+        : texture(std::move(initialTexture)) {}
     TextureChoice(std::nullptr_t) {}
     static TextureChoice Keep() {
       TextureChoice choice(nullptr);

@@ -12,7 +12,7 @@ PACKAGES=(
   libzip-dev zipcmp zipmerge ziptool libmuparser-dev libssl-dev libcurl4-openssl-dev
   libsqlite3-dev libturbojpeg0-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -105,8 +105,8 @@ public:
     enum class ColorTarget { ALL = 0, IMAGESONLY = 1, TEXTONLY = 2 };
 
     ColorState() = default;
-    ColorState(Platform::UI::Color offsetColor, ColorTarget colorTarget)
-        : offsetColor(offsetColor), colorTarget(colorTarget) {}
+    ColorState(Platform::UI::Color initialOffsetColor, ColorTarget initialColorTarget)
+        : offsetColor(initialOffsetColor), colorTarget(initialColorTarget) {}
 
     Platform::UI::Color OffsetColor() const { return offsetColor * offsetColorMult; }
     ColorTarget Target() const { return colorTarget; }

@@ -21,12 +21,12 @@ BaseInterface::GraphicObject::GraphicObject(MaskableGraphic* graphic)
   if (graphic) startRaycastTarget = graphic->RaycastTarget();
 }
 
-BaseInterface::GraphicObject::GraphicObject(MaskableGraphic* graphic, Platform::UI::Color startColor, bool startRaycastTarget,
-                                            bool startDisabled)
+BaseInterface::GraphicObject::GraphicObject(MaskableGraphic* graphic, Platform::UI::Color initialStartColor,
+                                            bool initialStartRaycastTarget, bool initialStartDisabled)
     : maskableGraphic(graphic),
-      startColor(startColor),
-      startRaycastTarget(startRaycastTarget),
-      startDisabled(startDisabled) {}
+      startColor(initialStartColor),
+      startRaycastTarget(initialStartRaycastTarget),
+      startDisabled(initialStartDisabled) {}
 
 Color BaseInterface::GraphicObject::BaseColor() {
   if (!baseColorSet) {

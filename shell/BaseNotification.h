@@ -36,7 +36,7 @@ public:
     virtual ~GraphicSpot() = default;
   };
 
-  explicit BaseNotification(NotificationType notificationType) : notificationType(notificationType) {}
+  explicit BaseNotification(NotificationType initialNotificationType) : notificationType(initialNotificationType) {}
   virtual ~BaseNotification() = default;
 
   Graphic* GetGraphic() const { return graphic; }

@@ -225,13 +225,13 @@ UIEventListener::Action Appended(const UIEventListener::Action& existing, UIEven
 
 // Every call goes through the virtual slot, so subclasses' overrides are reached.
 void ButtonInterface::WireListener() {
-  UIEventListener& listener = Listener();
+  UIEventListener& events = Listener();
   const Handle<ButtonInterface> self(this);
   if (GraphicRoot()) {
-    listener.SetPointerEnter([self] {
+    events.SetPointerEnter([self] {
       if (self) self->ClickEffectObject().PointerEnterEffect();
     });
-    listener.SetPointerExit([self] {
+    events.SetPointerExit([self] {
       if (self) self->ClickEffectObject().PointerExitEffect();
     });
   }
@@ -240,18 +240,19 @@ void ButtonInterface::WireListener() {
       if (self) (self.Get()->*operation)();
     };
   };
-  listener.SetPointerUp([self] {
+  events.SetPointerUp([self] {
     if (self) self->OnPointerUpEvent(false);
   });
-  listener.SetPointerDown(call(&ButtonInterface::OnPointerDownEvent));
-  listener.SetPointerInside(call(&ButtonInterface::OnPointerInsideEvent));
-  listener.SetPointerOutside(call(&ButtonInterface::OnPointerOutsideEvent));
-  listener.SetPointerUpConsistent(Appended(listener.PointerUpConsistent(), call(&ButtonInterface::OnPointerUpConsistentEvent)));
-  listener.SetDrag(Appended(listener.Drag(), call(&ButtonInterface::OnDragEvent)));
-  listener.SetBeginDrag(Appended(listener.BeginDrag(), call(&ButtonInterface::OnBeginDragEvent)));
-  listener.SetBeginDragHorizontal(Appended(listener.BeginDragHorizontal(), call(&ButtonInterface::OnBeginDragHorEvent)));
-  listener.SetEndDragHorizontal(Appended(listener.EndDragHorizontal(), call(&ButtonInterface::OnEndDragHorEvent)));
-  listener.SetDragHorizontal(Appended(listener.DragHorizontal(), call(&ButtonInterface::OnDragHorEvent)));
+  events.SetPointerDown(call(&ButtonInterface::OnPointerDownEvent));
+  events.SetPointerInside(call(&ButtonInterface::OnPointerInsideEvent));
+  events.SetPointerOutside(call(&ButtonInterface::OnPointerOutsideEvent));
+  events.SetPointerUpConsistent(
+      Appended(events.PointerUpConsistent(), call(&ButtonInterface::OnPointerUpConsistentEvent)));
+  events.SetDrag(Appended(events.Drag(), call(&ButtonInterface::OnDragEvent)));
+  events.SetBeginDrag(Appended(events.BeginDrag(), call(&ButtonInterface::OnBeginDragEvent)));
+  events.SetBeginDragHorizontal(Appended(events.BeginDragHorizontal(), call(&ButtonInterface::OnBeginDragHorEvent)));
+  events.SetEndDragHorizontal(Appended(events.EndDragHorizontal(), call(&ButtonInterface::OnEndDragHorEvent)));
+  events.SetDragHorizontal(Appended(events.DragHorizontal(), call(&ButtonInterface::OnDragHorEvent)));
 }
 
 // --- Label, picture and panels ---

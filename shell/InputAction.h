@@ -93,7 +93,8 @@ public:
       static constexpr const char* className = "TambleEngine.GraphicalInterface.InputAction+Drag+DragChecker";
       enum class Axis { X = 0, Y = 1, ALL = 2 };
 
-      DragChecker(Axis axisIndex, float thresholdDistance) : axisIndex(axisIndex), thresholdDist(thresholdDistance) {}
+      DragChecker(Axis initialAxisIndex, float thresholdDistance)
+          : axisIndex(initialAxisIndex), thresholdDist(thresholdDistance) {}
 
       Action dragAction;
       Action beginDragAction;

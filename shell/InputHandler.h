@@ -63,7 +63,7 @@ public:
 
   // A touch injected by code (see SubscribeCustomTouch).
   struct TouchWrapper {
-    explicit TouchWrapper(Touch touch) : touch(touch) {}
+    explicit TouchWrapper(Touch initialTouch) : touch(initialTouch) {}
     Touch touch;
   };
 

@@ -40,8 +40,8 @@ public:
   float HoverScale() const { return 1.0f - 0.2f * clickForce; }
 
 protected:
-  NativeControlFeel(float clickForce, bool clickApplyChildren)
-      : clickForce(clickForce), clickApplyChildren(clickApplyChildren) {}
+  NativeControlFeel(float initialClickForce, bool initialClickApplyChildren)
+      : clickForce(initialClickForce), clickApplyChildren(initialClickApplyChildren) {}
   ~NativeControlFeel() = default;
 
   // targetGraphic when set, otherwise the control's own target graphic.

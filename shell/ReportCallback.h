@@ -15,7 +15,7 @@ public:
   using Receiver = std::function<void(ReportCallbackState)>;
 
   ReportCallback() = default;
-  explicit ReportCallback(Receiver callback) : callback(std::move(callback)) {}
+  explicit ReportCallback(Receiver initialCallback) : callback(std::move(initialCallback)) {}
 
   void SetReportCallbackState(ReportCallbackState state) { reportCallbackState = state; }
   ReportCallbackState GetReportCallbackState() const { return reportCallbackState; }

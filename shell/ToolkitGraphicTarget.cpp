@@ -5,7 +5,7 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-ToolkitGraphicTarget::ToolkitGraphicTarget(Platform::UI::Graphic* graphic) : graphic(graphic) {}
+ToolkitGraphicTarget::ToolkitGraphicTarget(Platform::UI::Graphic* initialGraphic) : graphic(initialGraphic) {}
 
 ScalableGraphic* ToolkitGraphicTarget::Follow(Platform::UI::Graphic* value) {
   graphic = value;

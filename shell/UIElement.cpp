@@ -7,9 +7,9 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-UIElement::UXData::UXData(Platform::UI::RectTransform* invoker) : invoker(invoker) {
-  if (invoker) {
-    const Platform::UI::Vector3 world = invoker->Position();
+UIElement::UXData::UXData(Platform::UI::RectTransform* initialInvoker) : invoker(initialInvoker) {
+  if (initialInvoker) {
+    const Platform::UI::Vector3 world = initialInvoker->Position();
     invokerWorldPos = {world.x, world.y};
   }
 }

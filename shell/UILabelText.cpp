@@ -4,7 +4,7 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-UILabelText::UILabelText(Platform::UI::Label* label) : label(label) {}
+UILabelText::UILabelText(Platform::UI::Label* initialLabel) : label(initialLabel) {}
 
 std::string UILabelText::Text() const { return label ? label->Text() : std::string(); }
 

@@ -79,8 +79,8 @@ public:
     bool Repeat() const { return repeat; }
 
   private:
-    UIObjectAction(std::optional<std::type_index> type, Callback callback, bool repeat)
-        : uiObjectType(type), callback(std::move(callback)), repeat(repeat) {}
+    UIObjectAction(std::optional<std::type_index> type, Callback initialCallback, bool initialRepeat)
+        : uiObjectType(type), callback(std::move(initialCallback)), repeat(initialRepeat) {}
     static UIObjectAction NotAPageClass();
 
     std::optional<std::type_index> uiObjectType;

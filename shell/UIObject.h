@@ -33,8 +33,9 @@ public:
   class GoToData {
   public:
     GoToData() = default;
-    GoToData(Action onEnterCallback, UIHandler::PageList extraMoveUIExceptionList)
-        : onEnterCallback(std::move(onEnterCallback)), extraMoveUIExceptionList(std::move(extraMoveUIExceptionList)) {}
+    GoToData(Action initialOnEnterCallback, UIHandler::PageList initialExtraMoveUIExceptionList)
+        : onEnterCallback(std::move(initialOnEnterCallback)),
+          extraMoveUIExceptionList(std::move(initialExtraMoveUIExceptionList)) {}
 
     Action onEnterCallback;
     UIHandler::PageList extraMoveUIExceptionList;

@@ -28,10 +28,12 @@ class Utility::InstanceCallback {
 public:
   using Callback = std::function<void(Instance&)>;
 
-  InstanceCallback(Callback instanceCallback, std::string instanceName, bool oneshot)
-      : instanceCallback(std::move(instanceCallback)), instanceName(std::move(instanceName)), oneshot(oneshot) {}
-  InstanceCallback(ActionDelegate callback, std::string instanceName, bool oneshot)
-      : callback(std::move(callback)), instanceName(std::move(instanceName)), oneshot(oneshot) {}
+  InstanceCallback(Callback initialInstanceCallback, std::string initialInstanceName, bool initialOneshot)
+      : instanceCallback(std::move(initialInstanceCallback)),
+        instanceName(std::move(initialInstanceName)),
+        oneshot(initialOneshot) {}
+  InstanceCallback(ActionDelegate initialCallback, std::string initialInstanceName, bool initialOneshot)
+      : callback(std::move(initialCallback)), instanceName(std::move(initialInstanceName)), oneshot(initialOneshot) {}
 
   // Nothing unless the filter is empty or the object's name contains it
   // (case-sensitive, anywhere); then onSuccess, the instance callback and

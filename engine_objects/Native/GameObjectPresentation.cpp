@@ -401,8 +401,7 @@ void GameObject::PunchColor(const std::string& colorName, float timeTo, float ti
 void GameObject::PunchColor(float r, float g, float b, float a, float timeTo, float timeBack) {
   LerpColorStop();
   FetchTambleObject();
-  lerpColorCo =
-      SceneRoutineHost::SafeStart(PunchRoutine(meshRenderer, StoredColor(), {r, g, b, a}, timeTo, timeBack));
+  lerpColorCo = SceneRoutineHost::SafeStart(PunchRoutine(meshRenderer, StoredColor(), {r, g, b, a}, timeTo, timeBack));
 }
 
 void GameObject::LerpColorStop() {

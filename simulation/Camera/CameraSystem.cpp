@@ -34,8 +34,8 @@ std::pair<float, float> Screen() {
 
 }  // namespace
 
-CameraSystem::CameraSystem(Project& project)
-    : Systems::CameraSystem(project),
+CameraSystem::CameraSystem(Project& initialProject)
+    : Systems::CameraSystem(initialProject),
       averagePosition(DataType::Creator::Vector3(0, 0, 0)),
       oldPosition(DataType::Creator::Vector3(0, 0, 0)),
       averageVelocity(DataType::Creator::Vector3(0, 0, 0)),

@@ -20,21 +20,21 @@ namespace TambleEngine::DataType::Native {
 
 using Play::Control::PlayerPresentation;
 
-ControlScheme::ControlScheme(const std::string& templatePath, DataType::GameObject& gameObject)
+ControlScheme::ControlScheme(const std::string& initialTemplatePath, DataType::GameObject& initialGameObject)
     : jumpCurve(Creator::Curve(Curve::CurveType::JUMP)),
-      gameObject(&gameObject),
+      gameObject(&initialGameObject),
       currentVelocity(Creator::Vector3(0, 0, 0)),
       lastExternalVelocity(Creator::Vector3(0, 0, 0)),
       origin(Creator::Vector2(0, 0)),
       min(Creator::Vector2(0, 0)),
       max(Creator::Vector2(0, 0)),
       lastFramePos(Creator::Vector2(0, 0)),
-      templatePath(templatePath) {
-  graphicsObject = std::make_unique<GraphicsObject>(templatePath);
-  graphicsObject->SetParent(gameObject);
+      templatePath(initialTemplatePath) {
+  graphicsObject = std::make_unique<GraphicsObject>(initialTemplatePath);
+  graphicsObject->SetParent(initialGameObject);
   if (auto* animation = Animation()) animation->SetJumpSpeedMult(JUMPANTICIPATIONANIMATIONSPEEDMULT);
-  gameObject.RegisterOnSetVelocityCallback(this);
-  gameObject.RegisterOnAddForceCallback(this);
+  initialGameObject.RegisterOnSetVelocityCallback(this);
+  initialGameObject.RegisterOnAddForceCallback(this);
   up = Creator::Vector2(0, 1);
   down = Creator::Vector2(0, -1);
   right = Creator::Vector2(1, 0);

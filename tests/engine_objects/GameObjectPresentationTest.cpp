@@ -274,8 +274,8 @@ TEST_F(GameObjectPresentation, WithoutARoutineHostAColourRoutineIsRefusedAndTheC
   Frames(10);
   EXPECT_EQ(Platform::Engine::Routines::RunningCount(), running);
   ExpectColor(Shown(object), before, "no fade ran");
-  EXPECT_TRUE(log.Contains("TambleEngine.SceneRoutineHost.SafeStart: No routine host is in place.",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      log.Contains("TambleEngine.SceneRoutineHost.SafeStart: No routine host is in place.", Debug::LogType::Error));
 }
 
 TEST_F(GameObjectPresentation, BehaviourBindsItsScriptsPerLayerAndSetsThePhysicsLayer) {

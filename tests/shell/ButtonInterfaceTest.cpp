@@ -24,14 +24,14 @@ using Platform::UI::Color;
 
 class RecordingSounds final : public MenuSoundPlayer {
 public:
-  explicit RecordingSounds(std::vector<std::string>& played) : played(played) {}
+  explicit RecordingSounds(std::vector<std::string>& initialPlayed) : played(initialPlayed) {}
   void PlayMenuSound(const std::string& clipListName) override { played.push_back(clipListName); }
   std::vector<std::string>& played;
 };
 
 class RecordingBursts final : public UIParticleBursts {
 public:
-  explicit RecordingBursts(int& count) : count(count) {}
+  explicit RecordingBursts(int& initialCount) : count(initialCount) {}
   void PlayAt(const std::string&, Platform::UI::Vector3, bool, float) override { ++count; }
   int& count;
 };

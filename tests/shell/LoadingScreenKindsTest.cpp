@@ -47,7 +47,7 @@ public:
 
 class RecordingSounds final : public MenuSoundPlayer {
 public:
-  explicit RecordingSounds(std::vector<std::string>& played) : played(played) {}
+  explicit RecordingSounds(std::vector<std::string>& initialPlayed) : played(initialPlayed) {}
   void PlayMenuSound(const std::string& clipListName) override { played.push_back(clipListName); }
   std::vector<std::string>& played;
 };

@@ -35,7 +35,7 @@ public:
 
 class RecordingSounds final : public MenuSoundPlayer {
 public:
-  explicit RecordingSounds(std::vector<std::string>& played) : played(played) {}
+  explicit RecordingSounds(std::vector<std::string>& initialPlayed) : played(initialPlayed) {}
   std::vector<std::string>& played;
   void PlayMenuSound(const std::string& name) override { played.push_back(name); }
 };

@@ -107,17 +107,17 @@ TEST_F(UtilityHelpersTest, DestroyingChildrenAndComponentsBelowAParent) {
 }
 
 TEST_F(UtilityHelpersTest, PointerHitsSwitchOnTheObjectAloneOrOnEverythingBelowIt) {
-  SceneObject& root = *SceneObject::Create("Root");
-  auto& own = root.AddComponent<Platform::UI::Image>();
-  SceneObject& hidden = *SceneObject::Create("Hidden", &root);
+  SceneObject& top = *SceneObject::Create("Root");
+  auto& own = top.AddComponent<Platform::UI::Image>();
+  SceneObject& hidden = *SceneObject::Create("Hidden", &top);
   hidden.SetActive(false);
   auto& below = hidden.AddComponent<Platform::UI::Image>();
-  Utility::ToggleUIRaycastInteractable(root, false, true);
+  Utility::ToggleUIRaycastInteractable(top, false, true);
   EXPECT_FALSE(own.RaycastTarget());
   EXPECT_TRUE(below.RaycastTarget());
-  Utility::ToggleUIRaycastInteractable(root, false, false);
+  Utility::ToggleUIRaycastInteractable(top, false, false);
   EXPECT_FALSE(below.RaycastTarget());
-  Utility::ToggleUIRaycastInteractable(root, true, false);
+  Utility::ToggleUIRaycastInteractable(top, true, false);
   EXPECT_TRUE(own.RaycastTarget());
   EXPECT_TRUE(below.RaycastTarget());
 }

@@ -25,7 +25,7 @@ using URL = Utility::URL;
 
 class FakeOpener final : public Platform::Device::LinkOpener {
 public:
-  explicit FakeOpener(std::optional<bool> answer) : answer(answer) {}
+  explicit FakeOpener(std::optional<bool> initialAnswer) : answer(initialAnswer) {}
   std::optional<bool> answer;  // none: never answers
   std::vector<std::string> opened;
 

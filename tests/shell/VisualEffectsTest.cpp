@@ -23,7 +23,7 @@ using Platform::Engine::SceneObject;
 
 class FakeLabel final : public EffectTextLabel {
 public:
-  explicit FakeLabel(std::string text = "") : text(std::move(text)) {}
+  explicit FakeLabel(std::string initialText = "") : text(std::move(initialText)) {}
   std::string text;
   std::string Text() const override { return text; }
   void SetText(const std::string& value) override { text = value; }

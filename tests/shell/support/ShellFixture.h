@@ -22,7 +22,8 @@ namespace ShellTest {
 // A persistent manager that notes every call it receives.
 class RecordingManager final : public TambleEngine::GraphicalInterface::ScenePersistentObject {
 public:
-  RecordingManager(Journal& journal, std::string name) : journal(journal), name(std::move(name)) {}
+  RecordingManager(Journal& initialJournal, std::string initialName)
+      : journal(initialJournal), name(std::move(initialName)) {}
 
   bool recordUpdates = false;
   int updates = 0;
