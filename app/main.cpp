@@ -49,12 +49,12 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIRenderer.h"
-#include "shell/ErrorExceptionScreen.h"
-#include "shell/LoadingScreenManagerBehaviour.h"
-#include "shell/LoadingScreenTemplates.h"
-#include "shell/SceneHandler.h"
-#include "shell/Scenes.h"
-#include "shell/UtilityApplication.h"
+#include "shell/pages/ErrorExceptionScreen.h"
+#include "shell/loading/LoadingScreenManagerBehaviour.h"
+#include "shell/loading/LoadingScreenTemplates.h"
+#include "shell/scenes/SceneHandler.h"
+#include "shell/scenes/Scenes.h"
+#include "shell/utility/UtilityApplication.h"
 #include "widgets/DialogsInstall.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
-#include "shell/ButtonInterface.h"
+#include "shell/widget_bases/ButtonInterface.h"
 
 namespace TambleEngine::GraphicalInterface {
 

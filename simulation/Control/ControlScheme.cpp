@@ -11,7 +11,7 @@
 #include "level/Project.h"
 #include "level/Systems/PlaySystems.h"
 #include "platform/engine/Transform.h"
-#include "shell/SceneHandler.h"
+#include "shell/scenes/SceneHandler.h"
 #include "simulation/Control/CharacterSkinManager.h"
 #include "simulation/Control/GraphicsObject.h"
 #include "simulation/Control/PlayerPresentation.h"

@@ -10,10 +10,10 @@
 
 #include "platform/render/Texture2D.h"
 #include "platform/ui/AspectRatioFitter.h"
-#include "shell/ButtonInterface.h"
-#include "shell/ButtonInterfaceClickEffect.h"
-#include "shell/MenuSoundPlayer.h"
-#include "shell/UIParticleBursts.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/widget_bases/ButtonInterfaceClickEffect.h"
+#include "shell/services/MenuSoundPlayer.h"
+#include "shell/services/UIParticleBursts.h"
 #include "shell/support/WidgetFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // drags and drags handed to ancestors.
 #include <gtest/gtest.h>
 
-#include "shell/Utility.h"
+#include "shell/utility/Utility.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 // covers, actions waiting for it, and the border switch.
 #include <gtest/gtest.h>
 
-#include "shell/SafeAreaManager.h"
-#include "shell/SortingOrderUIManager.h"
-#include "shell/UtilityApplication.h"
+#include "shell/pages/SafeAreaManager.h"
+#include "shell/pages/SortingOrderUIManager.h"
+#include "shell/utility/UtilityApplication.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {

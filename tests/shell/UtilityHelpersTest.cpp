@@ -5,7 +5,7 @@
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
-#include "shell/Utility.h"
+#include "shell/utility/Utility.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "foundation/SceneRoutineHost.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/SceneManager.h"
-#include "shell/UtilityApplication.h"
-#include "shell/UtilityCoroutine.h"
-#include "shell/UtilityHosts.h"
+#include "shell/utility/UtilityApplication.h"
+#include "shell/utility/UtilityCoroutine.h"
+#include "shell/utility/UtilityHosts.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/device/LinkOpener.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/MainThreadDispatcher.h"
-#include "shell/ConfirmDialogService.h"
-#include "shell/UtilityActions.h"
-#include "shell/UtilityURL.h"
+#include "shell/services/ConfirmDialogService.h"
+#include "shell/utility/UtilityActions.h"
+#include "shell/utility/UtilityURL.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include "foundation/Random.h"
 #include "platform/engine/SceneObject.h"
-#include "shell/TextEffects.h"
-#include "shell/UITextAddDotEffect.h"
-#include "shell/UITextLimitLength.h"
-#include "shell/UITextRandomize.h"
-#include "shell/UITimedActivate.h"
+#include "shell/effects/TextEffects.h"
+#include "shell/effects/UITextAddDotEffect.h"
+#include "shell/effects/UITextLimitLength.h"
+#include "shell/effects/UITextRandomize.h"
+#include "shell/effects/UITimedActivate.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "foundation/ErrorExceptionInterface.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/BaseInterfaceEffectInterval.h"
-#include "shell/SortingOrderUIManager.h"
+#include "shell/effects/BaseInterfaceEffectInterval.h"
+#include "shell/pages/SortingOrderUIManager.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/MultiSelectionScreen.h"
 #include "widgets/support/DialogFixture.h"

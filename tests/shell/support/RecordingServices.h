@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/engine/Routine.h"
-#include "shell/LoadingScreenManager.h"
-#include "shell/OnlineFrontDoor.h"
-#include "shell/PageHandler.h"
-#include "shell/PlayingProject.h"
-#include "shell/PresentationServices.h"
-#include "shell/ProgressionServices.h"
-#include "shell/ScenePersistent.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/services/OnlineFrontDoor.h"
+#include "shell/pages/PageHandler.h"
+#include "shell/scenes/PlayingProject.h"
+#include "shell/services/PresentationServices.h"
+#include "shell/services/ProgressionServices.h"
+#include "shell/scenes/ScenePersistent.h"
 
 namespace ShellTest {
 

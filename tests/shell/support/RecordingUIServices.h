@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/LoadingScreenManager.h"
-#include "shell/UIServices.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/services/UIServices.h"
 
 namespace TestSupport {
 

@@ -1,0 +1,237 @@
+#include "shell/utility/Utility.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "foundation/Debug.h"
+#include "foundation/ErrorExceptionInterface.h"
+#include "foundation/PersistentRoutineHost.h"
+#include "foundation/SceneRoutineHost.h"
+#include "platform/engine/World.h"
+#include "shell/effects/UITweens.h"
+#include "shell/utility/UtilityActions.h"
+#include "shell/utility/UtilityCoroutine.h"
+#include "shell/utility/UtilityHosts.h"
+#include "shell/detail/UtilityState.h"
+
+namespace TambleEngine::GraphicalInterface {
+namespace {
+
+using namespace Platform::Engine;
+using ErrorHandler::ErrorExceptionInterface;
+
+const Utility::ActionDelegate& UtilityUpdateAction() {
+  static const Utility::ActionDelegate action = [] { Utility::UtilityUpdate(); };
+  return action;
+}
+
+template <class Host>
+Handle<Host> CreateHost(const char* name) {
+  SceneObject* object = SceneObject::Create(name);
+  object->KeepAcrossSceneLoads();
+  return Handle<Host>(&object->AddComponent<Host>());
+}
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// from_chars takes no leading "+".
+std::string_view WithoutPlus(std::string_view s) {
+  if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
+  return s;
+}
+
+template <class Number>
+bool ParseWhole(std::string_view text, Number& value) {
+  const std::string_view s = WithoutPlus(Trim(text));
+  if (s.empty()) return false;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return error == std::errc() && end == s.data() + s.size();
+}
+
+template <class Number>
+Number ParseOrDefault(std::string_view s, bool quitGameOnFail, Number defaultValue, const char* kind) {
+  Number value{};
+  if constexpr (std::is_floating_point_v<Number>) {
+    // Only the decimal form: no "inf", "nan" or hexadecimal digits.
+    const std::string_view t = Trim(s);
+    const bool plain = !t.empty() && t.find_first_not_of("+-.0123456789eE") == std::string_view::npos;
+    if (plain && ParseWhole(s, value) && std::isfinite(value)) return value;
+  } else if (ParseWhole(s, value)) {
+    return value;
+  }
+  Debug::LogError("Tried parsing " + std::string(kind) + ", but failed: " + std::string(s) + ".");
+  if (quitGameOnFail) {
+    const std::runtime_error failure("Tried parsing " + std::string(kind) + ", but failed. Quitting application...");
+    ErrorExceptionInterface::DoException(failure, true);
+  }
+  return defaultValue;
+}
+
+}  // namespace
+
+namespace detail {
+
+UtilityState& UtilityStore() {
+  static UtilityState state;
+  return state;
+}
+
+}  // namespace detail
+
+void Utility::TryInitialize() {
+  detail::UtilityState& s = detail::UtilityStore();
+  // A host is missing only when something destroyed it (tests): make it again.
+  if (s.isInit && s.utilityObject && s.scenePersistentDummyObject) return;
+  if (!s.utilityObject) {
+    s.utilityObject = CreateHost<UtilityDummyObject>(utilityObjectName);
+    Actions::RegisterAction(Actions::VoidActionType::Frame, UtilityUpdateAction(), false);
+    Actions::RegisterAction(Actions::VoidActionType::Frame, UtilityUpdateAction(), true);
+  }
+  if (!s.scenePersistentDummyObject) {
+    s.scenePersistentDummyObject = CreateHost<ScenePersistentDummyObject>(scenePersistentObjectName);
+  }
+  PersistentRoutineHost::Install({[] { return PersistentHost() != nullptr; },
+                                  [](Routine routine) { return Coroutine::UnsafeStartCoroutine(std::move(routine), true); }});
+  SceneRoutineHost::Install([](Routine routine) { return Coroutine::SafeStartCoroutine(std::move(routine), false); });
+  s.isInit = true;
+}
+
+bool Utility::IsInitialized() { return detail::UtilityStore().isInit; }
+
+void Utility::UtilityUpdate() {
+  detail::UtilityState& s = detail::UtilityStore();
+  // Actions added while the list runs run in this pass too.
+  for (std::size_t i = 0; i < s.nextUpdateActions.size(); ++i) {
+    const ActionDelegate action = s.nextUpdateActions[i];
+    action();
+  }
+  s.nextUpdateActions.clear();
+  s.updateCallbacks.Invoke();
+  UITweens::Update();
+}
+
+SceneObject* Utility::UtilityObject() {
+  TryInitialize();
+  UtilityDummyObject* host = UtilityHost();
+  return host ? &host->GetSceneObject() : nullptr;
+}
+
+Utility::UtilityDummyObject* Utility::UtilityHost() { return detail::UtilityStore().utilityObject.Get(); }
+
+Utility::ScenePersistentDummyObject* Utility::PersistentHost() {
+  return detail::UtilityStore().scenePersistentDummyObject.Get();
+}
+
+Platform::UI::Vector3 Utility::CalculateClampDistanceToBound(const Bounds& boundsToClamp, const Bounds& boundsToClampTo) {
+  const auto axis = [](float min, float max, float toMin, float toMax) {
+    if (min < toMin) return toMin - min;
+    if (max > toMax) return toMax - max;
+    return 0.0f;
+  };
+  return {axis(boundsToClamp.min.x, boundsToClamp.max.x, boundsToClampTo.min.x, boundsToClampTo.max.x),
+          axis(boundsToClamp.min.y, boundsToClamp.max.y, boundsToClampTo.min.y, boundsToClampTo.max.y), 0.0f};
+}
+
+Platform::UI::Color Utility::SetColorAlpha(Platform::UI::Color color, float alpha) { return color.WithAlpha(alpha); }
+
+std::shared_ptr<Platform::Render::Texture2D> Utility::ConvertTexture2D(std::shared_ptr<Platform::Render::Texture2D> texture) {
+  using Platform::Render::Texture2D;
+  using Platform::Render::TextureFormat;
+  if (!texture || texture->Format() == TextureFormat::RGBA32) return texture;
+  Debug::Log(std::string(className) +
+             ".ConvertTexture2D: Converting texture! This should not be called. Instead make sure to create textures in "
+             "correct format (RGBA32).");
+  auto converted = std::make_shared<Texture2D>(texture->Width(), texture->Height(), TextureFormat::RGBA32, false);
+  converted->SetName(texture->Name());
+  converted->SetPixels32(texture->GetPixels32());
+  converted->Apply();
+  return converted;
+}
+
+std::vector<SceneObject*> Utility::GetFirstLevelChildren(const SceneObject& parent) {
+  std::vector<SceneObject*> children;
+  children.reserve(parent.ChildCount());
+  for (std::size_t i = 0; i < parent.ChildCount(); ++i) children.push_back(parent.Child(i));
+  return children;
+}
+
+SceneObject* Utility::FindGameObjectInChildren(const SceneObject& parent, std::string_view name) {
+  for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
+    SceneObject* child = parent.Child(i);
+    if (child->Name() == name) return child;
+    if (SceneObject* found = FindGameObjectInChildren(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+bool Utility::IsParentOf(const SceneObject& child, const SceneObject& parent) {
+  return &child != &parent && child.IsChildOf(parent);
+}
+
+std::string Utility::GetStringParentPath(const SceneObject& child, bool includeSelf) {
+  std::string path;
+  for (const SceneObject* object = includeSelf ? &child : child.Parent(); object; object = object->Parent()) {
+    path += object->Name() + "/";
+  }
+  return path;
+}
+
+void Utility::DestroyChildren(SceneObject& parent) {
+  for (SceneObject* child : GetFirstLevelChildren(parent)) World::Destroy(child);
+}
+
+void Utility::DontDestroyChildOnLoad(SceneObject& object) { object.KeepAcrossSceneLoads(); }
+
+bool Utility::IsPrefab(const Component& component) {
+  const SceneObject& root = component.GetSceneObject().Root();
+  for (std::size_t i = 0; i < World::RootCount(); ++i) {
+    if (World::Root(i) == &root) return false;
+  }
+  return true;
+}
+
+std::string Utility::AddLowLineBeforeUppercase(std::string_view text) {
+  if (Trim(text).empty()) return "";
+  std::string result;
+  result.reserve(text.size() * 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    result += text[i];
+    const bool nextUpper = i + 1 < text.size() && std::isupper(static_cast<unsigned char>(text[i + 1]));
+    if (nextUpper && text[i] != '_') result += '_';
+  }
+  return result;
+}
+
+float Utility::ParseFloat(std::string_view s, bool quitGameOnFail, float defaultValue) {
+  return ParseOrDefault<float>(s, quitGameOnFail, defaultValue, "float");
+}
+
+int Utility::ParseInt(std::string_view s, bool quitGameOnFail, int defaultValue) {
+  return ParseOrDefault<int>(s, quitGameOnFail, defaultValue, "int");
+}
+
+void Utility::LogError(std::string_view message) { Debug::LogError(message); }
+
+void Utility::ResetForTests() {
+  detail::UtilityState& s = detail::UtilityStore();
+  s.nextUpdateActions.clear();
+  s.updateCallbacks.Clear();
+  Coroutine::StopCoroutine(s.requestWorker, true);
+  s.requestWorker = {};
+  s.requestWorking = false;
+  s.requestQueue.clear();
+  s.targetFrameRate = -1;
+  s.vSyncCount = 1;
+  s.isInit = false;
+  UITweens::ResetForTests();
+}
+
+}  // namespace TambleEngine::GraphicalInterface
