@@ -3,7 +3,7 @@
 # changed since the merge base with main, or on main itself those of the
 # last commit (TAMBLE_FORMAT_BASE names another base), including changes not
 # yet committed. Untouched lines keep their hand formatting. Prints the
-# diff that `git clang-format <base>` would apply and fails if there is one.
+# diff that clang-format would apply to those lines and fails if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! git rev-parse --git-dir >/dev/null 2>&1; then
@@ -21,10 +21,13 @@ if [ -z "$base" ]; then
     exit 0
   fi
 fi
-diff=$(git clang-format --diff --extensions h,hpp,cpp,c "$base" -- 2>&1 || true)
+# Renames count as renames (-M), so a moved file is checked only where it
+# changed.
+diff=$(git diff -U0 -M --no-color "$base" -- '*.h' '*.hpp' '*.cpp' '*.c' | clang-format-diff -p1 2>&1 || true)
 if grep -q '^@@' <<<"$diff"; then
   echo "$diff"
-  echo "format: changed lines differ from .clang-format; run: git clang-format $base"
+  echo "format: changed lines differ from .clang-format; to fix them run:"
+  echo "  git diff -U0 -M --no-color $base -- '*.h' '*.hpp' '*.cpp' '*.c' | clang-format-diff -p1 -i"
   exit 1
 fi
 echo "format: changed lines since $(git rev-parse --short "$base") follow .clang-format"
