@@ -44,19 +44,30 @@ fi
 
 # Every unit test again under AddressSanitizer (with its leak checker) and
 # UndefinedBehaviorSanitizer; any finding fails the test it happens in. Only
-# the test programs are built: no benchmarks, no game.
+# the test programs are built: no benchmarks, no game. TAMBLE_ASAN_TARGETS
+# narrows it to some test programs, for instance "tests_foundation".
 if [ ! -f build-asan/build.ninja ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${SANITIZED_FLAGS[@]}" \
     -DTAMBLE_SANITIZE=address,undefined -DTAMBLE_BENCH=OFF \
     "-DCMAKE_C_FLAGS=-fno-sanitize-recover=all" "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all" >/dev/null
 fi
-cmake --build build-asan -j "$JOBS" --target tamble_tests
-echo "AddressSanitizer + UndefinedBehaviorSanitizer: every unit test"
-ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0" \
-  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+read -r -a ASAN_TARGETS <<<"${TAMBLE_ASAN_TARGETS:-}"
+if [ ${#ASAN_TARGETS[@]} -eq 0 ]; then
+  cmake --build build-asan -j "$JOBS" --target tamble_tests
+  echo "AddressSanitizer + UndefinedBehaviorSanitizer: every unit test"
   ctest --test-dir build-asan -j "$JOBS" --timeout 600 --output-on-failure \
-  -E '^(tamble\.|scripts\.|tests_shell\.RealWindowClick)'
+    -E '^(tamble\.|scripts\.|tests_shell\.RealWindowClick)'
+else
+  cmake --build build-asan -j "$JOBS" --target "${ASAN_TARGETS[@]}"
+  for target in "${ASAN_TARGETS[@]}"; do
+    echo "AddressSanitizer + UndefinedBehaviorSanitizer: $target"
+    (cd build-asan && TAMBLE_ASSETS_DIR="$PWD/../assets" ./"$target" --gtest_brief=1)
+  done
+fi
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 # Short libFuzzer runs (clang) over the committed seed corpora; findings go to
 # a scratch folder, never into the tree.
