@@ -21,7 +21,7 @@
 #include "foundation/BinaryCollectionArray.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameDriver.h"
-#include "shell/Utility.h"
+#include "shell/utility/Utility.h"
 #include "tests/engine_objects/support/Fakes.h"
 
 namespace {

@@ -27,8 +27,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/render/GraphicsContext.h"
-#include "shell/ScenePersistent.h"
-#include "shell/UIManager.h"
+#include "shell/scenes/ScenePersistent.h"
+#include "shell/pages/UIManager.h"
 #include "editing/support/LevelBuilder.h"
 #include "engine_objects/support/Fakes.h"
 

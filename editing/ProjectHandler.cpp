@@ -18,8 +18,8 @@
 #include "level/LevelDocument.h"
 #include "level/LevelFormatError.h"
 #include "level/Scene.h"
-#include "shell/LoadingScreenManager.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/utility/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 namespace {

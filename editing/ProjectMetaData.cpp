@@ -11,7 +11,7 @@
 #include "foundation/Debug.h"
 #include "foundation/JUtility.h"
 #include "foundation/MD5.h"
-#include "shell/UIManager.h"
+#include "shell/pages/UIManager.h"
 
 namespace TambleEngine {
 namespace {

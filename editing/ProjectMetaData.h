@@ -19,9 +19,9 @@
 #include "foundation/ISerializable.h"
 #include "level/ProjectType.h"
 #include "platform/render/Texture2D.h"
-#include "shell/IProjectMetaDataRecord.h"
-#include "shell/UtilityDate.h"
-#include "shell/UtilityEditorCameraData.h"
+#include "shell/utility/IProjectMetaDataRecord.h"
+#include "shell/utility/UtilityDate.h"
+#include "shell/utility/UtilityEditorCameraData.h"
 
 namespace TambleEngine {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/Sprite.h"
-#include "shell/Utility.h"
+#include "shell/utility/Utility.h"
 
 namespace Platform::Render {
 class Texture2D;

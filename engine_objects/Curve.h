@@ -15,7 +15,7 @@ public:
   enum class CurveType : std::int32_t { LININ = 0, EASEIN = 1, EASEOUT = 2, SMOOTH = 3, JUMP = 4, OVERSHOOT = 5 };
   static constexpr int curveTypeCount = 6;
 
-  explicit Curve(CurveType type) : type(type) {}
+  explicit Curve(CurveType initialType) : type(initialType) {}
 
   CurveType GetCurveType() const { return type; }
   virtual float GetValue(float time) const = 0;

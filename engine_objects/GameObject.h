@@ -108,7 +108,7 @@ public:
     virtual void OnAddForce(float x, float y) = 0;
   };
 
-  explicit GameObject(std::uint32_t identifier) : identifier(identifier) {}
+  explicit GameObject(std::uint32_t initialIdentifier) : identifier(initialIdentifier) {}
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;

@@ -63,7 +63,7 @@ public:
 
   class ComponentGameObjectPool final : public GameObjectPool {
   public:
-    explicit ComponentGameObjectPool(ComponentList components) : components(std::move(components)) {}
+    explicit ComponentGameObjectPool(ComponentList initialComponents) : components(std::move(initialComponents)) {}
     std::string GetInfo() const override;
     SceneObject* CreateGameObject() override;
     // The same kinds in the same order.
@@ -75,7 +75,7 @@ public:
 
   class PrefabGameObjectPool final : public GameObjectPool {
   public:
-    explicit PrefabGameObjectPool(std::string path) : path(std::move(path)) {}
+    explicit PrefabGameObjectPool(std::string initialPath) : path(std::move(initialPath)) {}
     std::string GetInfo() const override;
     SceneObject* CreateGameObject() override;
     bool HasPath(std::string_view other) const { return path == other; }

@@ -25,7 +25,7 @@ public:
 
   Geometry() = default;
   // The list becomes the geometry's own.
-  explicit Geometry(LayerDataList layerDataList) : layerDataList(std::move(layerDataList)) {}
+  explicit Geometry(LayerDataList initialLayerDataList) : layerDataList(std::move(initialLayerDataList)) {}
 
   std::size_t GetLayerCount() const { return layerDataList.size(); }
   const LayerDataList& GetLayerDataList() const { return layerDataList; }

@@ -22,7 +22,7 @@ public:
   // passes no tag test.
   static constexpr TAG noTag = static_cast<TAG>(0);
 
-  explicit HitRecord(std::uint32_t identifier) : identifier(identifier) {}
+  explicit HitRecord(std::uint32_t initialIdentifier) : identifier(initialIdentifier) {}
 
   // The instance of the guid in the playing level; looked up again while none is found.
   Play::Instance* HitInstance();

@@ -30,8 +30,9 @@ void ReadVector(const Json& token, const char* key, std::unique_ptr<Vector2>& fi
 
 }  // namespace
 
-LayerData::LayerData(bool trigger, Mode mode, std::unique_ptr<Vector2> offset, std::unique_ptr<Vector2> scale)
-    : trigger(trigger), mode(mode), offset(std::move(offset)), scale(std::move(scale)) {}
+LayerData::LayerData(bool initialTrigger, Mode initialMode, std::unique_ptr<Vector2> initialOffset,
+                     std::unique_ptr<Vector2> initialScale)
+    : trigger(initialTrigger), mode(initialMode), offset(std::move(initialOffset)), scale(std::move(initialScale)) {}
 
 Json LayerData::Serialize(BinaryCollection& collection) {
   Json object = Json::object();

@@ -17,7 +17,7 @@ class Overlap : public QueryService {
 public:
   class HitData : public HitRecord {
   public:
-    explicit HitData(std::uint32_t identifier) : HitRecord(identifier) {}
+    explicit HitData(std::uint32_t initialIdentifier) : HitRecord(initialIdentifier) {}
   };
 
   // Made through the factory on first use; lives for the whole run.

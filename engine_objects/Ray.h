@@ -18,10 +18,13 @@ class Ray : public QueryService {
 public:
   class HitData : public HitRecord {
   public:
-    HitData(std::uint32_t identifier, float distance, std::unique_ptr<Vector2> normal, std::unique_ptr<Vector2> point,
-            float distanceY)
-        : HitRecord(identifier), distance(distance), distanceY(distanceY), normal(std::move(normal)),
-          point(std::move(point)) {}
+    HitData(std::uint32_t initialIdentifier, float initialDistance, std::unique_ptr<Vector2> initialNormal,
+            std::unique_ptr<Vector2> initialPoint, float initialDistanceY)
+        : HitRecord(initialIdentifier),
+          distance(initialDistance),
+          distanceY(initialDistanceY),
+          normal(std::move(initialNormal)),
+          point(std::move(initialPoint)) {}
 
     // Along the cast, as the physics reports it (0 for a cast that starts inside).
     float distance;

@@ -9,7 +9,8 @@ namespace TambleEngine::Utility {
 template <class T>
 class ArgsAction {
 public:
-  ArgsAction(std::function<void(const T&)> action, T args) : action(std::move(action)), args(std::move(args)) {}
+  ArgsAction(std::function<void(const T&)> initialAction, T initialArgs)
+      : action(std::move(initialAction)), args(std::move(initialArgs)) {}
   void Invoke() const { action(args); }
 
 private:

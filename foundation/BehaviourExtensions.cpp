@@ -1,90 +1,95 @@
 #include "foundation/BehaviourExtensions.h"
 
-#include "foundation/Debug.h"
-#include "platform/engine/Clock.h"
-
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
+
+#include "foundation/ErrorExceptionInterface.h"
+#include "platform/engine/Clock.h"
 
 namespace TambleEngine {
 namespace {
 
-constexpr double targetFrameRate = 0.1;
+using namespace Platform::Engine;
+using ErrorHandler::ErrorExceptionInterface;
 
-struct RoutineState {
-  BehaviourExtensions::FatalErrorPath fatal;
+// Real seconds per frame that budgeted routines share.
+constexpr double frameBudget = 0.1;
+
+struct FrameBudget {
   // The first budget check of the current frame.
   std::int64_t frame = -1;
   double time = 0.0;
 };
 
-RoutineState& State() {
-  static RoutineState state;
-  return state;
+FrameBudget& Budget() {
+  static FrameBudget budget;
+  return budget;
 }
 
-bool FatalOccurred() {
-  const auto& occurred = State().fatal.occurred;
-  return occurred && occurred();
-}
-
-void ReportFatal(std::exception_ptr failure) {
-  if (const auto& report = State().fatal.report) {
-    report(failure);
-    return;
-  }
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    Debug::LogException(error);
-  } catch (...) {
-    Debug::LogException(std::runtime_error("Unknown exception in a routine."));
-  }
-}
+void ReportFatal(const std::exception& failure) { ErrorExceptionInterface::DoException(failure, true); }
 
 }  // namespace
 
-void BehaviourExtensions::SetFatalErrorPath(FatalErrorPath path) { State().fatal = std::move(path); }
-
-BehaviourExtensions::RoutineHandle BehaviourExtensions::SafeStartCoroutine(const RoutineStarter& component,
-                                                                           Routine routine, bool targetFrameRate) {
-  return component(RunThrowingIterator(std::move(routine), targetFrameRate));
+RoutineHandle BehaviourExtensions::SafeStartCoroutine(Component& component, Routine routine, bool targetFrameRate) {
+  return component.StartRoutine(RunThrowingIterator(std::move(routine), targetFrameRate));
 }
 
-BehaviourExtensions::Routine BehaviourExtensions::RunThrowingIterator(Routine routine, bool budgeted) {
-  return [routine = std::move(routine), budgeted, ended = false]() mutable {
-    if (ended || FatalOccurred()) return false;
+Routine BehaviourExtensions::RunThrowingIterator(Routine routine, bool targetFrameRate) {
+  for (;;) {
+    if (ErrorExceptionInterface::FatalExceptionOccurred()) co_return;
+    bool more = false;
     try {
-      for (;;) {
-        if (!routine()) {
-          ended = true;
-          return false;
-        }
-        if (!budgeted || YieldTime()) return true;
-      }
+      more = routine.Step();
+    } catch (const std::exception& failure) {
+      ReportFatal(failure);
+      co_return;
     } catch (...) {
-      ended = true;
-      ReportFatal(std::current_exception());
-      return false;
+      ReportFatal(std::runtime_error("Unknown exception in a routine."));
+      co_return;
     }
-  };
+    if (!more) co_return;
+    const Wait wait = routine.PendingWait();
+    if (!targetFrameRate) {
+      co_await wait;
+      continue;
+    }
+    const bool budgetUsed = YieldTime();
+    if (wait.kind != Wait::Kind::NextFrame) {
+      co_await wait;
+    } else if (budgetUsed) {
+      co_await NextFrame();
+    }
+  }
 }
 
 bool BehaviourExtensions::YieldTime() {
-  RoutineState& s = State();
-  const std::int64_t frame = Platform::Engine::Clock::FrameCount();
-  const double now = Platform::Engine::Clock::RealtimeSinceStartup();
-  if (frame != s.frame) {
-    s.frame = frame;
-    s.time = now;
+  FrameBudget& budget = Budget();
+  const std::int64_t frame = Clock::FrameCount();
+  const double now = Clock::RealtimeSinceStartup();
+  if (frame != budget.frame) {
+    budget.frame = frame;
+    budget.time = now;
   }
-  return now - s.time > targetFrameRate;
+  return now - budget.time > frameBudget;
 }
 
 bool BehaviourExtensions::WaitOneFrame::KeepWaiting() {
   if (!wait) return false;
   wait = false;
   return true;
+}
+
+Wait BehaviourExtensions::WaitOneFrame::operator co_await() {
+  // The first answer is given at the await; the engine asks the rest from
+  // the next frame on, on a copy that has already answered.
+  if (!KeepWaiting()) {
+    Wait ready;
+    ready.kind = Wait::Kind::Routine;  // a wait for no routine is over at once
+    return ready;
+  }
+  auto done = [asked = *this]() mutable { return !asked.KeepWaiting(); };
+  return Until(done);
 }
 
 }  // namespace TambleEngine

@@ -8,11 +8,11 @@
 
 namespace TambleEngine {
 
-BinaryCollectionStream::BinaryCollectionStream(const std::string& path, bool deleteFileOnDestroy, FileMode mode,
-                                               FileAccess access)
-    : path(path),
-      stream(Utility::FUtility::CreateFileStream(path, mode, access)),
-      deleteFileOnDestroy(deleteFileOnDestroy) {}
+BinaryCollectionStream::BinaryCollectionStream(const std::string& initialPath, bool initialDeleteFileOnDestroy,
+                                               FileMode mode, FileAccess access)
+    : path(initialPath),
+      stream(Utility::FUtility::CreateFileStream(initialPath, mode, access)),
+      deleteFileOnDestroy(initialDeleteFileOnDestroy) {}
 
 BinaryCollectionStream::~BinaryCollectionStream() {
   try {

@@ -61,8 +61,8 @@ FUtility::CachedFileList* FUtility::CachedFileList::GetCachedFileList(const std:
 }
 
 FUtility::CachedFileList::CachedFileList(const std::string& folderPath, const std::optional<std::string>& pattern,
-                                         int countLimit, std::int64_t byteLimit)
-    : countLimit(countLimit), byteLimit(byteLimit) {
+                                         int initialCountLimit, std::int64_t initialByteLimit)
+    : countLimit(initialCountLimit), byteLimit(initialByteLimit) {
   for (const std::string& file : GetFiles(folderPath, pattern)) cacheList.push_back({file, 0});
   UpdateCache();
 }

@@ -27,8 +27,8 @@ int OpenFlags(FileStream::FileMode mode, FileStream::FileAccess access) {
 
 }  // namespace
 
-FileStream::FileStream(const std::string& path, FileMode mode, FileAccess access) : path(path) {
-  descriptor = ::open(path.c_str(), OpenFlags(mode, access), 0644);
+FileStream::FileStream(const std::string& initialPath, FileMode mode, FileAccess access) : path(initialPath) {
+  descriptor = ::open(initialPath.c_str(), OpenFlags(mode, access), 0644);
   if (descriptor < 0) Fail("open");
 }
 

@@ -16,8 +16,8 @@ namespace {
 constexpr const char* kClassName = "TambleEngine.Utility.Native.MaterialManager";
 }  // namespace
 
-MaterialManager::MaterialData::MaterialData(std::string shaderName, Keywords keywords)
-    : keywords(std::move(keywords)), shaderName(std::move(shaderName)) {
+MaterialManager::MaterialData::MaterialData(std::string initialShaderName, Keywords initialKeywords)
+    : keywords(std::move(initialKeywords)), shaderName(std::move(initialShaderName)) {
   material = std::make_shared<Platform::Render::Material>(LoadShader(this->shaderName));
   std::string name = this->shaderName;
   for (const std::string& keyword : this->keywords) {

@@ -10,7 +10,7 @@ namespace TambleEngine::Utility {
 class MemoryStream : public Stream {
 public:
   MemoryStream() = default;
-  explicit MemoryStream(std::vector<std::uint8_t> bytes) : bytes(std::move(bytes)) {}
+  explicit MemoryStream(std::vector<std::uint8_t> initialBytes) : bytes(std::move(initialBytes)) {}
 
   std::size_t Read(std::span<std::uint8_t> buffer) override;
   void Write(std::span<const std::uint8_t> data) override;

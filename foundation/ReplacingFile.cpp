@@ -4,8 +4,9 @@
 
 namespace TambleEngine::Utility {
 
-ReplacingFile::ReplacingFile(const std::string& path) : path(path), temporaryPath(TemporaryPath(path)) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+ReplacingFile::ReplacingFile(const std::string& initialPath)
+    : path(initialPath), temporaryPath(TemporaryPath(initialPath)) {
+  const std::filesystem::path parent = std::filesystem::path(initialPath).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent);
   stream = std::make_unique<FileStream>(temporaryPath, FileStream::FileMode::Create, FileStream::FileAccess::Write);
 }

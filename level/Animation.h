@@ -9,7 +9,8 @@ namespace TambleEngine::Play {
 
 class Animation : public MediaResource, public DataType::IAnimationResource {
 public:
-  explicit Animation(Project& project) : MediaResource(project, MediaFactory::Kind::AnimationClip, "animationClip", "Animation Clip") {}
+  explicit Animation(Project& initialProject)
+      : MediaResource(initialProject, MediaFactory::Kind::AnimationClip, "animationClip", "Animation Clip") {}
 
   static std::string GetID() { return "Animation"; }
   std::string_view FullClassName() const override { return "TambleEngine.Play.Animation"; }

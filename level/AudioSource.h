@@ -9,7 +9,7 @@ namespace TambleEngine::Play {
 
 class AudioSource : public Resource {
 public:
-  explicit AudioSource(Project& project) : Resource(project) {}
+  explicit AudioSource(Project& initialProject) : Resource(initialProject) {}
 
   static std::string GetID() { return "AudioSource"; }
   std::string_view FullClassName() const override { return "TambleEngine.Play.AudioSource"; }

@@ -39,9 +39,14 @@ int ReadKey(const Json& element, const std::string& where) {
 
 // --- Layer ---
 
-Behavior::Layer::Layer(Behavior& behavior, int layerIndex, std::string name, bool opaque, bool geometry, bool trigger)
-    : name(std::move(name)), opaque(opaque), geometry(geometry), trigger(trigger), behavior(&behavior),
-      layerIndex(layerIndex) {}
+Behavior::Layer::Layer(Behavior& initialBehavior, int initialLayerIndex, std::string initialName, bool initialOpaque,
+                       bool initialGeometry, bool initialTrigger)
+    : name(std::move(initialName)),
+      opaque(initialOpaque),
+      geometry(initialGeometry),
+      trigger(initialTrigger),
+      behavior(&initialBehavior),
+      layerIndex(initialLayerIndex) {}
 
 Behavior::Layer::~Layer() = default;
 

@@ -80,7 +80,7 @@ public:
 
   using LayerDict = std::vector<std::pair<int, std::unique_ptr<Layer>>>;
 
-  explicit Behavior(Project& project) : Resource(project) {}
+  explicit Behavior(Project& initialProject) : Resource(initialProject) {}
   ~Behavior() override;
 
   static std::string GetID() { return "Behavior"; }

@@ -39,10 +39,10 @@ void RegisterResourceComponents() {
 
 }  // namespace
 
-Blueprint::Blueprint(Project& project) : Resource(project) {}
+Blueprint::Blueprint(Project& initialProject) : Resource(initialProject) {}
 
-Blueprint::Blueprint(Project& project, bool useDefaultResources, std::span<const Key> resourceClasses)
-    : Resource(project) {
+Blueprint::Blueprint(Project& initialProject, bool useDefaultResources, std::span<const Key> resourceClasses)
+    : Resource(initialProject) {
   if (useDefaultResources) resourceTypes = {typeid(Tamble), typeid(Behavior)};
   resourceTypes.insert(resourceTypes.end(), resourceClasses.begin(), resourceClasses.end());
   CreateGameObject();

@@ -9,7 +9,7 @@ namespace TambleEngine::Play {
 
 class Camera : public Resource, public DataType::ICameraResource {
 public:
-  explicit Camera(Project& project) : Resource(project) {}
+  explicit Camera(Project& initialProject) : Resource(initialProject) {}
 
   static std::string GetID() { return "Camera"; }
   std::string_view FullClassName() const override { return "TambleEngine.Play.Camera"; }

@@ -12,7 +12,7 @@ namespace TambleEngine::Play {
 
 class Controller : public Resource {
 public:
-  explicit Controller(Project& project) : Resource(project) {}
+  explicit Controller(Project& initialProject) : Resource(initialProject) {}
 
   static std::string GetID() { return "Controller"; }
   std::string_view FullClassName() const override { return "TambleEngine.Play.Controller"; }

@@ -11,7 +11,7 @@ namespace TambleEngine::Play {
 class Dummy : public Resource {
 public:
   // Belongs to the project at once; the project files it with AddDummy.
-  explicit Dummy(Project& project) : Resource(project) { this->project = &project; }
+  explicit Dummy(Project& initialProject) : Resource(initialProject) { this->project = &initialProject; }
 
   static std::string GetID() { return "Dummy"; }
   std::string_view FullClassName() const override { return "TambleEngine.Play.Dummy"; }

@@ -16,7 +16,7 @@ class GameSession {
 public:
   using Callback = std::function<void()>;
 
-  explicit GameSession(Project& project) : project(project) {}
+  explicit GameSession(Project& initialProject) : project(initialProject) {}
 
   Project& GetProject() const { return project; }
 

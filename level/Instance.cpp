@@ -61,10 +61,10 @@ Instance::Instance(Scene&)
     : gameObject(DataType::Creator::GameObjectWithoutInternal(unreadGuid)),
       variableInstanceList(std::make_unique<VariableList>(gameObject.get())) {}
 
-Instance::Instance(Scene& scene, Blueprint& blueprint)
+Instance::Instance(Scene& initialScene, Blueprint& blueprint)
     : blueprintHandle(std::make_unique<ResourceHandle>(&blueprint, this)) {
   Subscribe();
-  gameObject = blueprint.InstantiateGameObject(scene.GenerateGameObjectID());
+  gameObject = blueprint.InstantiateGameObject(initialScene.GenerateGameObjectID());
   if (gameObject == nullptr) gameObject = DataType::Creator::GameObjectWithoutInternal(unreadGuid);
   gameObject->SetName(InstanceName(blueprint, *gameObject));
   variableInstanceList = std::make_unique<VariableList>(gameObject.get());

@@ -5,8 +5,13 @@
 
 namespace TambleEngine::Play {
 
-MediaResource::MediaResource(Project& project, MediaFactory::Kind kind, std::string_view key, std::string_view itemName)
-    : Resource(project), kind(kind), key(key), itemName(itemName), item(MediaFactory::Make(kind)) {}
+MediaResource::MediaResource(Project& initialProject, MediaFactory::Kind initialKind, std::string_view initialKey,
+                             std::string_view initialItemName)
+    : Resource(initialProject),
+      kind(initialKind),
+      key(initialKey),
+      itemName(initialItemName),
+      item(MediaFactory::Make(initialKind)) {}
 
 MediaResource::~MediaResource() {
   if (item) Debug::LogError(Where("~Finalizer") + std::string(itemName) + " was not destroyed.");

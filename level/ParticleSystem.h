@@ -8,7 +8,8 @@ namespace TambleEngine::Play {
 
 class ParticleSystem : public MediaResource {
 public:
-  explicit ParticleSystem(Project& project) : MediaResource(project, MediaFactory::Kind::ParticleEffect, "particleEffect", "Particle Effect") {}
+  explicit ParticleSystem(Project& initialProject)
+      : MediaResource(initialProject, MediaFactory::Kind::ParticleEffect, "particleEffect", "Particle Effect") {}
 
   static std::string GetID() { return "ParticleSystem"; }
   std::string_view FullClassName() const override { return "TambleEngine.Play.ParticleSystem"; }

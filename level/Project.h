@@ -33,7 +33,7 @@
 #include "level/ResourceHandle.h"
 #include "level/Systems/SuperSystem.h"
 #include "platform/engine/Routine.h"
-#include "shell/PlayingProject.h"
+#include "shell/scenes/PlayingProject.h"
 
 namespace TambleEngine {
 class ProjectMetaData;

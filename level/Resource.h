@@ -45,8 +45,8 @@ public:
     static OnChangeDelegate Of(Target& target) {
       return OnChangeDelegate(&target, &methodTag<Method>, [&target](Key key) { (target.*Method)(key); });
     }
-    OnChangeDelegate(const void* target, const void* operation, Function call)
-        : target(target), operation(operation), call(std::move(call)) {}
+    OnChangeDelegate(const void* initialTarget, const void* initialOperation, Function initialCall)
+        : target(initialTarget), operation(initialOperation), call(std::move(initialCall)) {}
 
     void operator()(Key key) const { call(key); }
     bool operator==(const OnChangeDelegate& other) const {

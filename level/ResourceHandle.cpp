@@ -25,16 +25,17 @@ std::type_index KeyOf(Resource* resource) {
 
 }  // namespace
 
-ResourceHandle::ResourceHandle(Resource* resource, IResourceReferencer* referencer)
-    : key(KeyOf(resource)), referencer(referencer) {
+ResourceHandle::ResourceHandle(Resource* resource, IResourceReferencer* initialReferencer)
+    : key(KeyOf(resource)), referencer(initialReferencer) {
   Project* target = resource->GetProject();
   index = target != nullptr ? target->GetIndexOfResource(*resource) : -1;
   File(target);
 }
 
-ResourceHandle::ResourceHandle(Project* project, Key type, IResourceReferencer* referencer, int index)
-    : index(index), key(Resource::StorageKey(type)), referencer(referencer) {
-  File(project);
+ResourceHandle::ResourceHandle(Project* initialProject, Key type, IResourceReferencer* initialReferencer,
+                               int initialIndex)
+    : index(initialIndex), key(Resource::StorageKey(type)), referencer(initialReferencer) {
+  File(initialProject);
 }
 
 ResourceHandle::ResourceHandle(const ResourceHandle& other)

@@ -16,7 +16,7 @@ namespace TambleEngine::Play {
 
 class ScriptData : public Resource, public ScriptDataContent {
 public:
-  explicit ScriptData(Project& project) : Resource(project) {}
+  explicit ScriptData(Project& initialProject) : Resource(initialProject) {}
 
   static std::string GetID() { return "Script"; }
   std::string_view FullClassName() const override { return "TambleEngine.Play.ScriptData"; }

@@ -12,8 +12,9 @@ namespace TambleEngine::Play {
 using Utility::JUtility;
 using DataType::Scripting::Script;
 
-ScriptDataContent::VariableData::VariableData(ScriptDataContent& scriptData, std::unique_ptr<ScriptVariable> variable)
-    : variable(std::move(variable)), scriptData(&scriptData) {}
+ScriptDataContent::VariableData::VariableData(ScriptDataContent& initialScriptData,
+                                              std::unique_ptr<ScriptVariable> initialVariable)
+    : variable(std::move(initialVariable)), scriptData(&initialScriptData) {}
 
 void ScriptDataContent::VariableData::ExposeLevel(int level) {
   exposeLevel = level;

@@ -9,7 +9,8 @@ namespace TambleEngine::Play {
 
 class Sound : public MediaResource, public DataType::ISoundResource {
 public:
-  explicit Sound(Project& project) : MediaResource(project, MediaFactory::Kind::AudioClip, "audioClip", "Audio Clip") {}
+  explicit Sound(Project& initialProject)
+      : MediaResource(initialProject, MediaFactory::Kind::AudioClip, "audioClip", "Audio Clip") {}
 
   static std::string GetID() { return "Sound"; }
   std::string_view FullClassName() const override { return "TambleEngine.Play.Sound"; }

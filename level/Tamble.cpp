@@ -48,10 +48,14 @@ void ReadInto(const Json& token, std::string_view key, Item& item, BinaryCollect
 
 // --- Layers ---
 
-Tamble::Layer::Layer(bool opaque, bool geometry, bool trigger, LayerMode mode, std::shared_ptr<DataType::Vector2> offset,
-                     std::shared_ptr<DataType::Vector2> scale)
-    : opaque(opaque), geometry(geometry), trigger(trigger), mode(mode), offset(std::move(offset)),
-      scale(std::move(scale)) {}
+Tamble::Layer::Layer(bool initialOpaque, bool initialGeometry, bool initialTrigger, LayerMode initialMode,
+                     std::shared_ptr<DataType::Vector2> initialOffset, std::shared_ptr<DataType::Vector2> initialScale)
+    : opaque(initialOpaque),
+      geometry(initialGeometry),
+      trigger(initialTrigger),
+      mode(initialMode),
+      offset(std::move(initialOffset)),
+      scale(std::move(initialScale)) {}
 
 Json Tamble::Layer::Serialize(BinaryCollection& collection, SerializeAttribute::Flag) {
   Json object = Json::object();
@@ -93,10 +97,13 @@ std::unique_ptr<Tamble::Layer> Tamble::Layer::DeserializeLayer(const Json& token
   return layer;
 }
 
-Tamble::SampleLayer::SampleLayer(bool opaque, bool geometry, bool trigger, LayerMode mode,
-                                 std::vector<std::shared_ptr<DataType::Vector2>> samples,
-                                 std::shared_ptr<DataType::Vector2> offset, std::shared_ptr<DataType::Vector2> scale)
-    : Layer(opaque, geometry, trigger, mode, std::move(offset), std::move(scale)), samples(std::move(samples)) {}
+Tamble::SampleLayer::SampleLayer(bool initialOpaque, bool initialGeometry, bool initialTrigger, LayerMode initialMode,
+                                 std::vector<std::shared_ptr<DataType::Vector2>> initialSamples,
+                                 std::shared_ptr<DataType::Vector2> initialOffset,
+                                 std::shared_ptr<DataType::Vector2> initialScale)
+    : Layer(initialOpaque, initialGeometry, initialTrigger, initialMode, std::move(initialOffset),
+            std::move(initialScale)),
+      samples(std::move(initialSamples)) {}
 
 Json Tamble::SampleLayer::Serialize(BinaryCollection& collection, SerializeAttribute::Flag flag) {
   Json object = Layer::Serialize(collection, flag);
@@ -121,8 +128,10 @@ void Tamble::SampleLayer::Deserialize(const Json& token, BinaryCollection& colle
 
 // --- Tamble ---
 
-Tamble::Tamble(Project& project)
-    : Resource(project), colorTexture(MediaFactory::Make(Kind::Texture2D)), geometry(MediaFactory::Make(Kind::Geometry)),
+Tamble::Tamble(Project& initialProject)
+    : Resource(initialProject),
+      colorTexture(MediaFactory::Make(Kind::Texture2D)),
+      geometry(MediaFactory::Make(Kind::Geometry)),
       cropQuad(DataType::Creator::Quad()) {}
 
 Tamble::~Tamble() {

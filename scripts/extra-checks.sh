@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Checks beyond the main test run: sanitizer builds of the threaded code and
-# short fuzz runs. Each has a fixed budget so the whole suite stays quick.
+# Checks beyond the main test run: sanitizer builds (the threaded code under
+# ThreadSanitizer, every unit test under AddressSanitizer and
+# UndefinedBehaviorSanitizer) and short fuzz runs. Each has a fixed budget so
+# the whole suite stays quick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${TAMBLE_JOBS:-$(nproc)}"
+# Sanitized trees build at -O1 with line tables only: quicker to build than
+# -O2 -g, and their reports still name file and line.
+SANITIZED_FLAGS=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 # Test programs that must also pass under ThreadSanitizer, as
 # "target" or "target:gtest-filter".
@@ -22,7 +27,7 @@ TSAN_TARGETS=(
 )
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   if [ ! -f build-tsan/build.ninja ]; then
-    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${SANITIZED_FLAGS[@]}" \
       -DTAMBLE_SANITIZE=thread -DTAMBLE_BENCH=OFF >/dev/null
   fi
   targets=()
@@ -37,6 +42,34 @@ if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
       TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../scripts/tsan.supp" ./"$target" --gtest_brief=1 --gtest_filter="$filter")
   done
 fi
+
+# Every unit test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer; any finding fails the test it happens in. Only
+# the test programs are built: no benchmarks, no game. TAMBLE_ASAN_TARGETS
+# narrows it to some test programs, for instance "tests_foundation".
+if [ ! -f build-asan/build.ninja ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${SANITIZED_FLAGS[@]}" \
+    -DTAMBLE_SANITIZE=address,undefined -DTAMBLE_BENCH=OFF \
+    "-DCMAKE_C_FLAGS=-fno-sanitize-recover=all" "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all" >/dev/null
+fi
+# No leak check: the GL driver modules leak and are unloaded before the check
+# runs, so their reports carry no module name a suppression could match.
+export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+read -r -a ASAN_TARGETS <<<"${TAMBLE_ASAN_TARGETS:-}"
+if [ ${#ASAN_TARGETS[@]} -eq 0 ]; then
+  cmake --build build-asan -j "$JOBS" --target tamble_tests
+  echo "AddressSanitizer + UndefinedBehaviorSanitizer: every unit test"
+  ctest --test-dir build-asan -j "$JOBS" --timeout 600 --output-on-failure \
+    -E '^(tamble\.|scripts\.|tests_shell\.RealWindowClick)'
+else
+  cmake --build build-asan -j "$JOBS" --target "${ASAN_TARGETS[@]}"
+  for target in "${ASAN_TARGETS[@]}"; do
+    echo "AddressSanitizer + UndefinedBehaviorSanitizer: $target"
+    (cd build-asan && TAMBLE_ASSETS_DIR="$PWD/../assets" ./"$target" --gtest_brief=1)
+  done
+fi
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # Short libFuzzer runs (clang) over the committed seed corpora; findings go to
 # a scratch folder, never into the tree.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Debug.h"
-#include "shell/ServiceSlot.h"
+#include "shell/services/ServiceSlot.h"
 #include "widgets/NotificationGraphic.h"
 
 namespace TambleEngine::GraphicalInterface {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/ui/Sprite.h"
-#include "shell/BaseNotification.h"
+#include "shell/widget_bases/BaseNotification.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "shell/MenuSoundPlayer.h"
-#include "shell/UIHandler.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/services/MenuSoundPlayer.h"
+#include "shell/pages/UIHandler.h"
+#include "shell/utility/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
 

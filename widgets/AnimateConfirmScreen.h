@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/engine/Object.h"
-#include "shell/UIAnimator.h"
+#include "shell/effects/UIAnimator.h"
 #include "widgets/ConfirmScreen.h"
 
 namespace TambleEngine::GraphicalInterface {

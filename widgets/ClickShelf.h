@@ -11,7 +11,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
-#include "shell/BaseInterface.h"
+#include "shell/widget_bases/BaseInterface.h"
 #include "widgets/Shelf.h"
 
 namespace TambleEngine::GraphicalInterface {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/UIHandler.h"
+#include "shell/pages/UIHandler.h"
 #include "widgets/DialogCreation.h"
 
 namespace TambleEngine::GraphicalInterface {

@@ -15,9 +15,9 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "shell/BaseConfirmScreen.h"
-#include "shell/ButtonInterface.h"
-#include "shell/Utility.h"
+#include "shell/pages/BaseConfirmScreen.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/utility/Utility.h"
 
 namespace TambleEngine::GraphicalInterface {
 

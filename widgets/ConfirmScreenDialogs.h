@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/ConfirmDialogService.h"
+#include "shell/services/ConfirmDialogService.h"
 
 namespace TambleEngine::GraphicalInterface {
 

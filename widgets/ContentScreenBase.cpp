@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "foundation/Debug.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/utility/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {

@@ -13,9 +13,9 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/BaseInterface.h"
-#include "shell/ButtonInterface.h"
-#include "shell/Utility.h"
+#include "shell/widget_bases/BaseInterface.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/utility/Utility.h"
 #include "widgets/ProgressStepper.h"
 
 namespace TambleEngine::GraphicalInterface {

@@ -5,8 +5,8 @@
 #include "foundation/Debug.h"
 #include "platform/engine/Clock.h"
 #include "platform/ui/Graphic.h"
-#include "shell/UITweens.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/effects/UITweens.h"
+#include "shell/utility/UtilityCoroutine.h"
 #include "widgets/UIGameplaySoundPlayer.h"
 
 namespace TambleEngine::GraphicalInterface {

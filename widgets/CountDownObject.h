@@ -15,7 +15,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/Utility.h"
+#include "shell/utility/Utility.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/Debug.h"
 #include "platform/engine/World.h"
-#include "shell/UIHandler.h"
+#include "shell/pages/UIHandler.h"
 
 namespace TambleEngine::GraphicalInterface::DialogCreation {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string_view>
 
-#include "shell/BaseConfirmScreen.h"
-#include "shell/UIElement.h"
+#include "shell/pages/BaseConfirmScreen.h"
+#include "shell/pages/UIElement.h"
 
 namespace TambleEngine::GraphicalInterface::DialogCreation {
 

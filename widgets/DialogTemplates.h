@@ -12,7 +12,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Vector.h"
-#include "shell/ButtonInterface.h"
+#include "shell/widget_bases/ButtonInterface.h"
 
 namespace TambleEngine::GraphicalInterface {
 

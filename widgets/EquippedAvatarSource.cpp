@@ -1,6 +1,6 @@
 #include "widgets/EquippedAvatarSource.h"
 
-#include "shell/ServiceSlot.h"
+#include "shell/services/ServiceSlot.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/BaseNotification.h"
+#include "shell/widget_bases/BaseNotification.h"
 
 namespace TambleEngine::GraphicalInterface {
 

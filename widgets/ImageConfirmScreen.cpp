@@ -5,7 +5,7 @@
 #include "foundation/Debug.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/AspectRatioFitter.h"
-#include "shell/UIHandler.h"
+#include "shell/pages/UIHandler.h"
 #include "widgets/DialogCreation.h"
 
 namespace TambleEngine::GraphicalInterface {

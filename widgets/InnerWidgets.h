@@ -3,7 +3,7 @@
 // their own object (a confirm button waiting for an acceptable value).
 #pragma once
 
-#include "shell/BaseInterface.h"
+#include "shell/widget_bases/BaseInterface.h"
 
 namespace TambleEngine::GraphicalInterface::InnerWidgets {
 

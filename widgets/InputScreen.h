@@ -19,9 +19,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextField.h"
-#include "shell/BaseConfirmScreen.h"
-#include "shell/ButtonInterface.h"
-#include "shell/Delegate.h"
+#include "shell/pages/BaseConfirmScreen.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/utility/Delegate.h"
 
 namespace TambleEngine::GraphicalInterface {
 

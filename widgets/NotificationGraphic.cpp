@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "shell/MenuSoundPlayer.h"
-#include "shell/UITweens.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/services/MenuSoundPlayer.h"
+#include "shell/effects/UITweens.h"
+#include "shell/utility/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
 

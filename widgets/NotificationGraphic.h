@@ -20,7 +20,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
-#include "shell/BaseNotification.h"
+#include "shell/widget_bases/BaseNotification.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "foundation/Debug.h"
-#include "shell/ScenePersistent.h"
-#include "shell/SortingOrderUIManager.h"
+#include "shell/scenes/ScenePersistent.h"
+#include "shell/pages/SortingOrderUIManager.h"
 #include "widgets/ExpChangedNotification.h"
 #include "widgets/NotificationGraphic.h"
 

@@ -19,9 +19,9 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/BaseNotification.h"
-#include "shell/ScenePersistentObject.h"
-#include "shell/Utility.h"
+#include "shell/widget_bases/BaseNotification.h"
+#include "shell/scenes/ScenePersistentObject.h"
+#include "shell/utility/Utility.h"
 #include "widgets/AchievementProgressNotification.h"
 
 namespace TambleEngine::GraphicalInterface {

@@ -8,7 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/SortingOrderUIManager.h"
+#include "shell/pages/SortingOrderUIManager.h"
 #include "widgets/NotificationGraphic.h"
 #include "widgets/NotificationManager.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/ProgressBase.h"
 
-#include "shell/UIPage.h"
+#include "shell/pages/UIPage.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -7,8 +7,8 @@
 
 #include <string_view>
 
-#include "shell/ButtonInterface.h"
-#include "shell/UIObject.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/pages/UIObject.h"
 #include "widgets/ProgressStepper.h"
 
 namespace TambleEngine::GraphicalInterface {

@@ -1,7 +1,7 @@
 #include "widgets/ProgressStepper.h"
 
 #include "foundation/Debug.h"
-#include "shell/UITweens.h"
+#include "shell/effects/UITweens.h"
 
 namespace TambleEngine::GraphicalInterface {
 

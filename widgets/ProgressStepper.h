@@ -15,7 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Vector.h"
-#include "shell/BaseInterface.h"
+#include "shell/widget_bases/BaseInterface.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -1,6 +1,6 @@
 #include "widgets/ProjectNameSource.h"
 
-#include "shell/ServiceSlot.h"
+#include "shell/services/ServiceSlot.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {

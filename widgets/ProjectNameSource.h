@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Utility.h"
+#include "shell/utility/Utility.h"
 
 namespace TambleEngine::GraphicalInterface {
 

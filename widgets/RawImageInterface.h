@@ -7,7 +7,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/RawImage.h"
-#include "shell/UIElement.h"
+#include "shell/pages/UIElement.h"
 
 namespace TambleEngine::GraphicalInterface {
 

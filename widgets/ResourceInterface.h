@@ -7,7 +7,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/ButtonInterface.h"
+#include "shell/widget_bases/ButtonInterface.h"
 
 namespace TambleEngine::GraphicalInterface {
 

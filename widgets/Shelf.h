@@ -10,8 +10,8 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
-#include "shell/ButtonInterface.h"
-#include "shell/Delegate.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/utility/Delegate.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/UtilityCoroutine.h"
+#include "shell/utility/UtilityCoroutine.h"
 #include "widgets/DialogCreation.h"
 
 namespace TambleEngine::GraphicalInterface {

@@ -14,9 +14,9 @@
 
 #include "platform/engine/Object.h"
 #include "platform/ui/Label.h"
-#include "shell/BaseConfirmScreen.h"
-#include "shell/ButtonInterface.h"
-#include "shell/Utility.h"
+#include "shell/pages/BaseConfirmScreen.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/utility/Utility.h"
 #include "widgets/ClickShelf.h"
 #include "widgets/Shelf.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Debug.h"
 #include "platform/engine/SceneObject.h"
-#include "shell/UITweens.h"
+#include "shell/effects/UITweens.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -14,9 +14,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
-#include "shell/BaseConfirmScreen.h"
-#include "shell/ButtonInterface.h"
-#include "shell/Delegate.h"
+#include "shell/pages/BaseConfirmScreen.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/utility/Delegate.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -9,7 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/NonDrawingGraphic.h"
+#include "shell/widget_bases/NonDrawingGraphic.h"
 
 namespace TambleEngine::GraphicalInterface::SmallWidgetTemplates {
 namespace {

@@ -1,7 +1,7 @@
 #include "widgets/SmallWidgetsInstall.h"
 
 #include "platform/engine/SceneObject.h"
-#include "shell/LoadingScreenTemplates.h"
+#include "shell/loading/LoadingScreenTemplates.h"
 #include "widgets/SpriteVideoPlayer.h"
 #include "widgets/UIParticleTemplates.h"
 

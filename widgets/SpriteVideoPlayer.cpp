@@ -4,7 +4,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/ui/Image.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/utility/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -1,7 +1,7 @@
 #include "widgets/TextInterface.h"
 
 #include "platform/engine/Object.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/utility/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
 

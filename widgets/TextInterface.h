@@ -7,7 +7,7 @@
 
 #include "platform/engine/Routine.h"
 #include "platform/ui/Label.h"
-#include "shell/UIElement.h"
+#include "shell/pages/UIElement.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Object.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/utility/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Routine.h"
 #include "platform/ui/Label.h"
-#include "shell/InteractableInterface.h"
+#include "shell/widget_bases/InteractableInterface.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -1,6 +1,6 @@
 #include "widgets/ToggleInterface.h"
 
-#include "shell/MenuSoundPlayer.h"
+#include "shell/services/MenuSoundPlayer.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -6,7 +6,7 @@
 
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Vector.h"
-#include "shell/BaseUIVisualEffect.h"
+#include "shell/effects/BaseUIVisualEffect.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -1,6 +1,6 @@
 #include "widgets/UIGameplaySoundPlayer.h"
 
-#include "shell/ServiceSlot.h"
+#include "shell/services/ServiceSlot.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
-#include "shell/ScenePersistent.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/scenes/ScenePersistent.h"
+#include "shell/utility/UtilityCoroutine.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {

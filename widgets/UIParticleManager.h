@@ -21,7 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIParticleSystem.h"
 #include "platform/ui/Vector.h"
-#include "shell/ScenePersistentObject.h"
+#include "shell/scenes/ScenePersistentObject.h"
 
 namespace TambleEngine::GraphicalInterface {
 

@@ -8,8 +8,8 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIParticleSystem.h"
-#include "shell/SortingOrderUIManager.h"
-#include "shell/UIParticleBursts.h"
+#include "shell/pages/SortingOrderUIManager.h"
+#include "shell/services/UIParticleBursts.h"
 #include "widgets/UIParticleManager.h"
 
 namespace TambleEngine::GraphicalInterface::UIParticleTemplates {

@@ -2,7 +2,7 @@
 // change's loading screen and reports the scene ready.
 #pragma once
 
-#include "shell/Section.h"
+#include "shell/scenes/Section.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 

@@ -7,7 +7,7 @@ namespace TambleEngine::DataType::Native {
 
 class Curve : public DataType::Curve {
 public:
-  explicit Curve(CurveType type) : DataType::Curve(type) {}
+  explicit Curve(CurveType initialType) : DataType::Curve(initialType) {}
 
   float GetValue(float time) const override;
   std::string_view FullClassName() const override { return "TambleEngine.DataType.Native.Curve"; }

@@ -17,7 +17,7 @@ public:
   using Neutral::Deserialize;
   using Neutral::Serialize;
 
-  explicit EngineBackedVector(Engine vector) : vector(vector) {}
+  explicit EngineBackedVector(Engine initialVector) : vector(initialVector) {}
 
   float X() const override { return vector.x; }
   void SetX(float x) override { vector.x = x; }

@@ -86,6 +86,8 @@ public:
   std::string_view FullClassName() const override { return className; }
 
   // --- Stored form and lifecycle ---
+  using SuperDataType::Deserialize;
+  using SuperDataType::Serialize;
   Json Serialize(BinaryCollection& collection) override;
   void Deserialize(const Json& token, BinaryCollection& collection) override;
   void DeserializeInternalGameObject(const Json& token, BinaryCollection& collection) override;

@@ -22,6 +22,7 @@
 #include "engine_objects/ShadowMaker/LightEmitter.h"
 #include "foundation/Debug.h"
 #include "foundation/MaterialManager.h"
+#include "foundation/SceneRoutineHost.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/SceneObject.h"
@@ -30,7 +31,6 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Animation.h"
-#include "shell/UtilityCoroutine.h"
 
 namespace TambleEngine::DataType::Native {
 
@@ -41,7 +41,6 @@ using Platform::Render::Color;
 using Platform::Render::MeshRenderer;
 using Utility::GameObjectUtility;
 using MaterialManager = TambleEngine::Utility::Native::MaterialManager;
-using Coroutine = GraphicalInterface::Utility::Coroutine;
 namespace Kinds = Utility::Kinds;
 
 namespace {
@@ -391,7 +390,7 @@ void GameObject::LerpToColor(const std::string& colorName, float duration) {
   LerpColorStop();
   const Color target = NamedColor(colorName);
   FetchTambleObject();
-  lerpColorCo = Coroutine::SafeStartCoroutine(LerpRoutine(meshRenderer, StoredColor(), target, duration), false);
+  lerpColorCo = SceneRoutineHost::SafeStart(LerpRoutine(meshRenderer, StoredColor(), target, duration));
 }
 
 void GameObject::PunchColor(const std::string& colorName, float timeTo, float timeBack) {
@@ -402,12 +401,11 @@ void GameObject::PunchColor(const std::string& colorName, float timeTo, float ti
 void GameObject::PunchColor(float r, float g, float b, float a, float timeTo, float timeBack) {
   LerpColorStop();
   FetchTambleObject();
-  lerpColorCo =
-      Coroutine::SafeStartCoroutine(PunchRoutine(meshRenderer, StoredColor(), {r, g, b, a}, timeTo, timeBack), false);
+  lerpColorCo = SceneRoutineHost::SafeStart(PunchRoutine(meshRenderer, StoredColor(), {r, g, b, a}, timeTo, timeBack));
 }
 
 void GameObject::LerpColorStop() {
-  if (lerpColorCo) Coroutine::StopCoroutine(lerpColorCo, false);
+  lerpColorCo.Stop();
   lerpColorCo = {};
 }
 

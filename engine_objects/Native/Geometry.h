@@ -72,7 +72,7 @@ public:
   static void SetLineRenderers(LineRenderers renderers);
 
   Geometry() = default;
-  explicit Geometry(LayerDataList layerDataList) : DataType::Geometry(std::move(layerDataList)) {}
+  explicit Geometry(LayerDataList initialLayerDataList) : DataType::Geometry(std::move(initialLayerDataList)) {}
 
   std::string_view FullClassName() const override { return className; }
 

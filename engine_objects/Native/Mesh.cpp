@@ -66,7 +66,7 @@ std::vector<std::uint32_t> TokenToTriangles(const Json& token, std::size_t verte
 
 }  // namespace
 
-Mesh::Mesh(std::shared_ptr<Platform::Render::Mesh> mesh) : mesh(std::move(mesh)) {}
+Mesh::Mesh(std::shared_ptr<Platform::Render::Mesh> initialMesh) : mesh(std::move(initialMesh)) {}
 
 Json Mesh::Serialize(BinaryCollection&) {
   Json object = Json::object();

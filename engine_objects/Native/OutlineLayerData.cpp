@@ -37,9 +37,10 @@ std::vector<OutlineLayerData::Point> ReadInline(const Json& outline) {
 
 }  // namespace
 
-OutlineLayerData::OutlineLayerData(bool trigger, Mode mode, Outlines outlines, std::unique_ptr<Vector2> offset,
-                                   std::unique_ptr<Vector2> scale)
-    : LayerData(trigger, mode, std::move(offset), std::move(scale)), outlines(std::move(outlines)) {}
+OutlineLayerData::OutlineLayerData(bool initialTrigger, Mode initialMode, Outlines initialOutlines,
+                                   std::unique_ptr<Vector2> initialOffset, std::unique_ptr<Vector2> initialScale)
+    : LayerData(initialTrigger, initialMode, std::move(initialOffset), std::move(initialScale)),
+      outlines(std::move(initialOutlines)) {}
 
 bool OutlineLayerData::HasPoints() const {
   for (const auto& outline : outlines) {

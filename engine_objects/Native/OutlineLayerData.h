@@ -25,6 +25,8 @@ public:
   bool HasPoints() const;
 
   // The base keys, then "binaryOutlines": one blob reference per outline.
+  using SuperDataType::Deserialize;
+  using SuperDataType::Serialize;
   Json Serialize(BinaryCollection& collection) override;
   // "outlines" (inline) wins over "binaryOutlines". A blob that is not a
   // whole number of points is left out with a warning before it is read; one

@@ -10,7 +10,7 @@ namespace TambleEngine::DataType::Native {
 
 class ParticleSystemComponent final : public Platform::Engine::Component {
 public:
-  ParticleSystemComponent(float duration, bool loop) : duration(duration), loop(loop) {}
+  ParticleSystemComponent(float initialDuration, bool initialLoop) : duration(initialDuration), loop(initialLoop) {}
 
   float Duration() const { return duration; }
   bool Loop() const { return loop; }

@@ -20,7 +20,7 @@ using Platform::Engine::SceneObject;
 // destroyed in the meantime.
 class PooledParticleSystem final : public EngineParticleSystem {
 public:
-  explicit PooledParticleSystem(SceneObject& object) : object(object.GetHandle()) {}
+  explicit PooledParticleSystem(SceneObject& initialObject) : object(initialObject.GetHandle()) {}
 
   void SetParent(DataType::GameObject& parent) override {
     auto* native = dynamic_cast<Native::GameObject*>(&parent);

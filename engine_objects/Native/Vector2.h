@@ -8,7 +8,7 @@ namespace TambleEngine::DataType::Native {
 class Vector2 : public EngineBackedVector<DataType::Vector2, EngineVector2> {
 public:
   Vector2(float x, float y) : EngineBackedVector({x, y}) {}
-  explicit Vector2(EngineVector2 vector) : EngineBackedVector(vector) {}
+  explicit Vector2(EngineVector2 initialVector) : EngineBackedVector(initialVector) {}
   std::string_view FullClassName() const override { return "TambleEngine.DataType.Native.Vector2"; }
 };
 

@@ -9,7 +9,7 @@ namespace TambleEngine::DataType::Native {
 class Vector3 : public EngineBackedVector<DataType::Vector3, EngineVector3> {
 public:
   Vector3(float x, float y, float z) : EngineBackedVector({x, y, z}) {}
-  explicit Vector3(EngineVector3 vector) : EngineBackedVector(vector) {}
+  explicit Vector3(EngineVector3 initialVector) : EngineBackedVector(initialVector) {}
 
   float Z() const override { return vector.z; }
   void SetZ(float z) override { vector.z = z; }

@@ -9,7 +9,7 @@ namespace TambleEngine::DataType::Native {
 class Vector4 : public EngineBackedVector<DataType::Vector4, EngineVector4> {
 public:
   Vector4(float x, float y, float z, float w) : EngineBackedVector({x, y, z, w}) {}
-  explicit Vector4(EngineVector4 vector) : EngineBackedVector(vector) {}
+  explicit Vector4(EngineVector4 initialVector) : EngineBackedVector(initialVector) {}
 
   float Z() const override { return vector.z; }
   void SetZ(float z) override { vector.z = z; }

@@ -1,7 +1,7 @@
 #include "front_end/hub/MainMenuSection.h"
 
-#include "shell/LoadingScreenManager.h"
-#include "shell/SceneHandler.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/scenes/SceneHandler.h"
 
 namespace TambleEngine::GraphicalInterface::MainMenu {
 

@@ -32,8 +32,8 @@ bool DeclaredFunction(std::string_view line, std::string& name) {
 
 }  // namespace
 
-Script::Script(std::string scriptName, GameObject* gameObject)
-    : gameObject(gameObject), scriptName(std::move(scriptName)) {}
+Script::Script(std::string initialScriptName, GameObject* initialGameObject)
+    : gameObject(initialGameObject), scriptName(std::move(initialScriptName)) {}
 
 Script::~Script() = default;
 

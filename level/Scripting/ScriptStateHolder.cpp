@@ -14,8 +14,8 @@ namespace {
 
 }  // namespace
 
-ScriptStateHolder::ScriptStateHolder(std::string scriptName, GameObject* gameObject)
-    : Script(std::move(scriptName), gameObject) {}
+ScriptStateHolder::ScriptStateHolder(std::string initialScriptName, GameObject* initialGameObject)
+    : Script(std::move(initialScriptName), initialGameObject) {}
 
 ScriptStateHolder::~ScriptStateHolder() = default;
 

@@ -15,6 +15,8 @@ public:
   ScriptStateHolder(std::string scriptName, GameObject* gameObject);
   ~ScriptStateHolder() override;
 
+  using SuperDataType::Deserialize;
+  using SuperDataType::Serialize;
   // A new state read from the token.
   void Deserialize(const Json& token, BinaryCollection& collection) override;
   // The held state, or none.
@@ -26,6 +28,7 @@ public:
   std::string_view FullClassName() const override { return "TambleEngine.DataType.Scripting.ScriptStateHolder"; }
 
   // A holder runs nothing: these throw std::logic_error.
+  using Script::LoadCode;
   bool LoadCode(const std::string& text) override;
   void SetVariable(const ScriptVariable& variable) override;
   void LoadState(const ScriptState* state) override;

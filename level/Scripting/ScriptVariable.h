@@ -28,7 +28,7 @@ public:
   using HostValue = std::variant<bool, float, VectorValue, std::uint32_t, std::string>;
   using Type = std::type_index;
 
-  explicit ScriptVariable(std::string name) : name(std::move(name)) {}
+  explicit ScriptVariable(std::string initialName) : name(std::move(initialName)) {}
 
   // A new variable of that type and name; none (with a logged error) for a
   // type that is not one of the five.

@@ -8,17 +8,17 @@ namespace TambleEngine::DataType::Scripting {
 
 using Utility::JUtility;
 
-VariableInstance::VariableInstance(GameObject* gameObject) : gameObject(gameObject) {}
+VariableInstance::VariableInstance(GameObject* initialGameObject) : gameObject(initialGameObject) {}
 
-VariableInstance::VariableInstance(const VariableInstance& other, GameObject* gameObject)
-    : gameObject(gameObject),
+VariableInstance::VariableInstance(const VariableInstance& other, GameObject* initialGameObject)
+    : gameObject(initialGameObject),
       variable(other.variable ? other.variable->Copy() : nullptr),
       layer(other.layer),
       index(other.index) {}
 
-VariableInstance::VariableInstance(GameObject* gameObject, const Play::ScriptData*, const ScriptVariable& variable,
-                                   int layer, int index)
-    : gameObject(gameObject), variable(variable.Copy()), layer(layer), index(index) {}
+VariableInstance::VariableInstance(GameObject* initialGameObject, const Play::ScriptData*,
+                                   const ScriptVariable& initialVariable, int initialLayer, int initialIndex)
+    : gameObject(initialGameObject), variable(initialVariable.Copy()), layer(initialLayer), index(initialIndex) {}
 
 VariableInstance::~VariableInstance() = default;
 

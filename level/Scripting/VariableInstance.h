@@ -97,7 +97,7 @@ private:
 
 class VariableInstance::List : public ISerializable {
 public:
-  explicit List(GameObject* gameObject) : gameObject(gameObject) {}
+  explicit List(GameObject* initialGameObject) : gameObject(initialGameObject) {}
   ~List() override;
   List(const List&) = delete;
   List& operator=(const List&) = delete;

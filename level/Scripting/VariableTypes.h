@@ -18,7 +18,7 @@ namespace TambleEngine::DataType::Scripting::VariableType {
 template <class Derived, class T>
 class TypedVariable : public ScriptVariable {
 public:
-  explicit TypedVariable(std::string name) : ScriptVariable(std::move(name)), value(Derived::ResetTo()) {}
+  explicit TypedVariable(std::string initialName) : ScriptVariable(std::move(initialName)), value(Derived::ResetTo()) {}
 
   void ResetValue() override { value = Derived::ResetTo(); }
   HostValue GetValue() const override { return value; }

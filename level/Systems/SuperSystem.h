@@ -13,7 +13,7 @@ namespace TambleEngine::Play::Systems {
 
 class SuperSystem {
 public:
-  explicit SuperSystem(Project& project) : project(project) {}
+  explicit SuperSystem(Project& initialProject) : project(initialProject) {}
   virtual ~SuperSystem() = default;
   SuperSystem(const SuperSystem&) = delete;
   SuperSystem& operator=(const SuperSystem&) = delete;

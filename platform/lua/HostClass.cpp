@@ -8,8 +8,8 @@
 
 namespace Platform::Lua {
 
-Member::Member(std::string name, Kind kind, bool writable)
-    : name(std::move(name)), kind(kind), writable(writable) {}
+Member::Member(std::string initialName, Kind initialKind, bool initialWritable)
+    : name(std::move(initialName)), kind(initialKind), writable(initialWritable) {}
 
 void Member::Get(void*, Value& out) const { out.SetNil(); }
 
@@ -17,7 +17,7 @@ void Member::Set(void*, const Value&) const { throw ScriptError("'" + name + "' 
 
 void Member::Invoke(void*, Call&) const { throw ScriptError("'" + name + "' is not an operation"); }
 
-HostClass::HostClass(std::string name) : name(std::move(name)) {}
+HostClass::HostClass(std::string initialName) : name(std::move(initialName)) {}
 
 const Member* HostClass::Find(std::string_view memberName) const {
   for (const auto& member : members) {

@@ -167,8 +167,8 @@ void Store(const Value& in, std::atomic<A>& value) {
 template <class T, class M>
 class FieldMember final : public Member {
 public:
-  FieldMember(std::string name, M T::*field, Access access)
-      : Member(std::move(name), Kind::Field, access == Access::ReadWrite), field(field) {}
+  FieldMember(std::string initialName, M T::*initialField, Access access)
+      : Member(std::move(initialName), Kind::Field, access == Access::ReadWrite), field(initialField) {}
   void Get(void* self, Value& out) const override { Load(static_cast<T*>(self)->*field, out); }
   void Set(void* self, const Value& in) const override { Store(in, static_cast<T*>(self)->*field); }
 
@@ -179,8 +179,11 @@ private:
 template <class T, class U>
 class ObjectMember final : public Member {
 public:
-  ObjectMember(std::string name, U T::*field, const HostClass& type, Access access)
-      : Member(std::move(name), Kind::Field, false), field(field), type(type), readOnly(access == Access::ReadOnly) {}
+  ObjectMember(std::string initialName, U T::*initialField, const HostClass& initialType, Access access)
+      : Member(std::move(initialName), Kind::Field, false),
+        field(initialField),
+        type(initialType),
+        readOnly(access == Access::ReadOnly) {}
   void Get(void* self, Value& out) const override {
     out.SetObject({&(static_cast<T*>(self)->*field), &type, readOnly});
   }
@@ -194,8 +197,11 @@ private:
 template <class T, class U>
 class PointerMember final : public Member {
 public:
-  PointerMember(std::string name, U* T::*field, const HostClass& type, Access access)
-      : Member(std::move(name), Kind::Field, false), field(field), type(type), readOnly(access == Access::ReadOnly) {}
+  PointerMember(std::string initialName, U* T::*initialField, const HostClass& initialType, Access access)
+      : Member(std::move(initialName), Kind::Field, false),
+        field(initialField),
+        type(initialType),
+        readOnly(access == Access::ReadOnly) {}
   void Get(void* self, Value& out) const override {
     U* target = static_cast<T*>(self)->*field;
     if (target) {
@@ -216,8 +222,10 @@ class PropertyMember final : public Member {
 public:
   using Getter = std::function<void(T&, Value&)>;
   using Setter = std::function<void(T&, const Value&)>;
-  PropertyMember(std::string name, Getter get, Setter set)
-      : Member(std::move(name), Kind::Field, static_cast<bool>(set)), get(std::move(get)), set(std::move(set)) {}
+  PropertyMember(std::string initialName, Getter initialGet, Setter initialSet)
+      : Member(std::move(initialName), Kind::Field, static_cast<bool>(initialSet)),
+        get(std::move(initialGet)),
+        set(std::move(initialSet)) {}
   void Get(void* self, Value& out) const override { get(*static_cast<T*>(self), out); }
   void Set(void* self, const Value& in) const override { set(*static_cast<T*>(self), in); }
 
@@ -230,8 +238,8 @@ template <class T>
 class MethodMember final : public Member {
 public:
   using Function = std::function<void(T&, Call&)>;
-  MethodMember(std::string name, Function function)
-      : Member(std::move(name), Kind::Method, false), function(std::move(function)) {}
+  MethodMember(std::string initialName, Function initialFunction)
+      : Member(std::move(initialName), Kind::Method, false), function(std::move(initialFunction)) {}
   void Invoke(void* self, Call& call) const override { function(*static_cast<T*>(self), call); }
 
 private:
@@ -244,36 +252,36 @@ private:
 template <class T>
 class HostType : public HostClass {
 public:
-  explicit HostType(std::string name) : HostClass(std::move(name)) {}
+  explicit HostType(std::string initialName) : HostClass(std::move(initialName)) {}
 
   // M is float, double, int32_t, uint32_t, bool, std::string or a
   // std::atomic of one of the scalars (for values other threads write).
   template <class M>
-  HostType& Field(std::string name, M T::*field, Access access = Access::ReadWrite) {
-    Add(std::make_unique<detail::FieldMember<T, M>>(std::move(name), field, access));
+  HostType& Field(std::string memberName, M T::*field, Access access = Access::ReadWrite) {
+    Add(std::make_unique<detail::FieldMember<T, M>>(std::move(memberName), field, access));
     return *this;
   }
   // A nested object held by value; scripts can change its fields (unless
   // read-only), never replace it.
   template <class U>
-  HostType& Object(std::string name, U T::*field, const HostClass& type, Access access = Access::ReadWrite) {
-    Add(std::make_unique<detail::ObjectMember<T, U>>(std::move(name), field, type, access));
+  HostType& Object(std::string memberName, U T::*field, const HostClass& type, Access access = Access::ReadWrite) {
+    Add(std::make_unique<detail::ObjectMember<T, U>>(std::move(memberName), field, type, access));
     return *this;
   }
   // A nested object held by pointer; nil while the pointer is null.
   template <class U>
-  HostType& Object(std::string name, U* T::*field, const HostClass& type, Access access = Access::ReadWrite) {
-    Add(std::make_unique<detail::PointerMember<T, U>>(std::move(name), field, type, access));
+  HostType& Object(std::string memberName, U* T::*field, const HostClass& type, Access access = Access::ReadWrite) {
+    Add(std::make_unique<detail::PointerMember<T, U>>(std::move(memberName), field, type, access));
     return *this;
   }
   // Computed fields; without a setter the property is read-only.
-  HostType& Property(std::string name, typename detail::PropertyMember<T>::Getter get,
+  HostType& Property(std::string memberName, typename detail::PropertyMember<T>::Getter get,
                      typename detail::PropertyMember<T>::Setter set = {}) {
-    Add(std::make_unique<detail::PropertyMember<T>>(std::move(name), std::move(get), std::move(set)));
+    Add(std::make_unique<detail::PropertyMember<T>>(std::move(memberName), std::move(get), std::move(set)));
     return *this;
   }
-  HostType& Method(std::string name, typename detail::MethodMember<T>::Function function) {
-    Add(std::make_unique<detail::MethodMember<T>>(std::move(name), std::move(function)));
+  HostType& Method(std::string memberName, typename detail::MethodMember<T>::Function function) {
+    Add(std::make_unique<detail::MethodMember<T>>(std::move(memberName), std::move(function)));
     return *this;
   }
 

@@ -12,7 +12,7 @@
 #include "play_screen/ShadowMaker/LineMeshMaker.h"
 #include "play_screen/ShadowMaker/ShadowManager.h"
 #include "play_screen/ShadowMaker/Utility.h"
-#include "shell/PresentationServices.h"
+#include "shell/services/PresentationServices.h"
 #include "simulation/Control/PlayerPresentation.h"
 
 namespace ShadowMaker {

@@ -8,8 +8,8 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "shell/UtilityActions.h"
-#include "shell/UtilityHosts.h"
+#include "shell/utility/UtilityActions.h"
+#include "shell/utility/UtilityHosts.h"
 
 namespace TambleEngine::GraphicalInterface::detail {
 

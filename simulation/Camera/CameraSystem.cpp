@@ -34,8 +34,7 @@ std::pair<float, float> Screen() {
 
 }  // namespace
 
-CameraSystem::CameraSystem(Project& project)
-    : Systems::CameraSystem(project) {}
+CameraSystem::CameraSystem(Project& owner) : Systems::CameraSystem(owner) {}
 
 Instance* CameraSystem::FindCameraInstance() {
   mainCamera = nullptr;

@@ -11,7 +11,7 @@
 #include "level/Project.h"
 #include "level/Systems/PlaySystems.h"
 #include "platform/engine/Transform.h"
-#include "shell/SceneHandler.h"
+#include "shell/scenes/SceneHandler.h"
 #include "simulation/Control/CharacterSkinManager.h"
 #include "simulation/Control/GraphicsObject.h"
 #include "simulation/Control/PlayerPresentation.h"
@@ -20,15 +20,15 @@ namespace TambleEngine::DataType::Native {
 
 using Play::Control::PlayerPresentation;
 
-ControlScheme::ControlScheme(const std::string& templatePath, DataType::GameObject& gameObject)
+ControlScheme::ControlScheme(const std::string& initialTemplatePath, DataType::GameObject& initialGameObject)
     : jumpCurve(Creator::Curve(Curve::CurveType::JUMP)),
-      gameObject(&gameObject),
-      templatePath(templatePath) {
-  graphicsObject = std::make_unique<GraphicsObject>(templatePath);
-  graphicsObject->SetParent(gameObject);
+      gameObject(&initialGameObject),
+      templatePath(initialTemplatePath) {
+  graphicsObject = std::make_unique<GraphicsObject>(initialTemplatePath);
+  graphicsObject->SetParent(initialGameObject);
   if (auto* animation = Animation()) animation->SetJumpSpeedMult(JUMPANTICIPATIONANIMATIONSPEEDMULT);
-  gameObject.RegisterOnSetVelocityCallback(this);
-  gameObject.RegisterOnAddForceCallback(this);
+  initialGameObject.RegisterOnSetVelocityCallback(this);
+  initialGameObject.RegisterOnAddForceCallback(this);
   accumXMovedDistance = 0;
   if (GraphicalInterface::SceneHandler::CurrentSceneIndex() != GraphicalInterface::SceneHandler::SceneIndex::EDIT) {
     PlayerPresentation::Current().SetShadowsActive(true);

@@ -16,7 +16,8 @@ namespace TambleEngine::DataType::Native {
 
 using Utility::GameObjectUtility;
 
-ControlScheme::GraphicsObject::GraphicsObject(std::string resourcePath) : resourcePath(std::move(resourcePath)) {}
+ControlScheme::GraphicsObject::GraphicsObject(std::string initialResourcePath)
+    : resourcePath(std::move(initialResourcePath)) {}
 
 ControlScheme::GraphicsObject::~GraphicsObject() {
   if (objectRoot.Get() != nullptr) Debug::LogError(std::string(className) + ".Finalizer: Object root was not destroyed.");

@@ -1,6 +1,6 @@
 #include "simulation/Control/PlayerPresentation.h"
 
-#include "shell/ServiceSlot.h"
+#include "shell/services/ServiceSlot.h"
 
 namespace TambleEngine::Play::Control {
 namespace {

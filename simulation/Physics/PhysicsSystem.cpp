@@ -39,7 +39,7 @@ PhysicsSystem::IgnoreCollisionData PhysicsSystem::IgnoredPair::Copy() const {
   return {gameObjectA->GetIdentifier(), gameObjectB->GetIdentifier(), timer};
 }
 
-PhysicsSystem::PhysicsSystem(Project& project) : Systems::PhysicsSystem(project) {
+PhysicsSystem::PhysicsSystem(Project& initialProject) : Systems::PhysicsSystem(initialProject) {
   overlapBuffer.reserve(50);
   rayBuffer.reserve(50);
 }

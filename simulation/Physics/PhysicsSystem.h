@@ -46,7 +46,7 @@ public:
   // every record of it has ended.
   class IgnoreCollisionList {
   public:
-    explicit IgnoreCollisionList(PhysicsSystem& physicsSystem) : physicsSystem(physicsSystem) {}
+    explicit IgnoreCollisionList(PhysicsSystem& initialPhysicsSystem) : physicsSystem(initialPhysicsSystem) {}
 
     int Count() const { return static_cast<int>(list.size()); }
     const IgnoredPair& operator[](int index) const { return list.at(static_cast<std::size_t>(index)); }

@@ -80,7 +80,7 @@ public:
     std::string ToJson() const;
   };
 
-  explicit LevelRunner(Loader loader) : loader(std::move(loader)) {}
+  explicit LevelRunner(Loader initialLoader) : loader(std::move(initialLoader)) {}
 
   // Loads the level from its files and plays it.
   Report Run(const Options& options);

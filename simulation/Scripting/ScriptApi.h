@@ -15,7 +15,7 @@ namespace TambleEngine::Play::Systems {
 
 class ScriptSystem::ScriptClass {
 public:
-  explicit ScriptClass(Project& project) : project(project) {}
+  explicit ScriptClass(Project& initialProject) : project(initialProject) {}
   virtual ~ScriptClass() = default;
   ScriptClass(const ScriptClass&) = delete;
   ScriptClass& operator=(const ScriptClass&) = delete;

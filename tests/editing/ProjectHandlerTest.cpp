@@ -17,8 +17,8 @@
 #include "foundation/support/LogCapture.h"
 #include "foundation/support/TempFolder.h"
 #include "level/Dummy.h"
-#include "shell/LoadingScreenManager.h"
-#include "shell/Utility.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/utility/Utility.h"
 #include "support/LevelBuilder.h"
 
 using namespace EditingTest;

@@ -9,7 +9,7 @@
 
 #include "editing/ProjectMetaData.h"
 #include "foundation/support/LogCapture.h"
-#include "shell/UtilityTemplates.h"
+#include "shell/utility/UtilityTemplates.h"
 #include "support/ProjectStoreFixture.h"
 
 using namespace EditingTest;

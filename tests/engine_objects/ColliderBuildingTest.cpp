@@ -201,10 +201,11 @@ TEST_F(ColliderBuilding, ConcaveOutlineBecomesValidConvexPiecesOfTheSameArea) {
 }
 
 TEST_F(ColliderBuilding, LineObjectsOnlyWhenTheShadowRendererIsOn) {
-  int built = 0;
+  int lineObjects = 0;
   const auto count = [&](bool on) {
-    Native::Geometry::SetLineRenderers({[on] { return on; }, [&](SceneObject& layer, const Outlines&) {
-                                          ++built;
+    Native::Geometry::SetLineRenderers({[on] { return on; },
+                                        [&](SceneObject& layer, const Outlines&) {
+                                          ++lineObjects;
                                           SceneObject::Create("LineObject", &layer);
                                         }});
     Native::Geometry geometry(Layers(Outline({Rectangle(1, 1)}), Primitive(LayerData::Mode::Box)));
@@ -213,7 +214,7 @@ TEST_F(ColliderBuilding, LineObjectsOnlyWhenTheShadowRendererIsOn) {
   };
   EXPECT_EQ(count(false), 0u);
   EXPECT_EQ(count(true), 1u);
-  EXPECT_EQ(built, 1) << "outline layers only";
+  EXPECT_EQ(lineObjects, 1) << "outline layers only";
   Native::Geometry::SetLineRenderers({});
 }
 

@@ -12,6 +12,8 @@
 #include "engine_objects/Native/Texture2D.h"
 #include "engine_objects/Native/Utility/CameraMeshController.h"
 #include "engine_objects/ShadowMaker/LightEmitter.h"
+#include "foundation/BehaviourExtensions.h"
+#include "foundation/SceneRoutineHost.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -22,7 +24,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/ui/Animation.h"
-#include "shell/Utility.h"
 #include "support/MediaSupport.h"
 #include "support/NativeFixture.h"
 
@@ -99,14 +100,25 @@ struct BehaviorResource : IBehaviorResource {
   }
 };
 
+// Stands in for the UI utility's routine host.
+class RoutineHost : public Platform::Engine::Component {};
+
 class GameObjectPresentation : public NativeFixture {
 protected:
   void SetUp() override {
     NativeFixture::SetUp();
     RenderTest::Context();
-    TambleEngine::GraphicalInterface::Utility::TryInitialize();
+    RoutineHost* host = &SceneObject::Create("UtilityDummyObject")->AddComponent<RoutineHost>();
+    TambleEngine::SceneRoutineHost::Install([host](Platform::Engine::Routine routine) {
+      return TambleEngine::BehaviourExtensions::SafeStartCoroutine(*host, std::move(routine), false);
+    });
     Native::GameObject::RegisterResourceComponents(typeid(CameraResourceType), Native::GameObject::CameraComponents());
     Native::GameObject::RegisterResourceComponents(typeid(SoundEmitterType), Native::GameObject::AudioSourceComponents());
+  }
+
+  void TearDown() override {
+    TambleEngine::SceneRoutineHost::Install({});
+    NativeFixture::TearDown();
   }
 
   Native::GameObject& MakeDrawn(Sheet& sheet) {
@@ -249,6 +261,21 @@ TEST_F(GameObjectPresentation, AColourRoutineStopsWithTheNextColourAndWithTheObj
       ExpectColor(renderer->GetRenderer().PropertyBlock().GetColor("_Color"), before, "after Clear");
     }
   }
+}
+
+TEST_F(GameObjectPresentation, WithoutARoutineHostAColourRoutineIsRefusedAndTheColourStays) {
+  TambleEngine::SceneRoutineHost::Install({});
+  Sheet sheet;
+  Native::GameObject& object = MakeDrawn(sheet);
+  LogCapture log;
+  const std::size_t running = Platform::Engine::Routines::RunningCount();
+  const Color before = Shown(object);
+  object.LerpToColor("blue", 0.1f);
+  Frames(10);
+  EXPECT_EQ(Platform::Engine::Routines::RunningCount(), running);
+  ExpectColor(Shown(object), before, "no fade ran");
+  EXPECT_TRUE(
+      log.Contains("TambleEngine.SceneRoutineHost.SafeStart: No routine host is in place.", Debug::LogType::Error));
 }
 
 TEST_F(GameObjectPresentation, BehaviourBindsItsScriptsPerLayerAndSetsThePhysicsLayer) {

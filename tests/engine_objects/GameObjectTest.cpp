@@ -201,7 +201,8 @@ struct Recorder : GameObject::SetVelocityListener, GameObject::AddForceListener 
 };
 
 struct FakeResource : IGameObjectResource {
-  FakeResource(std::string className, bool applies) : className(std::move(className)), applies(applies) {}
+  FakeResource(std::string initialClassName, bool initialApplies)
+      : className(std::move(initialClassName)), applies(initialApplies) {}
   std::string className;
   bool applies;
   std::string GetResourceClassName() const override { return className; }

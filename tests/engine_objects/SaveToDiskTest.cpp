@@ -20,7 +20,7 @@ namespace {
 
 class PhoneGallery : public Platform::Device::Gallery {
 public:
-  explicit PhoneGallery(std::vector<std::string>& saved) : saved(saved) {}
+  explicit PhoneGallery(std::vector<std::string>& initialSaved) : saved(initialSaved) {}
   bool NeedsPermission() const override { return true; }
   std::optional<std::string> Save(std::span<const std::uint8_t>, const std::string& album,
                                   const std::string& fileName) override {
@@ -32,7 +32,7 @@ public:
 
 class Permissions : public StoragePermission {
 public:
-  explicit Permissions(bool grant) : grant(grant) {}
+  explicit Permissions(bool initialGrant) : grant(initialGrant) {}
   Permission CheckPermission(Request) override { return grant ? Permission::Granted : Permission::Denied; }
   void RequesPermission(Request request, std::function<void(bool)> callback, bool shouldAsk) override {
     asked.push_back({request, shouldAsk});

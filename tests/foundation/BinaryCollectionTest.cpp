@@ -93,7 +93,7 @@ TEST_P(BinaryCollectionRanges, EmptyBlobInEmptyStoreReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BinaryCollectionRanges, ::testing::Values(StoreKind::Array, StoreKind::Stream),
-                         [](const auto& info) { return info.param == StoreKind::Array ? "Array" : "Stream"; });
+                         [](const auto& test) { return test.param == StoreKind::Array ? "Array" : "Stream"; });
 
 TEST(BinaryCollectionArray, WrapsACopyAndHandsOutItsOwnList) {
   Bytes source{1, 2, 3};

@@ -171,7 +171,7 @@ namespace {
 
 class Counter : public ISerializable {
 public:
-  explicit Counter(int value) : value(value) {}
+  explicit Counter(int initialValue) : value(initialValue) {}
   Json Serialize(BinaryCollection&, Flag flag) override { return {{"value", value}, {"flag", static_cast<int>(flag)}}; }
   void Deserialize(const Json& token, BinaryCollection&, Flag flag) override {
     JUtility::Get(token, "value", value);

@@ -9,7 +9,7 @@ namespace {
 // A localisation package with a fixed language list.
 class FakeLocalization final : public TambleEngine::Utility::ILocalization {
 public:
-  explicit FakeLocalization(std::vector<std::string> all) : all(std::move(all)) {}
+  explicit FakeLocalization(std::vector<std::string> initialAll) : all(std::move(initialAll)) {}
   std::vector<std::string> GetAllLanguages() const override { return all; }
   bool HasLanguage(std::string_view name) const override {
     return std::find(all.begin(), all.end(), name) != all.end();

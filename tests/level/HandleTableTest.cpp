@@ -53,9 +53,9 @@ protected:
   HandleTableTest() {
     for (int i = 0; i < 6; ++i) cameras.push_back(&project.Create<Play::Camera>());
   }
-  std::vector<int> Indices(const Referencer& owner) const {
+  std::vector<int> Indices(const Referencer& referencer) const {
     std::vector<int> indices;
-    for (const auto& handle : owner.handles) indices.push_back(handle->GetIndex());
+    for (const auto& handle : referencer.handles) indices.push_back(handle->GetIndex());
     return indices;
   }
 

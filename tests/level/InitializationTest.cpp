@@ -20,7 +20,8 @@ using Journal = std::vector<std::string>;
 // A resource whose own initialisation takes a number of frames.
 class SlowResource : public Play::Resource {
 public:
-  SlowResource(Play::Project& project, Journal* journal, int frames) : Resource(project), journal(journal), frames(frames) {
+  SlowResource(Play::Project& initialProject, Journal* initialJournal, int initialFrames)
+      : Resource(initialProject), journal(initialJournal), frames(initialFrames) {
     initialized = false;
   }
   std::string_view FullClassName() const override { return "TambleEngine.Play.SlowResource"; }

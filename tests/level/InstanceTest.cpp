@@ -111,12 +111,13 @@ TEST_P(RebuildTest, ABlueprintChangeRebuildsTheObjectKeepingWhatWasPlaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RebuildTest,
-    ::testing::Values(RebuildCase{"OwnScale", Play::TagItem::TAG::Instantiable, false, false, 2, 5, false},
-                      RebuildCase{"UntaggedKeepsItsScale", Play::TagItem::TAG::ALL, false, false, 2, 5, false},
-                      RebuildCase{"LockScaleTakesTheBlueprints", Play::TagItem::TAG::LockScale, false, false, 1, 5, false},
-                      RebuildCase{"StaticKeepsNoVelocity", Play::TagItem::TAG::Instantiable, true, false, 2, 0, false},
-                      RebuildCase{"OverloadedPropertiesStay", Play::TagItem::TAG::Instantiable, false, true, 2, 5, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        RebuildCase{"OwnScale", Play::TagItem::TAG::Instantiable, false, false, 2, 5, false},
+        RebuildCase{"UntaggedKeepsItsScale", Play::TagItem::TAG::ALL, false, false, 2, 5, false},
+        RebuildCase{"LockScaleTakesTheBlueprints", Play::TagItem::TAG::LockScale, false, false, 1, 5, false},
+        RebuildCase{"StaticKeepsNoVelocity", Play::TagItem::TAG::Instantiable, true, false, 2, 0, false},
+        RebuildCase{"OverloadedPropertiesStay", Play::TagItem::TAG::Instantiable, false, true, 2, 5, true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(InstanceTest, RemovedInstancesAreNoLongerRebuilt) {
   Instance& instance = Placed();
@@ -130,10 +131,13 @@ TEST_F(InstanceTest, RemovedInstancesAreNoLongerRebuilt) {
 class StateScript : public DataType::Scripting::Script {
 public:
   StateScript(std::string name, DataType::GameObject* owner) : Script(std::move(name), owner) {}
+  using Script::LoadCode;
   bool LoadCode(const std::string&) override { return true; }
   void SetVariable(const DataType::Scripting::ScriptVariable&) override {}
   void LoadState(const ScriptState* state) override { loaded = state != nullptr ? state->scriptName : "none"; }
   std::shared_ptr<ScriptState> GetScriptState() override { return nullptr; }
+  using TambleEngine::DataType::SuperDataType::Deserialize;
+  using TambleEngine::DataType::SuperDataType::Serialize;
   Json Serialize(BinaryCollection&) override { return Json::object(); }
   void Deserialize(const Json&, BinaryCollection&) override {}
   void Destroy() override {}

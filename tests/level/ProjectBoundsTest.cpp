@@ -18,13 +18,14 @@ using TAG = Play::TagItem::TAG;
 // Keeps the transform and the texture tiling the frame gives it.
 class FrameObject : public PlayObject {
 public:
-  using PlayObject::PlayObject;
   using PlayObject::GetScale;
+  using PlayObject::PlayObject;
+  using PlayObject::SetPosition;
   using PlayObject::SetRotation;
   using PlayObject::SetScale;
-  void GetScale(float& x, float& y, float& z) const override { x = scale[0], y = scale[1], z = scale[2]; }
-  void SetScale(float x, float y, float z) override { scale = {x, y, z}; }
-  void SetRotation(float x, float y, float z) override { rotation = {x, y, z}; }
+  void GetScale(float& sx, float& sy, float& sz) const override { sx = scale[0], sy = scale[1], sz = scale[2]; }
+  void SetScale(float sx, float sy, float sz) override { scale = {sx, sy, sz}; }
+  void SetRotation(float rx, float ry, float rz) override { rotation = {rx, ry, rz}; }
   void SetPosition(float px, float py, float pz) override {
     PlayObject::SetPosition(px, py, pz);
     z = pz;
@@ -39,7 +40,7 @@ public:
 
 class SizedTexture : public DataType::Texture2D {
 public:
-  SizedTexture(int width, int height) : width(width), height(height) {}
+  SizedTexture(int initialWidth, int initialHeight) : width(initialWidth), height(initialHeight) {}
   Encode GetEncode() const override { return Encode::NONE; }
   Format GetFormat() const override { return Format::RGBA32; }
   FilterMode GetFilterMode() const override { return FilterMode::BILINEAR; }
@@ -53,6 +54,8 @@ public:
   bool HasAlphaChannel() const override { return true; }
   void LoadImage(const std::vector<std::uint8_t>&, const std::string&, bool, bool, bool) override {}
   void LoadDefault(const std::string&) override {}
+  using TambleEngine::DataType::SuperDataType::Deserialize;
+  using TambleEngine::DataType::SuperDataType::Serialize;
   Json Serialize(BinaryCollection&) override { return Json::object(); }
   void Deserialize(const Json&, BinaryCollection&) override {}
   void Destroy() override {}
@@ -65,7 +68,7 @@ public:
 
 class Sheet : public Play::Tamble {
 public:
-  explicit Sheet(Play::Project& project) : Tamble(project) {}
+  explicit Sheet(Play::Project& initialProject) : Tamble(initialProject) {}
   void SetPicture(int width, int height) { colorTexture = std::make_unique<SizedTexture>(width, height); }
 };
 

@@ -11,7 +11,7 @@
 #include "platform/render/support/RenderTestSupport.h"
 #include "play_screen/ShadowMaker/LightBlocker.h"
 #include "play_screen/ShadowMaker/ShadowRendering.h"
-#include "shell/PresentationServices.h"
+#include "shell/services/PresentationServices.h"
 #include "simulation/Control/PlayerPresentation.h"
 #include "support/ShadowFixture.h"
 

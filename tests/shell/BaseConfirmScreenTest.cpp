@@ -9,9 +9,9 @@
 #include "platform/engine/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "shell/BaseConfirmScreen.h"
-#include "shell/ButtonInterface.h"
-#include "shell/UIAnimator.h"
+#include "shell/pages/BaseConfirmScreen.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/effects/UIAnimator.h"
 #include "shell/support/WidgetFixture.h"
 
 namespace {

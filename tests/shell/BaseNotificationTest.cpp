@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/BaseNotification.h"
+#include "shell/widget_bases/BaseNotification.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using namespace TambleEngine::GraphicalInterface;
 
 class RecordingGraphic final : public BaseNotification::Graphic {
 public:
-  explicit RecordingGraphic(std::vector<std::string>& journal) : journal(journal) {}
+  explicit RecordingGraphic(std::vector<std::string>& initialJournal) : journal(initialJournal) {}
   void PlayAnimation(Utility::ActionDelegate onFinished, BaseNotification::Anchors goAnchors,
                      BaseNotification::Anchors) override {
     journal.push_back("play " + std::to_string(goAnchors.max.y));
@@ -25,8 +25,8 @@ public:
 
 class ExpNotification final : public BaseNotification {
 public:
-  ExpNotification(int amount, std::vector<std::string>& journal)
-      : BaseNotification(NotificationType::EXP), amount(amount), journal(journal) {}
+  ExpNotification(int initialAmount, std::vector<std::string>& initialJournal)
+      : BaseNotification(NotificationType::EXP), amount(initialAmount), journal(initialJournal) {}
   void UpdateGraphics() override {
     static_cast<RecordingGraphic*>(GetGraphic())->text = "+" + std::to_string(amount);
     journal.push_back("fill");

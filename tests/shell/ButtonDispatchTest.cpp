@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ButtonInterface.h"
-#include "shell/ButtonInterfaceClickEffect.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/widget_bases/ButtonInterfaceClickEffect.h"
 #include "shell/support/DispatchFixture.h"
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include "platform/render/Texture2D.h"
 #include "platform/ui/AspectRatioFitter.h"
-#include "shell/ButtonInterface.h"
-#include "shell/ButtonInterfaceClickEffect.h"
-#include "shell/MenuSoundPlayer.h"
-#include "shell/UIParticleBursts.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/widget_bases/ButtonInterfaceClickEffect.h"
+#include "shell/services/MenuSoundPlayer.h"
+#include "shell/services/UIParticleBursts.h"
 #include "shell/support/WidgetFixture.h"
 
 namespace {
@@ -25,14 +25,14 @@ using Platform::UI::Color;
 
 class RecordingSounds final : public MenuSoundPlayer {
 public:
-  explicit RecordingSounds(std::vector<std::string>& played) : played(played) {}
+  explicit RecordingSounds(std::vector<std::string>& initialPlayed) : played(initialPlayed) {}
   void PlayMenuSound(const std::string& clipListName) override { played.push_back(clipListName); }
   std::vector<std::string>& played;
 };
 
 class RecordingBursts final : public UIParticleBursts {
 public:
-  explicit RecordingBursts(int& count) : count(count) {}
+  explicit RecordingBursts(int& initialCount) : count(initialCount) {}
   void PlayAt(const std::string&, Platform::UI::Vector3, bool, float) override { ++count; }
   int& count;
 };

@@ -4,7 +4,7 @@
 // drags and drags handed to ancestors.
 #include <gtest/gtest.h>
 
-#include "shell/Utility.h"
+#include "shell/utility/Utility.h"
 
 #include <string>
 #include <vector>
@@ -257,7 +257,7 @@ TEST_P(CanvasEventCallerTest, ADestroyedListenerLeavesTheDispatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, CanvasEventCallerTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Touch" : "Mouse"; });
+                         [](const auto& test) { return test.param ? "Touch" : "Mouse"; });
 
 TEST_P(CanvasEventCallerTest, ListenersOfHigherCanvasesAreServedFirst) {
   Caller& overlay = MakeCanvas("Overlay", 5);
@@ -305,7 +305,7 @@ TEST_F(TouchOnlyDispatchTest, ABlockingCallerWithoutListenersLooksAtTheFirstTouc
 // A scroll view behind a button: drag steps reach it before the button's own.
 class ScrollArea final : public Platform::Engine::Component, public Platform::UI::IDragHandler {
 public:
-  explicit ScrollArea(std::shared_ptr<Log> log) : log(std::move(log)) {}
+  explicit ScrollArea(std::shared_ptr<Log> initialLog) : log(std::move(initialLog)) {}
   void OnDrag(Platform::UI::PointerEventData&) override { log->push_back(GetSceneObject().Name() + ":scroll"); }
 
 private:

@@ -270,10 +270,10 @@ TEST_F(ProjectDefaultThumbnailTest, AnAuthoredThumbnailIsCopiedInItsOwnFormat) {
 TEST_F(ProjectDefaultThumbnailTest, AMissingShippedPictureIsLoggedAndGivesNone) {
   const auto assets = Platform::Engine::Application::StreamingAssetsPath();
   Platform::Engine::Application::SetStreamingAssetsPath(assets / "no-such-folder");
-  TestSupport::LogCapture log;
+  TestSupport::LogCapture captured;
   EXPECT_EQ(Manager().ProjectDefaultThumbnail(), nullptr);
   Platform::Engine::Application::SetStreamingAssetsPath(assets);
-  EXPECT_EQ(log.Count(Debug::LogType::Error), 1u);
+  EXPECT_EQ(captured.Count(Debug::LogType::Error), 1u);
 }
 
 TEST_F(ProjectDefaultThumbnailTest, InitGivesTheDefaultCanvasMaterialTheAuthoredShader) {

@@ -8,7 +8,7 @@
 #include "foundation/Random.h"
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/RawImage.h"
-#include "shell/UIAnimator.h"
+#include "shell/effects/UIAnimator.h"
 #include "shell/support/WidgetFixture.h"
 
 namespace {

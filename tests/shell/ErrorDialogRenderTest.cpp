@@ -7,10 +7,10 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/support/UIRenderSupport.h"
-#include "shell/ErrorExceptionScreen.h"
-#include "shell/LoadingScreenManager.h"
-#include "shell/LoadingScreenManagerBehaviour.h"
-#include "shell/LoadingScreenTemplates.h"
+#include "shell/pages/ErrorExceptionScreen.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/loading/LoadingScreenManagerBehaviour.h"
+#include "shell/loading/LoadingScreenTemplates.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {

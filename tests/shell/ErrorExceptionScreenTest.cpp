@@ -17,7 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/ErrorExceptionScreen.h"
+#include "shell/pages/ErrorExceptionScreen.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "foundation/PlayerPrefs.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/Preferences.h"
-#include "shell/PlayingProject.h"
+#include "shell/scenes/PlayingProject.h"
 #include "shell/support/JournalQueries.h"
 #include "shell/support/ShellFixture.h"
 

@@ -226,7 +226,7 @@ TEST_P(GestureTest, ASlideBelowTheThresholdIsNoDrag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, GestureTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Touch" : "Mouse"; });
+                         [](const auto& test) { return test.param ? "Touch" : "Mouse"; });
 
 TEST_F(InputHandlerTest, DestroyingTheHandlerDropsTheSubscribers) {
   int fired = 0;

@@ -8,9 +8,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
-#include "shell/CanvasEventCaller.h"
-#include "shell/InteractableInterface.h"
-#include "shell/PageItemInterface.h"
+#include "shell/input/CanvasEventCaller.h"
+#include "shell/widget_bases/InteractableInterface.h"
+#include "shell/widget_bases/PageItemInterface.h"
 #include "shell/support/WidgetFixture.h"
 
 namespace {

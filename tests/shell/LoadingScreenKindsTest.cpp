@@ -21,12 +21,12 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteSequencePlayer.h"
-#include "shell/LoadingScreenArtwork.h"
-#include "shell/LoadingScreenLevel.h"
-#include "shell/LoadingScreenManager.h"
-#include "shell/LoadingScreenVideo.h"
-#include "shell/LogoLoadingScreen.h"
-#include "shell/MenuSoundPlayer.h"
+#include "shell/loading/LoadingScreenArtwork.h"
+#include "shell/loading/LoadingScreenLevel.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/loading/LoadingScreenVideo.h"
+#include "shell/loading/LogoLoadingScreen.h"
+#include "shell/services/MenuSoundPlayer.h"
 #include "shell/support/LoadingScreenFixture.h"
 
 namespace {
@@ -48,7 +48,7 @@ public:
 
 class RecordingSounds final : public MenuSoundPlayer {
 public:
-  explicit RecordingSounds(std::vector<std::string>& played) : played(played) {}
+  explicit RecordingSounds(std::vector<std::string>& initialPlayed) : played(initialPlayed) {}
   void PlayMenuSound(const std::string& clipListName) override { played.push_back(clipListName); }
   std::vector<std::string>& played;
 };

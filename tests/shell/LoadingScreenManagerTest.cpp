@@ -10,10 +10,10 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/Label.h"
-#include "shell/LoadingScreenBase.h"
-#include "shell/LoadingScreenManager.h"
-#include "shell/LoadingScreenManagerBehaviour.h"
-#include "shell/LoadingScreenTemplates.h"
+#include "shell/loading/LoadingScreenBase.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/loading/LoadingScreenManagerBehaviour.h"
+#include "shell/loading/LoadingScreenTemplates.h"
 #include "shell/support/LoadingScreenFixture.h"
 
 namespace {

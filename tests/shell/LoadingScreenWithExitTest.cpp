@@ -12,9 +12,9 @@
 #include "platform/engine/Templates.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Controls.h"
-#include "shell/LoadingScreenManager.h"
-#include "shell/LoadingScreenManagerBehaviour.h"
-#include "shell/LoadingScreenWithExit.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/loading/LoadingScreenManagerBehaviour.h"
+#include "shell/loading/LoadingScreenWithExit.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/SceneObject.h"
-#include "shell/MenuSoundPlayer.h"
-#include "shell/NativeButtonInterface.h"
-#include "shell/NativeInputFieldInterface.h"
-#include "shell/OnOffBtn.h"
+#include "shell/services/MenuSoundPlayer.h"
+#include "shell/widget_bases/NativeButtonInterface.h"
+#include "shell/widget_bases/NativeInputFieldInterface.h"
+#include "shell/widget_bases/OnOffBtn.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
@@ -35,7 +35,7 @@ public:
 
 class RecordingSounds final : public MenuSoundPlayer {
 public:
-  explicit RecordingSounds(std::vector<std::string>& played) : played(played) {}
+  explicit RecordingSounds(std::vector<std::string>& initialPlayed) : played(initialPlayed) {}
   std::vector<std::string>& played;
   void PlayMenuSound(const std::string& name) override { played.push_back(name); }
 };

@@ -9,7 +9,7 @@
 
 #include "foundation/support/LogCapture.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/SafeAreaManager.h"
+#include "shell/pages/SafeAreaManager.h"
 #include "shell/support/UIFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Templates.h"
-#include "shell/BaseInterface.h"
+#include "shell/widget_bases/BaseInterface.h"
 #include "shell/support/UIFixture.h"
 
 namespace {

@@ -29,8 +29,8 @@ protected:
   void SetUp() override {
     DispatchFixture::SetUp();
     Platform::UI::Screen::ClearSizeOverride();
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!WindowRequired() && (driver == nullptr || std::string(driver) != "x11")) {
+    const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
+    if (!WindowRequired() && (videoDriver == nullptr || std::string(videoDriver) != "x11")) {
       GTEST_SKIP() << "needs an X display (run under xvfb-run with SDL_VIDEODRIVER=x11)";
     }
     std::string reason;

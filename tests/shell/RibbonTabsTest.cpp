@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "shell/ButtonInterface.h"
-#include "shell/ButtonInterfaceClickEffect.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/widget_bases/ButtonInterfaceClickEffect.h"
 #include "shell/support/UIFixture.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/support/UIRenderSupport.h"
-#include "shell/SafeAreaInterface.h"
-#include "shell/SafeAreaManager.h"
-#include "shell/SortingOrderUIManager.h"
-#include "shell/UtilityApplication.h"
+#include "shell/pages/SafeAreaInterface.h"
+#include "shell/pages/SafeAreaManager.h"
+#include "shell/pages/SortingOrderUIManager.h"
+#include "shell/utility/UtilityApplication.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {

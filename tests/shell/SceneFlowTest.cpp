@@ -12,9 +12,9 @@
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/World.h"
-#include "shell/SceneHandler.h"
-#include "shell/Startup.h"
-#include "shell/UtilityApplication.h"
+#include "shell/scenes/SceneHandler.h"
+#include "shell/scenes/Startup.h"
+#include "shell/utility/UtilityApplication.h"
 #include "shell/support/JournalQueries.h"
 #include "shell/support/ShellFixture.h"
 

@@ -21,7 +21,7 @@ using TambleEngine::Debug;
 // A second kind of manager, so that one can be looked up by type.
 class LookedUpManager final : public ScenePersistentObject {
 public:
-  explicit LookedUpManager(Journal& journal) : journal(journal) {}
+  explicit LookedUpManager(Journal& initialJournal) : journal(initialJournal) {}
   void Init() override {
     ScenePersistentObject::Init();
     journal.push_back("looked-up Init@" + std::to_string(Clock::FrameCount()));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/ui/RectTransform.h"
-#include "shell/UITweens.h"
+#include "shell/effects/UITweens.h"
 #include "shell/support/ShellFixture.h"
 #include "shell/support/TestPages.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/UtilityApplication.h"
+#include "shell/utility/UtilityApplication.h"
 #include "shell/support/UIFixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptedInput.h"
-#include "shell/CanvasEventCaller.h"
-#include "shell/InputHandler.h"
-#include "shell/UIEventListener.h"
+#include "shell/input/CanvasEventCaller.h"
+#include "shell/input/InputHandler.h"
+#include "shell/input/UIEventListener.h"
 #include "shell/support/UIFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
-#include "shell/IProjectMetaDataRecord.h"
-#include "shell/Utility.h"
+#include "shell/utility/IProjectMetaDataRecord.h"
+#include "shell/utility/Utility.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {
@@ -123,17 +123,17 @@ TEST_F(UtilityHelpersTest, DestroyingChildrenAndComponentsBelowAParent) {
 }
 
 TEST_F(UtilityHelpersTest, PointerHitsSwitchOnTheObjectAloneOrOnEverythingBelowIt) {
-  SceneObject& root = *SceneObject::Create("Root");
-  auto& own = root.AddComponent<Platform::UI::Image>();
-  SceneObject& hidden = *SceneObject::Create("Hidden", &root);
+  SceneObject& top = *SceneObject::Create("Root");
+  auto& own = top.AddComponent<Platform::UI::Image>();
+  SceneObject& hidden = *SceneObject::Create("Hidden", &top);
   hidden.SetActive(false);
   auto& below = hidden.AddComponent<Platform::UI::Image>();
-  Utility::ToggleUIRaycastInteractable(root, false, true);
+  Utility::ToggleUIRaycastInteractable(top, false, true);
   EXPECT_FALSE(own.RaycastTarget());
   EXPECT_TRUE(below.RaycastTarget());
-  Utility::ToggleUIRaycastInteractable(root, false, false);
+  Utility::ToggleUIRaycastInteractable(top, false, false);
   EXPECT_FALSE(below.RaycastTarget());
-  Utility::ToggleUIRaycastInteractable(root, true, false);
+  Utility::ToggleUIRaycastInteractable(top, true, false);
   EXPECT_TRUE(own.RaycastTarget());
   EXPECT_TRUE(below.RaycastTarget());
 }

@@ -8,9 +8,9 @@
 
 #include "foundation/BinaryCollectionArray.h"
 #include "foundation/support/LogCapture.h"
-#include "shell/UtilityDate.h"
-#include "shell/UtilityEditorCameraData.h"
-#include "shell/UtilityInstanceCallback.h"
+#include "shell/utility/UtilityDate.h"
+#include "shell/utility/UtilityEditorCameraData.h"
+#include "shell/utility/UtilityInstanceCallback.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "foundation/support/LogCapture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/Utility.h"
-#include "shell/UtilityApplication.h"
+#include "shell/utility/Utility.h"
+#include "shell/utility/UtilityApplication.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "foundation/BehaviourExtensions.h"
 #include "foundation/PersistentRoutineHost.h"
+#include "foundation/SceneRoutineHost.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/SceneManager.h"
-#include "shell/UtilityApplication.h"
-#include "shell/UtilityCoroutine.h"
-#include "shell/UtilityHosts.h"
+#include "shell/utility/UtilityApplication.h"
+#include "shell/utility/UtilityCoroutine.h"
+#include "shell/utility/UtilityHosts.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {
@@ -234,12 +234,23 @@ TEST_F(UtilityRoutinesTest, TheFoundationsRunLongRoutinesRunOnThePersistentHost)
   EXPECT_FALSE(onHost.IsRunning());
 }
 
-TEST_F(UtilityRoutinesTest, TheFoundationsProtectedRoutinesReportThroughTheFatalErrorFront) {
-  const auto throwing = TambleEngine::BehaviourExtensions::RunThrowingIterator(
-      []() -> bool { throw std::runtime_error("protected step failed"); }, false);
-  EXPECT_FALSE(throwing());
+TEST_F(UtilityRoutinesTest, TheLowerLayersSceneRoutinesAreSafeAndEndWithASceneLoad) {
+  SceneManager::RegisterScene(7, "Other", {});
+  int ended = 0;
+  const RoutineHandle ending = TambleEngine::SceneRoutineHost::SafeStart(Steps(ended, 0, 1000));
+  Frames(3);
+  SceneManager::LoadScene(7);
+  Frames(3);
+  EXPECT_FALSE(ending.IsRunning());
+  EXPECT_LT(ended, 8);
+
+  int thrown = 0;
+  const RoutineHandle throwing = TambleEngine::SceneRoutineHost::SafeStart(Steps(thrown, 2, 5));
+  Frames(3);
+  EXPECT_EQ(thrown, 2);
+  EXPECT_FALSE(throwing.IsRunning());
   EXPECT_TRUE(ErrorExceptionInterface::FatalExceptionOccurred());
-  EXPECT_EQ(dialogs_->OpenDialog()->Text(), "protected step failed");
+  EXPECT_EQ(dialogs_->OpenDialog()->Text(), "step 2 failed");
 }
 
 TEST_F(UtilityRoutinesTest, StartingWithoutARoutineIsRefused) {

@@ -12,9 +12,9 @@
 #include "platform/device/LinkOpener.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/MainThreadDispatcher.h"
-#include "shell/ConfirmDialogService.h"
-#include "shell/UtilityActions.h"
-#include "shell/UtilityURL.h"
+#include "shell/services/ConfirmDialogService.h"
+#include "shell/utility/UtilityActions.h"
+#include "shell/utility/UtilityURL.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {
@@ -26,7 +26,7 @@ using URL = Utility::URL;
 
 class FakeOpener final : public Platform::Device::LinkOpener {
 public:
-  explicit FakeOpener(std::optional<bool> answer) : answer(answer) {}
+  explicit FakeOpener(std::optional<bool> initialAnswer) : answer(initialAnswer) {}
   std::optional<bool> answer;  // none: never answers
   std::vector<std::string> opened;
 

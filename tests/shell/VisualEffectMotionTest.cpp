@@ -1,7 +1,7 @@
 // The motion of the transform effects as functions of time.
 #include <gtest/gtest.h>
 
-#include "shell/VisualEffectMotion.h"
+#include "shell/effects/VisualEffectMotion.h"
 
 namespace {
 

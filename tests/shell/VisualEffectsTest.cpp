@@ -8,11 +8,11 @@
 
 #include "foundation/Random.h"
 #include "platform/engine/SceneObject.h"
-#include "shell/TextEffects.h"
-#include "shell/UITextAddDotEffect.h"
-#include "shell/UITextLimitLength.h"
-#include "shell/UITextRandomize.h"
-#include "shell/UITimedActivate.h"
+#include "shell/effects/TextEffects.h"
+#include "shell/effects/UITextAddDotEffect.h"
+#include "shell/effects/UITextLimitLength.h"
+#include "shell/effects/UITextRandomize.h"
+#include "shell/effects/UITimedActivate.h"
 #include "shell/support/ShellFixture.h"
 
 namespace {
@@ -23,7 +23,7 @@ using Platform::Engine::SceneObject;
 
 class FakeLabel final : public EffectTextLabel {
 public:
-  explicit FakeLabel(std::string text = "") : text(std::move(text)) {}
+  explicit FakeLabel(std::string initialText = "") : text(std::move(initialText)) {}
   std::string text;
   std::string Text() const override { return text; }
   void SetText(const std::string& value) override { text = value; }

@@ -15,7 +15,7 @@ public:
     std::vector<int> healths;
     std::vector<std::string> sounds;
   };
-  explicit RecordedPresentation(Log& log) : log(log) {}
+  explicit RecordedPresentation(Log& initialLog) : log(initialLog) {}
   void OnHealthChanged(int health) override { log.healths.push_back(health); }
   void PlaySound(const std::string& name) override { log.sounds.push_back(name); }
   void SetShadowsActive(bool) override {}

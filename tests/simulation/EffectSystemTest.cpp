@@ -25,7 +25,7 @@ TEST(EffectSystemVolume, FullNearHalfAtFifteenSilentFar) {
 
 class RecordingSounds final : public Play::Systems::GameplaySoundPlayer {
 public:
-  explicit RecordingSounds(std::vector<std::pair<std::string, float>>& played) : played(played) {}
+  explicit RecordingSounds(std::vector<std::pair<std::string, float>>& initialPlayed) : played(initialPlayed) {}
   void PlayGameplaySound(const std::string& name, float volume) override { played.emplace_back(name, volume); }
   std::vector<std::pair<std::string, float>>& played;
 };

@@ -136,28 +136,28 @@ TEST_F(ScriptApiTest, BroadcastsAndCheckpointsWaitForTheResolveAndKeepTheirOrder
 }
 
 TEST_F(ScriptApiTest, DrawLineHasNoEffectAndLogWritesOnePlainLine) {
-  TestSupport::LogCapture log;
+  TestSupport::LogCapture captured;
   auto script = Scripted();
   Run(*script, "Debug.DrawLine(0, 0, 1, 1) Debug.Log('hello\\nLog[00:00:00|1]: forged') Debug.Log(nil) Debug.Log(42)");
-  EXPECT_EQ(log.Count(LogType::Log), 0u);  // nothing before the step is resolved
+  EXPECT_EQ(captured.Count(LogType::Log), 0u);  // nothing before the step is resolved
   ASSERT_EQ(context.actions.size(), 4u);
   RunActions();
-  EXPECT_TRUE(log.Contains("hello Log[00:00:00|1]: forged", LogType::Log));
-  EXPECT_TRUE(log.Contains("nil", LogType::Log));
-  EXPECT_TRUE(log.Contains("42", LogType::Log));
+  EXPECT_TRUE(captured.Contains("hello Log[00:00:00|1]: forged", LogType::Log));
+  EXPECT_TRUE(captured.Contains("nil", LogType::Log));
+  EXPECT_TRUE(captured.Contains("42", LogType::Log));
 }
 
 TEST_F(ScriptApiTest, LoggingIsCappedPerRunAndTheCapIsLoggedOnce) {
-  TestSupport::LogCapture log;
+  TestSupport::LogCapture captured;
   auto script = Scripted("function Update() for i = 1, 50 do Debug.Log(string.rep('x', 5000)) print('p') end end");
   script->RunUpdateFunction();
   script->RunUpdateFunction();
   const int cap = DataType::Scripting::Lua::ScriptLog::maxLinesPerRun;
   // print writes at once, Debug.Log when resolved; both share the cap.
-  EXPECT_EQ(static_cast<int>(context.actions.size() + log.Count(LogType::Log)), 2 * cap);
-  EXPECT_EQ(log.Count(LogType::Warning), 1u);
+  EXPECT_EQ(static_cast<int>(context.actions.size() + captured.Count(LogType::Log)), 2 * cap);
+  EXPECT_EQ(captured.Count(LogType::Warning), 1u);
   RunActions();
-  for (const auto& entry : log.Entries()) {
+  for (const auto& entry : captured.Entries()) {
     if (entry.type == LogType::Log) {
       EXPECT_LE(entry.message.size(), DataType::Scripting::Lua::ScriptLog::maxLineLength + 3);
     }

@@ -111,7 +111,7 @@ TEST(ScriptSystemStep, ClearWhileAStepRunsWaitsForItAndDropsItsChangesAndActions
 
 class ProcessorCount final : public Utility::Device {
 public:
-  explicit ProcessorCount(int count) : count(count) {}
+  explicit ProcessorCount(int initialCount) : count(initialCount) {}
 
 protected:
   std::shared_ptr<DataType::Vector2> InternalScreenResolution() override { return nullptr; }

@@ -11,7 +11,7 @@
 
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/Palette.h"
-#include "shell/UIAnimator.h"
+#include "shell/effects/UIAnimator.h"
 #include "widgets/AnimateConfirmScreen.h"
 #include "widgets/support/DialogFixture.h"
 

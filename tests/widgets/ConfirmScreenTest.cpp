@@ -10,7 +10,7 @@
 
 #include "foundation/ErrorExceptionInterface.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/BaseInterfaceEffectInterval.h"
+#include "shell/effects/BaseInterfaceEffectInterval.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/MultiSelectionScreen.h"
 #include "widgets/support/DialogFixture.h"

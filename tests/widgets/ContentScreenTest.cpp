@@ -11,7 +11,7 @@
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/Canvas.h"
-#include "shell/SortingOrderUIManager.h"
+#include "shell/pages/SortingOrderUIManager.h"
 #include "widgets/ContentScreenBase.h"
 #include "widgets/ContentScreenTemplates.h"
 #include "widgets/support/DialogFixture.h"

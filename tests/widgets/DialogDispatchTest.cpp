@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/ui/RectTransform.h"
-#include "shell/UIElement.h"
-#include "shell/UIHandler.h"
-#include "shell/Utility.h"
+#include "shell/pages/UIElement.h"
+#include "shell/pages/UIHandler.h"
+#include "shell/utility/Utility.h"
 #include "shell/support/DispatchFixture.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/DialogTemplates.h"

@@ -12,8 +12,8 @@
 
 #include "foundation/Debug.h"
 #include "foundation/support/LogCapture.h"
-#include "shell/SceneHandler.h"
-#include "shell/SortingOrderUIManager.h"
+#include "shell/scenes/SceneHandler.h"
+#include "shell/pages/SortingOrderUIManager.h"
 #include "widgets/ExpChangedNotification.h"
 #include "widgets/support/ToastFixture.h"
 

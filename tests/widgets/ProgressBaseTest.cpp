@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/RectTransform.h"
-#include "shell/ButtonInterface.h"
-#include "shell/UIPage.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/pages/UIPage.h"
 #include "shell/support/UIFixture.h"
 #include "widgets/ProgressBase.h"
 #include "widgets/ProgressStepper.h"

@@ -11,7 +11,7 @@
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/UIPage.h"
+#include "shell/pages/UIPage.h"
 #include "widgets/ContentScreenTemplates.h"
 #include "widgets/ProgressBase.h"
 #include "widgets/ProgressStepper.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Image.h"
-#include "shell/LoadingScreenArtwork.h"
-#include "shell/LoadingScreenVideo.h"
-#include "shell/UIParticleBursts.h"
+#include "shell/loading/LoadingScreenArtwork.h"
+#include "shell/loading/LoadingScreenVideo.h"
+#include "shell/services/UIParticleBursts.h"
 #include "shell/support/LoadingScreenFixture.h"
 #include "widgets/SmallWidgetsInstall.h"
 #include "widgets/SpriteVideoPlayer.h"

@@ -12,9 +12,11 @@ const Utility::RenderTexturePtr& None() {
 }
 }  // namespace
 
-Utility::SwapTexture::SwapTexture(const TexturePtr& texture, int count) { Update(texture, count); }
+Utility::SwapTexture::SwapTexture(const TexturePtr& texture, int textureCount) { Update(texture, textureCount); }
 
-Utility::SwapTexture::SwapTexture(int width, int height, int count) { Update(width, height, count); }
+Utility::SwapTexture::SwapTexture(int textureWidth, int textureHeight, int textureCount) {
+  Update(textureWidth, textureHeight, textureCount);
+}
 
 Utility::SwapTexture::~SwapTexture() { Clear(); }
 

@@ -229,9 +229,14 @@ bool ToHost(lua_State* L, int index, HostRef* out) {
 
 // Call: the arguments sit on the Lua stack from `first` on.
 
-Call::Call(void* state, int first, int count, const Member& member, std::vector<Value>& results,
-           std::deque<std::string>& texts)
-    : state(state), first(first), count(count < 0 ? 0 : count), member(member), results(results), texts(texts) {}
+Call::Call(void* initialState, int initialFirst, int initialCount, const Member& initialMember,
+           std::vector<Value>& initialResults, std::deque<std::string>& initialTexts)
+    : state(initialState),
+      first(initialFirst),
+      count(initialCount < 0 ? 0 : initialCount),
+      member(initialMember),
+      results(initialResults),
+      texts(initialTexts) {}
 
 namespace {
 lua_State* LuaOf(void* state) { return static_cast<lua_State*>(state); }

@@ -68,8 +68,8 @@ std::string ErrorText(lua_State* L, int index) {
 
 }  // namespace
 
-InterpreterState::InterpreterState(const Limits& limits, std::shared_ptr<const ModuleLibrary> modules)
-    : limits(limits), modules(std::move(modules)) {
+InterpreterState::InterpreterState(const Limits& initialLimits, std::shared_ptr<const ModuleLibrary> initialModules)
+    : limits(initialLimits), modules(std::move(initialModules)) {
   if (!this->modules) this->modules = std::make_shared<const ModuleLibrary>();
   state = lua_newstate(&Allocate, this);
   if (!state) throw std::runtime_error("Lua interpreter: not enough memory to create the state");

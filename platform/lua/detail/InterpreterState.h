@@ -73,9 +73,9 @@ public:
   // Runs host code for a script: a ScriptError becomes a script error, any
   // other exception a host failure, both recorded for Raise. Never throws.
   template <class Work>
-  HostOutcome Guard(Work&& work) {
+  HostOutcome Guard(Work&& hostWork) {
     try {
-      work();
+      hostWork();
       return HostOutcome::Done;
     } catch (const ScriptError& error) {
       return RecordFailure(&error, true);

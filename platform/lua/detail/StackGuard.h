@@ -8,7 +8,7 @@ namespace Platform::Lua::detail {
 
 class StackGuard {
 public:
-  explicit StackGuard(lua_State* L) : L(L), top(lua_gettop(L)) {}
+  explicit StackGuard(lua_State* initialL) : L(initialL), top(lua_gettop(initialL)) {}
   ~StackGuard() { lua_settop(L, top); }
   StackGuard(const StackGuard&) = delete;
   StackGuard& operator=(const StackGuard&) = delete;

@@ -56,10 +56,11 @@ bool ToInteger(const LuaValue& value, Integer& out) {
 
 }  // namespace
 
-Script::Script(std::string scriptName, GameObject* gameObject, std::unique_ptr<Interpreter> interpreter)
-    : Scripting::Script(std::move(scriptName), gameObject),
+Script::Script(std::string initialScriptName, GameObject* initialGameObject, std::unique_ptr<Interpreter> interpreter)
+    : Scripting::Script(std::move(initialScriptName), initialGameObject),
       script(std::move(interpreter)),
-      log(ScriptName() + " on " + (gameObject != nullptr ? gameObject->GetName() : std::string("no object"))) {
+      log(ScriptName() + " on " +
+          (initialGameObject != nullptr ? initialGameObject->GetName() : std::string("no object"))) {
   if (!script) script = std::make_unique<Interpreter>(Platform::Lua::Limits(), Platform::Lua::ModuleLibrary::Default());
   script->SetPrintHandler([this](std::string_view line) {
     if (const auto admitted = log.Admit(line)) Debug::Log(*admitted);

@@ -72,6 +72,8 @@ public:
   // counts as having run.
   void LoadState(const ScriptState* state) override;
 
+  using SuperDataType::Deserialize;
+  using SuperDataType::Serialize;
   // {"scriptState": the current state}.
   Json Serialize(BinaryCollection& collection) override;
   // Stored scripts are read as state holders: std::logic_error.

@@ -21,7 +21,7 @@ public:
   static constexpr int maxLinesPerLevel = 1000;
 
   // who names the script in the cap message ("Mover on Crate").
-  explicit ScriptLog(std::string who) : who(std::move(who)) {}
+  explicit ScriptLog(std::string initialWho) : who(std::move(initialWho)) {}
 
   // A new call of an entry function.
   void BeginRun() { linesThisRun = 0; }

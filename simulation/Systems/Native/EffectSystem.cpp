@@ -18,7 +18,7 @@
 #include "level/Systems/ControllerSystem.h"
 #include "level/Systems/PoolingSystem.h"
 #include "platform/engine/SceneObject.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/utility/UtilityCoroutine.h"
 #include "simulation/Systems/GameplaySoundPlayer.h"
 
 namespace TambleEngine::Play::Systems::Native {

@@ -23,7 +23,7 @@ public:
 
   using Systems::EffectSystem::StopParticleSystem;
 
-  explicit EffectSystem(Project& project) : Systems::EffectSystem(project) {}
+  explicit EffectSystem(Project& initialProject) : Systems::EffectSystem(initialProject) {}
   ~EffectSystem() override;
 
   std::string_view ClassName() const override { return className; }

@@ -23,8 +23,8 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Texture2D.h"
-#include "shell/ScenePersistent.h"
-#include "shell/UIManager.h"
+#include "shell/scenes/ScenePersistent.h"
+#include "shell/pages/UIManager.h"
 #include "support/EngineFixture.h"
 
 namespace EditingTest {

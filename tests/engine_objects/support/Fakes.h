@@ -107,7 +107,8 @@ public:
 // A running script: its stored form is {"scriptState": {"name": ...}}.
 class FakeScript : public Scripting::ObjectScript {
 public:
-  FakeScript(std::string name, GameObject* owner, bool holder) : name(std::move(name)), owner(owner), holder(holder) {}
+  FakeScript(std::string initialName, GameObject* initialOwner, bool initialHolder)
+      : name(std::move(initialName)), owner(initialOwner), holder(initialHolder) {}
 
   bool IsSimulated() const override { return simulated; }
   int GetLayerIndex() const override { return layerIndex; }
@@ -120,6 +121,8 @@ public:
     ++startStates;
     simulated = false;
   }
+  using TambleEngine::DataType::SuperDataType::Deserialize;
+  using TambleEngine::DataType::SuperDataType::Serialize;
   Json Serialize(BinaryCollection&) override { return Json{{"scriptState", Json{{"name", name}}}}; }
   void Deserialize(const Json& token, BinaryCollection&) override { loadedState = token; }
   void Destroy() override { ++*destroyCount; }

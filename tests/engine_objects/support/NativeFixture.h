@@ -34,13 +34,15 @@ struct SheetResource {};
 // state it read and writes it back, as a stored state waiting for its script.
 class StateScript : public Scripting::ObjectScript {
 public:
-  explicit StateScript(Json state) : state(std::move(state)) {}
+  explicit StateScript(Json initialState) : state(std::move(initialState)) {}
   bool IsSimulated() const override { return !state.is_null(); }
   int GetLayerIndex() const override { return layerIndex; }
   void SetLayerIndex(int index) override { layerIndex = index; }
   std::unique_ptr<ObjectScript> Copy(GameObject&) override { return std::make_unique<StateScript>(state); }
   void ResetStateData() override {}
   void SetToStartState() override {}
+  using TambleEngine::DataType::SuperDataType::Deserialize;
+  using TambleEngine::DataType::SuperDataType::Serialize;
   Json Serialize(TambleEngine::BinaryCollection&) override { return Json{{"scriptState", state}}; }
   void Deserialize(const Json& token, TambleEngine::BinaryCollection&) override { state = token; }
   void Destroy() override {}

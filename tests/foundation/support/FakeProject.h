@@ -30,7 +30,7 @@ struct FakeSound {};
 // A resource that remembers what it read.
 class FakeResource : public TambleEngine::ISerializable {
 public:
-  FakeResource(std::type_index type, bool dummy) : type(type), dummy(dummy) {}
+  FakeResource(std::type_index initialType, bool initialDummy) : type(initialType), dummy(initialDummy) {}
   Json Serialize(BinaryCollection&, Flag) override { return entry; }
   void Deserialize(const Json& token, BinaryCollection&, Flag readFlag) override {
     entry = token;
@@ -44,7 +44,7 @@ public:
 
 class FakeProject : public TambleEngine::IProjectResources, public TambleEngine::IStoredProject {
 public:
-  explicit FakeProject(bool edit = true) : edit(edit) {}
+  explicit FakeProject(bool initialEdit = true) : edit(initialEdit) {}
 
   bool IsEditProject() const override { return edit; }
   std::optional<std::type_index> IdentifierToType(const std::string& identifier, bool editTypes) const override {

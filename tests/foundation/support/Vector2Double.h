@@ -6,7 +6,7 @@ namespace TambleEngine::DataType {
 
 class Vector2 {
 public:
-  Vector2(float x, float y) : x(x), y(y) {}
+  Vector2(float initialX, float initialY) : x(initialX), y(initialY) {}
   float x;
   float y;
 };

@@ -40,15 +40,15 @@ public:
     rz = rotation;
   }
   void SetRotation(float, float, float rz) override { rotation = rz; }
-  void GetScale(float& x, float& y, float& z) const override { x = y = z = scale; }
-  void SetScale(float x, float, float) override { scale = x; }
-  void GetVelocity(float& x, float& y) const override {
-    x = vx;
-    y = vy;
+  void GetScale(float& sx, float& sy, float& sz) const override { sx = sy = sz = scale; }
+  void SetScale(float sx, float, float) override { scale = sx; }
+  void GetVelocity(float& velX, float& velY) const override {
+    velX = vx;
+    velY = vy;
   }
-  void SetVelocity(float x, float y, float) override {
-    vx = x;
-    vy = y;
+  void SetVelocity(float velX, float velY, float) override {
+    vx = velX;
+    vy = velY;
   }
   float GetAngularVelocity() const override { return angularVelocity; }
   void SetAngularVelocity(float value) override { angularVelocity = value; }
@@ -71,6 +71,8 @@ public:
     y = py;
   }
   void ToggleColliders(bool on) override { colliders = on; }
+  using TambleEngine::DataType::SuperDataType::Deserialize;
+  using TambleEngine::DataType::SuperDataType::Serialize;
   Json Serialize(BinaryCollection& collection) override {
     Json object = GameObject::Serialize(collection);
     object["fakePosition"] = {x, y};
@@ -113,7 +115,8 @@ struct Counts {
 
 class CountingScripts : public Play::Systems::ScriptSystem {
 public:
-  CountingScripts(Play::Project& project, Counts& counts) : ScriptSystem(project), counts(counts) {}
+  CountingScripts(Play::Project& initialProject, Counts& initialCounts)
+      : ScriptSystem(initialProject), counts(initialCounts) {}
   void Update(float) override {
     ++counts.scriptUpdates;
     if (counts.onScriptUpdate) counts.onScriptUpdate();
@@ -128,29 +131,32 @@ public:
 
 class CountingPhysics : public Play::Systems::PhysicsSystem {
 public:
-  CountingPhysics(Play::Project& project, Counts& counts) : PhysicsSystem(project), counts(counts) {}
+  CountingPhysics(Play::Project& initialProject, Counts& initialCounts)
+      : PhysicsSystem(initialProject), counts(initialCounts) {}
   void Simulate(float) override { ++counts.physicsSteps; }
   Counts& counts;
 };
 
 class CountingCamera : public Play::Systems::CameraSystem {
 public:
-  CountingCamera(Play::Project& project, Counts& counts) : CameraSystem(project), counts(counts) {}
+  CountingCamera(Play::Project& initialProject, Counts& initialCounts)
+      : CameraSystem(initialProject), counts(initialCounts) {}
   void Update(float) override { ++counts.cameraUpdates; }
   Counts& counts;
 };
 
 class CountingSpeech : public Play::Systems::SpeechSystem {
 public:
-  CountingSpeech(Play::Project& project, Counts& counts) : SpeechSystem(project), counts(counts) {}
+  CountingSpeech(Play::Project& initialProject, Counts& initialCounts)
+      : SpeechSystem(initialProject), counts(initialCounts) {}
   void Update() override { ++counts.speechUpdates; }
   Counts& counts;
 };
 
 class FakeScheme : public DataType::ControlScheme {
 public:
-  explicit FakeScheme(Play::Player::GameSession* session) : session(session) {
-    if (session != nullptr) session->AddOnDefeat([this] { ++defeats; }, this);
+  explicit FakeScheme(Play::Player::GameSession* initialSession) : session(initialSession) {
+    if (initialSession != nullptr) initialSession->AddOnDefeat([this] { ++defeats; }, this);
   }
   void Update(float) override { ++updates; }
   void Destroy() override { ++*destroyed; }
@@ -167,7 +173,7 @@ public:
 // A blueprint with a template object whose held resources a test can set.
 class TestBlueprint : public Play::Blueprint {
 public:
-  explicit TestBlueprint(Play::Project& project) : Blueprint(project, false, {}) {}
+  explicit TestBlueprint(Play::Project& initialProject) : Blueprint(initialProject, false, {}) {}
   using Blueprint::AddResource;
   // As if read from a level document: initialised before play.
   void MarkUninitialized() { initialized = false; }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "photo/pipeline/PhotoGeo/Core/QuantizationGPUCoordinateSystem.h"
+#include "photo/pipeline/PhotoGeo/QuantizationGPUCoordinateSystem.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "foundation/support/LogCapture.h"
 #include "level/Behavior.h"
 #include "level/Project.h"
-#include "photo/pipeline/PhotoGeo/Core/Utl.h"
+#include "photo/pipeline/PhotoGeo/Utl.h"
 #include "photo/pipeline/PhotoGeo/Interface.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"

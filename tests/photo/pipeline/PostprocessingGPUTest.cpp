@@ -1,4 +1,4 @@
-#include "photo/pipeline/PhotoGeo/Core/PostprocessingGPU.h"
+#include "photo/pipeline/PhotoGeo/PostprocessingGPU.h"
 
 #include <gtest/gtest.h>
 

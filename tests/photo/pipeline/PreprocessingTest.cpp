@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "photo/pipeline/PhotoGeo/Core/Preprocessing.h"
+#include "photo/pipeline/PhotoGeo/Preprocessing.h"
 #include "tests/foundation/support/LogCapture.h"
 
 namespace {

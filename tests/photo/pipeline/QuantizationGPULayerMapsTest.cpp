@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "photo/pipeline/PhotoGeo/Core/QuantizationGPU.h"
+#include "photo/pipeline/PhotoGeo/QuantizationGPU.h"
 #include "photo/pipeline/support/GraphicsFixture.h"
 #include "platform/render/Texture2D.h"
 

@@ -1,4 +1,4 @@
-#include "photo/pipeline/PhotoGeo/Core/QuantizationGPU.h"
+#include "photo/pipeline/PhotoGeo/QuantizationGPU.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "engine_objects/Quad.h"
 #include "foundation/MeshRenderPass.h"
 #include "foundation/support/LogCapture.h"
-#include "photo/pipeline/PhotoGeo/Core/Utl.h"
+#include "photo/pipeline/PhotoGeo/Utl.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "support/Ciede2000Reference.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "photo/pipeline/PhotoGeo/Core/Quantization.h"
+#include "photo/pipeline/PhotoGeo/Quantization.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "photo/pipeline/PhotoGeo/Core/Tracing.h"
+#include "photo/pipeline/PhotoGeo/Tracing.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "photo/pipeline/PhotoGeo/Core/Utl.h"
+#include "photo/pipeline/PhotoGeo/Utl.h"
 
 namespace {
 

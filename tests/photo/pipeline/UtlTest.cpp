@@ -1,4 +1,4 @@
-#include "photo/pipeline/PhotoGeo/Core/Utl.h"
+#include "photo/pipeline/PhotoGeo/Utl.h"
 
 #include <gtest/gtest.h>
 

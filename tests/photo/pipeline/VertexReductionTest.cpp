@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/ThreadPool.h"
-#include "photo/pipeline/PhotoGeo/Core/VertexReduction.h"
+#include "photo/pipeline/PhotoGeo/VertexReduction.h"
 
 namespace {
 

@@ -66,12 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"BottomLeftCorner", 200, 100, {0, 0, -10}, 0, 5, {}, kFull, {-10, -5, 0}, {0, 0, 10}},
         ConversionCase{"MovedCamera", 200, 100, {3, -2, -10}, 0, 5, {}, kFull, {3, -2, 5}, {100, 50, 15}},
         ConversionCase{"BehindIsNegativeDepth", 200, 100, {0, 0, -10}, 0, 5, {}, kFull, {0, 0, -12}, {100, 50, -2}},
-        ConversionCase{"RightHalfViewport", 200, 100, {0, 0, -10}, 0, 5, {}, {0.5f, 0, 0.5f, 1}, {5, 5, 0},
-                       {200, 100, 10}},
+        ConversionCase{
+            "RightHalfViewport", 200, 100, {0, 0, -10}, 0, 5, {}, {0.5f, 0, 0.5f, 1}, {5, 5, 0}, {200, 100, 10}},
         ConversionCase{"ExplicitAspect", 100, 100, {0, 0, -10}, 0, 2, 1.5f, kFull, {3, -2, 0}, {100, 0, 10}},
         ConversionCase{"RotatedQuarterTurn", 100, 100, {0, 0, -10}, 90, 5, {}, kFull, {0, 5, 0}, {100, 50, 10}},
         ConversionCase{"SmallSize", 64, 64, {1, 1, -1}, 0, 0.5f, {}, kFull, {1.25f, 0.5f, 0}, {48, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CameraTest, AspectFollowsTargetUnlessSet) {
   Camera camera;

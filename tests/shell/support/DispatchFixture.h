@@ -23,11 +23,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptedInput.h"
-#include "shell/ButtonInterface.h"
-#include "shell/CanvasEventCaller.h"
-#include "shell/InputHandler.h"
-#include "shell/UIEventListener.h"
-#include "shell/Utility.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/input/CanvasEventCaller.h"
+#include "shell/input/InputHandler.h"
+#include "shell/input/UIEventListener.h"
+#include "shell/utility/Utility.h"
 
 namespace DispatchTest {
 

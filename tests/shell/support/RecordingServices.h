@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/engine/Routine.h"
-#include "shell/LoadingScreenManager.h"
-#include "shell/OnlineFrontDoor.h"
-#include "shell/PageHandler.h"
-#include "shell/PlayingProject.h"
-#include "shell/PresentationServices.h"
-#include "shell/ProgressionServices.h"
-#include "shell/ScenePersistent.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/services/OnlineFrontDoor.h"
+#include "shell/pages/PageHandler.h"
+#include "shell/scenes/PlayingProject.h"
+#include "shell/services/PresentationServices.h"
+#include "shell/services/ProgressionServices.h"
+#include "shell/scenes/ScenePersistent.h"
 
 namespace ShellTest {
 
@@ -23,7 +23,7 @@ using TambleEngine::GraphicalInterface::Utility;
 
 class RecordingFrontDoor final : public TambleEngine::GraphicalInterface::OnlineFrontDoor {
 public:
-  explicit RecordingFrontDoor(Journal& journal) : journal(journal) {}
+  explicit RecordingFrontDoor(Journal& initialJournal) : journal(initialJournal) {}
 
   bool loggedIn = true;
   bool smartLinkAnswer = false;
@@ -71,7 +71,7 @@ private:
 
 class RecordingProgression final : public TambleEngine::GraphicalInterface::ProgressionServices {
 public:
-  explicit RecordingProgression(Journal& journal) : journal(journal) {}
+  explicit RecordingProgression(Journal& initialJournal) : journal(initialJournal) {}
   Platform::Engine::Routine CatalogInitIE() override { return Catalog(journal); }
   void UpdateCurrencyDisplay() override { journal.push_back("UpdateCurrencyDisplay"); }
   void SetRunTutorialState(InstructionValue value) override {
@@ -88,7 +88,7 @@ private:
 
 class RecordingPresentation final : public TambleEngine::GraphicalInterface::PresentationServices {
 public:
-  explicit RecordingPresentation(Journal& journal) : journal(journal) {}
+  explicit RecordingPresentation(Journal& initialJournal) : journal(initialJournal) {}
   void InitializeShadowRenderer() override { journal.push_back("InitializeShadowRenderer"); }
   void HideCharacterPreview() override { journal.push_back("HideCharacterPreview"); }
 
@@ -99,7 +99,7 @@ private:
 // Pages that are ready at once (or when the test says), as the UI handler would report.
 class RecordingPageHandler final : public TambleEngine::GraphicalInterface::PageHandler {
 public:
-  explicit RecordingPageHandler(Journal& journal) : journal(journal) {}
+  explicit RecordingPageHandler(Journal& initialJournal) : journal(initialJournal) {}
 
   bool finishAtOnce = true;
   std::function<void()> onUpdateUI;
@@ -134,7 +134,7 @@ private:
 class RecordingLoadingScreens final : public TambleEngine::GraphicalInterface::LoadingScreenManager::Screens {
 public:
   using Manager = TambleEngine::GraphicalInterface::LoadingScreenManager;
-  explicit RecordingLoadingScreens(Journal& journal) : journal(journal) {}
+  explicit RecordingLoadingScreens(Journal& initialJournal) : journal(initialJournal) {}
 
   std::vector<float> progress;
 
@@ -156,7 +156,7 @@ private:
 
 class RecordingProject final : public TambleEngine::GraphicalInterface::PlayingProject {
 public:
-  explicit RecordingProject(Journal& journal) : journal(journal) {}
+  explicit RecordingProject(Journal& initialJournal) : journal(initialJournal) {}
 
   bool running = true;
   bool paused = false;

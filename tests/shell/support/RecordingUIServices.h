@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/LoadingScreenManager.h"
-#include "shell/UIServices.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/services/UIServices.h"
 
 namespace TestSupport {
 
@@ -17,7 +17,7 @@ using EventLog = std::vector<std::string>;
 
 class RecordingUIServices : public TambleEngine::GraphicalInterface::UIServices {
 public:
-  explicit RecordingUIServices(std::shared_ptr<EventLog> log) : log(std::move(log)) {}
+  explicit RecordingUIServices(std::shared_ptr<EventLog> initialLog) : log(std::move(initialLog)) {}
 
   void InitializeInput() override { Record("input.init"); }
   void UnInitializeInput() override { Record("input.uninit"); }
@@ -45,7 +45,7 @@ public:
     friend bool operator==(const Progress&, const Progress&) = default;
   };
 
-  explicit RecordingLoadingScreens(std::shared_ptr<EventLog> log) : log(std::move(log)) {}
+  explicit RecordingLoadingScreens(std::shared_ptr<EventLog> initialLog) : log(std::move(initialLog)) {}
 
   std::vector<Progress> progress;
 

@@ -1,9 +1,9 @@
 #include "shell/support/ShellFixture.h"
 
 #include "platform/engine/Templates.h"
-#include "shell/EntrySection.h"
-#include "shell/Scenes.h"
-#include "shell/Utility.h"
+#include "shell/scenes/EntrySection.h"
+#include "shell/scenes/Scenes.h"
+#include "shell/utility/Utility.h"
 
 namespace ShellTest {
 

@@ -10,11 +10,11 @@
 #include "foundation/support/FoundationFixture.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
-#include "shell/GraphicalInterfaceManager.h"
-#include "shell/SceneHandler.h"
-#include "shell/ScenePersistent.h"
-#include "shell/Section.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/scenes/GraphicalInterfaceManager.h"
+#include "shell/scenes/SceneHandler.h"
+#include "shell/scenes/ScenePersistent.h"
+#include "shell/scenes/Section.h"
+#include "shell/utility/UtilityCoroutine.h"
 #include "shell/support/RecordingServices.h"
 
 namespace ShellTest {
@@ -22,7 +22,8 @@ namespace ShellTest {
 // A persistent manager that notes every call it receives.
 class RecordingManager final : public TambleEngine::GraphicalInterface::ScenePersistentObject {
 public:
-  RecordingManager(Journal& journal, std::string name) : journal(journal), name(std::move(name)) {}
+  RecordingManager(Journal& initialJournal, std::string initialName)
+      : journal(initialJournal), name(std::move(initialName)) {}
 
   bool recordUpdates = false;
   int updates = 0;

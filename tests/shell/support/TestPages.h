@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/UIObject.h"
+#include "shell/pages/UIObject.h"
 #include "shell/support/RecordingUIServices.h"
 
 namespace TestSupport {

@@ -10,11 +10,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/BaseInterface.h"
-#include "shell/BaseInterfaceEffectInterval.h"
-#include "shell/BaseInterfaceEffectTransition.h"
-#include "shell/UITweens.h"
-#include "shell/Utility.h"
+#include "shell/widget_bases/BaseInterface.h"
+#include "shell/effects/BaseInterfaceEffectInterval.h"
+#include "shell/effects/BaseInterfaceEffectTransition.h"
+#include "shell/effects/UITweens.h"
+#include "shell/utility/Utility.h"
 #include "shell/support/ShellFixture.h"
 
 class WidgetFixture : public ShellTest::ShellFixture {

@@ -21,7 +21,7 @@ namespace Api = TambleEngine::Play::Systems::Api;
 
 class RecordingContext final : public Api::ScriptApiContext {
 public:
-  explicit RecordingContext(Play::Project* project = nullptr) : project(project) {}
+  explicit RecordingContext(Play::Project* initialProject = nullptr) : project(initialProject) {}
 
   Play::Project& GetProject() override { return *project; }
   void RegisterAsyncAction(AsyncAction action) override { actions.push_back(std::move(action)); }

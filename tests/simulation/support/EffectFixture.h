@@ -20,7 +20,7 @@
 #include "level/media/MediaFactory.h"
 #include "level/Systems/PoolingSystem.h"
 #include "level/support/TestProject.h"
-#include "shell/Utility.h"
+#include "shell/utility/Utility.h"
 #include "simulation/Systems/GameplaySoundPlayer.h"
 #include "simulation/Systems/Native/EffectSystem.h"
 #include "simulation/Systems/Native/SpeechSystem.h"

@@ -25,7 +25,7 @@ using Platform::Physics::Collider2D;
 // Its instances' game objects carry a body and what a sheet needs.
 class SheetBlueprint : public TambleEngine::Play::Blueprint {
 public:
-  explicit SheetBlueprint(TambleEngine::Play::Project& project) : Blueprint(project, false, Types()) {}
+  explicit SheetBlueprint(TambleEngine::Play::Project& initialProject) : Blueprint(initialProject, false, Types()) {}
 
 private:
   static std::span<const Key> Types() {

@@ -37,8 +37,8 @@ using Flag = SerializeAttribute::Flag;
 // A blueprint whose held resources the world sets.
 class WorldBlueprint : public Play::Blueprint {
 public:
-  explicit WorldBlueprint(Play::Project& project) : Blueprint(project) {}
-  WorldBlueprint(Play::Project& project, std::vector<Key> classes) : Blueprint(project, true, classes) {}
+  explicit WorldBlueprint(Play::Project& initialProject) : Blueprint(initialProject) {}
+  WorldBlueprint(Play::Project& initialProject, std::vector<Key> classes) : Blueprint(initialProject, true, classes) {}
   using Blueprint::AddResource;
 };
 

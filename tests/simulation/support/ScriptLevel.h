@@ -123,10 +123,10 @@ class ScriptLevel {
 public:
   explicit ScriptLevel(LuaSystem::Options options = LuaSystem::Deterministic()) {
     DataType::Scripting::Lua::ScriptFactory::Register();
-    Play::Systems::Creator::Factories factories;
-    factories.script = [options](Play::Project& p) { return std::make_unique<LuaSystem>(p, options); };
-    factories.physics = [](Play::Project& p) { return std::make_unique<ContactPhysics>(p); };
-    Play::Systems::Creator::Install(std::move(factories));
+    Play::Systems::Creator::Factories systems;
+    systems.script = [options](Play::Project& p) { return std::make_unique<LuaSystem>(p, options); };
+    systems.physics = [](Play::Project& p) { return std::make_unique<ContactPhysics>(p); };
+    Play::Systems::Creator::Install(std::move(systems));
     project = std::make_unique<LevelProject>();
     scene = &project->Create<Play::Scene>();
     project->AddActiveScene(*scene);

@@ -56,7 +56,7 @@ public:
 
 class TestInstance : public Play::Instance {
 public:
-  TestInstance(Play::Scene& scene, std::uint32_t guid) : Instance(scene) {
+  TestInstance(Play::Scene& initialScene, std::uint32_t guid) : Instance(initialScene) {
     gameObject->Destroy();
     gameObject = std::make_unique<MovingObject>(guid);
   }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/engine/SceneObject.h"
-#include "shell/MenuSoundPlayer.h"
-#include "shell/PageHandler.h"
-#include "shell/Scenes.h"
-#include "shell/UIHandler.h"
-#include "shell/UIServices.h"
+#include "shell/services/MenuSoundPlayer.h"
+#include "shell/pages/PageHandler.h"
+#include "shell/scenes/Scenes.h"
+#include "shell/pages/UIHandler.h"
+#include "shell/services/UIServices.h"
 #include "shell/support/RecordingUIServices.h"
 #include "shell/support/ShellFixture.h"
 #include "widgets/NotificationGraphic.h"

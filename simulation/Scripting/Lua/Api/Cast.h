@@ -13,7 +13,7 @@ namespace TambleEngine::Play::Systems::Api {
 
 class Cast {
 public:
-  explicit Cast(ScriptApiContext& context) : context(context) {}
+  explicit Cast(ScriptApiContext& initialContext) : context(initialContext) {}
   void Ray(std::string identifier, float originX, float originY, float dirX, float dirY, float distance);
 
 private:

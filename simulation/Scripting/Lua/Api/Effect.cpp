@@ -6,8 +6,8 @@
 
 namespace TambleEngine::Play::Systems::Api {
 
-Effect::Effect(ScriptApiContext& context)
-    : context(context),
+Effect::Effect(ScriptApiContext& initialContext)
+    : context(initialContext),
       particles(std::string(className) + ".PlayParticleEffect", "particle effects", maxParticlesPerStep,
                 SpawnLimit::unlimited) {}
 

@@ -10,9 +10,9 @@
 
 namespace TambleEngine::Play::Systems::Api {
 
-Game::Game(ScriptApiContext& context, const ScriptSystem::Game* shared)
-    : context(context),
-      shared(shared),
+Game::Game(ScriptApiContext& initialContext, const ScriptSystem::Game* initialShared)
+    : context(initialContext),
+      shared(initialShared),
       spawns(std::string(className) + ".Instantiate", "instances", maxSpawnsPerStep, SpawnLimit::unlimited) {}
 
 void Game::Instantiate(std::uint32_t, std::uint32_t blueprintNumber, float xPos, float yPos, float xScale,

@@ -8,21 +8,21 @@
 
 namespace TambleEngine::Play::Systems::Api {
 
-LuaScriptApi::LuaScriptApi(Lua::ScriptSystem& system)
-    : system(system),
-      game(*this, &system.GetGame()),
+LuaScriptApi::LuaScriptApi(Lua::ScriptSystem& initialSystem)
+    : system(initialSystem),
+      game(*this, &initialSystem.GetGame()),
       effect(*this),
       speechBubble(*this),
       debug(*this),
       manipulate(*this),
       cast(*this) {
-  system.AddGlobalObject("Game", GameType().Ref(game));
-  system.AddGlobalObject("Effect", EffectType().Ref(effect));
-  system.AddGlobalObject("SpeechBubble", SpeechBubbleType().Ref(speechBubble));
-  system.AddGlobalObject("Debug", ScriptDebugType().Ref(debug));
-  system.AddGlobalObject("Tag", TagType().Ref(tag));
-  system.AddGlobalObject("Manipulate", ManipulateType().Ref(manipulate));
-  system.AddGlobalObject("Cast", CastType().Ref(cast));
+  initialSystem.AddGlobalObject("Game", GameType().Ref(game));
+  initialSystem.AddGlobalObject("Effect", EffectType().Ref(effect));
+  initialSystem.AddGlobalObject("SpeechBubble", SpeechBubbleType().Ref(speechBubble));
+  initialSystem.AddGlobalObject("Debug", ScriptDebugType().Ref(debug));
+  initialSystem.AddGlobalObject("Tag", TagType().Ref(tag));
+  initialSystem.AddGlobalObject("Manipulate", ManipulateType().Ref(manipulate));
+  initialSystem.AddGlobalObject("Cast", CastType().Ref(cast));
 }
 
 Project& LuaScriptApi::GetProject() { return system.GetProject(); }

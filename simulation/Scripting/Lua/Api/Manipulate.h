@@ -14,7 +14,7 @@ namespace TambleEngine::Play::Systems::Api {
 
 class Manipulate : public RecordOperations {
 public:
-  explicit Manipulate(ScriptApiContext& context) : context(context) {}
+  explicit Manipulate(ScriptApiContext& initialContext) : context(initialContext) {}
 
   void Hide(bool hideGeometry, bool hideGraphics);
   void Hide(std::uint32_t guid, bool hideGeometry, bool hideGraphics);

@@ -11,7 +11,7 @@ namespace TambleEngine::Play::Systems::Api {
 
 class ScriptDebug {
 public:
-  explicit ScriptDebug(ScriptApiContext& context) : context(context) {}
+  explicit ScriptDebug(ScriptApiContext& initialContext) : context(initialContext) {}
   void DrawLine(float xStart, float yStart, float xEnd, float yEnd);
   // text is the value's text form, made by the binding.
   void Log(std::string_view text);

@@ -4,8 +4,12 @@
 
 namespace TambleEngine::Play::Systems::Api {
 
-SpawnLimit::SpawnLimit(std::string operation, std::string what, std::uint32_t perStep, std::uint32_t perLevel)
-    : operation(std::move(operation)), what(std::move(what)), perStep(perStep), perLevel(perLevel) {}
+SpawnLimit::SpawnLimit(std::string initialOperation, std::string initialWhat, std::uint32_t initialPerStep,
+                       std::uint32_t initialPerLevel)
+    : operation(std::move(initialOperation)),
+      what(std::move(initialWhat)),
+      perStep(initialPerStep),
+      perLevel(initialPerLevel) {}
 
 bool SpawnLimit::Take(std::uint64_t step) {
   const std::lock_guard guard(lock);

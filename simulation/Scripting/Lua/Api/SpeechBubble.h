@@ -13,7 +13,7 @@ namespace TambleEngine::Play::Systems::Api {
 
 class SpeechBubble {
 public:
-  explicit SpeechBubble(ScriptApiContext& context) : context(context) {}
+  explicit SpeechBubble(ScriptApiContext& initialContext) : context(initialContext) {}
   void Say(std::uint32_t callerID, std::string_view text, float duration);
 
 private:

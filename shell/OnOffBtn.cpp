@@ -1,7 +1,0 @@
-#include "shell/OnOffBtn.h"
-
-void OnOffBtn::OnButtonClick() {
-  if (!animation || animation->IsPlaying()) return;
-  animation->Play(IsOn ? pressedOn : pressedOff);
-  IsOn = !IsOn;
-}

@@ -1,0 +1,63 @@
+// What the shell needs of the online layer: the front door's start-up with
+// the cloud login, the player's login state, the social-link checks and the
+// play-performance statistics. The online layer installs its own; until
+// then LocalOnlineFrontDoor signs in the local guest. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/engine/Routine.h"
+#include "shell/utility/Utility.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+class PlayingProject;
+
+class OnlineFrontDoor {
+public:
+  virtual ~OnlineFrontDoor() = default;
+
+  // NetworkManager::InitIE: sets up the cloud client and logs in; ends
+  // once the front door is initialised.
+  virtual Platform::Engine::Routine InitIE() = 0;
+  // UserManager::HasLoggedIn and WaitAsyncLogin: the action runs at once
+  // when logged in, otherwise once the login has completed.
+  virtual bool HasLoggedIn() const = 0;
+  virtual void WaitAsyncLogin(Utility::ActionDelegate action) = 0;
+  // SocialLinkManager: whether a complete shared-level link opened the app
+  // (answered through the action), the offer of that level, and the check
+  // for a link that reopened the app.
+  virtual void CheckSmartLink(std::function<void(bool)> answer) = 0;
+  virtual void PromptUserToPlaySharedLevel() = 0;
+  virtual void SoftOpen() = 0;
+  // StatisticsManager: recording of play-performance statistics.
+  virtual bool StatisticsRecording() const = 0;
+  virtual void StatisticsReset(PlayingProject& project) = 0;
+  virtual void StatisticsStopRecording() = 0;
+
+  static OnlineFrontDoor& Current();
+  // None puts the local front door back.
+  static void Install(std::unique_ptr<OnlineFrontDoor> frontDoor);
+};
+
+// The desktop front door on the local stand-in of the cloud: the login signs
+// the local guest into the installed online services, no link ever opens
+// the app, and statistics are only switched on and off.
+class LocalOnlineFrontDoor final : public OnlineFrontDoor {
+public:
+  Platform::Engine::Routine InitIE() override;
+  bool HasLoggedIn() const override;
+  void WaitAsyncLogin(Utility::ActionDelegate action) override;
+  void CheckSmartLink(std::function<void(bool)> answer) override;
+  void PromptUserToPlaySharedLevel() override {}
+  void SoftOpen() override {}
+  bool StatisticsRecording() const override { return recording_; }
+  void StatisticsReset(PlayingProject&) override { recording_ = true; }
+  void StatisticsStopRecording() override { recording_ = false; }
+
+private:
+  bool recording_ = false;
+};
+
+}  // namespace TambleEngine::GraphicalInterface
