@@ -33,6 +33,8 @@
 #include "front_end/hub/MainMenuSection.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "simulation/SimulationInstall.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SdlMixer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameDriver.h"
@@ -49,6 +51,7 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIRenderer.h"
+#include "play_screen/AudioManager.h"
 #include "shell/ErrorExceptionScreen.h"
 #include "shell/LoadingScreenManagerBehaviour.h"
 #include "shell/LoadingScreenTemplates.h"
@@ -131,7 +134,10 @@ void RegisterScenes() {
   using namespace TambleEngine::GraphicalInterface;
   using Index = SceneHandler::SceneIndex;
   using Type = GraphicalInterfaceManager::SectionType;
-  Scenes::RegisterPersistentHost(UIParticleTemplates::AddManager);
+  Scenes::RegisterPersistentHost([](Platform::Engine::SceneObject& host) {
+    UIParticleTemplates::AddManager(host);
+    AudioManager::Build(host);
+  });
   Scenes::RegisterStartupScenes();
   Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
   Scenes::RegisterSectionScene<Editor::EditorSection>(Index::EDIT, "EDIT", Type::EDITOR);
@@ -223,6 +229,9 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::SmallWidgets::Install();
+  // Sound is a presentation matter: played levels (--play, above) stay silent.
+  if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
+  TambleEngine::GraphicalInterface::AudioManager::InstallSoundSeams();
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +
@@ -264,6 +273,7 @@ int main(int argc, char** argv) {
   Debug::Log("tamble: Stopped after " + std::to_string(frame) + " frames.");
   Routines::StopAll();
   World::DestroyAll();
+  Platform::Audio::Mixer::Install(nullptr);
   if (Platform::UI::SdlInput::IsInstalled()) Platform::UI::SdlInput::Uninstall();
   graphics.reset();
   window.reset();
