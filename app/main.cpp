@@ -52,6 +52,7 @@
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIRenderer.h"
 #include "play_screen/AudioManager.h"
+#include "play_screen/ThemeManager.h"
 #include "shell/ErrorExceptionScreen.h"
 #include "shell/LoadingScreenManagerBehaviour.h"
 #include "shell/LoadingScreenTemplates.h"
@@ -137,6 +138,7 @@ void RegisterScenes() {
   Scenes::RegisterPersistentHost([](Platform::Engine::SceneObject& host) {
     UIParticleTemplates::AddManager(host);
     AudioManager::Build(host);
+    ThemeManager::Build(host);
   });
   Scenes::RegisterStartupScenes();
   Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
