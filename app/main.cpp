@@ -53,6 +53,7 @@
 #include "platform/ui/UIRenderer.h"
 #include "play_screen/AudioManager.h"
 #include "play_screen/ThemeManager.h"
+#include "play_screen/UICameraManager.h"
 #include "shell/ErrorExceptionScreen.h"
 #include "shell/LoadingScreenManagerBehaviour.h"
 #include "shell/LoadingScreenTemplates.h"
@@ -139,6 +140,7 @@ void RegisterScenes() {
     UIParticleTemplates::AddManager(host);
     AudioManager::Build(host);
     ThemeManager::Build(host);
+    UICameraManager::Build(host);
   });
   Scenes::RegisterStartupScenes();
   Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
