@@ -11,10 +11,15 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "engine_objects/Native/Utility/CameraMeshController.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Screen.h"
 #include "play_screen/CameraShake.h"
 #include "play_screen/NavigationHandler.h"
+#include "play_screen/ThemeManager.h"
 #include "shell/InputHandler.h"
 #include "shell/ScenePersistent.h"
 #include "shell/UtilityCoroutine.h"
@@ -256,6 +261,41 @@ bool UICameraManager::InView(Platform::UI::Rect screenRect) {
   const auto height = static_cast<float>(Platform::UI::Screen::Height());
   return screenRect.x < width && screenRect.x + screenRect.width > 0 && screenRect.y < height &&
          screenRect.y + screenRect.height > 0;
+}
+
+std::shared_ptr<Platform::Render::Texture2D> UICameraManager::ScreenshotWorld(int width, int height,
+                                                                             float sizeMultiplier) {
+  using namespace Platform::Render;
+  if (ScenePersistent::GetSingletonComponent<ThemeManager>()) ThemeManager::SetQuadScaleMult(1.0f);
+  Camera* camera = WorldCamera();
+  if (!camera) return nullptr;
+  Platform::Render::Camera& view = camera->View();
+  const float size = view.OrthographicSize();
+  const std::shared_ptr<RenderTexture> previousTarget = view.TargetTexture();
+  const std::shared_ptr<RenderTexture> previousActive = RenderTexture::Active();
+  auto* background = camera->GetSceneObject().GetComponent<DataType::Native::Utility::CameraMeshController>();
+
+  view.SetOrthographicSize(size * sizeMultiplier);
+  auto target = std::make_shared<RenderTexture>(width, height, 16);
+  view.SetTargetTexture(target);
+  if (background && background->IsInitialized()) background->UpdateMesh();
+  std::vector<Renderer*> renderers;
+  for (MeshRenderer* renderer : Platform::Engine::World::FindComponents<MeshRenderer>()) {
+    renderers.push_back(&renderer->GetRenderer());
+  }
+  view.Render(renderers);
+  RenderTexture::SetActive(target);
+  auto texture = std::make_shared<Texture2D>(width, height, TextureFormat::RGB24, false);
+  texture->SetName("ScreenshotWorld");
+  texture->ReadPixels({0, 0, width, height}, 0, 0);
+  texture->Apply(false, true);
+  target->Release();
+
+  view.SetTargetTexture(previousTarget);
+  view.SetOrthographicSize(size);
+  RenderTexture::SetActive(previousActive);
+  if (background && background->IsInitialized()) background->UpdateMesh();
+  return texture;
 }
 
 UICameraManager& UICameraManager::Build(Platform::Engine::SceneObject& parent) {

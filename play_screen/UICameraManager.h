@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/engine/Routine.h"
 #include "platform/engine/Vec.h"
@@ -22,6 +23,7 @@ class SceneObject;
 }
 namespace Platform::Render {
 class CameraComponent;
+class Texture2D;
 }
 namespace TambleEngine::Play {
 class Project;
@@ -78,6 +80,11 @@ public:
   static Bounds GetOrthographicCameraBounds(const Camera& camera);
   static bool InView(Vector2 screenPoint);
   static bool InView(Platform::UI::Rect screenRect);
+  // The world camera's view at size x sizeMultiplier, drawn into a new
+  // width x height texture named "ScreenshotWorld" (RGB, no mipmaps, kept on
+  // the graphics side only); the camera is left exactly as it was. None
+  // without a world camera. Needs a graphics context.
+  static std::shared_ptr<Platform::Render::Texture2D> ScreenshotWorld(int width, int height, float sizeMultiplier);
 
   // The play page's camera, read by FindCamera; filled by the play page.
   using PlayCameraSource = std::function<Camera*()>;

@@ -10,6 +10,9 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Screen.h"
 #include "play_screen/NavigationHandler.h"
 #include "play_screen/UICameraManager.h"
@@ -170,6 +173,24 @@ TEST_F(UICameraManagerTest, InViewAndTheBoundsFollowTheScreen) {
   const auto bounds = UICameraManager::GetOrthographicCameraBounds(*camera);
   EXPECT_FLOAT_EQ(bounds.size.y, 10.0f);
   EXPECT_FLOAT_EQ(bounds.size.x, width / height * 10.0f);
+}
+
+TEST_F(UICameraManagerTest, AWorldScreenshotLeavesTheCameraAsItWas) {
+  auto context = Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
+  auto own = std::make_shared<Platform::Render::RenderTexture>(8, 8);
+  camera->View().SetTargetTexture(own);
+  const auto texture = UICameraManager::ScreenshotWorld(512, 256, 1.0f);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->Width(), 512);
+  EXPECT_EQ(texture->Height(), 256);
+  EXPECT_EQ(texture->Name(), "ScreenshotWorld");
+  EXPECT_EQ(texture->Format(), Platform::Render::TextureFormat::RGB24);
+  EXPECT_FALSE(texture->IsReadable()) << "its pixels stay on the graphics side";
+  EXPECT_EQ(camera->View().OrthographicSize(), 5.0f);
+  EXPECT_EQ(camera->View().TargetTexture(), own);
+  UICameraManager::ScreenshotWorld(512, 256, 2.5f);
+  EXPECT_EQ(camera->View().OrthographicSize(), 5.0f) << "a size multiplier is undone too";
+  EXPECT_EQ(Platform::Render::RenderTexture::Active(), nullptr);
 }
 
 }  // namespace
