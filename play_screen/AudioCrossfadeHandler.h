@@ -23,8 +23,8 @@ public:
 
   class AudioAction {
   public:
-    AudioAction(AudioSourceHandle& handle, float wantedVolume, std::function<void()> onEnd = {})
-        : handle(handle), wantedVolume(wantedVolume), onEnd(std::move(onEnd)) {}
+    AudioAction(AudioSourceHandle& player, float volume, std::function<void()> endAction = {})
+        : handle(player), wantedVolume(volume), onEnd(std::move(endAction)) {}
     virtual ~AudioAction() = default;
 
     // Runs the end action once and heads for the wanted volume.
@@ -39,8 +39,8 @@ public:
 
   class CrossfadeClipAction final : public AudioAction {
   public:
-    CrossfadeClipAction(AudioSourceHandle& handle, float wantedVolume, Clip newAudioClip)
-        : AudioAction(handle, wantedVolume), newAudioClip(std::move(newAudioClip)) {}
+    CrossfadeClipAction(AudioSourceHandle& player, float volume, Clip clip)
+        : AudioAction(player, volume), newAudioClip(std::move(clip)) {}
     void Abort() override;
     void StartFadeIn() override;
 

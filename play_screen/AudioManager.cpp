@@ -52,6 +52,15 @@ AudioSourceHandle& AddPlayer(Platform::Engine::SceneObject& parent, const char* 
 
 }  // namespace
 
+void AudioManager::SetPaused(AudioSourceHandle* player, bool pause, bool instant) {
+  if (!player) return;
+  if (pause) {
+    player->Pause(instant);
+  } else {
+    player->UnPause();
+  }
+}
+
 AudioManager* AudioManager::Instance() {
   auto* manager = ScenePersistent::GetSingletonComponent<AudioManager>();
   if (!manager) {
@@ -151,34 +160,11 @@ void AudioManager::SetSFXActive(bool active) {
   PlayerPrefs::SetLocalValue(SFXKEY, active ? 1 : 0);
 }
 
-void AudioManager::SetMusicPaused(bool pause, bool instant) {
-  if (!musicPlayer) return;
-  if (pause) {
-    musicPlayer->Pause(instant);
-  } else {
-    musicPlayer->UnPause();
-  }
-}
+void AudioManager::SetMusicPaused(bool pause, bool instant) { SetPaused(musicPlayer, pause, instant); }
 bool AudioManager::GetMusicPaused() const { return musicPlayer && musicPlayer->IsPaused(); }
-
-void AudioManager::SetGameplayPaused(bool pause) {
-  if (!gameplayPlayer) return;
-  if (pause) {
-    gameplayPlayer->Pause(false);
-  } else {
-    gameplayPlayer->UnPause();
-  }
-}
+void AudioManager::SetGameplayPaused(bool pause) { SetPaused(gameplayPlayer, pause, false); }
 bool AudioManager::GetGameplayPaused() const { return gameplayPlayer && gameplayPlayer->IsPaused(); }
-
-void AudioManager::SetMenuPaused(bool pause) {
-  if (!menuPlayer) return;
-  if (pause) {
-    menuPlayer->Pause(false);
-  } else {
-    menuPlayer->UnPause();
-  }
-}
+void AudioManager::SetMenuPaused(bool pause) { SetPaused(menuPlayer, pause, false); }
 bool AudioManager::GetMenuPaused() const { return menuPlayer && menuPlayer->IsPaused(); }
 
 AudioManager& AudioManager::Build(Platform::Engine::SceneObject& parent) {

@@ -85,6 +85,7 @@ public:
 private:
   void PlayOneShot(AudioSourceHandle& player, ClipListHolder& list, float volume);
   static int ChooseIndex(ClipListHolder& list, std::mt19937& random);
+  static void SetPaused(AudioSourceHandle* player, bool pause, bool instant);
 
   std::mt19937 random_{std::random_device{}()};
 };
