@@ -2,7 +2,10 @@
 // in a running main-menu scene with the manager under the persistent host.
 #include <gtest/gtest.h>
 
+#include "engine_objects/Native/Texture2DUtility.h"
+#include "engine_objects/Native/Utility/CameraMeshController.h"
 #include "engine_objects/Native/Utility/GameObjectLink.h"
+#include "platform/render/support/RenderTestSupport.h"
 #include "foundation/support/LogCapture.h"
 #include "level/Systems/Creator.h"
 #include "level/Systems/PlaySystems.h"
@@ -191,6 +194,24 @@ TEST_F(UICameraManagerTest, AWorldScreenshotLeavesTheCameraAsItWas) {
   UICameraManager::ScreenshotWorld(512, 256, 2.5f);
   EXPECT_EQ(camera->View().OrthographicSize(), 5.0f) << "a size multiplier is undone too";
   EXPECT_EQ(Platform::Render::RenderTexture::Active(), nullptr);
+}
+
+TEST_F(UICameraManagerTest, AWorldScreenshotShowsTheBackgroundAroundTheCamera) {
+  auto context = Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
+  UICameraManager::PlaceCamera(*camera, {12.0f, -3.0f, -10.0f});
+  auto& background = camera->GetSceneObject().AddComponent<DataType::Native::Utility::CameraMeshController>();
+  background.Initialize();
+  const Vec3 before = Position();
+  const auto texture = UICameraManager::ScreenshotWorld(512, 256, 1.0f);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(Position(), before);
+  EXPECT_EQ(camera->View().OrthographicSize(), 5.0f);
+  Platform::Render::Image image{texture->Width(), texture->Height(), {}};
+  for (const auto& color : DataType::Native::Texture2D::Utility::GetPixels(texture)) {
+    image.pixels.push_back(Platform::Render::Color32::FromColor(color));
+  }
+  RenderTest::ExpectMatchesReference(image, "screenshot_world",
+                                     RenderTest::SourceDir() / "tests/play_screen/reference");
 }
 
 }  // namespace
