@@ -33,6 +33,8 @@
 #include "front_end/hub/MainMenuSection.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "simulation/SimulationInstall.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SdlMixer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameDriver.h"
@@ -49,7 +51,10 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIRenderer.h"
+#include "play_screen/AudioManager.h"
 #include "play_screen/ShadowMaker/ShadowRendering.h"
+#include "play_screen/ThemeManager.h"
+#include "play_screen/UICameraManager.h"
 #include "shell/pages/ErrorExceptionScreen.h"
 #include "shell/loading/LoadingScreenManagerBehaviour.h"
 #include "shell/loading/LoadingScreenTemplates.h"
@@ -137,6 +142,9 @@ void RegisterScenes() {
   Scenes::RegisterPersistentHost([](Platform::Engine::SceneObject& host) {
     UIParticleTemplates::AddManager(host);
     NotificationTemplates::AddManager(host);
+    AudioManager::Build(host);
+    ThemeManager::Build(host);
+    UICameraManager::Build(host);
   });
   Scenes::RegisterStartupScenes();
   Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
@@ -232,6 +240,9 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::SmallWidgets::Install();
+  // Sound is a presentation matter: played levels (--play, above) stay silent.
+  if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
+  TambleEngine::GraphicalInterface::AudioManager::InstallSoundSeams();
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +
@@ -273,6 +284,7 @@ int main(int argc, char** argv) {
   Debug::Log("tamble: Stopped after " + std::to_string(frame) + " frames.");
   Routines::StopAll();
   World::DestroyAll();
+  Platform::Audio::Mixer::Install(nullptr);
   if (Platform::UI::SdlInput::IsInstalled()) Platform::UI::SdlInput::Uninstall();
   graphics.reset();
   window.reset();

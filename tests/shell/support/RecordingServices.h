@@ -148,7 +148,8 @@ public:
   void EndLoading(Manager::EndLoadingType type, const std::optional<std::string>&) override {
     journal.push_back("EndLoading " + std::to_string(static_cast<int>(type)));
   }
-  bool IsShowingLoadingScreen() const override { return false; }
+  bool showing = false;
+  bool IsShowingLoadingScreen() const override { return showing; }
 
 private:
   Journal& journal;
