@@ -45,11 +45,13 @@ std::string Analytics::ConvertStringToValidName(std::string text) {
 
 void Analytics::CustomEvent(const std::string& eventName, const Properties& properties) {
   if (!AnalyticsActive) return;
-  Properties given = properties.is_object() ? properties : Properties::object();
-  if (!given.contains("cognito_id") && NetworkManager::IsInitialized) given["cognito_id"] = NetworkManager::CognitoID();
+  const Properties given = properties.is_object() ? properties : Properties::object();
   Properties kept = Properties::object();
   for (const auto& [key, value] : given.items())
     if (!Dropped(key, value)) kept[ConvertStringToValidName(key)] = value;
+  // Added after the empty entries are dropped: a player without an id still
+  // sends an empty "cognito_id".
+  if (!given.contains("cognito_id") && NetworkManager::IsInitialized) kept["cognito_id"] = NetworkManager::CognitoID();
   const std::string name = ConvertStringToValidName(eventName);
   EngineService()->CustomEvent(name, kept);
   QZAnalytics::Track(name, kept);
