@@ -55,6 +55,12 @@ MultiTypeValue::MultiTypeValue(const char* value) : type(Type::String) {
 MultiTypeValue::MultiTypeValue(const MultiTypeList& value)
     : type(Type::List), value_(std::make_shared<const MultiTypeList>(value)) {}
 
+MultiTypeValue::MultiTypeValue(MultiTypeList&& value)
+    : type(Type::List), value_(std::make_shared<const MultiTypeList>(std::move(value))) {}
+
+MultiTypeValue::MultiTypeValue(MultiTypeDictionary&& value)
+    : type(Type::Dictionary), value_(std::make_shared<const MultiTypeDictionary>(std::move(value))) {}
+
 MultiTypeValue::MultiTypeValue(const MultiTypeDictionary& value)
     : type(Type::Dictionary), value_(std::make_shared<const MultiTypeDictionary>(value)) {}
 

@@ -30,7 +30,9 @@ public:
   MultiTypeValue(const char* value);
   MultiTypeValue(std::string value) : type(Type::String), value_(Text{std::move(value)}) {}
   MultiTypeValue(const MultiTypeList& value);
+  MultiTypeValue(MultiTypeList&& value);
   MultiTypeValue(const MultiTypeDictionary& value);
+  MultiTypeValue(MultiTypeDictionary&& value);
   MultiTypeValue(DateTimeValue value) : type(Type::DateTime), value_(value) {}
 
   // Integers become 64-bit ints, reals 64-bit floats, null Null; a string
