@@ -43,8 +43,9 @@ void QZAnalytics::SetSdkFactory(QZAnalyticsSdk::Factory factory) {
   Wrapper() = State{std::move(factory), nullptr, std::nullopt};
 }
 
+// One line per call: the log's entries hold no line breaks of their own.
 void QZAnalytics::LogCall(const std::string& action, const std::string& info) {
-  if (enableLog) TambleEngine::Debug::Log("QZA: " + action + "\n" + info);
+  if (enableLog) TambleEngine::Debug::Log("QZA: " + action + (info.empty() ? "" : " " + info));
 }
 
 void QZAnalytics::Init(const std::string& appId) {
