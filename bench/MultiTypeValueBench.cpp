@@ -27,8 +27,8 @@ std::string LoginReply() {
   Json beat = Json::array();
   Json achievements = Json::array();
   Json mailbox = Json::array();
-  for (int i = 0; reply.dump().size() + beat.dump().size() + achievements.dump().size() + mailbox.dump().size() < 200000;
-       ++i) {
+  for (int i = 0;
+       reply.dump().size() + beat.dump().size() + achievements.dump().size() + mailbox.dump().size() < 200000; ++i) {
     beat.push_back({{"levelKey", "B" + std::to_string(100000 + i)},
                     {"bestTime", 12.25 + i},
                     {"collectables", i % 7},

@@ -71,9 +71,7 @@ void Analytics::ScreenVisit(const std::string& fromScreen, const std::string& to
   Standard("screen_visit", {{"screen_name", toScreen}, {"from_screen", fromScreen}});
 }
 void Analytics::LevelStart(const std::string& levelName) { Standard("level_start", {{"level_name", levelName}}); }
-void Analytics::LevelComplete(const std::string& levelName) {
-  Standard("level_complete", {{"level_name", levelName}});
-}
+void Analytics::LevelComplete(const std::string& levelName) { Standard("level_complete", {{"level_name", levelName}}); }
 void Analytics::LevelFail(const std::string& levelName) { Standard("level_fail", {{"level_name", levelName}}); }
 void Analytics::LevelQuit(const std::string& levelName) { Standard("level_quit", {{"level_name", levelName}}); }
 void Analytics::EnabledPushNotifications() { Standard("push_notification_enable", Properties::object()); }

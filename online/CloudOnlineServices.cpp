@@ -11,8 +11,8 @@ bool CloudOnlineServices::IsInitialized() const { return NetworkManager::IsIniti
 
 std::string CloudOnlineServices::IdentityId() const { return NetworkManager::CognitoID(); }
 
-void CloudOnlineServices::UploadLogFile(std::vector<std::uint8_t> bytes, const std::string& fileName,
-                                        UploadResult done, Progress progress) {
+void CloudOnlineServices::UploadLogFile(std::vector<std::uint8_t> bytes, const std::string& fileName, UploadResult done,
+                                        Progress progress) {
   if (NetworkManager::IsInitialized && !storage_->IsInitialized()) storage_->SignInAsGuest();
   storage_->UploadLogFile(std::move(bytes), fileName, std::move(done), std::move(progress));
 }

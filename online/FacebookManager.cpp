@@ -41,8 +41,9 @@ void FacebookManager::Login(std::function<void(std::optional<std::string>)> logi
 }
 
 void FacebookManager::LogIn() {
-  sdk_->LogInWithReadPermissions({"public_profile", "email"},
-                                 [this](const Platform::Device::FacebookSdk::LoginResult& result) { AuthCallback(result); });
+  sdk_->LogInWithReadPermissions(
+      {"public_profile", "email"},
+      [this](const Platform::Device::FacebookSdk::LoginResult& result) { AuthCallback(result); });
 }
 
 void FacebookManager::AuthCallback(const Platform::Device::FacebookSdk::LoginResult& result) {

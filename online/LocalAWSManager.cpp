@@ -5,6 +5,8 @@
 
 namespace TambleEngine::Network {
 
-void LocalAWSManager::LoginToAWS() { NetworkManager::SetUpAWSServices({Platform::Cloud::LocalCloud::GuestIdentityId(), {}}); }
+void LocalAWSManager::LoginToAWS() {
+  NetworkManager::SetUpAWSServices({Platform::Cloud::LocalCloud::GuestIdentityId(), {}});
+}
 
 }  // namespace TambleEngine::Network

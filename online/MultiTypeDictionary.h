@@ -19,7 +19,7 @@ public:
   // A later member with a key seen before replaces the earlier one's value.
   explicit MultiTypeDictionary(std::vector<Member> members);
   template <class Json>
-    requires std::is_same_v<Json, nlohmann::json> || std::is_same_v<Json, nlohmann::ordered_json>
+  requires std::is_same_v<Json, nlohmann::json> || std::is_same_v<Json, nlohmann::ordered_json>
   static MultiTypeDictionary FromJson(const Json& object);
 
   int Count() const { return static_cast<int>(members_.size()); }
@@ -55,8 +55,8 @@ private:
 };
 
 template <class Json>
-  requires std::is_same_v<Json, nlohmann::json> || std::is_same_v<Json, nlohmann::ordered_json>
-MultiTypeDictionary MultiTypeDictionary::FromJson(const Json& object) {
+requires std::is_same_v<Json, nlohmann::json> || std::is_same_v<Json, nlohmann::ordered_json> MultiTypeDictionary
+MultiTypeDictionary::FromJson(const Json& object) {
   MultiTypeDictionary result;
   result.members_.reserve(object.size());
   for (auto it = object.begin(); it != object.end(); ++it) result.Put(it.key(), MultiTypeValue::FromJson(it.value()));

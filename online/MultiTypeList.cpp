@@ -24,10 +24,14 @@ std::vector<std::string> MultiTypeList::ToStringList() const {
   texts.reserve(list.size());
   for (const auto& element : list) {
     const auto plain = element.Serialise();
-    if (plain.is_boolean()) texts.push_back(plain.get<bool>() ? "True" : "False");
-    else if (plain.is_string()) texts.push_back(plain.get<std::string>());
-    else if (plain.is_null()) texts.emplace_back();
-    else texts.push_back(plain.dump());
+    if (plain.is_boolean())
+      texts.push_back(plain.get<bool>() ? "True" : "False");
+    else if (plain.is_string())
+      texts.push_back(plain.get<std::string>());
+    else if (plain.is_null())
+      texts.emplace_back();
+    else
+      texts.push_back(plain.dump());
   }
   return texts;
 }

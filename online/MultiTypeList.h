@@ -12,7 +12,7 @@ public:
   MultiTypeList() = default;
   explicit MultiTypeList(std::vector<MultiTypeValue> values) : list(std::move(values)) {}
   template <class Json>
-    requires std::is_same_v<Json, nlohmann::json> || std::is_same_v<Json, nlohmann::ordered_json>
+  requires std::is_same_v<Json, nlohmann::json> || std::is_same_v<Json, nlohmann::ordered_json>
   static MultiTypeList FromJson(const Json& array);
 
   int Count() const { return static_cast<int>(list.size()); }
@@ -47,8 +47,8 @@ public:
 };
 
 template <class Json>
-  requires std::is_same_v<Json, nlohmann::json> || std::is_same_v<Json, nlohmann::ordered_json>
-MultiTypeList MultiTypeList::FromJson(const Json& array) {
+requires std::is_same_v<Json, nlohmann::json> || std::is_same_v<Json, nlohmann::ordered_json> MultiTypeList
+MultiTypeList::FromJson(const Json& array) {
   MultiTypeList result;
   result.list.reserve(array.size());
   for (const auto& element : array) result.list.push_back(MultiTypeValue::FromJson(element));

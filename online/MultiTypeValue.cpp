@@ -92,7 +92,8 @@ MultiTypeValue MultiTypeValue::FromAnyJson(const Json& json) {
     case Kind::binary:
       break;
   }
-  throw std::invalid_argument(std::string("Supplied parameter is not of a valid Json type. It's a ") + json.type_name());
+  throw std::invalid_argument(std::string("Supplied parameter is not of a valid Json type. It's a ") +
+                              json.type_name());
 }
 
 MultiTypeValue MultiTypeValue::FromJson(const nlohmann::ordered_json& json) { return FromAnyJson(json); }
@@ -181,13 +182,17 @@ nlohmann::ordered_json MultiTypeValue::Serialise() const {
   return std::visit(
       [](const auto& held) -> nlohmann::ordered_json {
         using Held = std::decay_t<decltype(held)>;
-        if constexpr (std::is_same_v<Held, std::monostate>) return nullptr;
-        else if constexpr (std::is_arithmetic_v<Held>) return held;
+        if constexpr (std::is_same_v<Held, std::monostate>)
+          return nullptr;
+        else if constexpr (std::is_arithmetic_v<Held>)
+          return held;
         else if constexpr (std::is_same_v<Held, Text>) {
           if (held.text) return *held.text;
           return nullptr;
-        } else if constexpr (std::is_same_v<Held, DateTimeValue>) return DateTimeText(held);
-        else return held->Serialise();
+        } else if constexpr (std::is_same_v<Held, DateTimeValue>)
+          return DateTimeText(held);
+        else
+          return held->Serialise();
       },
       value_);
 }

@@ -81,9 +81,9 @@ private:
     std::optional<std::string> text;
     bool operator==(const Text&) const = default;
   };
-  using Content = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, Text,
-                               std::shared_ptr<const MultiTypeList>, std::shared_ptr<const MultiTypeDictionary>,
-                               DateTimeValue>;
+  using Content =
+      std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, Text,
+                   std::shared_ptr<const MultiTypeList>, std::shared_ptr<const MultiTypeDictionary>, DateTimeValue>;
 
   template <class Json>
   static MultiTypeValue FromAnyJson(const Json& json);

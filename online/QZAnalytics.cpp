@@ -188,7 +188,8 @@ void QZAnalytics::InitAbTests() {
     std::int32_t variant = -1;
     if (const auto found = stored.find(test.name); found != stored.end() && found->is_number_integer())
       variant = found->get<std::int32_t>();
-    if (variant < 0 || variant >= test.amount) variant = std::uniform_int_distribution<std::int32_t>(0, test.amount - 1)(random);
+    if (variant < 0 || variant >= test.amount)
+      variant = std::uniform_int_distribution<std::int32_t>(0, test.amount - 1)(random);
     (*versions)[test.name] = variant;
     added["ab_" + test.name] = variant;
   }

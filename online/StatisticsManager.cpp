@@ -33,7 +33,6 @@ State& Stats() {
   return state;
 }
 
-
 }  // namespace
 
 std::string StatisticsManager::PerfomanceMeasurement::ToString() const {

@@ -39,8 +39,10 @@ std::optional<CloudSettings> CloudSettings::Parse(const std::string& text, std::
     CloudSettings settings;
     std::string provider = "local";
     ReadText(json, "provider", provider);
-    if (provider == "aws") settings.provider = Provider::Aws;
-    else if (provider != "local") throw std::invalid_argument("unknown provider \"" + provider + "\"");
+    if (provider == "aws")
+      settings.provider = Provider::Aws;
+    else if (provider != "local")
+      throw std::invalid_argument("unknown provider \"" + provider + "\"");
     ReadText(json, "region", settings.region);
     ReadText(json, "bucket", settings.bucket);
     ReadText(json, "publicBaseUrl", settings.publicBaseUrl);
@@ -70,7 +72,8 @@ CloudSettings CloudSettings::Load(const std::optional<std::filesystem::path>& co
   const auto text = Platform::Engine::AtomicFile::Read(path);
   if (!text) {
     // Only a file that was asked for by name must exist.
-    if (configFile && error) *error = "Cloud settings (" + path.string() + ") could not be read; using the local cloud.";
+    if (configFile && error)
+      *error = "Cloud settings (" + path.string() + ") could not be read; using the local cloud.";
     return {};
   }
   std::string reason;

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +28,7 @@ public:
   struct Expressions {
     std::string updateExpression;
     std::string conditionExpression;
-    std::map<std::string, std::string> names;    // "#n" -> attribute name
+    std::map<std::string, std::string> names;      // "#n" -> attribute name
     std::map<std::string, AttributeValue> values;  // ":v" -> value
   };
   struct UpdateItem {

@@ -1,8 +1,9 @@
 #include "platform/device/EngineAnalyticsService.h"
 
 #include <fcntl.h>
-#include <mutex>
 #include <unistd.h>
+
+#include <mutex>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"

@@ -39,9 +39,7 @@ void JsonLinesQZAnalyticsSdk::UserSetOnce(const nlohmann::ordered_json& properti
 void JsonLinesQZAnalyticsSdk::UserUnset(const std::vector<std::string>& names) { Write("user_unset", names); }
 void JsonLinesQZAnalyticsSdk::UserAdd(const nlohmann::ordered_json& properties) { Write("user_add", properties); }
 void JsonLinesQZAnalyticsSdk::UserDelete() { Write("user_delete", nlohmann::ordered_json::object()); }
-void JsonLinesQZAnalyticsSdk::SetNetworkType(NetworkType type) {
-  Write("set_network_type", static_cast<int>(type));
-}
+void JsonLinesQZAnalyticsSdk::SetNetworkType(NetworkType type) { Write("set_network_type", static_cast<int>(type)); }
 void JsonLinesQZAnalyticsSdk::Identify(const std::string& uniqueId) { distinctId_ = uniqueId; }
 void JsonLinesQZAnalyticsSdk::Login(const std::string& account) { account_ = account; }
 void JsonLinesQZAnalyticsSdk::Logout() { account_.clear(); }

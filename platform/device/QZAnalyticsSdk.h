@@ -14,7 +14,8 @@ namespace Platform::Device {
 class QZAnalyticsSdk {
 public:
   enum class NetworkType { DEFAULT = 0, WIFI = 1, ALL = 2 };
-  using Factory = std::function<std::unique_ptr<QZAnalyticsSdk>(const std::string& appId, const std::string& serverUrl)>;
+  using Factory =
+      std::function<std::unique_ptr<QZAnalyticsSdk>(const std::string& appId, const std::string& serverUrl)>;
 
   virtual ~QZAnalyticsSdk() = default;
   // `time` is "yyyy-MM-dd HH:mm:ss.fff" UTC, or empty for now.

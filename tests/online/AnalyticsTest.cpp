@@ -1,12 +1,12 @@
-#include "online/Analytics.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "foundation/support/FoundationFixture.h"
+#include "online/Analytics.h"
 #include "online/NetworkManager.h"
 #include "online/QZAnalytics.h"
+#include "online/support/RecordingAWSManager.h"
 #include "platform/engine/Preferences.h"
 
 namespace {
@@ -23,7 +23,9 @@ class CapturingEngineService final : public Platform::Device::EngineAnalyticsSer
 public:
   explicit CapturingEngineService(std::vector<Sent>& sent) : sent_(sent) {}
   void CustomEvent(const std::string& name, const Json& properties) override { sent_.push_back({name, properties}); }
-  void StandardEvent(const std::string& name, const Json& data) override { sent_.push_back({"standard " + name, data}); }
+  void StandardEvent(const std::string& name, const Json& data) override {
+    sent_.push_back({"standard " + name, data});
+  }
 
 private:
   std::vector<Sent>& sent_;
@@ -60,12 +62,6 @@ private:
   std::vector<Sent>& sent_;
 };
 
-class NoServices final : public AWSManager {
-public:
-  void LoginToAWS() override {}
-  void SetupServices(const Platform::Cloud::Credentials&) override {}
-};
-
 class AnalyticsTest : public FoundationFixture {
 protected:
   void SetUp() override {
@@ -73,9 +69,8 @@ protected:
     NetworkManager::Reset();
     Analytics::AnalyticsActive = true;
     Analytics::SetEngineService(std::make_unique<CapturingEngineService>(engine));
-    QZAnalytics::SetSdkFactory([this](const std::string&, const std::string&) {
-      return std::make_unique<CapturingSdk>(second);
-    });
+    QZAnalytics::SetSdkFactory(
+        [this](const std::string&, const std::string&) { return std::make_unique<CapturingSdk>(second); });
   }
   void TearDown() override {
     Analytics::SetEngineService(nullptr);
@@ -85,7 +80,8 @@ protected:
     FoundationFixture::TearDown();
   }
   static void SignIn(const std::string& identityId) {
-    NetworkManager::aws = std::make_unique<NoServices>();
+    static std::vector<std::string> calls;
+    NetworkManager::aws = std::make_unique<TestSupport::RecordingAWSManager>(calls, std::nullopt);
     NetworkManager::SetUpAWSServices({identityId, "secret"});
   }
 
@@ -131,9 +127,12 @@ TEST_F(AnalyticsTest, EntriesAreNormalisedAndEmptyOnesDropped) {
 }
 
 TEST_F(AnalyticsTest, NamesBecomeSnakeCase) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", ""}, {"ID", "id"}, {"ABC", "a_bc"}, {"levelName", "level_name"},
-      {"NewBlueprint_Started", "new_blueprint__started"}, {"already_snake", "already_snake"}};
+  const std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                       {"ID", "id"},
+                                                       {"ABC", "a_bc"},
+                                                       {"levelName", "level_name"},
+                                                       {"NewBlueprint_Started", "new_blueprint__started"},
+                                                       {"already_snake", "already_snake"}};
   for (const auto& [from, to] : cases) EXPECT_EQ(Analytics::ConvertStringToValidName(from), to) << from;
 }
 

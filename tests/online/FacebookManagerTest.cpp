@@ -1,8 +1,7 @@
-#include "online/FacebookManager.h"
-
 #include <gtest/gtest.h>
 
 #include "foundation/support/FoundationFixture.h"
+#include "online/FacebookManager.h"
 #include "platform/engine/Clock.h"
 
 namespace {

@@ -1,11 +1,10 @@
-#include "online/MultiTypeValue.h"
-
 #include <gtest/gtest.h>
 
 #include "foundation/ReleaseAssert.h"
 #include "online/MultiTypeBuilders.h"
 #include "online/MultiTypeDictionary.h"
 #include "online/MultiTypeList.h"
+#include "online/MultiTypeValue.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "online/NetworkManager.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,12 +6,14 @@
 
 #include "foundation/support/ExceptionMessages.h"
 #include "foundation/support/FoundationFixture.h"
+#include "online/NetworkManager.h"
+#include "online/support/RecordingAWSManager.h"
 #include "platform/engine/Clock.h"
 
 namespace {
 
-using Platform::Cloud::Credentials;
 using Platform::Engine::Routines;
+using TestSupport::RecordingAWSManager;
 
 // Records the fatal reports shown, as the error dialog would receive them.
 class RecordingDialogs final : public TambleEngine::ErrorHandler::ErrorDialogFactory {
@@ -27,22 +27,6 @@ public:
   }
   std::vector<TestSupport::Messages> reports;
   std::vector<bool> quits;
-};
-
-// The AWS manager double: records what the front door asked; a cached
-// identity sets the services up inside the login, as the real login does.
-class RecordingAWS final : public AWSManager {
-public:
-  explicit RecordingAWS(std::vector<std::string>& calls, bool cached) : calls_(calls), cached_(cached) {}
-  void LoginToAWS() override {
-    calls_.push_back("login");
-    if (cached_) NetworkManager::SetUpAWSServices({"eu:cached", "secret"});
-  }
-  void SetupServices(const Credentials& credentials) override { calls_.push_back("setup " + credentials.identityId); }
-
-private:
-  std::vector<std::string>& calls_;
-  bool cached_;
 };
 
 class NetworkManagerTest : public FoundationFixture {
@@ -61,7 +45,12 @@ protected:
     FoundationFixture::TearDown();
   }
   void UseCachedIdentity(bool cached) {
-    NetworkManager::SetFactories([this, cached] { return std::make_unique<RecordingAWS>(calls, cached); }, nullptr);
+    NetworkManager::SetFactories(
+        [this, cached] {
+          return std::make_unique<RecordingAWSManager>(calls,
+                                                       cached ? std::optional<std::string>("eu:cached") : std::nullopt);
+        },
+        nullptr);
   }
   static void Ready() { NetworkManager::SetUpAWSServices({"eu:1", "secret"}); }
 
@@ -70,7 +59,7 @@ protected:
 };
 
 TEST_F(NetworkManagerTest, BufferedOperationsRunInIssueOrderInsideTheSetUp) {
-  NetworkManager::aws = std::make_unique<RecordingAWS>(calls, false);
+  NetworkManager::aws = std::make_unique<RecordingAWSManager>(calls, std::nullopt);
   for (const char* name : {"first", "second", "third"})
     NetworkManager::TriggerOrQueueCall([this, name] { calls.push_back(name); });
   EXPECT_TRUE(calls.empty());
@@ -87,7 +76,7 @@ TEST_F(NetworkManagerTest, BufferedOperationsRunInIssueOrderInsideTheSetUp) {
 }
 
 TEST_F(NetworkManagerTest, AnOperationIssuedDuringTheReleaseRunsAtOnce) {
-  NetworkManager::aws = std::make_unique<RecordingAWS>(calls, false);
+  NetworkManager::aws = std::make_unique<RecordingAWSManager>(calls, std::nullopt);
   NetworkManager::TriggerOrQueueCall([this] {
     calls.push_back("outer");
     NetworkManager::TriggerOrQueueCall([this] { calls.push_back("inner"); });
@@ -99,7 +88,7 @@ TEST_F(NetworkManagerTest, AnOperationIssuedDuringTheReleaseRunsAtOnce) {
 }
 
 TEST_F(NetworkManagerTest, AThrowingActionReachesTheCallerOfTheSetUp) {
-  NetworkManager::aws = std::make_unique<RecordingAWS>(calls, false);
+  NetworkManager::aws = std::make_unique<RecordingAWSManager>(calls, std::nullopt);
   NetworkManager::TriggerOrQueueCall([] { throw std::runtime_error("write refused"); });
   EXPECT_EQ(TestSupport::FailureOf([] { Ready(); }).first, "write refused");
 }
@@ -128,7 +117,8 @@ TEST_F(NetworkManagerTest, NoIdentityAfterThirtySecondsGivesOneFatalReport) {
   EXPECT_TRUE(dialogs_->reports.empty());
   Frames(101, 0.1);
   ASSERT_EQ(dialogs_->reports.size(), 1u);
-  EXPECT_EQ(dialogs_->reports[0], TestSupport::Messages("Something went wrong logging in!", "NetworkManager.InitIE: Timeout!"));
+  EXPECT_EQ(dialogs_->reports[0],
+            TestSupport::Messages("Something went wrong logging in!", "NetworkManager.InitIE: Timeout!"));
   EXPECT_TRUE(dialogs_->quits[0]);
   EXPECT_TRUE(handle.IsRunning());  // still waiting behind the dialog
   Ready();

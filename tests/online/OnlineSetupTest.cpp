@@ -1,5 +1,3 @@
-#include "online/OnlineSetup.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include "foundation/support/FoundationFixture.h"
 #include "online/Analytics.h"
 #include "online/NetworkManager.h"
+#include "online/OnlineSetup.h"
 #include "platform/cloud/LocalCloud.h"
 #include "platform/engine/Application.h"
 #include "shell/OnlineFrontDoor.h"

@@ -1,7 +1,6 @@
-#include "online/StatisticsManager.h"
-
 #include <gtest/gtest.h>
 
+#include "online/StatisticsManager.h"
 #include "platform/engine/Clock.h"
 #include "shell/PlayingProject.h"
 #include "shell/UtilityActions.h"

@@ -1,9 +1,8 @@
-#include "platform/cloud/CloudSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/LocalCloud.h"
 #include "platform/cloud/support/RecordingCloud.h"
 #include "platform/engine/Application.h"
@@ -88,7 +87,8 @@ TEST(RecordingCloud, AnswersOnlyWhenTheDispatcherIsPumped) {
   std::vector<std::string> answers;
   queue.Send({"https://q/like", "{}", {{"cognitoid", "eu:1"}}},
              [&](const auto& result) { answers.push_back(*result.value); });
-  functions.Invoke({"GetUser_JS", "PROD", "{}"}, [&](const auto& result) { answers.push_back(result.Ok() ? "ok" : ""); });
+  functions.Invoke({"GetUser_JS", "PROD", "{}"},
+                   [&](const auto& result) { answers.push_back(result.Ok() ? "ok" : ""); });
   EXPECT_TRUE(answers.empty());
   ASSERT_EQ(queue.sent.requests.size(), 1u);
   EXPECT_EQ(queue.sent.requests[0].stringAttributes.at("cognitoid"), "eu:1");

@@ -73,8 +73,7 @@ public:
                      std::vector<Patch> patches, Platform::Cloud::CloudReply<std::vector<Record>> reply) override {
     update.Take({identityId, dataset, token, std::move(patches)}, std::move(reply));
   }
-  void ListDatasets(const std::string& identityId,
-                    Platform::Cloud::CloudReply<std::vector<Dataset>> reply) override {
+  void ListDatasets(const std::string& identityId, Platform::Cloud::CloudReply<std::vector<Dataset>> reply) override {
     datasets.Take(identityId, std::move(reply));
   }
   void DeleteDataset(const std::string& identityId, const std::string& dataset,
@@ -143,8 +142,7 @@ public:
                  Platform::Cloud::CloudReply<ObjectInfo> reply, Progress) override {
     gets.Take({bucket, key, file}, std::move(reply));
   }
-  void Head(const std::string& bucket, const std::string& key,
-            Platform::Cloud::CloudReply<ObjectInfo> reply) override {
+  void Head(const std::string& bucket, const std::string& key, Platform::Cloud::CloudReply<ObjectInfo> reply) override {
     heads.Take(bucket + "/" + key, std::move(reply));
   }
   void Delete(const std::string& bucket, const std::string& key,
