@@ -112,30 +112,23 @@ bool MultiTypeValue::AsBool() const {
       value_);
 }
 
-std::int64_t MultiTypeValue::AsLong() const {
+template <class Integer>
+Integer MultiTypeValue::ReadInteger() const {
   RequireNumber();
   return std::visit(
-      [](const auto& held) -> std::int64_t {
+      [](const auto& held) -> Integer {
         using Held = std::decay_t<decltype(held)>;
-        if constexpr (std::is_integral_v<Held>) return static_cast<std::int64_t>(held);
-        if constexpr (std::is_floating_point_v<Held>) return Truncate<std::int64_t>(held);
+        // Integers wrap to the width asked for (a 64-bit int gives its low 32 bits as an int).
+        if constexpr (std::is_integral_v<Held>)
+          return static_cast<Integer>(static_cast<std::make_unsigned_t<Integer>>(held));
+        if constexpr (std::is_floating_point_v<Held>) return Truncate<Integer>(held);
         InvalidState();
       },
       value_);
 }
 
-std::int32_t MultiTypeValue::AsInt() const {
-  RequireNumber();
-  return std::visit(
-      [](const auto& held) -> std::int32_t {
-        using Held = std::decay_t<decltype(held)>;
-        // A 64-bit int gives its low 32 bits.
-        if constexpr (std::is_integral_v<Held>) return static_cast<std::int32_t>(static_cast<std::uint32_t>(held));
-        if constexpr (std::is_floating_point_v<Held>) return Truncate<std::int32_t>(held);
-        InvalidState();
-      },
-      value_);
-}
+std::int64_t MultiTypeValue::AsLong() const { return ReadInteger<std::int64_t>(); }
+std::int32_t MultiTypeValue::AsInt() const { return ReadInteger<std::int32_t>(); }
 
 double MultiTypeValue::AsDouble() const {
   RequireNumber();

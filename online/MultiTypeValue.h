@@ -88,6 +88,8 @@ private:
   template <class Json>
   static MultiTypeValue FromAnyJson(const Json& json);
   void RequireNumber() const;
+  template <class Integer>
+  Integer ReadInteger() const;
 
   Content value_;
 };

@@ -23,7 +23,7 @@ MultiTypeValue Parse(const char* text) { return MultiTypeValue::FromJson(nlohman
 }  // namespace
 
 TEST(MultiTypeValue, JsonNumbersReadAsWideTypesAndConvertByTheTable) {
-  const MultiTypeValue reply = Parse(R"({"a": 5, "r": 2.9, "n": -2.9, "t": true, "z": null, "big": 4294967297})");
+  const MultiTypeValue reply = Parse(R"({"a": 5, "r": 2.9, "n": -2.9, "t": true, "z": null, "big": 4294967297, "neg": -7})");
   const MultiTypeDictionary& members = reply.AsDictionary();
   EXPECT_EQ(members.GetInt("a"), 5);
   EXPECT_EQ(members.GetFloat("a"), 5.0f);
@@ -35,6 +35,9 @@ TEST(MultiTypeValue, JsonNumbersReadAsWideTypesAndConvertByTheTable) {
   EXPECT_TRUE(members.Item("z").IsNull());
   EXPECT_EQ(members.GetInt("big"), 1);  // the low 32 bits
   EXPECT_EQ(members.GetLong("big"), 4294967297);
+  EXPECT_EQ(members.GetInt("neg"), -7);
+  EXPECT_EQ(members.GetLong("neg"), -7);
+  EXPECT_EQ(MultiTypeValue(std::int32_t{-7}).AsLong(), -7);
   // Held as a 64-bit int: equal to the same 64-bit value, and its plain form is an integer.
   EXPECT_TRUE(members.Item("a").Serialise().is_number_integer());
   EXPECT_EQ(members.Item("a"), MultiTypeValue(std::int64_t{5}));
