@@ -3,7 +3,8 @@
 // window, or headless without a display or with --headless. Everything else
 // starts from the scenes.
 //
-//   tamble [--headless] [--data-dir DIR] [--frames N] [--frame-time S] [--screenshot FILE]
+//   tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR]
+//          [--frames N] [--frame-time S] [--screenshot FILE]
 //   tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
@@ -12,7 +13,9 @@
 // gives a GL context without a display). --play plays a stored level
 // headless under the fixed tick for S seconds (default 10) with the scripted
 // input of FILE and prints one JSON line with the outcome (see
-// simulation/Runner/LevelRunner.h).
+// simulation/Runner/LevelRunner.h). --cloud-config names the cloud settings
+// file (else "cloud.json" in the data folder) and --cloud-dir the embedded
+// cloud's folder (else $TAMBLE_CLOUD_DIR, else "cloud" in the data folder).
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -31,6 +34,7 @@
 #include "foundation/Debug.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSection.h"
+#include "online/OnlineSetup.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "simulation/SimulationInstall.h"
 #include "platform/audio/Mixer.h"
@@ -81,10 +85,11 @@ struct Options {
   std::optional<double> frameTime;
   std::optional<std::string> screenshot;
   std::optional<TambleEngine::Play::Simulation::LevelRunner::Options> play;
+  TambleEngine::Network::OnlineOptions online;
 };
 
 void Usage() {
-  std::fprintf(stderr, "usage: tamble [--headless] [--data-dir DIR] [--frames N] [--frame-time SECONDS] [--screenshot FILE]\n"
+  std::fprintf(stderr, "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] [--frame-time SECONDS] [--screenshot FILE]\n"
                        "       tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]\n");
 }
 
@@ -105,6 +110,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       options.headless = true;
     } else if (arg == "--data-dir" && hasValue) {
       options.dataDir = argv[++i];
+    } else if (arg == "--cloud-config" && hasValue) {
+      options.online.cloudConfig = argv[++i];
+    } else if (arg == "--cloud-dir" && hasValue) {
+      options.online.cloudDir = argv[++i];
     } else if (arg == "--frames" && hasValue) {
       if (!ParseNumber(argv[++i], options.frames) || options.frames < 0) return std::nullopt;
     } else if (arg == "--screenshot" && hasValue) {
@@ -180,6 +189,7 @@ int main(int argc, char** argv) {
   if (options->frameTime || options->play) Clock::UseManualClock(true);
 
   Debug::Initialize();
+  TambleEngine::Network::SetUpOnline(options->online);
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
   TambleEngine::DataType::Native::GameObject::Register();
   // The level runner's script steps land on the same tick in every run.

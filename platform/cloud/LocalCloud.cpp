@@ -1,9 +1,7 @@
 #include "platform/cloud/LocalCloud.h"
 
-#include <array>
-#include <cstdio>
-#include <random>
-
+#include "platform/cloud/CloudSettings.h"
+#include "platform/cloud/Uuid.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
 
@@ -14,25 +12,18 @@ using Platform::Engine::AtomicFile;
 
 constexpr const char* identityFile = "guest_identity.txt";
 
-std::string NewGuestId() {
-  std::random_device device;
-  std::array<unsigned char, 16> bytes{};
-  for (auto& byte : bytes) byte = static_cast<unsigned char>(device());
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  std::string id = "local:";
-  char hex[3];
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) id += '-';
-    std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
-    id += hex;
-  }
-  return id;
+std::string NewGuestId() { return "local:" + NewUuid(); }
+
+std::optional<std::filesystem::path>& ChosenRoot() {
+  static std::optional<std::filesystem::path> root;
+  return root;
 }
 
 }  // namespace
 
-std::filesystem::path LocalCloud::StorageRoot() { return Platform::Engine::Application::PersistentDataPath() / "cloud"; }
+std::filesystem::path LocalCloud::StorageRoot() { return CloudSettings::ResolveCloudFolder(ChosenRoot()); }
+
+void LocalCloud::SetStorageRoot(std::optional<std::filesystem::path> root) { ChosenRoot() = std::move(root); }
 
 bool LocalCloud::IsValidKey(std::string_view key) {
   if (key.empty() || key.front() == '/') return false;

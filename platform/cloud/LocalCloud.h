@@ -1,5 +1,5 @@
 // The embedded local stand-in of the cloud: object storage as files under
-// <persistent data folder>/cloud/<key>, and the identity of a local guest
+// <cloud folder>/<key>, and the identity of a local guest
 // player. The full cloud layer later adds the other services beside it.
 #pragma once
 
@@ -12,7 +12,11 @@ namespace Platform::Cloud {
 
 class LocalCloud {
 public:
+  // The cloud folder: the one set, else $TAMBLE_CLOUD_DIR, else "cloud" in
+  // the persistent data folder.
   static std::filesystem::path StorageRoot();
+  // Sets the cloud folder (--cloud-dir); none goes back to the default order.
+  static void SetStorageRoot(std::optional<std::filesystem::path> root);
 
   // A key is a relative path of non-empty parts joined by "/"; "." and ".."
   // parts, backslashes and control characters are refused, so a key can

@@ -1,0 +1,43 @@
+// The one door between the game and the cloud. Operations issued before
+// the player's identity is known wait in the call buffer and run in issue
+// order as soon as the services are set up; afterwards they run at once.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "online/AWSManager.h"
+#include "online/FacebookManager.h"
+#include "platform/engine/Routine.h"
+
+class NetworkManager {
+public:
+  static constexpr double startUpTimeoutMilliseconds = 30000.0;
+
+  static std::unique_ptr<AWSManager> aws;
+  static std::unique_ptr<FacebookManager> fb;
+  static bool IsInitialized;
+  static std::optional<std::vector<std::function<void()>>> preSetupCallBuffer;
+
+  // The start-up routine: logs in and ends once the services are set up.
+  // After 30 s without an identity it reports one fatal error and goes on
+  // waiting. Time is the engine clock's real time.
+  static Platform::Engine::Routine InitIE();
+  static void SetUpAWSServices(const Platform::Cloud::Credentials& credentials);
+  static void TriggerOrQueueCall(std::function<void()> action);
+  static void InvokeCallBuffer();
+  // The player's identity id once the services are set up; else empty.
+  static std::string CognitoID();
+
+  // What InitIE makes: the AWS manager and the sign-in SDK behind fb.
+  static void SetFactories(AWSManager::Factory awsFactory, FacebookManager::SdkFactory sdkFactory);
+  // Back to the state before start-up (tests).
+  static void Reset();
+
+private:
+  static std::string identityId_;
+};
