@@ -2,7 +2,7 @@
 
 #include "online/NetworkManager.h"
 #include "online/StatisticsManager.h"
-#include "shell/UtilityCoroutine.h"
+#include "shell/utility/UtilityCoroutine.h"
 
 namespace TambleEngine::Network {
 namespace {

@@ -3,7 +3,7 @@
 // statistics through StatisticsManager. No link ever opens the desktop app.
 #pragma once
 
-#include "shell/OnlineFrontDoor.h"
+#include "shell/services/OnlineFrontDoor.h"
 
 namespace TambleEngine::Network {
 

@@ -6,7 +6,7 @@
 #include "editing/ProjectMetaData.h"
 #include "level/Project.h"
 #include "platform/engine/Clock.h"
-#include "shell/UtilityActions.h"
+#include "shell/utility/UtilityActions.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "online/OnlineSetup.h"
 #include "platform/cloud/LocalCloud.h"
 #include "platform/engine/Application.h"
-#include "shell/OnlineFrontDoor.h"
+#include "shell/services/OnlineFrontDoor.h"
 
 namespace {
 

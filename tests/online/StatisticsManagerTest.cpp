@@ -2,8 +2,8 @@
 
 #include "online/StatisticsManager.h"
 #include "platform/engine/Clock.h"
-#include "shell/PlayingProject.h"
-#include "shell/UtilityActions.h"
+#include "shell/scenes/PlayingProject.h"
+#include "shell/utility/UtilityActions.h"
 #include "support/EngineFixture.h"
 
 namespace {
