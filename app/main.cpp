@@ -56,6 +56,8 @@
 #include "shell/Scenes.h"
 #include "shell/UtilityApplication.h"
 #include "widgets/DialogsInstall.h"
+#include "widgets/OverlayTemplates.h"
+#include "widgets/OverlaysInstall.h"
 #include "widgets/SmallWidgetsInstall.h"
 #include "widgets/UIParticleTemplates.h"
 
@@ -131,7 +133,10 @@ void RegisterScenes() {
   using namespace TambleEngine::GraphicalInterface;
   using Index = SceneHandler::SceneIndex;
   using Type = GraphicalInterfaceManager::SectionType;
-  Scenes::RegisterPersistentHost(UIParticleTemplates::AddManager);
+  Scenes::RegisterPersistentHost([](Platform::Engine::SceneObject& host) {
+    UIParticleTemplates::AddManager(host);
+    OverlayTemplates::AddManagers(host);
+  });
   Scenes::RegisterStartupScenes();
   Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
   Scenes::RegisterSectionScene<Editor::EditorSection>(Index::EDIT, "EDIT", Type::EDITOR);
@@ -223,6 +228,7 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::SmallWidgets::Install();
+  TambleEngine::GraphicalInterface::Overlays::Install();
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +
