@@ -6,7 +6,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "shell/InputHandler.h"
-#include "shell/UtilityApplication.h"
+#include "platform/ui/Screen.h"
 
 namespace TambleEngine::GraphicalInterface::OverlayGeometry {
 
@@ -14,8 +14,8 @@ using Platform::UI::Vector2;
 using Platform::UI::Vector3;
 
 Vector2 ScreenSize() {
-  return {static_cast<float>(Utility::Application::GetScreenWidth()),
-          static_cast<float>(Utility::Application::GetScreenHeight())};
+  // The size the canvases lay out to, so that view positions match anchors.
+  return {static_cast<float>(Platform::UI::Screen::Width()), static_cast<float>(Platform::UI::Screen::Height())};
 }
 
 Vector2 ToView(Vector2 screenPos) {

@@ -187,9 +187,8 @@ void AddMaskManager(SceneObject& host) {
   auto& manager = object.AddComponent<MaskManager>();
   manager.invokeOrder = managerInvokeOrder;
   SceneObject& canvasObject = UI::RectTransform::CreateObject("MaskCanvas", &object).GetSceneObject();
-  // The catcher swallows the shell's dispatch below it too.
-  AddOverlayCanvas(canvasObject, SortingOrderUIManager::maskSortOrder, true);
-  manager.maskCanvas = canvasObject.GetComponent<UI::Canvas>();
+  manager.maskCanvas = &UI::Controls::AddCanvas(canvasObject, SortingOrderUIManager::maskSortOrder);
+  canvasObject.AddComponent<UI::GraphicRaycaster>();
   UI::Image& overlay = UI::Controls::CreateImage(canvasObject, "Overlay", UI::BuiltinSprites::White(),
                                                  {dim.r, dim.g, dim.b, 0.0f});
   overlay.SetRaycastTarget(false);
@@ -256,9 +255,8 @@ void AddScreenPokeManager(SceneObject& host) {
   auto& manager = object.AddComponent<ScreenPokeManager>();
   manager.invokeOrder = managerInvokeOrder;
   SceneObject& canvasObject = UI::RectTransform::CreateObject("PokeCanvas", &object).GetSceneObject();
-  UI::Controls::AddCanvas(canvasObject, SortingOrderUIManager::screenPokeManagerSortOrder);
+  manager.canvas = &UI::Controls::AddCanvas(canvasObject, SortingOrderUIManager::screenPokeManagerSortOrder);
   canvasObject.AddComponent<UI::GraphicRaycaster>();
-  manager.canvas = canvasObject.GetComponent<UI::Canvas>();
   for (const PokeLook& look : pokeLooks) manager.graphicDictionary[look.type] = &BuildPoke(canvasObject, look);
 }
 
