@@ -73,7 +73,10 @@ void MaskIndicationInterface::Set(RectTransform& rectTransform, bool blockInput)
   Utility::ToggleUIRaycastInteractable(GetSceneObject(), blockInput, false);
 
   const Vector2 screen = Geometry::ScreenSize();
-  const Vector2 centre = Geometry::ViewPosOf(rectTransform);
+  // The rectangle's middle rather than its pivot, so that a rectangle
+  // pivoted at a corner is still framed by the hole.
+  const auto corners = rectTransform.GetWorldCorners();
+  const Vector2 centre = Geometry::ToView({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
   const Vector2 scale = Geometry::WorldScaleOf(rectTransform);
   const Vector2 size = rectTransform.Size();
   const float w = size.x * scale.x * 0.5f / screen.x;
