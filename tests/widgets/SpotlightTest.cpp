@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "shell/CanvasEventCaller.h"
 #include "shell/UIEventListener.h"
+#include "widgets/OverlaysInstall.h"
 #include "widgets/support/OverlayFixture.h"
 
 namespace {
@@ -193,6 +194,23 @@ TEST_F(MaskManagerTest, TheHookIsRegisteredOnceHoweverOftenTheMaskIsActivated) {
   Tap({600, 400});
   Run(0.5);
   EXPECT_FALSE(MaskManager::Visible());
+}
+
+// What the page queue calls before every move reaches the overlays.
+TEST_F(MaskManagerTest, ThePageMachinerysServicesClearTheMaskAndRemoveTheHintOverlays) {
+  Listener& button = MakeButton(*page, "Button", {100, 100}, {80, 40});
+  MaskManager::Add(&RectTransform::Of(button.GetSceneObject()), true, 0);
+  Make<TouchIndicationInterface>(OverlayTemplates::touchIndication);
+  Make<MaskIndicationInterface>(OverlayTemplates::maskIndication);
+  Make<TooltipInterface>(OverlayTemplates::standardToolTip);
+  Overlays::OverlayUIServices services;
+  services.ClearMasks();
+  EXPECT_TRUE(maskManager->MaskStates().empty());
+  EXPECT_EQ(button.GetSceneObject().GetComponent<Platform::UI::Canvas>(), nullptr);
+  services.DestroyAllHelperObjects();
+  EXPECT_TRUE(TouchIndicationInterface::ObjectList().empty());
+  EXPECT_TRUE(MaskIndicationInterface::ObjectList().empty());
+  EXPECT_TRUE(TooltipInterface::ObjectList().empty());
 }
 
 }  // namespace
