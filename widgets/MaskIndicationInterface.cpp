@@ -17,10 +17,7 @@ namespace Geometry = OverlayGeometry;
 
 namespace {
 
-OverlayList<MaskIndicationInterface>& Live() {
-  static OverlayList<MaskIndicationInterface> live;
-  return live;
-}
+OverlayList<MaskIndicationInterface>& Live() { return OverlayList<MaskIndicationInterface>::Live(); }
 
 // A panel at zero thickness on its screen edge.
 void ResetPanel(RectTransform& panel, Vector2 anchorMin, Vector2 anchorMax) {

@@ -5,7 +5,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "shell/CanvasEventCaller.h"
 #include "shell/InputHandler.h"
-#include "shell/ScenePersistent.h"
+#include "widgets/PersistentLookup.h"
 #include "shell/SortingOrderUIManager.h"
 #include "shell/UIEventListener.h"
 #include "shell/UITweens.h"
@@ -25,15 +25,7 @@ int LiftedSortOrder(int addSortOrder) { return SortingOrderUIManager::maskSortOr
 
 }  // namespace
 
-MaskManager* MaskManager::Instance() {
-  if (MaskManager* cached = instance.Get()) return cached;
-  if (!ScenePersistent::Exists()) return nullptr;
-  ScenePersistent* host = ScenePersistent::Instance();
-  MaskManager* found = host ? host->GetSceneObject().GetComponentInChildren<MaskManager>(true) : nullptr;
-  if (found && !found->IsInitialized()) found->Init();
-  instance = found;
-  return found;
-}
+MaskManager* MaskManager::Instance() { return FindPersistentQuietly(instance); }
 
 void MaskManager::ResetForTests() {
   instance = nullptr;

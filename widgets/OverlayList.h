@@ -14,6 +14,12 @@ class OverlayList {
 public:
   using List = std::vector<Platform::Engine::Handle<Overlay>>;
 
+  // The one list of the overlay class.
+  static OverlayList& Live() {
+    static OverlayList live;
+    return live;
+  }
+
   const List& Items() const { return items; }
 
   void Add(Overlay& overlay) {

@@ -182,13 +182,24 @@ void BuildScreenBlocker(SceneObject& root) {
 
 // --- Managers ---
 
-void AddMaskManager(SceneObject& host) {
-  SceneObject& object = *SceneObject::Create(MaskManager::shortName, &host);
-  auto& manager = object.AddComponent<MaskManager>();
+// The manager on an object of its own under the host, with a canvas (and a
+// raycaster for its buttons) at `sortOrder` below it.
+template <class Manager>
+Manager& AddManagerWithCanvas(SceneObject& host, const char* canvasName, int sortOrder, UI::Canvas*& canvas) {
+  SceneObject& object = *SceneObject::Create(Manager::shortName, &host);
+  auto& manager = object.AddComponent<Manager>();
   manager.invokeOrder = managerInvokeOrder;
-  SceneObject& canvasObject = UI::RectTransform::CreateObject("MaskCanvas", &object).GetSceneObject();
-  manager.maskCanvas = &UI::Controls::AddCanvas(canvasObject, SortingOrderUIManager::maskSortOrder);
+  SceneObject& canvasObject = UI::RectTransform::CreateObject(canvasName, &object).GetSceneObject();
+  canvas = &UI::Controls::AddCanvas(canvasObject, sortOrder);
   canvasObject.AddComponent<UI::GraphicRaycaster>();
+  return manager;
+}
+
+void AddMaskManager(SceneObject& host) {
+  UI::Canvas* canvas = nullptr;
+  auto& manager = AddManagerWithCanvas<MaskManager>(host, "MaskCanvas", SortingOrderUIManager::maskSortOrder, canvas);
+  manager.maskCanvas = canvas;
+  SceneObject& canvasObject = canvas->GetSceneObject();
   UI::Image& overlay = UI::Controls::CreateImage(canvasObject, "Overlay", UI::BuiltinSprites::White(),
                                                  {dim.r, dim.g, dim.b, 0.0f});
   overlay.SetRaycastTarget(false);
@@ -251,13 +262,13 @@ ScreenPokeGraphic& BuildPoke(SceneObject& parent, const PokeLook& look) {
 }
 
 void AddScreenPokeManager(SceneObject& host) {
-  SceneObject& object = *SceneObject::Create(ScreenPokeManager::shortName, &host);
-  auto& manager = object.AddComponent<ScreenPokeManager>();
-  manager.invokeOrder = managerInvokeOrder;
-  SceneObject& canvasObject = UI::RectTransform::CreateObject("PokeCanvas", &object).GetSceneObject();
-  manager.canvas = &UI::Controls::AddCanvas(canvasObject, SortingOrderUIManager::screenPokeManagerSortOrder);
-  canvasObject.AddComponent<UI::GraphicRaycaster>();
-  for (const PokeLook& look : pokeLooks) manager.graphicDictionary[look.type] = &BuildPoke(canvasObject, look);
+  UI::Canvas* canvas = nullptr;
+  auto& manager = AddManagerWithCanvas<ScreenPokeManager>(host, "PokeCanvas",
+                                                          SortingOrderUIManager::screenPokeManagerSortOrder, canvas);
+  manager.canvas = canvas;
+  for (const PokeLook& look : pokeLooks) {
+    manager.graphicDictionary[look.type] = &BuildPoke(manager.canvas->GetSceneObject(), look);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "foundation/Debug.h"
-#include "shell/ScenePersistent.h"
+#include "widgets/PersistentLookup.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -38,15 +38,7 @@ std::optional<ScreenPokeManager::GraphicType> ScreenPokeManager::ParseGraphicTyp
   return std::nullopt;
 }
 
-ScreenPokeManager* ScreenPokeManager::Instance() {
-  if (ScreenPokeManager* cached = instance.Get()) return cached;
-  if (!ScenePersistent::Exists()) return nullptr;
-  ScenePersistent* host = ScenePersistent::Instance();
-  ScreenPokeManager* found = host ? host->GetSceneObject().GetComponentInChildren<ScreenPokeManager>(true) : nullptr;
-  if (found && !found->IsInitialized()) found->Init();
-  instance = found;
-  return found;
-}
+ScreenPokeManager* ScreenPokeManager::Instance() { return FindPersistentQuietly(instance); }
 
 void ScreenPokeManager::ResetForTests() { instance = nullptr; }
 

@@ -9,10 +9,7 @@ using Platform::Engine::Routine;
 
 namespace {
 
-OverlayList<TooltipInterface>& Live() {
-  static OverlayList<TooltipInterface> live;
-  return live;
-}
+OverlayList<TooltipInterface>& Live() { return OverlayList<TooltipInterface>::Live(); }
 
 // The length in bytes of the UTF-8 sequence that starts with `lead`.
 std::size_t SequenceLength(unsigned char lead) {

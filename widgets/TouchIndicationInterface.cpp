@@ -26,10 +26,7 @@ namespace Geometry = OverlayGeometry;
 
 namespace {
 
-OverlayList<TouchIndicationInterface>& Live() {
-  static OverlayList<TouchIndicationInterface> live;
-  return live;
-}
+OverlayList<TouchIndicationInterface>& Live() { return OverlayList<TouchIndicationInterface>::Live(); }
 
 float FrameTime() { return static_cast<float>(Clock::DeltaTime()); }
 
