@@ -5,10 +5,10 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "shell/CanvasEventCaller.h"
 #include "shell/InputHandler.h"
-#include "widgets/PersistentLookup.h"
 #include "shell/SortingOrderUIManager.h"
 #include "shell/UIEventListener.h"
 #include "shell/UITweens.h"
+#include "widgets/PersistentLookup.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -62,8 +62,9 @@ void MaskManager::Add(RectTransform* rectTransform, bool startVisible, int addSo
     Debug::LogError(std::string(className) + ": Tried masking null transform.");
     return;
   }
-  const bool known = std::any_of(manager->maskStateList.begin(), manager->maskStateList.end(),
-                                 [rectTransform](const MaskState& state) { return state.MyRectTransform() == rectTransform; });
+  const bool known =
+      std::any_of(manager->maskStateList.begin(), manager->maskStateList.end(),
+                  [rectTransform](const MaskState& state) { return state.MyRectTransform() == rectTransform; });
   if (!known) manager->AddState(*rectTransform, addSortOrder);
   ActivateMask(startVisible);
 }

@@ -5,8 +5,8 @@
 
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
-#include "shell/InputHandler.h"
 #include "platform/ui/Screen.h"
+#include "shell/InputHandler.h"
 
 namespace TambleEngine::GraphicalInterface::OverlayGeometry {
 

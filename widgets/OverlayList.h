@@ -11,7 +11,7 @@ namespace TambleEngine::GraphicalInterface {
 
 template <class Overlay>
 class OverlayList {
-public:
+ public:
   using List = std::vector<Platform::Engine::Handle<Overlay>>;
 
   // The one list of the overlay class.
@@ -28,9 +28,8 @@ public:
   }
   // Also forgets the entries whose overlay is gone.
   void Remove(const Overlay& overlay) {
-    std::erase_if(items, [&overlay](const Platform::Engine::Handle<Overlay>& item) {
-      return !item || item.Get() == &overlay;
-    });
+    std::erase_if(
+        items, [&overlay](const Platform::Engine::Handle<Overlay>& item) { return !item || item.Get() == &overlay; });
   }
 
   // Destroys the first entry through its DestroyInterface while it still
@@ -44,7 +43,7 @@ public:
     items.clear();
   }
 
-private:
+ private:
   List items;
 };
 

@@ -59,8 +59,9 @@ std::shared_ptr<const UI::AnimatorController> HandController() {
   static const std::shared_ptr<const UI::AnimatorController> controller = [] {
     auto made = std::make_shared<UI::AnimatorController>();
     using Hand = TouchIndicationInterface;
-    const std::array<const char*, 7> gestures = {Hand::idleTrigger,  Hand::clickTrigger,  Hand::pointTrigger,
-                                                 Hand::pinchTrigger, Hand::rotateTrigger, Hand::transformationSequenceTrigger,
+    const std::array<const char*, 7> gestures = {Hand::idleTrigger,   Hand::clickTrigger,
+                                                 Hand::pointTrigger,  Hand::pinchTrigger,
+                                                 Hand::rotateTrigger, Hand::transformationSequenceTrigger,
                                                  Hand::dragTrigger};
     for (const char* gesture : gestures) {
       made->parameters.push_back({gesture, UI::AnimatorParameterType::Trigger, 0});
@@ -148,7 +149,8 @@ void BuildStandardToolTip(SceneObject& root) {
   UI::Label& headerLabel = UI::Controls::CreateLabel(card.GetSceneObject(), "Header", "", UI::Palette::kBodySize);
   headerLabel.SetStyle(UI::FontStyle::Bold);
   headerLabel.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
-  UI::RectTransform::Of(headerLabel.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {6.0f, -14.0f}, {380.0f, 40.0f});
+  UI::RectTransform::Of(headerLabel.GetSceneObject())
+      .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {6.0f, -14.0f}, {380.0f, 40.0f});
   tooltip.textHeader = &headerLabel;
 
   UI::Label& body = UI::Controls::CreateLabel(card.GetSceneObject(), "Description", "", UI::Palette::kSmallSize,
@@ -173,8 +175,8 @@ void BuildScreenBlocker(SceneObject& root) {
   panelRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   panelRect.SetSizeDelta({0.0f, 0.0f});
   blocker.rootObj = &panelRect;
-  UI::Image& catcher = UI::Controls::CreateImage(panel.GetSceneObject(), "RaycastBlocker", UI::BuiltinSprites::White(),
-                                                 clear);
+  UI::Image& catcher =
+      UI::Controls::CreateImage(panel.GetSceneObject(), "RaycastBlocker", UI::BuiltinSprites::White(), clear);
   UI::RectTransform::Of(catcher.GetSceneObject()).Stretch();
   blocker.raycastBlocker = &UI::RectTransform::Of(catcher.GetSceneObject());
   blocker.AllGraphicImages().emplace_back(&panel);
@@ -200,8 +202,8 @@ void AddMaskManager(SceneObject& host) {
   auto& manager = AddManagerWithCanvas<MaskManager>(host, "MaskCanvas", SortingOrderUIManager::maskSortOrder, canvas);
   manager.maskCanvas = canvas;
   SceneObject& canvasObject = canvas->GetSceneObject();
-  UI::Image& overlay = UI::Controls::CreateImage(canvasObject, "Overlay", UI::BuiltinSprites::White(),
-                                                 {dim.r, dim.g, dim.b, 0.0f});
+  UI::Image& overlay =
+      UI::Controls::CreateImage(canvasObject, "Overlay", UI::BuiltinSprites::White(), {dim.r, dim.g, dim.b, 0.0f});
   overlay.SetRaycastTarget(false);
   UI::RectTransform::Of(overlay.GetSceneObject()).Stretch();
   manager.visualInterface = &overlay;
@@ -251,8 +253,10 @@ ScreenPokeGraphic& BuildPoke(SceneObject& parent, const PokeLook& look) {
   UI::Image& face = UI::Controls::CreateImage(cardObject, "Face", UI::BuiltinSprites::Circle(), UI::Palette::Accent);
   face.SetRaycastTarget(false);
   UI::RectTransform::Of(face.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {96.0f, 96.0f});
-  Shape(face.GetSceneObject(), "EyeLeft", UI::BuiltinSprites::Circle(), UI::Palette::Ink, {-16.0f, 10.0f}, {14.0f, 18.0f});
-  Shape(face.GetSceneObject(), "EyeRight", UI::BuiltinSprites::Circle(), UI::Palette::Ink, {16.0f, 10.0f}, {14.0f, 18.0f});
+  Shape(face.GetSceneObject(), "EyeLeft", UI::BuiltinSprites::Circle(), UI::Palette::Ink, {-16.0f, 10.0f},
+        {14.0f, 18.0f});
+  Shape(face.GetSceneObject(), "EyeRight", UI::BuiltinSprites::Circle(), UI::Palette::Ink, {16.0f, 10.0f},
+        {14.0f, 18.0f});
   UI::Label& line = UI::Controls::CreateLabel(cardObject, "Line", look.line, UI::Palette::kBodySize);
   line.SetRaycastTarget(false);
   line.SetWordWrap(true);
@@ -273,7 +277,9 @@ void AddScreenPokeManager(SceneObject& host) {
 
 }  // namespace
 
-std::string PathOf(std::string_view name) { return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name); }
+std::string PathOf(std::string_view name) {
+  return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name);
+}
 
 void Register() {
   Platform::Engine::Templates::Register(PathOf(touchIndication), BuildTouchIndication);

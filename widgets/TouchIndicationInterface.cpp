@@ -90,7 +90,8 @@ void TouchIndicationInterface::FollowRectTransformAndDoAction(RectTransform* toO
   StartCoroutineAction(FollowTransformAndDoActionCo(RectHandle(toObject), std::move(action)));
 }
 
-void TouchIndicationInterface::FollowTransformAndDoAction(SceneObject* followTransform, Utility::ActionDelegate action) {
+void TouchIndicationInterface::FollowTransformAndDoAction(SceneObject* followTransform,
+                                                          Utility::ActionDelegate action) {
   StartCoroutineAction(FollowTransformAndDoActionCo(ObjectHandle(followTransform), std::move(action)));
 }
 
@@ -156,7 +157,8 @@ Routine TouchIndicationInterface::FollowTransformAndDoActionCo(RectHandle follow
   }
 }
 
-Routine TouchIndicationInterface::FollowTransformAndDoActionCo(ObjectHandle followObject, Utility::ActionDelegate action) {
+Routine TouchIndicationInterface::FollowTransformAndDoActionCo(ObjectHandle followObject,
+                                                               Utility::ActionDelegate action) {
   action();
   float timer = 0.0f;
   while (const SceneObject* object = followObject.Get()) {
@@ -283,8 +285,8 @@ void TouchIndicationInterface::PlayPopUpObject() {
   const float factor = 0.05f + TambleEngine::Utility::Random::Value() * 0.05f;
   const Vector2 screen = Geometry::ScreenSize();
   const Vector3 root = rootObj->Position();
-  markRect.SetPosition({root.x + std::sin(angleX) * factor * screen.x, root.y + std::cos(angleY) * factor * screen.y,
-                        root.z});
+  markRect.SetPosition(
+      {root.x + std::sin(angleX) * factor * screen.x, root.y + std::cos(angleY) * factor * screen.y, root.z});
   UITweens::Runner().Kill(&markRect);
   UITweens::Runner().Kill(indicationPopUp);
   UITweens::PunchScale(markRect, {1.3f, 1.3f, 0.0f}, 0.48f, 3, 1.0f);

@@ -22,7 +22,7 @@ using DispatchTest::kWidth;
 using Platform::UI::Vector2;
 
 class HandHintTest : public OverlayFixture {
-protected:
+ protected:
   void SetUp() override {
     OverlayFixture::SetUp();
     canvas = &MakeCanvas("Page");
@@ -55,7 +55,11 @@ TEST_F(HandHintTest, EachMoveRunsItsActionOnItsStepAndEndsOnTheTarget) {
   creature.AddComponent<Platform::Engine::Transform>().SetPosition({200, 450, 5});
   const std::vector<Case> cases = {
       {"scene object", [&](auto& h, auto done) { h.ToTransformAndDoAction(&creature, done); }, 2, View({200, 450})},
-      {"world position", [](auto& h, auto done) { h.ToPositionAndDoAction({80, 500}, done); }, 3, View({80, 500})},
+      {"world position",
+       [](auto& h, auto done) {
+         h.ToPositionAndDoAction({80, 500}, done);
+       },
+       3, View({80, 500})},
       {"rectangle", [&](auto& h, auto done) { h.ToRectTransformAndDoAction(&button, done); }, 3, View({600, 150})},
   };
   for (const Case& c : cases) {
@@ -183,9 +187,9 @@ TEST_F(HandHintTest, ADragWhoseTargetIsDestroyedKeepsTheTargetsLastPlace) {
 TEST_F(HandHintTest, EachGestureSetsItsTriggerAndTranslateNone) {
   using Hand = TouchIndicationInterface;
   const std::vector<std::pair<void (Hand::*)(), const char*>> gestures = {
-      {&Hand::PlayClick, Hand::clickTrigger},   {&Hand::PlayPoint, Hand::pointTrigger},
-      {&Hand::PlayPinch, Hand::pinchTrigger},   {&Hand::PlayRotation, Hand::rotateTrigger},
-      {&Hand::PlayIdle, Hand::idleTrigger},     {&Hand::PlayTransformationSequence, Hand::transformationSequenceTrigger},
+      {&Hand::PlayClick, Hand::clickTrigger}, {&Hand::PlayPoint, Hand::pointTrigger},
+      {&Hand::PlayPinch, Hand::pinchTrigger}, {&Hand::PlayRotation, Hand::rotateTrigger},
+      {&Hand::PlayIdle, Hand::idleTrigger},   {&Hand::PlayTransformationSequence, Hand::transformationSequenceTrigger},
   };
   Platform::UI::Animator& animator = *hand->AnimationHandler();
   const auto anyPending = [&] {

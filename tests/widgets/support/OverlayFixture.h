@@ -27,7 +27,7 @@
 #include "widgets/support/DialogFixture.h"
 
 class OverlayFixture : public DispatchTest::WidgetDispatchFixture {
-protected:
+ protected:
   using RectTransform = Platform::UI::RectTransform;
   using Vector2 = Platform::UI::Vector2;
 
@@ -57,8 +57,8 @@ protected:
   // The overlay built from its template, its widgets started up.
   template <class Overlay>
   Overlay& Make(const char* templateName) {
-    SceneObject* object =
-        Platform::Engine::Templates::Instantiate(TambleEngine::GraphicalInterface::OverlayTemplates::PathOf(templateName));
+    SceneObject* object = Platform::Engine::Templates::Instantiate(
+        TambleEngine::GraphicalInterface::OverlayTemplates::PathOf(templateName));
     for (auto* element : object->GetComponentsInChildren<TambleEngine::GraphicalInterface::UIElement>(true)) {
       element->StartUp();
       element->Init();
@@ -85,7 +85,9 @@ protected:
   }
 
   // Frames of `seconds` each until `total` seconds have passed.
-  static void Run(double total, double seconds = 1.0 / 60.0) { Frames(static_cast<int>(total / seconds + 0.5), seconds); }
+  static void Run(double total, double seconds = 1.0 / 60.0) {
+    Frames(static_cast<int>(total / seconds + 0.5), seconds);
+  }
 
   static bool Near(Vector2 a, Vector2 b, float tolerance = 1e-3f) {
     return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance;
