@@ -10,6 +10,9 @@
 
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/support/UIRenderSupport.h"
+#include "shell/InputHandler.h"
 #include "platform/ui/Animator.h"
 #include "widgets/OverlayGeometry.h"
 #include "widgets/support/OverlayFixture.h"
@@ -182,6 +185,29 @@ TEST_F(HandHintTest, ADragWhoseTargetIsDestroyedKeepsTheTargetsLastPlace) {
   Run(2.4 - 0.5, 0.05);
   ASSERT_TRUE(ArrowShown());
   EXPECT_TRUE(Near(HandView(), View({600, 400}))) << HandView().x << ", " << HandView().y;
+}
+
+// Scene objects are placed where the world camera shows them.
+TEST_F(HandHintTest, SceneObjectEndsAreSeenThroughTheWorldCamera) {
+  // The camera's pixels are the screen's.
+  UITest::RenderContext(kWidth, kHeight);
+  Platform::Render::Camera camera;
+  camera.SetPosition({10, 5, -10});
+  camera.SetOrthographicSize(5);
+  InputHandler::SetWorldCameraSource([&camera] { return &camera; });
+  SceneObject& creature = *SceneObject::Create("Creature");
+  auto& transform = creature.AddComponent<Platform::Engine::Transform>();
+  transform.SetPosition({10, 5, 0});
+  hand->IndicateDrag(&creature, Vector2{700, 500}, {});
+  EXPECT_TRUE(Near(HandView(), {0.5f, 0.5f})) << HandView().x << ", " << HandView().y;
+  // Half the view height (5 units) up from the middle is the top edge.
+  transform.SetPosition({10, 10, 0});
+  bool arrived = false;
+  hand->ToTransformAndDoAction(&creature, [&arrived] { arrived = true; });
+  Run(0.6);
+  EXPECT_TRUE(arrived);
+  EXPECT_TRUE(Near(HandView(), {0.5f, 1.0f}, 0.02f)) << HandView().x << ", " << HandView().y;
+  InputHandler::SetWorldCameraSource(nullptr);
 }
 
 TEST_F(HandHintTest, EachGestureSetsItsTriggerAndTranslateNone) {
