@@ -67,6 +67,8 @@
 #include "shell/utility/UtilityApplication.h"
 #include "widgets/DialogsInstall.h"
 #include "widgets/NotificationTemplates.h"
+#include "widgets/OverlayTemplates.h"
+#include "widgets/OverlaysInstall.h"
 #include "widgets/SmallWidgetsInstall.h"
 #include "widgets/UIParticleTemplates.h"
 
@@ -154,6 +156,7 @@ void RegisterScenes() {
     AudioManager::Build(host);
     ThemeManager::Build(host);
     UICameraManager::Build(host);
+    OverlayTemplates::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
@@ -253,6 +256,7 @@ int main(int argc, char** argv) {
   // Sound is a presentation matter: played levels (--play, above) stay silent.
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
   TambleEngine::GraphicalInterface::AudioManager::InstallSoundSeams();
+  TambleEngine::GraphicalInterface::Overlays::Install();
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +

@@ -21,6 +21,8 @@ public:
   class SelectContent;
   // The item may be none (a selection dialog with nothing selected).
   using ShelfContentAction = Delegate<const std::shared_ptr<BaseContent>&>;
+  // The side a docked part slides towards.
+  enum class DockingStyle { RIGHT = 0, LEFT = 1, UP = 2, DOWN = 3 };
 };
 
 class Shelf::BaseContent : public std::enable_shared_from_this<Shelf::BaseContent> {

@@ -30,6 +30,8 @@ public:
   // otherwise that of the canvas it belongs to.
   int SortingOrder() const;
   void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // The order set on this canvas, whether or not it draws with it.
+  int OwnSortingOrder() const { return sortingOrder_; }
   bool OverrideSorting() const { return overrideSorting_; }
   void SetOverrideSorting(bool value) { overrideSorting_ = value; }
 

@@ -59,6 +59,7 @@ InputHandler::FrameInput InputHandler::FrameInput::DeepCopy(const FrameInput& to
 }
 
 void InputHandler::SetWorldCameraSource(WorldCameraSource source) { State().worldCamera = std::move(source); }
+const Platform::Render::Camera* InputHandler::CurrentWorldCamera() { return WorldCamera(); }
 
 // --- Life cycle ---
 

@@ -72,6 +72,8 @@ public:
   // gives none) the viewport is the screen and world units are pixels.
   using WorldCameraSource = std::function<const Platform::Render::Camera*()>;
   static void SetWorldCameraSource(WorldCameraSource source);
+  // The camera the source gives now, or none.
+  static const Platform::Render::Camera* CurrentWorldCamera();
 
   // --- Life cycle (the UI handler's) ---
   static void Initialize();

@@ -1,0 +1,28 @@
+// The guidance overlays' templates in the game's own look, drawn in code
+// and registered under the UI's essential assets: the hand hint, the
+// spotlight, the tooltip and the screen blocker, each on a canvas of its
+// own at the UI helper's sort order less its rank; and the mask manager and
+// the screen-poke manager (one poke per kind) for the persistent host.
+// Main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/SceneObject.h"
+
+namespace TambleEngine::GraphicalInterface::OverlayTemplates {
+
+inline constexpr const char* touchIndication = "TouchIndication";
+inline constexpr const char* maskIndication = "MaskIndication";
+inline constexpr const char* standardToolTip = "StandardToolTip";
+inline constexpr const char* screenBlocker = "ScreenBlocker";
+
+// "UIEssentialAssets/" + name.
+std::string PathOf(std::string_view name);
+void Register();
+void Unregister();
+// Puts the mask manager and the screen-poke manager under the persistent host.
+void AddManagers(Platform::Engine::SceneObject& host);
+
+}  // namespace TambleEngine::GraphicalInterface::OverlayTemplates
