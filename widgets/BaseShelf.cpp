@@ -431,7 +431,7 @@ void BaseShelf::InitDocking() {
 }
 
 void BaseShelf::SetDockedInstant(bool open) {
-  StopRoutine(dockingCoAction);
+  Utility::Coroutine::StopCoroutine(dockingCoAction, false);
   dockingCoAction = {};
   isOpenShelf = open;
   const Platform::UI::Rect& anchors = open ? dockingPartOpenAnchors : dockingPartClosedAnchors;
@@ -452,14 +452,17 @@ void BaseShelf::ToggleOpen(bool openShelf, bool manuallyChanged) {
     }
     SetCurrentDragState(DragState::NONE);
   }
-  StopRoutine(dockingCoAction);
-  dockingCoAction = Utility::Coroutine::SafeStartCoroutine(
-      *this, Slide(openShelf ? dockingPartOpenAnchors : dockingPartClosedAnchors), false);
+  Utility::Coroutine::StopCoroutine(dockingCoAction, false);
+  dockingCoAction =
+      Utility::Coroutine::SafeStartCoroutine(Slide(openShelf ? dockingPartOpenAnchors : dockingPartClosedAnchors), false);
   if (dockingButton) dockingButton->SetHightlightIndicate(!isOpenShelf && indication.indicateDockButton, true);
 }
 
 Platform::Engine::Routine BaseShelf::Slide(Platform::UI::Rect target) {
-  RectTransform* dock = dockingPart.Get();
+  // The slide runs on the utility host, so it checks that the shelf and its panel still exist.
+  const Handle<BaseShelf> self(this);
+  const Handle<RectTransform> panel = dockingPart;
+  RectTransform* dock = panel.Get();
   if (!dock) co_return;
   const Vector2 startMin = dock->AnchorMin();
   const Vector2 startMax = dock->AnchorMax();
@@ -469,7 +472,7 @@ Platform::Engine::Routine BaseShelf::Slide(Platform::UI::Rect target) {
   float noted = GameTime();
   co_await Platform::Engine::NextFrame();
   while (true) {
-    if (!dockingPart) co_return;
+    if (!self || !panel) co_return;
     elapsed += GameTime() - noted;
     if (elapsed >= dockingTime) {
       dock->SetAnchors(endMin, endMax);

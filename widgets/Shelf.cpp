@@ -4,10 +4,20 @@
 
 #include "foundation/Debug.h"
 #include "platform/engine/World.h"
-#include "platform/ui/Palette.h"
-#include "widgets/DialogTemplates.h"
+#include "shell/ScenePersistent.h"
+#include "widgets/ShelfTemplates.h"
 
 namespace TambleEngine::GraphicalInterface {
+
+std::optional<std::string> Shelf::CardTemplate(CardKind kind) {
+  // Read quietly: a kind without an authored template gets the built-in card.
+  if (kind == CardKind::NONE || !ScenePersistent::Exists()) return std::nullopt;
+  UIManager* manager = UIManager::Instance();
+  if (!manager) return std::nullopt;
+  const auto entry = manager->InterfaceDictionary().find(kind);
+  if (entry == manager->InterfaceDictionary().end() || entry->second.baseInterface.empty()) return std::nullopt;
+  return entry->second.baseInterface;
+}
 
 UIEventListener* Shelf::BaseContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
                                                    CanvasEventCaller* caller,
@@ -78,8 +88,8 @@ BaseInterface* Shelf::BaseContent::MakeCard(Platform::Engine::SceneObject& shelf
   UIElement* made = nullptr;
   if (overrideButtonPrefab) {
     made = UIManager::GetInterfaceObject(*overrideButtonPrefab, &shelfParent);
-  } else if (UIManager::GetInterfacePrefab(kind)) {
-    made = UIManager::GetInterfaceObject(kind, &shelfParent);
+  } else if (const std::optional<std::string> path = Shelf::CardTemplate(kind)) {
+    made = UIManager::GetInterfaceObject(*path, &shelfParent);
   }
   if (made) {
     if (auto* card = dynamic_cast<BaseInterface*>(made)) return card;
@@ -87,7 +97,7 @@ BaseInterface* Shelf::BaseContent::MakeCard(Platform::Engine::SceneObject& shelf
     Platform::Engine::World::Destroy(&made->GetSceneObject());
     return nullptr;
   }
-  return &DialogTemplates::BuildButton(shelfParent, name, name, Platform::UI::Palette::Accent);
+  return &ShelfTemplates::BuildStandardCard(shelfParent, name, name);
 }
 
 void Shelf::BaseContent::LogWrongCard(const char* expected) const {

@@ -49,6 +49,8 @@ public:
   // Tag bits of resources that the shelves read.
   static constexpr std::int32_t tagAll = 0x7FFFFFFF;
   static constexpr std::int32_t tagDevExclusive = 0x08000000;
+  // The authored template of a card kind, when the card pool has one.
+  static std::optional<std::string> CardTemplate(CardKind kind);
   static bool TagContains(std::int32_t value, std::int32_t flags) { return (value & flags) == flags; }
 
   // --- Item lists ---

@@ -5,7 +5,7 @@
 
 #include "foundation/Debug.h"
 #include "widgets/ShelfServices.h"
-#include "widgets/SmallWidgetTemplates.h"
+#include "widgets/ShelfTemplates.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -25,10 +25,10 @@ Shelf::ResourceContent::ResourceContent(std::shared_ptr<const ResourceView> reso
 
 BaseInterface* Shelf::ResourceContent::CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller*) {
   // Resource items always make the drag-resource card.
-  if (UIManager::GetInterfacePrefab(CardKind::DRAGRESOURCE)) {
-    return dynamic_cast<BaseInterface*>(UIManager::GetInterfaceObject(CardKind::DRAGRESOURCE, &shelfParent));
+  if (const std::optional<std::string> path = CardTemplate(CardKind::DRAGRESOURCE)) {
+    return dynamic_cast<BaseInterface*>(UIManager::GetInterfaceObject(*path, &shelfParent));
   }
-  return &SmallWidgetTemplates::BuildResourceCard(shelfParent, name, name);
+  return &ShelfTemplates::BuildResourceCard(shelfParent, name, name);
 }
 
 UIEventListener* Shelf::ResourceContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
@@ -61,7 +61,8 @@ void Shelf::ResourceContent::SetLockedFeedback(Utility::ActionDelegate action) {
 }
 
 BaseInterface* Shelf::CategoryContent::CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeCard(shelfParent, CardKind::CATEGORYEDITOR);
+  if (overrideButtonPrefab || CardTemplate(CardKind::CATEGORYEDITOR)) return MakeCard(shelfParent, CardKind::CATEGORYEDITOR);
+  return &ShelfTemplates::BuildCategoryCard(shelfParent, name);
 }
 
 UIEventListener* Shelf::CategoryContent::InitInterface(Platform::Engine::SceneObject& shelfParent,

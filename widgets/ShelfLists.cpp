@@ -49,7 +49,7 @@ Utility::ActionDelegate LockedFeedback(const std::weak_ptr<Shelf::ResourceConten
 Shelf::ContentList Shelf::ResourcesToContentList(const ResourceList& resources, CardKind resourceButtonType) {
   constexpr bool keepDevExclusive = TambleEngine::Utility::Device::DEVELOPMENT_BUILD && TambleEngine::Utility::Device::NATIVE_EDITOR;
   const std::optional<std::string> overrideTemplate =
-      resourceButtonType == CardKind::NONE ? std::nullopt : UIManager::GetInterfacePrefab(resourceButtonType);
+      CardTemplate(resourceButtonType);
   std::vector<std::shared_ptr<ResourceContent>> items;
   for (const std::shared_ptr<const ResourceView>& resource : resources) {
     if (!resource) continue;
@@ -98,7 +98,7 @@ bool Shelf::GetIndicationInContent(const BaseContent* contentToCheck, const Indi
   if (!indication.indicate || !contentToCheck) return false;
   if (const auto* resourceItem = dynamic_cast<const ResourceContent*>(contentToCheck)) {
     const ResourceView& resource = resourceItem->Resource();
-    if (!TagContains(resource.GetTag(), indication.tag)) return false;
+    if (indication.tag != tagAll && !TagContains(resource.GetTag(), indication.tag)) return false;
     return indication.resourceName.empty() || resource.GetName() == indication.resourceName;
   }
   if (const auto* group = dynamic_cast<const GroupContent*>(contentToCheck)) {
