@@ -51,11 +51,12 @@ void ShelfSnap::UpdateContent(const Shelf::ContentList& list) {
   chunkNorSize = nrElementsInDirection > 0 ? 1.0f / (2.0f * static_cast<float>(nrElementsInDirection)) : 0.0f;
 }
 
-float ShelfSnap::SnapTarget(float position) const {
-  // No chunk size (no rows known yet) leaves the view where it is.
-  if (!(chunkNorSize > 0.0f) || !std::isfinite(chunkNorSize)) return std::clamp(position, 0.0f, 1.0f);
-  const float steps = std::nearbyint(position / chunkNorSize);  // halves to even
-  return std::clamp(steps * chunkNorSize, 0.0f, 1.0f);
+float ShelfSnap::TargetFor(int elementsInDirection, float position) {
+  // No rows known yet leaves the view where it is.
+  if (elementsInDirection <= 0) return std::clamp(position, 0.0f, 1.0f);
+  const float chunk = 1.0f / (2.0f * static_cast<float>(elementsInDirection));
+  const float steps = std::nearbyint(position / chunk);  // halves to even
+  return std::clamp(steps * chunk, 0.0f, 1.0f);
 }
 
 void ShelfSnap::LateUpdate() {
@@ -63,7 +64,7 @@ void ShelfSnap::LateUpdate() {
   if (!isValid || !view || !GetSceneObject().ActiveInHierarchy() || isDragging) return;
   const bool horizontal = snappingAxis == SnappingAxis::HORIZONTAL;
   const float current = horizontal ? view->HorizontalNormalizedPosition() : view->VerticalNormalizedPosition();
-  wantedScrollValue = SnapTarget(current);
+  wantedScrollValue = TargetFor(nrElementsInDirection, current);
   const float factor =
       std::clamp(static_cast<float>(Platform::Engine::Clock::DeltaTime()) * snapSpeed, 0.0f, 1.0f);
   const float next = current + (wantedScrollValue - current) * factor;

@@ -24,8 +24,9 @@ public:
   void Set(BaseShelf* shelf, Platform::UI::ScrollRect* view);
   void SetIsDragging(bool dragging) { isDragging = dragging; }
   void UpdateContent(const Shelf::ContentList& list);
-  // The position the view settles on from the given one.
-  float SnapTarget(float position) const;
+  // The position the view settles on from the given one, for a list of
+  // that many rows (or columns) along the snapping axis.
+  static float TargetFor(int elementsInDirection, float position);
 
   bool IsValid() const { return isValid; }
   float ChunkNorSize() const { return chunkNorSize; }

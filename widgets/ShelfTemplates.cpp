@@ -5,6 +5,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
 #include "widgets/DialogTemplates.h"
@@ -48,6 +49,15 @@ UI::RectTransform& LockShade(SceneObject& card) {
   return rect;
 }
 
+// A picture filling the given well, shown by the button's texture.
+void Picture(ButtonInterface& card, SceneObject& well, float margin) {
+  UI::RawImage& picture = UI::Controls::CreateRawImage(well, "Display");
+  picture.SetRaycastTarget(false);
+  picture.SetColor(UI::Color::Clear());
+  UI::RectTransform::Of(picture.GetSceneObject()).Stretch({margin, margin}, {margin, margin});
+  card.displayRawImage = &picture;
+}
+
 }  // namespace
 
 ButtonInterface& BuildStandardCard(SceneObject& parent, std::string name, std::string text) {
@@ -57,7 +67,12 @@ ButtonInterface& BuildStandardCard(SceneObject& parent, std::string name, std::s
 ResourceInterface& BuildResourceCard(SceneObject& parent, std::string name, std::string title) {
   ResourceInterface& card = SmallWidgetTemplates::BuildResourceCard(parent, std::move(name), std::move(title));
   SceneObject& object = card.GetSceneObject();
-  UI::RectTransform& rim = Rim(object, "Highlight", UI::Palette::AccentDark, 6.0f);
+  // The border takes the editor's colour of the resource's tag.
+  UI::RectTransform& border = Rim(object, "Border", UI::Color::White(), 3.0f);
+  border.GetSceneObject().SetActive(true);
+  card.panelBorder = &border.GetSceneObject();
+  UI::RectTransform& rim = Rim(object, "Highlight", UI::Palette::AccentDark, 8.0f);
+  if (SceneObject* well = object.FindChild("Face/Picture")) Picture(card, *well, 6.0f);
   UI::RectTransform& locked = LockShade(object);
   card.HighlightArray() = std::vector<InteractableInterface::RectHandle>{InteractableInterface::RectHandle(&rim)};
   card.LockedArray() = std::vector<InteractableInterface::RectHandle>{InteractableInterface::RectHandle(&locked)};
@@ -67,6 +82,7 @@ ResourceInterface& BuildResourceCard(SceneObject& parent, std::string name, std:
 ButtonInterface& BuildCategoryCard(SceneObject& parent, std::string name) {
   ButtonInterface& card = DialogTemplates::BuildButton(parent, std::move(name), "", UI::Palette::PaperShade);
   UI::RectTransform::Of(card.GetSceneObject()).SetSizeDelta({140.0f, 140.0f});
+  if (SceneObject* face = card.GetSceneObject().FindChild("Face")) Picture(card, *face, 12.0f);
   return card;
 }
 
