@@ -11,6 +11,7 @@
 #include "shell/InputHandler.h"
 #include "shell/MenuSoundPlayer.h"
 #include "shell/UtilityCoroutine.h"
+#include "widgets/EditorShelves.h"
 #include "widgets/ShelfItems.h"
 #include "widgets/ShelfSnap.h"
 
@@ -79,6 +80,7 @@ void BaseShelf::ClearEvents() {
   Shared().onOpeningNextCallback = {};
   Shared().onOpeningCallback = {};
   Shared().onClosingNextCallback = {};
+  Editor::DragShelf::ClearEvents();
 }
 
 void BaseShelf::ResetForTests() {

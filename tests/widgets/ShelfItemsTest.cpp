@@ -17,6 +17,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/render/Texture2D.h"
 #include "shell/UIHandler.h"
+#include "widgets/EditorShelves.h"
 #include "widgets/ResourceInterface.h"
 #include "widgets/ShelfIndication.h"
 #include "widgets/ShelfItems.h"
@@ -390,6 +391,50 @@ TEST(ShelfSnapTest, TheViewSettlesOnTheNearestChunkMultipleHalvesToEvenWithinZer
     SCOPED_TRACE(testing::Message() << c.rows << " rows at " << c.position);
     EXPECT_FLOAT_EQ(ShelfSnap::TargetFor(c.rows, c.position), c.expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The editor shelves' fill rules: what each logs, and what it keeps.
+TEST_F(ShelfItemsTest, TheEditorShelvesCheckWhatTheyAreFilledWith) {
+  TestSupport::LogCapture log;
+  Editor::DragShelf& drag = MakeShelf<Editor::DragShelf>([](Editor::DragShelf&) {});
+  drag.SetBaseContents(Named(2), "");
+  EXPECT_EQ(drag.GetBaseContents().size(), 2u);
+  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.Editor.DragShelf: The content list you tried to provide "
+                           "wasn't of the typeTambleEngine.GraphicalInterface.Shelf+ResourceContent, this is not "
+                           "allowed here.",
+                           Debug::LogType::Error));
+  const std::size_t errors = log.Count(Debug::LogType::Error);
+  drag.SetResources({Res("Rock")}, "");
+  EXPECT_EQ(log.Count(Debug::LogType::Error), errors);
+}
+
+TEST_F(ShelfItemsTest, TheGroupShelfRefusesAPlainFill) {
+  TestSupport::LogCapture log;
+  Editor::GroupShelf& group = MakeShelf<Editor::GroupShelf>([](Editor::GroupShelf&) {});
+  group.SetBaseContents(Named(2), "");
+  EXPECT_TRUE(group.GetBaseContents().empty());
+  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.Editor.GroupShelf: This method shouldn't ever be called on "
+                           "this shelf.",
+                           Debug::LogType::Error));
+}
+
+TEST_F(ShelfItemsTest, TheVariableShelfFillsAfterItsWarning) {
+  TestSupport::LogCapture log;
+  ScriptVariableShelf& variables = MakeShelf<ScriptVariableShelf>([](ScriptVariableShelf&) {});
+  variables.SetBaseContents(Named(1), "");
+  EXPECT_EQ(variables.GetBaseContents().size(), 1u);
+  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.ScriptVariableShelf: You tried assigning a none "
+                           "scriptvariable content, please assign that instead.",
+                           Debug::LogType::Error));
+  const std::size_t errors = log.Count(Debug::LogType::Error);
+  variables.SetBaseContents(std::vector<std::shared_ptr<ScriptVariableContent>>{
+                                std::make_shared<ScriptVariableContent>("speed")},
+                            "");
+  EXPECT_EQ(log.Count(Debug::LogType::Error), errors);
 }
 
 }  // namespace
