@@ -208,7 +208,10 @@ void BaseShelf::TrySetDragState(DragState state) {
 // --- Contents ---
 
 void BaseShelf::SetBaseContentList(ContentList contentList, const std::string& name) {
-  DestroyShelf();
+  // The old cards leave at once, so the new ones number from 0.
+  for (const std::shared_ptr<Shelf::BaseContent>& item : GetBaseContents()) {
+    if (item) item->DestroyInterface(true);
+  }
   topContentList = std::move(contentList);
   SetShelfName(name);
   DrawGraphics();

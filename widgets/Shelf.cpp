@@ -104,10 +104,18 @@ void Shelf::BaseContent::LogWrongCard(const char* expected) const {
   Debug::LogError(std::string(ClassName()) + ": The card of " + name + " is not a " + expected + ", left unfilled.");
 }
 
-void Shelf::BaseContent::DestroyInterface() {
+void Shelf::BaseContent::DestroyInterface(bool leaveParentNow) {
   if (BaseInterface* card = baseInterface.Get()) {
-    card->GetSceneObject().SetActive(false);
-    Platform::Engine::World::Destroy(&card->GetSceneObject());
+    const Platform::Engine::Handle<Platform::Engine::SceneObject> node(&card->GetSceneObject());
+    Platform::Engine::SceneObject* parent = node->Parent();
+    // A pooled card goes back to its pool; any other is destroyed at the
+    // end of the frame, and leaves the shelf now so that a redraw in the
+    // same frame numbers its cards from 0.
+    card->DestroyInterface();
+    if (leaveParentNow && node && node->Parent() == parent) {
+      node->SetActive(false);
+      node->SetParent(nullptr);
+    }
   }
   baseInterface = nullptr;
 }

@@ -138,7 +138,9 @@ public:
   // The card once made (none before, or after the shelf destroyed it).
   BaseInterface* GetBaseInterface() const { return baseInterface.Get(); }
   ButtonInterface* GetButton() const { return dynamic_cast<ButtonInterface*>(baseInterface.Get()); }
-  void DestroyInterface();
+  // Gives the card back: to its pool, else destroyed at the end of the
+  // frame; with leaveParentNow it also leaves the shelf at once.
+  void DestroyInterface(bool leaveParentNow = false);
 
   std::string name;
   // The item's own release action; a click shelf runs it in place of its own.

@@ -438,3 +438,20 @@ TEST_F(ShelfItemsTest, TheVariableShelfFillsAfterItsWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShelfItemsTest, ARedrawInTheSameFrameNumbersTheNewCardsFromZero) {
+  ClickShelf& shelf = MakeShelf();
+  const std::vector<Item> first = Named(3);
+  Fill(shelf, first);
+  Frames(1);
+  const std::vector<Item> second = Named(2, "New");
+  Fill(shelf, second);
+  EXPECT_EQ(first[0]->GetBaseInterface(), nullptr);
+  EXPECT_EQ(NodeName(second[0]), "New0_ShelfContent0");
+  EXPECT_EQ(NodeName(second[1]), "New1_ShelfContent1");
+  EXPECT_EQ(shelfObject->Child(0)->ChildCount(), 2u);
+}
+
+}  // namespace
