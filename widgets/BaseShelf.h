@@ -68,8 +68,8 @@ public:
   // --- Contents ---
   // Replaces the items (the caller's later changes do not reach the shelf) and redraws.
   template <class T>
-  void SetBaseContents(const std::vector<std::shared_ptr<T>>& contentList, const std::string& shelfName) {
-    SetBaseContentList(ContentList(contentList.begin(), contentList.end()), shelfName);
+  void SetBaseContents(const std::vector<std::shared_ptr<T>>& contentList, const std::string& name) {
+    SetBaseContentList(ContentList(contentList.begin(), contentList.end()), name);
   }
   virtual void SetBaseContentList(ContentList contentList, const std::string& shelfName);
   void SetResources(const Shelf::ResourceList& resources, const std::string& shelfName);

@@ -144,7 +144,7 @@ TEST_F(ShelfItemsTest, CardNodesAreNamedAfterTheirItemAndSiblingIndex) {
 }
 
 TEST_F(ShelfItemsTest, AGroupIdIsAssignedOnceAndNeverAssignedReadsTheLowestInt) {
-  TestSupport::LogCapture log;
+  TestSupport::LogCapture logged;
   Shelf::GroupContent group("G", {});
   EXPECT_EQ(group.GroupID(), INT_MIN);
   group.SetGroupID(4);
@@ -152,10 +152,10 @@ TEST_F(ShelfItemsTest, AGroupIdIsAssignedOnceAndNeverAssignedReadsTheLowestInt) 
   EXPECT_EQ(group.GroupID(), 5);
   Shelf::GroupContent negative("N", {});
   negative.SetGroupID(-3);
-  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.Shelf+GroupContent: Group ID has already been assigned, "
+  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Shelf+GroupContent: Group ID has already been assigned, "
                            "and cannot be assigned again.",
                            Debug::LogType::Error));
-  EXPECT_TRUE(log.Contains(
+  EXPECT_TRUE(logged.Contains(
       "TambleEngine.GraphicalInterface.Shelf+GroupContent: Invalid group ID, it must be more than zero.",
       Debug::LogType::Error));
 }
@@ -167,11 +167,11 @@ TEST_F(ShelfItemsTest, AChunkKeepsOnlyItsNonEmptyEntriesInOrderAndMakesTheirCard
                                                      std::nullopt, "Row");
   EXPECT_EQ(Names(chunk->contentList), (std::vector<std::string>{"A", "B"}));
 
-  TestSupport::LogCapture log;
+  TestSupport::LogCapture logged;
   ClickShelf& shelf = MakeShelf();
   Fill(shelf, std::vector<Item>{chunk});
   EXPECT_EQ(chunk->GetBaseInterface(), nullptr);
-  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.Shelf+ChunkContent: Tried spawning this but it requires a "
+  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Shelf+ChunkContent: Tried spawning this but it requires a "
                            "custom interface prefab to be used, please assign one.",
                            Debug::LogType::Error));
 
@@ -206,13 +206,13 @@ TEST_F(ShelfItemsTest, TheColourSamplingItemWorksOnItsOwnListWithoutACard) {
 }
 
 TEST_F(ShelfItemsTest, ACardOfTheWrongWidgetTypeIsLoggedWithTheItemsNameAndLeftUnfilled) {
-  TestSupport::LogCapture log;
+  TestSupport::LogCapture logged;
   ClickShelf& shelf = MakeShelf();
   auto layer = std::make_shared<Shelf::ColorSamplingLayerContent>(
       "Ground", 0, std::vector<Utility::ColorSample>{{{1.0f, 1.0f}, Platform::UI::Color::White(), false}});
   Fill(shelf, std::vector<Item>{layer});  // no layer card template: a plain card comes
   ASSERT_NE(layer->GetBaseInterface(), nullptr);
-  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.Shelf+ColorSamplingLayerContent: The card of Ground is "
+  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Shelf+ColorSamplingLayerContent: The card of Ground is "
                            "not a TambleEngine.GraphicalInterface.ColorSampleLayerInterface, left unfilled.",
                            Debug::LogType::Error));
   layer->AddSample({{5.0f, 5.0f}, Platform::UI::Color::White(), false});
@@ -272,10 +272,10 @@ TEST_F(ShelfItemsTest, ALockedCardIsGreyedMarkedAndSpeaksItsLockWhenPressed) {
   EXPECT_EQ(bubbles[0].type, ShelfServices::BubbleType::RESOURCE);
   EXPECT_EQ(bubbles[0].picture, picture);
 
-  TestSupport::LogCapture log;
+  TestSupport::LogCapture logged;
   items[1]->GetButton()->OnPointerUpEvent(false);
   EXPECT_EQ(bubbles.size(), 1u);
-  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.Shelf: Locked asset was missing information. Mystery",
+  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Shelf: Locked asset was missing information. Mystery",
                            Debug::LogType::Error));
   // A lock lifted since: nothing.
   services->locks.erase("Cannon");
@@ -399,42 +399,42 @@ namespace {
 
 // The editor shelves' fill rules: what each logs, and what it keeps.
 TEST_F(ShelfItemsTest, TheEditorShelvesCheckWhatTheyAreFilledWith) {
-  TestSupport::LogCapture log;
+  TestSupport::LogCapture logged;
   Editor::DragShelf& drag = MakeShelf<Editor::DragShelf>([](Editor::DragShelf&) {});
   drag.SetBaseContents(Named(2), "");
   EXPECT_EQ(drag.GetBaseContents().size(), 2u);
-  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.Editor.DragShelf: The content list you tried to provide "
+  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Editor.DragShelf: The content list you tried to provide "
                            "wasn't of the typeTambleEngine.GraphicalInterface.Shelf+ResourceContent, this is not "
                            "allowed here.",
                            Debug::LogType::Error));
-  const std::size_t errors = log.Count(Debug::LogType::Error);
+  const std::size_t errors = logged.Count(Debug::LogType::Error);
   drag.SetResources({Res("Rock")}, "");
-  EXPECT_EQ(log.Count(Debug::LogType::Error), errors);
+  EXPECT_EQ(logged.Count(Debug::LogType::Error), errors);
 }
 
 TEST_F(ShelfItemsTest, TheGroupShelfRefusesAPlainFill) {
-  TestSupport::LogCapture log;
+  TestSupport::LogCapture logged;
   Editor::GroupShelf& group = MakeShelf<Editor::GroupShelf>([](Editor::GroupShelf&) {});
   group.SetBaseContents(Named(2), "");
   EXPECT_TRUE(group.GetBaseContents().empty());
-  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.Editor.GroupShelf: This method shouldn't ever be called on "
+  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Editor.GroupShelf: This method shouldn't ever be called on "
                            "this shelf.",
                            Debug::LogType::Error));
 }
 
 TEST_F(ShelfItemsTest, TheVariableShelfFillsAfterItsWarning) {
-  TestSupport::LogCapture log;
+  TestSupport::LogCapture logged;
   ScriptVariableShelf& variables = MakeShelf<ScriptVariableShelf>([](ScriptVariableShelf&) {});
   variables.SetBaseContents(Named(1), "");
   EXPECT_EQ(variables.GetBaseContents().size(), 1u);
-  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.ScriptVariableShelf: You tried assigning a none "
+  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.ScriptVariableShelf: You tried assigning a none "
                            "scriptvariable content, please assign that instead.",
                            Debug::LogType::Error));
-  const std::size_t errors = log.Count(Debug::LogType::Error);
+  const std::size_t errors = logged.Count(Debug::LogType::Error);
   variables.SetBaseContents(std::vector<std::shared_ptr<ScriptVariableContent>>{
                                 std::make_shared<ScriptVariableContent>("speed")},
                             "");
-  EXPECT_EQ(log.Count(Debug::LogType::Error), errors);
+  EXPECT_EQ(logged.Count(Debug::LogType::Error), errors);
 }
 
 }  // namespace
