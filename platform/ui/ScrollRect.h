@@ -10,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/ListenerList.h"
 #include "platform/ui/Rect.h"
@@ -50,6 +51,13 @@ public:
   float ScrollSensitivity() const { return scrollSensitivity_; }
   void SetScrollSensitivity(float value) { scrollSensitivity_ = value; }
 
+  // The scrollbars' objects (none when the view has none); the view itself
+  // leaves them as they are.
+  Engine::SceneObject* HorizontalScrollbar() const { return horizontalScrollbar_.Get(); }
+  void SetHorizontalScrollbar(Engine::SceneObject* bar) { horizontalScrollbar_ = bar; }
+  Engine::SceneObject* VerticalScrollbar() const { return verticalScrollbar_.Get(); }
+  void SetVerticalScrollbar(Engine::SceneObject* bar) { verticalScrollbar_ = bar; }
+
   // Canvas units per second.
   Vector2 Velocity() const { return velocity_; }
   void SetVelocity(Vector2 velocity) { velocity_ = velocity; }
@@ -87,6 +95,8 @@ private:
 
   Engine::Handle<RectTransform> content_;
   Engine::Handle<RectTransform> viewport_;
+  Engine::Handle<Engine::SceneObject> horizontalScrollbar_;
+  Engine::Handle<Engine::SceneObject> verticalScrollbar_;
   bool horizontal_ = true;
   bool vertical_ = true;
   MovementType movementType_ = MovementType::Elastic;

@@ -56,7 +56,7 @@ protected:
   }
 
   static bool CardMarked(const std::shared_ptr<ContestItem>& item) {
-    return item->GetBaseInterface()->GetHighlightIndicate();
+    return item->GetButton()->GetHighlightIndicate();
   }
 
   std::vector<std::shared_ptr<ContestItem>> items;
@@ -94,7 +94,7 @@ TEST_F(ShelfSelectionScreenTest, AnAppearanceDueAfterTheDialogWentDoesNothing) {
 
 TEST_F(ShelfSelectionScreenTest, ConfirmPassesThePreselectedItemOrTheTappedOne) {
   ShelfSelectionScreen& untouched = Open(items[1]);
-  EXPECT_EQ(items[1]->GetBaseInterface()->GetSceneObject().Name(), "Summer_ShelfContent1");
+  EXPECT_EQ(items[1]->GetButton()->GetSceneObject().Name(), "Summer_ShelfContent1");
   EXPECT_TRUE(CardMarked(items[1]));
   EXPECT_FALSE(CardMarked(items[0]));
   Wait(0.32);
@@ -103,7 +103,7 @@ TEST_F(ShelfSelectionScreenTest, ConfirmPassesThePreselectedItemOrTheTappedOne) 
 
   answers.clear();
   ShelfSelectionScreen& tapped = Open(items[1]);
-  Press(*items[2]->GetBaseInterface());
+  Press(*items[2]->GetButton());
   EXPECT_TRUE(CardMarked(items[2]));
   EXPECT_FALSE(CardMarked(items[1]));
   EXPECT_TRUE(items[2]->Selected());

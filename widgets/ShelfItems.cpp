@@ -1,0 +1,227 @@
+#include "widgets/ShelfItems.h"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/Debug.h"
+#include "widgets/ShelfServices.h"
+#include "widgets/ShelfTemplates.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+UIEventListener* Shelf::SimpleContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
+                                                     CanvasEventCaller* caller,
+                                                     const ShelfContentAction& onFinishedInit) {
+  UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
+  if (ButtonInterface* card = CardAs<ButtonInterface>()) {
+    card->SetText(name);
+    if (visualTexture) card->SetTexture(visualTexture);
+  }
+  return listener;
+}
+
+Shelf::ResourceContent::ResourceContent(std::shared_ptr<const ResourceView> resourceView)
+    : BaseContent(resourceView->GetDisplayName()), resource(std::move(resourceView)) {}
+
+BaseInterface* Shelf::ResourceContent::CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller*) {
+  // Resource items always make the drag-resource card.
+  if (const std::optional<std::string> path = CardTemplate(CardKind::DRAGRESOURCE)) {
+    return dynamic_cast<BaseInterface*>(UIManager::GetInterfaceObject(*path, &shelfParent));
+  }
+  return &ShelfTemplates::BuildResourceCard(shelfParent, name, name);
+}
+
+UIEventListener* Shelf::ResourceContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
+                                                       CanvasEventCaller* caller,
+                                                       const ShelfContentAction& onFinishedInit) {
+  UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
+  auto* card = CardAs<ResourceInterface>();
+  if (!card) return listener;
+  if (auto picture = Visual()) card->SetTexture(std::move(picture));
+  SetGameObjectName(resource->GetName() + "_ResourceInterface");
+  card->SetBorderColor(ShelfServices::Current().GetTagColor(resource->GetTag()));
+  card->SetText(name);
+  if (const std::optional<float> value = resource->AssetValue()) card->SetAssetValue(*value);
+  SetLocked(isLocked);
+  SetLockedFeedback(lockedAction);
+  return listener;
+}
+
+void Shelf::ResourceContent::SetLocked(bool locked) {
+  isLocked = locked;
+  if (ButtonInterface* card = GetButton()) {
+    card->SetHighlightLocked(locked, true);
+    card->SetInteractable(!locked, true, true);
+  }
+}
+
+void Shelf::ResourceContent::SetLockedFeedback(Utility::ActionDelegate action) {
+  lockedAction = std::move(action);
+  if (ButtonInterface* card = GetButton()) card->SetInteractableFeedback(lockedAction);
+}
+
+BaseInterface* Shelf::CategoryContent::CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller*) {
+  if (overrideButtonPrefab || CardTemplate(CardKind::CATEGORYEDITOR)) return MakeCard(shelfParent, CardKind::CATEGORYEDITOR);
+  return &ShelfTemplates::BuildCategoryCard(shelfParent, name);
+}
+
+UIEventListener* Shelf::CategoryContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
+                                                       CanvasEventCaller* caller,
+                                                       const ShelfContentAction& onFinishedInit) {
+  UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
+  SetGameObjectName(name + "_CategoryInterface");
+  if (ButtonInterface* card = CardAs<ButtonInterface>()) {
+    card->SetText("");
+    std::shared_ptr<Platform::Render::Texture> picture;
+    if (!contentList.empty()) {
+      if (auto* first = dynamic_cast<ResourceContent*>(contentList.front().get())) picture = first->Visual();
+    }
+    card->SetTexture(std::move(picture));
+  }
+  return listener;
+}
+
+void Shelf::CategoryContent::SetHighlight(bool highlight) {
+  if (ButtonInterface* card = GetButton()) card->SetHightlightIndicate(highlight, true);
+}
+
+UIEventListener* Shelf::GroupContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
+                                                    CanvasEventCaller* caller,
+                                                    const ShelfContentAction& onFinishedInit) {
+  UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
+  SetGameObjectName(name + "_GroupInterface");
+  if (ButtonInterface* card = CardAs<ButtonInterface>()) {
+    card->SetText(name);
+    card->SetTexture(groupTexture);
+    card->SetBackgroundColor(groupColor);
+  }
+  return listener;
+}
+
+void Shelf::GroupContent::SetGroupID(int value) {
+  if (groupIDAssigned) {
+    Debug::LogError(std::string(className) + ": Group ID has already been assigned, and cannot be assigned again.");
+  } else if (value < 0) {
+    Debug::LogError(std::string(className) + ": Invalid group ID, it must be more than zero.");
+  }
+  groupID = value;
+  groupIDAssigned = true;
+}
+
+void ChunkInterface::Set(const Shelf::ContentList& contentList, CanvasEventCaller* caller,
+                         const std::string& chunkName) {
+  cards.clear();
+  Platform::Engine::SceneObject& holder = elementHolder ? *elementHolder : GetSceneObject();
+  for (std::size_t i = 0; i < contentList.size(); ++i) {
+    const std::shared_ptr<Shelf::BaseContent>& item = contentList[i];
+    item->InitInterface(GetSceneObject(), caller);
+    BaseInterface* card = item->GetBaseInterface();
+    if (!card) continue;
+    card->GetSceneObject().SetParent(&holder);
+    item->SetGameObjectName(chunkName + "_LevelInterface" + std::to_string(i));
+    cards.emplace_back(card);
+  }
+}
+
+Shelf::ChunkContent::ChunkContent(const ContentList& contents, std::optional<std::string> overrideInterface,
+                                  std::string chunkName)
+    : BaseContent(std::move(chunkName)) {
+  overrideButtonPrefab = std::move(overrideInterface);
+  std::copy_if(contents.begin(), contents.end(), std::back_inserter(contentList),
+               [](const std::shared_ptr<BaseContent>& item) { return item != nullptr; });
+}
+
+BaseInterface* Shelf::ChunkContent::CreateButton(Platform::Engine::SceneObject& shelfParent,
+                                                 CanvasEventCaller* caller) {
+  if (!overrideButtonPrefab) {
+    Debug::LogError(std::string(className) +
+                    ": Tried spawning this but it requires a custom interface prefab to be used, please assign one.");
+    return nullptr;
+  }
+  BaseInterface* card = MakeCard(shelfParent, CardKind::NONE);
+  auto* chunk = dynamic_cast<ChunkInterface*>(card);
+  if (!card) return nullptr;
+  if (!chunk) {
+    Debug::LogError(std::string(className) + ": The card of " + name + " is not a " + ChunkInterface::className +
+                    ", left unfilled.");
+    return card;
+  }
+  chunk->Set(contentList, caller, name);
+  SetGameObjectName(name, chunk);
+  return card;
+}
+
+UIEventListener* Shelf::ChunkContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
+                                                    CanvasEventCaller* caller,
+                                                    const ShelfContentAction& onFinishedInit) {
+  BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
+  BaseInterface* card = GetBaseInterface();
+  if (!card) return nullptr;
+  UIEventListener& listener = caller ? UIEventListener::AssignUIEventListener(card->GetSceneObject(), *caller)
+                                     : UIEventListener::AssignUIEventListener(card->GetSceneObject());
+  return &listener;
+}
+
+void Shelf::ChunkContent::InitActions() {
+  for (const std::shared_ptr<BaseContent>& item : contentList) {
+    item->SetActions(pointerUpAction, pointerDownAction, beginDragHorAction, onDragHorAction, endDragHorAction);
+  }
+}
+
+void Shelf::ChunkContent::UpdateButton() {
+  for (const std::shared_ptr<BaseContent>& item : contentList) item->UpdateButton();
+}
+
+void ColorSampleLayerInterface::Set(const std::string& layerName, const std::vector<Utility::ColorSample>& samples) {
+  SetText(layerName);
+  colorSampleList = samples;
+}
+
+void ColorSampleLayerInterface::RemoveSample(const Utility::ColorSample& sample) {
+  const auto same = [&sample](const Utility::ColorSample& other) {
+    return other.coordinate.x == sample.coordinate.x && other.coordinate.y == sample.coordinate.y;
+  };
+  const auto found = std::find_if(colorSampleList.begin(), colorSampleList.end(), same);
+  if (found != colorSampleList.end()) colorSampleList.erase(found);
+}
+
+BaseInterface* Shelf::ColorSamplingLayerContent::CreateButton(Platform::Engine::SceneObject& shelfParent,
+                                                              CanvasEventCaller*) {
+  return MakeCard(shelfParent, CardKind::COLORSAMPLELAYER);
+}
+
+UIEventListener* Shelf::ColorSamplingLayerContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
+                                                                 CanvasEventCaller* caller,
+                                                                 const ShelfContentAction& onFinishedInit) {
+  UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
+  if (auto* card = CardAs<ColorSampleLayerInterface>()) {
+    card->Set(name, colorSampleList);
+    card->ToggleVisibilityWithEffect(true, 0.3f, {}, true, nullptr);
+  }
+  return listener;
+}
+
+void Shelf::ColorSamplingLayerContent::UpdateButton() {
+  if (auto* card = dynamic_cast<ColorSampleLayerInterface*>(GetBaseInterface())) card->UpdateSampleElements();
+}
+
+void Shelf::ColorSamplingLayerContent::AddSample(const Utility::ColorSample& sample) {
+  if (auto* card = dynamic_cast<ColorSampleLayerInterface*>(GetBaseInterface())) card->AddSample(sample);
+}
+
+void Shelf::ColorSamplingLayerContent::RemoveSample(const Utility::ColorSample& sample) {
+  if (auto* card = dynamic_cast<ColorSampleLayerInterface*>(GetBaseInterface())) card->RemoveSample(sample);
+}
+
+const std::vector<Utility::ColorSample>& Shelf::ColorSamplingLayerContent::GetColorSampleList() const {
+  if (auto* card = dynamic_cast<ColorSampleLayerInterface*>(GetBaseInterface())) return card->colorSampleList;
+  return colorSampleList;
+}
+
+std::vector<Platform::UI::Vector2> Shelf::ColorSamplingLayerContent::Get() const {
+  std::vector<Platform::UI::Vector2> coordinates;
+  for (const Utility::ColorSample& sample : colorSampleList) coordinates.push_back(sample.coordinate);
+  return coordinates;
+}
+
+}  // namespace TambleEngine::GraphicalInterface

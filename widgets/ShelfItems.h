@@ -1,0 +1,182 @@
+// The shelf items of the level editor and the structural items: resources
+// (read through a small view, since the level model lies above this layer),
+// groups of categories, categories of items, chunks of items shown in one
+// card and colour-sampling layers. Main thread only.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/Texture.h"
+#include "platform/ui/Color.h"
+#include "shell/widget_bases/BaseInterface.h"
+#include "shell/utility/UtilityColorSample.h"
+#include "widgets/Shelf.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+// What the shelves read of a resource.
+class Shelf::ResourceView {
+public:
+  virtual ~ResourceView() = default;
+  virtual const std::string& GetName() const = 0;
+  virtual const std::string& GetDisplayName() const = 0;
+  virtual std::int32_t GetTag() const = 0;
+  virtual int SortPrioIndex() const = 0;
+  // The resource's picture (an edit-time drawing's or blueprint's), if any.
+  virtual std::shared_ptr<Platform::Render::Texture> Visual() const { return nullptr; }
+  // The points cost of an edit-time blueprint's scene object; none otherwise.
+  virtual std::optional<float> AssetValue() const { return std::nullopt; }
+};
+
+class Shelf::SimpleContent : public Shelf::BaseContent {
+public:
+  SimpleContent(std::string contentName, std::shared_ptr<Platform::Render::Texture> texture)
+      : BaseContent(std::move(contentName)), visualTexture(std::move(texture)) {}
+  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
+                                 const ShelfContentAction& onFinishedInit = {}) override;
+  const std::shared_ptr<Platform::Render::Texture>& VisualTexture() const { return visualTexture; }
+
+private:
+  std::shared_ptr<Platform::Render::Texture> visualTexture;
+};
+
+class Shelf::ResourceContent : public Shelf::BaseContent {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+ResourceContent";
+  explicit ResourceContent(std::shared_ptr<const ResourceView> resourceView);
+  std::string ClassName() const override { return className; }
+
+  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
+                                 const ShelfContentAction& onFinishedInit = {}) override;
+  void SetLocked(bool locked);
+  void SetLockedFeedback(Utility::ActionDelegate action);
+  bool IsLocked() const { return isLocked; }
+  const ResourceView& Resource() const { return *resource; }
+  const std::shared_ptr<const ResourceView>& ResourcePointer() const { return resource; }
+  std::shared_ptr<Platform::Render::Texture> Visual() const { return resource->Visual(); }
+
+protected:
+  BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
+
+private:
+  std::shared_ptr<const ResourceView> resource;
+  bool isLocked = false;
+  Utility::ActionDelegate lockedAction;
+};
+
+class Shelf::CategoryContent : public Shelf::BaseContent {
+public:
+  CategoryContent(std::string shelfName, ContentList contents)
+      : BaseContent(std::move(shelfName)), contentList(std::move(contents)) {}
+  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
+                                 const ShelfContentAction& onFinishedInit = {}) override;
+  void SetHighlight(bool highlight);
+
+  ContentList contentList;
+
+protected:
+  BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
+};
+
+class Shelf::GroupContent : public Shelf::BaseContent {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+GroupContent";
+  static constexpr int InvalidGroupID = INT_MIN;
+
+  GroupContent(std::string shelfName, std::vector<std::shared_ptr<CategoryContent>> categories)
+      : BaseContent(std::move(shelfName)), categoryList(std::move(categories)) {}
+  std::string ClassName() const override { return className; }
+  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
+                                 const ShelfContentAction& onFinishedInit = {}) override;
+
+  int GroupID() const { return groupID; }
+  // Assigned once; a second or a negative id is logged and stored all the same.
+  void SetGroupID(int value);
+
+  std::vector<std::shared_ptr<CategoryContent>> categoryList;
+  Platform::UI::Color groupColor = Platform::UI::Color::White();
+  std::shared_ptr<Platform::Render::Texture> groupTexture;
+  ShelfContentAction onOpeningGroup;
+
+private:
+  int groupID = InvalidGroupID;
+  bool groupIDAssigned = false;
+};
+
+// The card that shows the items of a chunk inside it.
+class ChunkInterface : public BaseInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.ChunkInterface";
+  std::string ClassName() const override { return className; }
+  // Makes every item's card inside the chunk card.
+  virtual void Set(const Shelf::ContentList& contentList, CanvasEventCaller* caller, const std::string& chunkName);
+  const std::vector<Platform::Engine::Handle<BaseInterface>>& Cards() const { return cards; }
+
+  // --- Authored data ---
+  Platform::Engine::Handle<Platform::Engine::SceneObject> elementHolder;
+
+private:
+  std::vector<Platform::Engine::Handle<BaseInterface>> cards;
+};
+
+class Shelf::ChunkContent : public Shelf::BaseContent {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+ChunkContent";
+  // Empty entries are left out.
+  ChunkContent(const ContentList& contents, std::optional<std::string> overrideInterface, std::string chunkName);
+  std::string ClassName() const override { return className; }
+  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
+                                 const ShelfContentAction& onFinishedInit = {}) override;
+  void InitActions() override;
+  void UpdateButton() override;
+
+  ContentList contentList;
+
+protected:
+  BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
+};
+
+// The layer card of colour sampling.
+class ColorSampleLayerInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.ColorSampleLayerInterface";
+  std::string ClassName() const override { return className; }
+  virtual void Set(const std::string& layerName, const std::vector<Utility::ColorSample>& samples);
+  virtual void AddSample(const Utility::ColorSample& sample) { colorSampleList.push_back(sample); }
+  virtual void RemoveSample(const Utility::ColorSample& sample);
+  virtual void UpdateSampleElements() {}
+  std::vector<Utility::ColorSample> colorSampleList;
+};
+
+class Shelf::ColorSamplingLayerContent : public Shelf::BaseContent {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+ColorSamplingLayerContent";
+  ColorSamplingLayerContent(std::string layerName, int index, std::vector<Utility::ColorSample> samples)
+      : BaseContent(std::move(layerName)), layerIndex(index), colorSampleList(std::move(samples)) {}
+  std::string ClassName() const override { return className; }
+  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
+                                 const ShelfContentAction& onFinishedInit = {}) override;
+  void UpdateButton() override;
+  // These need the card; without one they do nothing and the item's own
+  // list is given.
+  void AddSample(const Utility::ColorSample& sample);
+  void RemoveSample(const Utility::ColorSample& sample);
+  const std::vector<Utility::ColorSample>& GetColorSampleList() const;
+  // The samples' coordinates, in order.
+  std::vector<Platform::UI::Vector2> Get() const;
+
+  int layerIndex = INT_MIN;
+
+protected:
+  BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
+
+private:
+  std::vector<Utility::ColorSample> colorSampleList;
+};
+
+}  // namespace TambleEngine::GraphicalInterface

@@ -1,0 +1,47 @@
+// What the shelves need of the editor, the lock table and the speech
+// bubbles: the editor's colour for a resource's tag, the locked assets
+// with the text shown about each lock, the bubble that a locked card
+// speaks through and the blueprints of the project being edited. The upper layers install their own; until
+// then nothing is locked, every border is white and no bubble is shown.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/Texture.h"
+#include "platform/ui/Color.h"
+#include "widgets/Shelf.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+class ShelfServices {
+public:
+  enum class BubblePosition { BottomLeft = 0, BottomRight = 1, TopLeft = 2, TopRight = 3 };
+  enum class BubbleType { DEFAULT = 0, RESOURCE = 1 };
+
+  virtual ~ShelfServices() = default;
+
+  // EditorManager::GetTagColor.
+  virtual Platform::UI::Color GetTagColor(std::int32_t tag) const = 0;
+  // LockedAssetManager::IsLocked.
+  virtual bool IsLocked(const std::string& assetName) const = 0;
+  // The lock's Information text; none when the asset is not locked.
+  virtual std::optional<std::string> GetLockedInformation(const std::string& assetName) const = 0;
+  // TextBubbleInterface::DisplayDialog with one text, spoken by the
+  // dialogue character of that key.
+  virtual void DisplayDialog(const std::string& text, const std::string& characterKey, BubblePosition position,
+                             std::shared_ptr<Platform::Render::Texture> picture, BubbleType type) = 0;
+  // The edited project's blueprints whose selection type is set and lies
+  // within the given one, in the project's order.
+  virtual std::vector<std::shared_ptr<const Shelf::ResourceView>> EditingProjectBlueprints(
+      std::int32_t selectionType) const = 0;
+
+  static ShelfServices& Current();
+  // None puts the default back.
+  static void Install(std::unique_ptr<ShelfServices> services);
+};
+
+}  // namespace TambleEngine::GraphicalInterface

@@ -1,0 +1,89 @@
+#include "widgets/ShelfTemplates.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/RectTransform.h"
+#include "widgets/DialogTemplates.h"
+#include "widgets/SmallWidgetTemplates.h"
+
+namespace TambleEngine::GraphicalInterface::ShelfTemplates {
+namespace {
+
+namespace UI = Platform::UI;
+using Platform::Engine::SceneObject;
+
+// A rim just outside the card, hidden until a mark switches it on; put
+// behind the card's face.
+UI::RectTransform& Rim(SceneObject& card, const char* name, UI::Color color, float margin) {
+  UI::Image& rim = UI::Controls::CreatePanel(card, name, color);
+  rim.SetRaycastTarget(false);
+  UI::RectTransform& rect = UI::RectTransform::Of(rim.GetSceneObject());
+  rect.Stretch({-margin, -margin}, {-margin, -margin});
+  rim.GetSceneObject().SetAsFirstSibling();
+  rim.GetSceneObject().SetActive(false);
+  return rect;
+}
+
+// A shade over the whole card with a small lock in its middle: a body and
+// a shackle drawn as two panels.
+UI::RectTransform& LockShade(SceneObject& card) {
+  UI::Image& shade = UI::Controls::CreatePanel(card, "Locked", UI::Color{0.1f, 0.1f, 0.12f, 0.55f});
+  shade.SetRaycastTarget(false);
+  UI::RectTransform& rect = UI::RectTransform::Of(shade.GetSceneObject());
+  rect.Stretch();
+  UI::Image& shackle = UI::Controls::CreatePanel(shade.GetSceneObject(), "Shackle", UI::Palette::PaperShade);
+  shackle.SetRaycastTarget(false);
+  UI::RectTransform::Of(shackle.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 18}, {30, 34});
+  UI::Image& hole = UI::Controls::CreatePanel(shackle.GetSceneObject(), "Hole", UI::Color{0.1f, 0.1f, 0.12f, 1.0f});
+  hole.SetRaycastTarget(false);
+  UI::RectTransform::Of(hole.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {16, 26});
+  UI::Image& body = UI::Controls::CreatePanel(shade.GetSceneObject(), "Body", UI::Palette::Paper);
+  body.SetRaycastTarget(false);
+  UI::RectTransform::Of(body.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8}, {48, 38});
+  shade.GetSceneObject().SetActive(false);
+  return rect;
+}
+
+// A picture filling the given well, shown by the button's texture.
+void Picture(ButtonInterface& card, SceneObject& well, float margin) {
+  UI::RawImage& picture = UI::Controls::CreateRawImage(well, "Display");
+  picture.SetRaycastTarget(false);
+  picture.SetColor(UI::Color::Clear());
+  UI::RectTransform::Of(picture.GetSceneObject()).Stretch({margin, margin}, {margin, margin});
+  card.displayRawImage = &picture;
+}
+
+}  // namespace
+
+ButtonInterface& BuildStandardCard(SceneObject& parent, std::string name, std::string text) {
+  return DialogTemplates::BuildButton(parent, std::move(name), std::move(text), UI::Palette::Accent);
+}
+
+ResourceInterface& BuildResourceCard(SceneObject& parent, std::string name, std::string title) {
+  ResourceInterface& card = SmallWidgetTemplates::BuildResourceCard(parent, std::move(name), std::move(title));
+  SceneObject& object = card.GetSceneObject();
+  // The border takes the editor's colour of the resource's tag.
+  UI::RectTransform& border = Rim(object, "Border", UI::Color::White(), 3.0f);
+  border.GetSceneObject().SetActive(true);
+  card.panelBorder = &border.GetSceneObject();
+  UI::RectTransform& rim = Rim(object, "Highlight", UI::Palette::AccentDark, 8.0f);
+  if (SceneObject* well = object.FindChild("Face/Picture")) Picture(card, *well, 6.0f);
+  UI::RectTransform& locked = LockShade(object);
+  card.HighlightArray() = std::vector<InteractableInterface::RectHandle>{InteractableInterface::RectHandle(&rim)};
+  card.LockedArray() = std::vector<InteractableInterface::RectHandle>{InteractableInterface::RectHandle(&locked)};
+  return card;
+}
+
+ButtonInterface& BuildCategoryCard(SceneObject& parent, std::string name) {
+  ButtonInterface& card = DialogTemplates::BuildButton(parent, std::move(name), "", UI::Palette::PaperShade);
+  UI::RectTransform::Of(card.GetSceneObject()).SetSizeDelta({140.0f, 140.0f});
+  if (SceneObject* face = card.GetSceneObject().FindChild("Face")) Picture(card, *face, 12.0f);
+  return card;
+}
+
+}  // namespace TambleEngine::GraphicalInterface::ShelfTemplates
