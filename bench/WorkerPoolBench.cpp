@@ -5,8 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <span>
 #include <thread>
+#include <vector>
+
+#include "foundation/Futex.h"
 
 using TambleEngine::Utility::WorkerPool;
 
@@ -46,6 +52,46 @@ void ReleaseSleeping(benchmark::State& state) {
   pool.Join(5);
 }
 
+// The reference for releasing sleepers: as many threads asleep on one futex
+// word, woken by a single wake-all. `wait` false measures the waking thread
+// alone; true also waits until every thread has woken.
+template <bool wait>
+void FutexWakeAll(benchmark::State& state) {
+  using TambleEngine::Utility::Futex;
+  const int count = static_cast<int>(state.range(0));
+  std::atomic<std::uint32_t> word{0};
+  std::atomic<int> awake{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < count; ++i) {
+    threads.emplace_back([&] {
+      std::uint32_t seen = 0;
+      while (!stop.load()) {
+        while (word.load() == seen) Futex::Wait(word, seen);
+        seen = word.load();
+        awake.fetch_add(1);
+      }
+    });
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (awake.load() % count != 0) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int target = awake.load() + count;
+    state.ResumeTiming();
+    word.fetch_add(1);
+    Futex::WakeAll(word);
+    if (wait) {
+      while (awake.load() < target) std::this_thread::yield();
+    }
+  }
+  while (awake.load() % count != 0) std::this_thread::yield();
+  stop.store(true);
+  word.fetch_add(1);
+  Futex::WakeAll(word);
+  for (std::thread& thread : threads) thread.join();
+}
+
 int CoresMinusOne() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1); }
 
 }  // namespace
@@ -54,6 +100,11 @@ BENCHMARK(ReleaseAndWait)->Arg(14)->Arg(CoresMinusOne())->UseRealTime()->Unit(be
 BENCHMARK(ReleaseSleeping<true>)->Name("ReleaseSleepingAndWait")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
     ->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReleaseSleeping<false>)->Name("ReleaseSleepingOnly")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
+    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(FutexWakeAll<true>)->Name("FutexWakeAllAndWait")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
+    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FutexWakeAll<false>)->Name("FutexWakeAllOnly")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
     ->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

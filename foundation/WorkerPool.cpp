@@ -21,9 +21,19 @@ struct WorkerPool::Signals {
   // wakes the waiter, so a waiter is woken once per cycle, not per worker.
   std::atomic<int> notDone{0};
 
+  // What idle workers sleep on, the same way: `released` is bumped after
+  // workers were released, and one wake-all reaches every sleeper.
+  std::atomic<std::uint32_t> released{0};
+  std::atomic<std::uint32_t> releaseSleepers{0};
+
   void NotifyFinished() {
     finished.fetch_add(1);
     if (finishedSleepers.load() > 0) Futex::WakeAll(finished);
+  }
+  // After the released workers' `wait` words were cleared.
+  void NotifyReleased() {
+    released.fetch_add(1);
+    if (releaseSleepers.load() > 0) Futex::WakeAll(released);
   }
 };
 
@@ -123,27 +133,13 @@ void WorkerPool::Worker::SetOperation(Operation work) {
   if (done.exchange(false)) signals->notDone.fetch_add(1);
 }
 
+// Other sleepers wake too and go back to sleep; a lone release is rare.
 void WorkerPool::Worker::Run() {
   Release();
-  Wake();
+  signals->NotifyReleased();
 }
 
 void WorkerPool::Worker::Release() { wait.store(0); }
-
-// Pairs with the sleeper's store of `sleeping` before its last look at
-// `wait`: either the sleeper sees the release, or this sees the sleeper.
-void WorkerPool::Worker::Wake() {
-  if (sleeping.load()) Futex::Wake(wait, 1);
-}
-
-// Children released in the same cycle were released before this worker
-// (the pool releases the tree from its leaves up), so their `wait` is
-// already clear when this one sees its own release.
-void WorkerPool::Worker::WakeReleasedChildren() {
-  for (const auto& child : children) {
-    if (child && child->wait.load() == 0) child->Wake();
-  }
-}
 
 void WorkerPool::Worker::SetPriority(ThreadPriority priority) { ThreadPriorities::Set(nativeId.load(), priority); }
 
@@ -183,16 +179,19 @@ void WorkerPool::Worker::AwaitRelease() {
   const auto released = [this] { return wait.load() == 0 || !running.load(); };
   const auto idleSince = SteadyClock::now();
   if (!SpinFor(spinBeforeSleep, released)) {
+    // The sleeper announces itself before it reads the word and its release;
+    // a releaser clears `wait` and bumps the word before it reads the count,
+    // so one of them always sees the other.
     while (!released()) {
-      sleeping.store(true);
-      if (!released()) Futex::Wait(wait, 1);
-      sleeping.store(false);
+      signals->releaseSleepers.fetch_add(1);
+      const std::uint32_t seen = signals->released.load();
+      if (!released()) Futex::Wait(signals->released, seen);
+      signals->releaseSleepers.fetch_sub(1);
     }
   }
   const auto idle = SteadyClock::now() - idleSince;
   spinBeforeSleep = idle < backToBack ? std::clamp<SteadyClock::duration>(2 * idle, minWorkerSpin, maxWorkerSpin)
                                       : SteadyClock::duration::zero();
-  if (running.load()) WakeReleasedChildren();
 }
 
 // --- Pool -------------------------------------------------------------------
@@ -202,13 +201,6 @@ WorkerPool::WorkerPool(int workerCount, int argumentCapacity) : signals(std::mak
   const int count = workerCount > 0 ? workerCount : 0;
   workers.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) workers.push_back(std::make_shared<Worker>(signals, argumentCapacity));
-  // The wake tree is fixed before any thread runs: worker i wakes 2i+1 and 2i+2.
-  for (std::size_t i = 0; i < workers.size(); ++i) {
-    for (std::size_t c = 0; c < 2; ++c) {
-      const std::size_t child = 2 * i + 1 + c;
-      if (child < workers.size()) workers[i]->children[c] = workers[child];
-    }
-  }
   for (const auto& worker : workers) Worker::Start(worker);
   Wait(5);
 }
@@ -231,9 +223,8 @@ WorkerPool::Worker* WorkerPool::FindWorkerByThreadID(std::thread::id threadId) c
 
 void WorkerPool::RunOperation() {
   if (workers.empty()) return;
-  // Leaves first: a worker that sees its own release sees its children's.
-  for (auto it = workers.rbegin(); it != workers.rend(); ++it) (*it)->Release();
-  workers.front()->Wake();
+  for (const auto& worker : workers) worker->Release();
+  signals->NotifyReleased();
 }
 
 bool WorkerPool::Done() const {
@@ -262,8 +253,8 @@ void WorkerPool::StopAll() {
   for (const auto& worker : workers) {
     worker->Stop();
     worker->Release();
-    Futex::Wake(worker->wait, 1);
   }
+  signals->NotifyReleased();
 }
 
 bool WorkerPool::JoinAll(float timeoutSeconds) {

@@ -5,14 +5,14 @@
 // Per cycle the owner fills each worker's argument slots and operation,
 // releases all workers (RunOperation) and later waits for every one of them
 // (Wait). Idle workers and the waiting thread sleep on futexes, so neither a
-// release nor the end of a cycle costs more than a wake-up: each idle worker
-// sleeps on a word of its own, and the workers form a tree in which the
-// owner wakes the first and every woken worker wakes its two children.
+// release nor the end of a cycle costs more than a wake-up: idle workers
+// sleep together on one word of the pool, and a release of the whole pool
+// is a single wake-all of it (none when nobody sleeps), so no worker waits
+// for another to pass the wake on.
 #pragma once
 
 #include "foundation/ThreadPriority.h"
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -100,21 +100,13 @@ private:
   void Loop();
   void AwaitRelease();
   void Release();
-  // Wakes the thread when it sleeps.
-  void Wake();
-  // Passes a release on to the children released with this worker.
-  void WakeReleasedChildren();
 
   std::vector<void*> args;
   Operation operation;
   std::atomic<bool> running{true};
   std::atomic<bool> done{false};
-  // 1 while idle; cleared by a release. The futex word the idle thread
-  // sleeps on.
+  // 1 while idle; cleared by a release.
   std::atomic<std::uint32_t> wait{1};
-  // Set while the thread is (about to be) asleep on `wait`, so that a
-  // release skips the wake-up call when it is not.
-  std::atomic<bool> sleeping{false};
   std::atomic<bool> exited{false};
   std::atomic<pid_t> nativeId{0};
   // Written by the thread before `exited` is set, read only after.
@@ -122,9 +114,6 @@ private:
   std::thread thread;
   std::thread::id id;
   std::shared_ptr<Signals> signals;
-  // Its two children in the pool's wake tree; held so that they outlive
-  // every wake this worker passes on.
-  std::array<std::shared_ptr<Worker>, 2> children;
   // How long the thread spins for its next release; only it touches this.
   std::chrono::steady_clock::duration spinBeforeSleep{};
 };

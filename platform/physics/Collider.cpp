@@ -182,6 +182,22 @@ ContactListener* Collider::GetContactListener() const { return m_state->listener
 void* Collider::UserData() const { return m_state->userData; }
 void Collider::SetUserData(void* data) { m_state->userData = data; }
 
+std::size_t Collider::Touching(std::vector<Collider*>& results) const {
+  results.clear();
+  const ColliderState& s = *m_state;
+  if (s.body == nullptr || s.body->body == nullptr) return 0;
+  for (const b2ContactEdge* edge = s.body->body->GetContactList(); edge != nullptr; edge = edge->next) {
+    const b2Contact& contact = *edge->contact;
+    if (!contact.IsTouching() || !contact.IsEnabled()) continue;
+    const ColliderState& a = Internal::OfFixture(contact.GetFixtureA());
+    const ColliderState& b = Internal::OfFixture(contact.GetFixtureB());
+    const ColliderState* other = &a == &s ? &b : &b == &s ? &a : nullptr;
+    if (other == nullptr || other->destroyed) continue;
+    if (std::find(results.begin(), results.end(), other->self) == results.end()) results.push_back(other->self);
+  }
+  return results.size();
+}
+
 void Collider::Rebuild() {
   ColliderState& s = *m_state;
   s.DestroyFixtures();

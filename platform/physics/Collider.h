@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/physics/Query.h"
 #include "platform/physics/Vec2.h"
@@ -100,6 +101,11 @@ public:
 
   void* UserData() const;
   void SetUserData(void* data);
+
+  // Clears `results` and fills it with the colliders of other bodies that
+  // touch this one after the last step (contacts that were kept off, such as
+  // a one-way platform let through, are left out), each once.
+  std::size_t Touching(std::vector<Collider*>& results) const;
 
 protected:
   Collider(Key, Body& body, ColliderKind kind);

@@ -36,6 +36,17 @@ LocalTransform Relative(const Engine::Transform* collider, const Engine::Transfo
 
 }  // namespace
 
+std::size_t Collider2D::GetContacts(std::vector<Collider2D*>& results) const {
+  results.clear();
+  const Collider* live = Live();
+  if (live == nullptr) return 0;
+  live->Touching(touching_);
+  for (const Collider* other : touching_) {
+    if (Collider2D* component = Of(*other)) results.push_back(component);
+  }
+  return results.size();
+}
+
 Collider2D::~Collider2D() {
   if (Rigidbody2D::SimulationWorldAlive()) Detach();
 }

@@ -47,6 +47,10 @@ public:
 
   void Refresh();
 
+  // Clears `results` and fills it with the collider components that touch
+  // this one after the last step (Collider::Touching), each once.
+  std::size_t GetContacts(std::vector<Collider2D*>& results) const;
+
   // Listeners hear this collider's reports; each is added once.
   void AddContactListener(ContactListener* listener);
   void RemoveContactListener(ContactListener* listener);
@@ -87,6 +91,7 @@ private:
   Engine::Handle<Rigidbody2D> rigidbody_;
   Collider* attached_ = nullptr;
   std::vector<ContactListener*> listeners_;
+  mutable std::vector<Collider*> touching_;  // scratch of GetContacts
   bool trigger_ = false;
   bool usedByEffector_ = false;
 };
