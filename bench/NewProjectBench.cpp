@@ -29,10 +29,9 @@ using ProjectPtr = ProjectHandler::ProjectPtr;
 using Clock = std::chrono::steady_clock;
 
 // Runs the frame loop until the callback has run; the frames it took.
-int RunUntil(const bool &finished) {
+int RunUntil(const bool& finished) {
   int frames = 1;
-  for (; !finished && frames < 100000; ++frames)
-    Platform::Engine::FrameDriver::RunFrame(1.0 / 60.0);
+  for (; !finished && frames < 100000; ++frames) Platform::Engine::FrameDriver::RunFrame(1.0 / 60.0);
   return frames;
 }
 
@@ -42,22 +41,18 @@ double SecondsPerStandardLoad(int rounds) {
     const auto start = Clock::now();
     std::string jsonText;
     std::unique_ptr<BinaryCollectionStream> collection;
-    TambleEngine::Utility::Engine::GetStandardAssetData(
-        ProjectHandler::standardAssetsIdentifier, jsonText, collection);
+    TambleEngine::Utility::Engine::GetStandardAssetData(ProjectHandler::standardAssetsIdentifier, jsonText, collection);
     auto project = std::make_shared<Edit::Project>(false);
     bool finished = false;
     ProjectPtr loaded;
-    ProjectHandler::LoadProject(
-        project, ProjectHandler::standardAssetsIdentifier,
-        Play::LevelDocument::Parse(jsonText), std::move(collection), false,
-        false, [&](ProjectPtr done) {
-          finished = true;
-          loaded = std::move(done);
-        });
+    ProjectHandler::LoadProject(project, ProjectHandler::standardAssetsIdentifier, Play::LevelDocument::Parse(jsonText),
+                                std::move(collection), false, false, [&](ProjectPtr done) {
+                                  finished = true;
+                                  loaded = std::move(done);
+                                });
     RunUntil(finished);
     total += std::chrono::duration<double>(Clock::now() - start).count();
-    if (loaded)
-      loaded->Destroy(false);
+    if (loaded) loaded->Destroy(false);
   }
   return total / rounds;
 }
@@ -75,35 +70,31 @@ public:
     ProjectHandler::ForgetLocalListForTests();
     std::filesystem::remove_all(data);
   }
-  Engine(const Engine &) = delete;
-  Engine &operator=(const Engine &) = delete;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
 
 private:
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / "tamble-new-project-bench";
+  std::filesystem::path data = std::filesystem::temp_directory_path() / "tamble-new-project-bench";
   TestSupport::FakeFactories factories;
 };
 
-void BM_NewAdvancedProject(benchmark::State &state) {
+void BM_NewAdvancedProject(benchmark::State& state) {
   Engine engine;
   // Listed once, so that each round measures the merge and the default
   // objects rather than a metadata write.
-  ProjectHandler::MetaDataPtr record =
-      ProjectHandler::UserOwned::NewProjectMetaData();
+  ProjectHandler::MetaDataPtr record = ProjectHandler::UserOwned::NewProjectMetaData();
   double making = 0;
   int frames = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     ProjectPtr project;
     bool finished = false;
-    ProjectHandler::UserOwned::NewProject(project, record,
-                                          Play::ProjectType::ADVANCED,
+    ProjectHandler::UserOwned::NewProject(project, record, Play::ProjectType::ADVANCED,
                                           [&](ProjectPtr) { finished = true; });
     frames += RunUntil(finished);
     making += std::chrono::duration<double>(Clock::now() - start).count();
     state.PauseTiming();
-    if (project && !project->IsDestroyed())
-      project->Destroy(false);
+    if (project && !project->IsDestroyed()) project->Destroy(false);
     state.ResumeTiming();
   }
   const double made = making / static_cast<double>(state.iterations());
@@ -111,12 +102,11 @@ void BM_NewAdvancedProject(benchmark::State &state) {
   state.counters["new_project_s"] = made;
   state.counters["standard_load_s"] = standard;
   state.counters["new_to_standard_load"] = made / standard;
-  state.counters["frames"] =
-      static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_NewAdvancedProject)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

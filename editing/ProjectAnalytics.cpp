@@ -16,13 +16,13 @@ namespace {
 using TAG = Play::TagItem::TAG;
 
 struct Category {
-  const char *key;
+  const char* key;
   std::vector<TAG> tags;
   int standard = 0;
   int user = 0;
 };
 
-} // namespace
+}  // namespace
 
 void Project::PostAnalytics(bool publish) {
   // Counted in this order; sent environment first.
@@ -32,19 +32,17 @@ void Project::PostAnalytics(bool publish) {
       {"trap", {TAG::Trap}},
       {"objective", {TAG::Objective}},
   }};
-  for (Category &category : categories) {
-    for (Blueprint *blueprint : GetResourcesByTag<Blueprint>(category.tags)) {
+  for (Category& category : categories) {
+    for (Blueprint* blueprint : GetResourcesByTag<Blueprint>(category.tags)) {
       const int placed = GetInstanceCount(*blueprint);
-      if (placed < 1)
-        continue;
-      (blueprint->GetName().starts_with("Standard") ? category.standard
-                                                    : category.user) += placed;
+      if (placed < 1) continue;
+      (blueprint->GetName().starts_with("Standard") ? category.standard : category.user) += placed;
     }
   }
-  const Category &creature = categories[0];
-  const Category &environment = categories[1];
-  const Category &trap = categories[2];
-  const Category &objective = categories[3];
+  const Category& creature = categories[0];
+  const Category& environment = categories[1];
+  const Category& trap = categories[2];
+  const Category& objective = categories[3];
 
   std::string referenceName;
   std::string name;
@@ -75,4 +73,4 @@ void Project::PostAnalytics(bool publish) {
   OnlineServices::Current().CustomEvent("create_end", data);
 }
 
-} // namespace TambleEngine::Edit
+}  // namespace TambleEngine::Edit

@@ -30,8 +30,8 @@ namespace TambleEngine {
 namespace Edit {
 class Project;
 class Scene;
-} // namespace Edit
-} // namespace TambleEngine
+}  // namespace Edit
+}  // namespace TambleEngine
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
@@ -42,19 +42,18 @@ public:
   using FinishedCallback = std::function<void(ProjectPtr)>;
   using PathType = ProjectFileManager::PathType;
 
-  static constexpr const char *className =
-      "TambleEngine.GraphicalInterface.Editor.ProjectHandler";
-  static constexpr const char *standardAssetsIdentifier = "Standard";
-  static constexpr const char *loadStopwatch = "Load project";
-  static constexpr const char *loadingText = "Drawing the world...";
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.Editor.ProjectHandler";
+  static constexpr const char* standardAssetsIdentifier = "Standard";
+  static constexpr const char* loadStopwatch = "Load project";
+  static constexpr const char* loadingText = "Drawing the world...";
 
   using MetaDataPtr = std::shared_ptr<ProjectMetaData>;
   using MetaDataList = std::vector<MetaDataPtr>;
   using KeywordFlag = ProjectMetaData::KeywordFlag;
 
-  static constexpr const char *shortClassName = "ProjectHandler";
-  static constexpr const char *baseReferenceCountKey = "BaseReferenceCount";
-  static constexpr const char *newProjectStopwatch = "New Project";
+  static constexpr const char* shortClassName = "ProjectHandler";
+  static constexpr const char* baseReferenceCountKey = "BaseReferenceCount";
+  static constexpr const char* newProjectStopwatch = "New Project";
 
   class Coroutines;
   class UserOwned;
@@ -68,7 +67,7 @@ public:
 
   // The project's first scene that is not a placeholder, or a new one made
   // (and made active) in it. None, logged, without a project.
-  static Edit::Scene *GetMainScene(Edit::Project *project);
+  static Edit::Scene* GetMainScene(Edit::Project* project);
   // Deletes every file under the player's root and empties the cached list.
   static void ClearAllSaveFiles();
   // Copies a stored project under a new reference name into the player's
@@ -76,57 +75,49 @@ public:
   // takes the new reference name too, so that its saves are not refused.
   // False, with no record, when the copy fails or its metadata is not
   // plausible (the copied files stay).
-  static bool
-  CopyProjectAndProjectMetaData(MetaDataPtr &metaData, KeywordFlag keyword,
-                                const std::string &sourceReferenceName,
-                                PathType sourcePathType,
-                                const std::string &sourceDirectoryName);
+  static bool CopyProjectAndProjectMetaData(MetaDataPtr& metaData, KeywordFlag keyword,
+                                            const std::string& sourceReferenceName, PathType sourcePathType,
+                                            const std::string& sourceDirectoryName);
   // Writes the project and its metadata into the player's root and updates
   // the list. False when nothing was saved: no project or metadata, or the
   // file layer refused or failed; the list and the record's date then stay
   // as they were.
-  static bool SaveAndStoreProject(Edit::Project *project);
+  static bool SaveAndStoreProject(Edit::Project* project);
   // Lists the record (added or replaced) and writes its metadata pair.
-  static bool SaveAndStoreProjectMetaData(const MetaDataPtr &metaData);
-  static bool GetProjectExists(const std::string &referenceName);
+  static bool SaveAndStoreProjectMetaData(const MetaDataPtr& metaData);
+  static bool GetProjectExists(const std::string& referenceName);
   // Places the player, the goal and a fresh camera in a new project, and
   // for an advanced one three pieces of grass ground. A standard blueprint
   // the project lacks skips its object (logged).
-  static void SetUpDefaultResources(Edit::Project &project);
+  static void SetUpDefaultResources(Edit::Project& project);
 
   // The cached list itself, loaded from disk on first use or when asked.
-  static MetaDataList &GetLocalProjectMetaDataList(bool updateLocalList);
-  static int LocalProjectMetaDataListFind(const std::string &referenceName);
-  static bool LocalProjectMetaDataListExists(const std::string &referenceName);
-  static bool LocalProjectMetaDataListAdd(const MetaDataPtr &metaData);
-  static bool LocalProjectMetaDataListReplace(const MetaDataPtr &metaData);
-  static bool LocalProjectMetaDataListAddOrReplace(const MetaDataPtr &metaData);
+  static MetaDataList& GetLocalProjectMetaDataList(bool updateLocalList);
+  static int LocalProjectMetaDataListFind(const std::string& referenceName);
+  static bool LocalProjectMetaDataListExists(const std::string& referenceName);
+  static bool LocalProjectMetaDataListAdd(const MetaDataPtr& metaData);
+  static bool LocalProjectMetaDataListReplace(const MetaDataPtr& metaData);
+  static bool LocalProjectMetaDataListAddOrReplace(const MetaDataPtr& metaData);
   // Forgets the cached list without touching files (tests: a new run).
   static void ForgetLocalListForTests();
 
   // Reads the metadata and opens the project pair under the root, makes the
   // project (handed out at once) and starts its load. False, with nothing
   // made, when either pair is missing or unreadable.
-  static bool FetchAndLoadProject(ProjectPtr &project,
-                                  const std::string &referenceName,
-                                  bool includeStandardAssets,
-                                  FinishedCallback finished, PathType pathType,
-                                  const std::string &directoryName);
+  static bool FetchAndLoadProject(ProjectPtr& project, const std::string& referenceName, bool includeStandardAssets,
+                                  FinishedCallback finished, PathType pathType, const std::string& directoryName);
   // Starts the load of an empty edit project from its document and byte
   // store, which the load owns and destroys at its end. With onlyUsed the
   // document's "usedResources" are handed to the merge, which takes every
   // standard asset all the same. The project name is not used. A document
   // refused in the load's first step is reported (callback with no project)
   // before the call returns.
-  static bool LoadProject(const ProjectPtr &project,
-                          const std::string &projectName, Json json,
-                          std::unique_ptr<BinaryCollection> collection,
-                          bool includeStandardAssets, bool onlyUsed,
+  static bool LoadProject(const ProjectPtr& project, const std::string& projectName, Json json,
+                          std::unique_ptr<BinaryCollection> collection, bool includeStandardAssets, bool onlyUsed,
                           FinishedCallback finished);
   // FetchAndLoadProject without handing out the project.
-  static bool LoadProject(const std::string &referenceName,
-                          bool includeStandardAssets, FinishedCallback finished,
-                          PathType pathType, const std::string &directoryName);
+  static bool LoadProject(const std::string& referenceName, bool includeStandardAssets, FinishedCallback finished,
+                          PathType pathType, const std::string& directoryName);
   // True while any project has a running load or merge routine.
   static bool LoadingProject();
   // Stops every load and merge and destroys their projects without
@@ -135,7 +126,7 @@ public:
   // Called when an edit project is destroyed with recycling: its first
   // scene goes, and the project is kept as the next merge's source in
   // place of any project kept before.
-  static void RecycleStandardAssets(Edit::Project &project);
+  static void RecycleStandardAssets(Edit::Project& project);
 
   // Whether a recycled project is kept (tests, benchmarks).
   static bool HoldsRecycledProject();
@@ -158,23 +149,17 @@ public:
   // when it is not listed yet; a listed record keeps its name and only
   // changes its type), merges the standard assets into it, places the
   // default objects and calls back with it (none when the merge failed).
-  static void NewProject(ProjectPtr &project, MetaDataPtr &metaData,
-                         Play::ProjectType projectType,
+  static void NewProject(ProjectPtr& project, MetaDataPtr& metaData, Play::ProjectType projectType,
                          FinishedCallback finished);
-  static void RemoveProjectMetaData(const MetaDataPtr &metaData);
+  static void RemoveProjectMetaData(const MetaDataPtr& metaData);
   // Also takes a published project out of the user record and unpublishes it.
-  static void RemoveProjectAndProjectMetaData(const MetaDataPtr &metaData);
-  static bool FindProjectMetaData(const std::string &referenceName,
-                                  MetaDataPtr &metaData);
+  static void RemoveProjectAndProjectMetaData(const MetaDataPtr& metaData);
+  static bool FindProjectMetaData(const std::string& referenceName, MetaDataPtr& metaData);
   // A new list: the cached records in order, hidden ones left out unless
   // asked, and those whose keyword lacks a bit of the flags.
-  static MetaDataList GetProjectMetaDataList(bool includeInvisible,
-                                             KeywordFlag keyword,
-                                             bool updateLocalList);
+  static MetaDataList GetProjectMetaDataList(bool includeInvisible, KeywordFlag keyword, bool updateLocalList);
   // The same, the most recently edited first.
-  static MetaDataList GetSortedProjectMetaDataList(bool includeInvisible,
-                                                   KeywordFlag keyword,
-                                                   bool updateLocalList);
+  static MetaDataList GetSortedProjectMetaDataList(bool includeInvisible, KeywordFlag keyword, bool updateLocalList);
 };
 
-} // namespace TambleEngine::GraphicalInterface::Editor
+}  // namespace TambleEngine::GraphicalInterface::Editor

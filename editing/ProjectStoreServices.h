@@ -25,13 +25,13 @@ public:
   // The reference names of the user's published levels.
   virtual std::vector<std::string> GetLevelReferenceNameList() const = 0;
   // The published level key of the reference name, or "" when none.
-  virtual std::string GetLevelUUID(const std::string &referenceName) const = 0;
+  virtual std::string GetLevelUUID(const std::string& referenceName) const = 0;
   // Takes the level key out of the user's creations.
-  virtual void RemoveCreation(const std::string &levelKey) = 0;
+  virtual void RemoveCreation(const std::string& levelKey) = 0;
   // Asks the cloud to unpublish the level ("UnPublish_JS"), no callbacks.
-  virtual void RemoveLevel(const std::string &levelKey) = 0;
+  virtual void RemoveLevel(const std::string& levelKey) = 0;
 
-  static StoreUserServices &Current();
+  static StoreUserServices& Current();
   // None puts the default (no user record) back.
   static void Install(std::unique_ptr<StoreUserServices> services);
 };
@@ -44,11 +44,11 @@ public:
   virtual float AssetValue() const = 0;
   // How often the script-variable page was entered for the project; 0
   // when it last served another one.
-  virtual int GetEditorEnterCount(const Edit::Project &project) const = 0;
+  virtual int GetEditorEnterCount(const Edit::Project& project) const = 0;
 
-  static const EditorAnalyticsValues &Current();
+  static const EditorAnalyticsValues& Current();
   // None puts the default (zeros) back.
   static void Install(std::unique_ptr<EditorAnalyticsValues> values);
 };
 
-} // namespace TambleEngine::GraphicalInterface::Editor
+}  // namespace TambleEngine::GraphicalInterface::Editor
