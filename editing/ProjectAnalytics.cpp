@@ -44,20 +44,19 @@ void Project::PostAnalytics(bool publish) {
   const Category& trap = categories[2];
   const Category& objective = categories[3];
 
-  std::string referenceName;
-  std::string name;
+  std::string backendName;
+  std::string levelName;
   if (const auto metaData = GetProjectMetaData(true)) {
-    referenceName = metaData->referenceName;
-    name = metaData->name;
+    backendName = metaData->referenceName;
+    levelName = metaData->name;
   } else {
     Debug::LogWarning(std::string(FullClassName()) +
-                      ".PostAnalytics: The project has no project meta data; "
-                      "its names are sent empty.");
+                      ".PostAnalytics: The project has no project meta data; its names are sent empty.");
   }
   using Values = GraphicalInterface::Editor::EditorAnalyticsValues;
   Json data = Json::object();
-  data["level_name_backend"] = referenceName;
-  data["level_name"] = name;
+  data["level_name_backend"] = backendName;
+  data["level_name"] = levelName;
   data["end_type"] = publish ? "Published" : "Exit";
   data["standard_environment_num"] = environment.standard;
   data["standard_creature_num"] = creature.standard;

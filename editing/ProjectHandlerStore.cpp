@@ -63,9 +63,7 @@ bool RenameCopiedDocument(ProjectMetaData& metaData) {
     return Files::StoreProject(metaData, document.dump(2), *bytes);
   } catch (const std::exception& failure) {
     Debug::LogError(Full() +
-                    ".CopyProjectAndProjectMetaData: The copied project could "
-                    "not be renamed: " +
-                    failure.what());
+                    ".CopyProjectAndProjectMetaData: The copied project could not be renamed: " + failure.what());
     return false;
   }
 }
@@ -97,9 +95,7 @@ bool ProjectHandler::LocalProjectMetaDataListExists(const std::string& reference
 bool ProjectHandler::LocalProjectMetaDataListAdd(const MetaDataPtr& metaData) {
   if (!metaData) return false;
   if (LocalProjectMetaDataListExists(metaData->referenceName)) {
-    Debug::LogError(Full() +
-                    ": Tried adding project meta data to local list, "
-                    "but already existed there.");
+    Debug::LogError(Full() + ": Tried adding project meta data to local list, but already existed there.");
     return false;
   }
   if (!WriteMetaData(*metaData)) return false;
@@ -111,9 +107,7 @@ bool ProjectHandler::LocalProjectMetaDataListReplace(const MetaDataPtr& metaData
   if (!metaData) return false;
   const int index = LocalProjectMetaDataListFind(metaData->referenceName);
   if (index < 0) {
-    Debug::LogError(Full() +
-                    ": Tried replacing project meta data in local "
-                    "list, but it wasn't there.");
+    Debug::LogError(Full() + ": Tried replacing project meta data in local list, but it wasn't there.");
     return false;
   }
   if (!WriteMetaData(*metaData)) return false;
@@ -175,8 +169,7 @@ bool ProjectHandler::CopyProjectAndProjectMetaData(MetaDataPtr& metaData, Keywor
 bool ProjectHandler::SaveAndStoreProject(Edit::Project* project) {
   if (project == nullptr || !project->GetProjectMetaData(false)) {
     Debug::Log(Short() +
-               ": You tried saving an empty project in ProjectHandler, or "
-               "missing projectmetadata, nothing happens.");
+               ": You tried saving an empty project in ProjectHandler, or missing projectmetadata, nothing happens.");
     return false;
   }
   const MetaDataPtr metaData = project->GetProjectMetaData(false);
@@ -193,9 +186,7 @@ bool ProjectHandler::SaveAndStoreProject(Edit::Project* project) {
 
 bool ProjectHandler::SaveAndStoreProjectMetaData(const MetaDataPtr& metaData) {
   if (!metaData) {
-    Debug::Log(Short() +
-               ": You tried saving an empty project meta data in "
-               "ProjectHandler, nothing happens.");
+    Debug::Log(Short() + ": You tried saving an empty project meta data in ProjectHandler, nothing happens.");
     return false;
   }
   if (!LocalProjectMetaDataListAddOrReplace(metaData)) return false;

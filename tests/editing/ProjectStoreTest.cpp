@@ -358,6 +358,9 @@ TEST_F(ProjectStoreTest, ASavedProjectListsAndSavesTheSameAfterARestart) {
 }
 
 TEST_F(ProjectStoreTest, AFailedOrRefusedSaveChangesNothingAndSaysSo) {
+  int hours = 0;
+  ProjectMetaData::SetClock(
+      [&] { return std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50 + hours)); });
   ProjectPtr project = Make(ProjectType::CLASSIC);
   ASSERT_TRUE(ProjectHandler::SaveAndStoreProject(project.get()));
   const std::string name = project->GetReferenceName();
@@ -368,6 +371,7 @@ TEST_F(ProjectStoreTest, AFailedOrRefusedSaveChangesNothingAndSaysSo) {
   const auto listBefore = ProjectHandler::GetLocalProjectMetaDataList(false);
 
   project->GetProjectMetaData()->name = "Changed";
+  hours = 5;  // a failed save must not leave the record stamped with this hour
   // The store folder cannot be written (tests run as root, so the failure
   // is made at the first write).
   ProjectFileManager::SetSaveStepHook(
