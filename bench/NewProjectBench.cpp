@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/StoreBenchEngine.h"
 #include "editing/Project.h"
 #include "editing/ProjectHandler.h"
 #include "editing/ProjectMetaData.h"
@@ -19,7 +20,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameDriver.h"
 #include "shell/Utility.h"
-#include "tests/engine_objects/support/Fakes.h"
 
 namespace {
 
@@ -57,29 +57,8 @@ double SecondsPerStandardLoad(int rounds) {
   return total / rounds;
 }
 
-class Engine {
-public:
-  Engine() {
-    Platform::Engine::Application::MarkMainThread();
-    Platform::Engine::Application::SetPersistentDataPath(data);
-    std::filesystem::create_directories(data);
-    GraphicalInterface::Utility::TryInitialize();
-  }
-  ~Engine() {
-    ProjectHandler::ResetForTests();
-    ProjectHandler::ForgetLocalListForTests();
-    std::filesystem::remove_all(data);
-  }
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
-
-private:
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "tamble-new-project-bench";
-  TestSupport::FakeFactories factories;
-};
-
 void BM_NewAdvancedProject(benchmark::State& state) {
-  Engine engine;
+  StoreBenchEngine engine("tamble-new-project-bench");
   // Listed once, so that each round measures the merge and the default
   // objects rather than a metadata write.
   ProjectHandler::MetaDataPtr record = ProjectHandler::UserOwned::NewProjectMetaData();
