@@ -27,8 +27,11 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "editing/Project.h"
+#include "editing/ProjectHandler.h"
+#include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorSection.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
@@ -69,12 +72,30 @@
 #include "widgets/NotificationTemplates.h"
 #include "widgets/OverlayTemplates.h"
 #include "widgets/OverlaysInstall.h"
+#include "widgets/ProjectNameSource.h"
 #include "widgets/SmallWidgetsInstall.h"
 #include "widgets/UIParticleTemplates.h"
 
 namespace {
 
 using namespace Platform::Engine;
+
+// The project-name dialog's rules and the player's projects, from the store.
+class StoreProjectNames final : public TambleEngine::GraphicalInterface::ProjectNameSource {
+public:
+  bool IsValidProjectName(std::string_view name) const override {
+    return TambleEngine::ProjectMetaData::IsValidProjectName(std::string(name));
+  }
+  std::vector<TambleEngine::GraphicalInterface::ProjectNameMetaData> VisibleProjects() const override {
+    using Store = TambleEngine::GraphicalInterface::Editor::ProjectHandler::UserOwned;
+    std::vector<TambleEngine::GraphicalInterface::ProjectNameMetaData> projects;
+    for (const auto& record :
+         Store::GetProjectMetaDataList(false, TambleEngine::ProjectMetaData::KeywordFlag::None, false)) {
+      projects.push_back({record->name, record->referenceName});
+    }
+    return projects;
+  }
+};
 using TambleEngine::Debug;
 
 // Until start-up sets the frame pacing.
@@ -252,6 +273,7 @@ int main(int argc, char** argv) {
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
+  TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();
   // Sound is a presentation matter: played levels (--play, above) stay silent.
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));

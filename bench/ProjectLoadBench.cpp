@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/StoreBenchEngine.h"
 #include "editing/Blueprint.h"
 #include "editing/Project.h"
 #include "editing/ProjectHandler.h"
@@ -22,7 +23,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameDriver.h"
 #include "shell/utility/Utility.h"
-#include "tests/engine_objects/support/Fakes.h"
 
 namespace {
 
@@ -81,29 +81,10 @@ double SecondsPerParse(const std::string& json, int rounds) {
   return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
 }
 
-class Engine {
-public:
-  Engine() {
-    Platform::Engine::Application::MarkMainThread();
-    Platform::Engine::Application::SetPersistentDataPath(data);
-    std::filesystem::create_directories(data);
-    GraphicalInterface::Utility::TryInitialize();
-  }
-  ~Engine() {
-    ProjectHandler::ResetForTests();
-    std::filesystem::remove_all(data);
-  }
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
-
-private:
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "tamble-project-load-bench";
-  TestSupport::FakeFactories factories;
-};
 
 void BM_LoadAndMerge(benchmark::State& state) {
   const bool recycled = state.range(0) != 0;
-  Engine engine;
+  StoreBenchEngine engine("tamble-project-load-bench");
   const StoredLevel level = MakeLevel();
   double loading = 0;
   int frames = 0;

@@ -87,6 +87,12 @@ public:
   // and is announced. The identifier is not used.
   Platform::Engine::Routine ReplaceAssetIE(std::shared_ptr<Project> assets, std::string replaceAssetsIdentifier);
 
+  // Sends "create_end" when the player stops working on the project: the
+  // placed instances per blueprint category (creature, environment, trap,
+  // objective), standard and user blueprints apart, the editor's stopwatch
+  // and points value. A project without metadata sends empty names.
+  void PostAnalytics(bool publish);
+
 protected:
   // Hands the recycled project to the project store.
   void RecycleStandardAssets() override;

@@ -15,6 +15,7 @@
 #include "foundation/Device.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Engine.h"
+#include "level/LevelCheck.h"
 #include "level/LevelDocument.h"
 #include "level/LevelFormatError.h"
 #include "level/Scene.h"
@@ -246,6 +247,9 @@ Routine MergeIE(ProjectPtr project, FinishedCallback finished, std::string ident
   // The guard keeps the source until the merge has destroyed it.
   Routine merging = project->ReplaceAssetIE(source.project, identifier);
   co_await std::move(merging);
+  // Only now can every reference be checked: a downloaded level that still
+  // names what neither it nor the standard assets hold ends its own load.
+  Play::LevelCheck::Check(*project, false);
 
   Routine initializing = project->InitializeResourcesIE();
   co_await std::move(initializing);

@@ -90,7 +90,12 @@ std::unique_ptr<Instance> Instance::CreateInstance(Scene& scene, bool editType) 
 }
 
 Instance* Instance::Place(Scene& scene, Blueprint& blueprint) {
-  Instance* placed = scene.AddToInstanceList(std::make_unique<Instance>(scene, blueprint));
+  return Place(scene, std::make_unique<Instance>(scene, blueprint));
+}
+
+Instance* Instance::Place(Scene& scene, std::unique_ptr<Instance> made) {
+  if (!made) return nullptr;
+  Instance* placed = scene.AddToInstanceList(std::move(made));
   if (placed != nullptr) placed->FinishInstance();
   return placed;
 }

@@ -62,6 +62,9 @@ public:
   // (tag, registration, variable values, camera). None when the scene
   // refuses it.
   static Instance* Place(Scene& scene, Blueprint& blueprint);
+  // The same for an instance already made from a blueprint in its scene
+  // (an edit-time one).
+  static Instance* Place(Scene& scene, std::unique_ptr<Instance> made);
   ~Instance() override;
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;

@@ -407,6 +407,29 @@ TEST_F(ProjectHandlerTest, AMalformedDownloadEndsOnlyItsOwnLoad) {
   goodProject->Destroy();
 }
 
+TEST_F(ProjectHandlerTest, ADownloadNamingAStandardAssetThatDoesNotExistEndsItsLoadAfterTheMerge) {
+  // Saved without standard assets, the blueprint is a placeholder that the
+  // merge cannot fill: the level would play with the instance dropped.
+  Edit::Project project(false);
+  auto& missing = project.Create<Edit::Blueprint>(false, std::vector<Play::Resource::Key>{});
+  missing.SetName("Standard_NoSuchThing");
+  Edit::Scene& scene = project.Create<Edit::Scene>();
+  scene.AddToInstanceList(std::make_unique<Play::Instance>(scene, missing));
+  const Saved saved = SaveLevel(project, Flag::Edit | Flag::NoStandardAssets);
+  project.Destroy();
+  LogCapture log;
+  ExpectRefused(saved);
+  int lines = 0;
+  for (const auto& entry : log.Entries()) {
+    if (entry.message.starts_with(std::string(ProjectHandler::className) +
+                                  ".LoadProject: The project could not be loaded: ")) {
+      ++lines;
+    }
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_FALSE(ProjectHandler::HoldsRecycledProject());
+}
+
 TEST_F(ProjectHandlerTest, ABrokenShippedProjectEndsTheLoadThatMergesIt) {
   for (const char* text : {"{\"resourceDict\": ", "[]"}) {
     SCOPED_TRACE(text);
