@@ -112,8 +112,10 @@ struct Options {
 };
 
 void Usage() {
-  std::fprintf(stderr, "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] [--frame-time SECONDS] [--screenshot FILE]\n"
-                       "       tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]\n");
+  std::fprintf(stderr,
+               "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
+               "[--frame-time SECONDS] [--screenshot FILE]\n"
+               "       tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]\n");
 }
 
 template <class Number>

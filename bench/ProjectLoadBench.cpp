@@ -81,7 +81,6 @@ double SecondsPerParse(const std::string& json, int rounds) {
   return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
 }
 
-
 void BM_LoadAndMerge(benchmark::State& state) {
   const bool recycled = state.range(0) != 0;
   StoreBenchEngine engine("tamble-project-load-bench");

@@ -55,8 +55,8 @@ void BM_LevelFrameShadowsOnAndOff(benchmark::State& state) {
   ShadowMaker::ShadowManager::Initialize();
 
   for (int i = 0; i < 200; ++i) {
-    SceneObject* layer = Placed("LayerObject", static_cast<float>(i % 20) * 0.8f - 7.6f,
-                                static_cast<float>(i / 20) * 0.8f - 3.6f, 8);
+    SceneObject* layer =
+        Placed("LayerObject", static_cast<float>(i % 20) * 0.8f - 7.6f, static_cast<float>(i / 20) * 0.8f - 3.6f, 8);
     ShadowMaker::ShadowRendering::CreateLineObject(*layer, {Blob(i)});
   }
   for (int e = 0; e < 8; ++e) {

@@ -102,9 +102,19 @@ BENCHMARK(ReleaseSleeping<true>)->Name("ReleaseSleepingAndWait")->Arg(14)->Arg(C
 BENCHMARK(ReleaseSleeping<false>)->Name("ReleaseSleepingOnly")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
     ->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(FutexWakeAll<true>)->Name("FutexWakeAllAndWait")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
-    ->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(FutexWakeAll<false>)->Name("FutexWakeAllOnly")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
-    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FutexWakeAll<true>)
+    ->Name("FutexWakeAllAndWait")
+    ->Arg(14)
+    ->Arg(CoresMinusOne())
+    ->Iterations(200)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(FutexWakeAll<false>)
+    ->Name("FutexWakeAllOnly")
+    ->Arg(14)
+    ->Arg(CoresMinusOne())
+    ->Iterations(200)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -76,10 +76,8 @@ bool RefuseName(std::string_view referenceName, std::string_view operation) {
 
 std::string BasePath(PathType pathType) {
   switch (pathType) {
-    case PathType::PERSISTENT:
-      return Platform::Engine::Application::PersistentDataPath().string();
-    case PathType::STREAMING:
-      return Platform::Engine::Application::StreamingAssetsPath().string();
+    case PathType::PERSISTENT: return Platform::Engine::Application::PersistentDataPath().string();
+    case PathType::STREAMING: return Platform::Engine::Application::StreamingAssetsPath().string();
   }
   return {};
 }

@@ -40,7 +40,7 @@ class Project;
 namespace TambleEngine::GraphicalInterface::Editor {
 
 class ProjectFileManager {
- public:
+public:
   enum class PathType { PERSISTENT = 0, STREAMING = 1 };
   // The points of a pair save after which an interruption can leave files
   // behind, in order (tests stop a save at each of them).

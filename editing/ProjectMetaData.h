@@ -26,7 +26,7 @@
 namespace TambleEngine {
 
 class ProjectMetaData : public GraphicalInterface::Utility::IProjectMetaDataRecord {
- public:
+public:
   using ProjectType = Play::ProjectType;
   enum class Genre : std::int32_t { Platformer = 0, Racing = 1 };
   enum class KeywordFlag : std::uint32_t {
@@ -110,7 +110,7 @@ class ProjectMetaData : public GraphicalInterface::Utility::IProjectMetaDataReco
   std::string appVersion;
   std::uint32_t keyword = 0;
 
- private:
+private:
   // The JPEG a thumbnail was loaded from or last encoded to, with the texture
   // and the digest of its pixels at that moment: while both still match, a
   // save writes these bytes again instead of re-encoding, so the picture does

@@ -26,12 +26,11 @@ public:
   class TextureChoice {
   public:
     template <class Texture>
-      requires std::derived_from<Texture, DataType::Texture2D>
-    TextureChoice(std::unique_ptr<Texture>& lent)
+    requires std::derived_from<Texture, DataType::Texture2D> TextureChoice(std::unique_ptr<Texture>& lent)
         : texture(lent.get()), takeLent([&lent] { return std::unique_ptr<DataType::Texture2D>(lent.release()); }) {}
     template <class Texture>
-      requires std::derived_from<Texture, DataType::Texture2D>
-    TextureChoice(std::unique_ptr<Texture>&& given) : texture(given.get()), owned(std::move(given)) {}
+    requires std::derived_from<Texture, DataType::Texture2D> TextureChoice(std::unique_ptr<Texture>&& given)
+        : texture(given.get()), owned(std::move(given)) {}
     TextureChoice(std::nullptr_t) {}
     TextureChoice(TextureChoice&&) = default;
     TextureChoice& operator=(TextureChoice&&) = delete;

@@ -98,10 +98,9 @@ void JUtility::ThrowNotANumber(const Json& value) {
 }
 
 void JUtility::ThrowNamedKind(std::string_view name, const Json& member, std::string_view kind) {
-  throw Json::type_error::create(302,
-                                 "member \"" + std::string(name) + "\": type must be " + std::string(kind) +
-                                     ", but is " + member.type_name(),
-                                 &member);
+  throw Json::type_error::create(
+      302, "member \"" + std::string(name) + "\": type must be " + std::string(kind) + ", but is " + member.type_name(),
+      &member);
 }
 
 const Json* JUtility::OptionalObject(const Json& token, std::string_view name) {

@@ -100,7 +100,9 @@ void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Fla
       JUtility::Get(element, "id", id);
       const std::optional<Key> type = IdentifierToType(id, false);
       // A held resource left out would be lost when the level is saved again.
-      if (!type) throw LevelFormatError(where + ": The blueprint " + GetName() + " holds a resource of the unknown type \"" + id + "\".");
+      if (!type)
+        throw LevelFormatError(where + ": The blueprint " + GetName() + " holds a resource of the unknown type \"" +
+                               id + "\".");
       if (*type == typeid(Blueprint) || *type == typeid(Scene)) {
         throw LevelFormatError(where + ": A blueprint cannot hold a " + id + ".");
       }

@@ -11,7 +11,7 @@ namespace TambleEngine::Play {
 class Project;
 
 class LevelCheck {
- public:
+public:
   // Throws LevelFormatError naming the first fault found. A level read to be
   // merged with the standard assets before it is initialised may still name
   // placeholders; one about to be initialised may not.

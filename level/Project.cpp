@@ -79,8 +79,8 @@ Project::~Project() {
     }
     DestroySystems();
   } catch (const std::exception& error) {
-    Debug::LogError(std::string(className) + ".~Finalizer: The project could not be released: " +
-                    Utility::SafeText(error.what()));
+    Debug::LogError(std::string(className) +
+                    ".~Finalizer: The project could not be released: " + Utility::SafeText(error.what()));
   } catch (...) {
     Debug::LogError(std::string(className) + ".~Finalizer: The project could not be released.");
   }

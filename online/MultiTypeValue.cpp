@@ -69,28 +69,20 @@ MultiTypeValue MultiTypeValue::FromAnyJson(const Json& json) {
   using Kind = nlohmann::json::value_t;
   switch (json.type()) {
     case Kind::null:
-    case Kind::discarded:
-      return {};
-    case Kind::boolean:
-      return json.template get<bool>();
-    case Kind::number_integer:
-      return json.template get<std::int64_t>();
+    case Kind::discarded: return {};
+    case Kind::boolean: return json.template get<bool>();
+    case Kind::number_integer: return json.template get<std::int64_t>();
     case Kind::number_unsigned: {
       const auto value = json.template get<std::uint64_t>();
       if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         return static_cast<std::int64_t>(value);
       return static_cast<double>(value);
     }
-    case Kind::number_float:
-      return json.template get<double>();
-    case Kind::string:
-      return json.template get<std::string>();
-    case Kind::array:
-      return MultiTypeList::FromJson(json);
-    case Kind::object:
-      return MultiTypeDictionary::FromJson(json);
-    case Kind::binary:
-      break;
+    case Kind::number_float: return json.template get<double>();
+    case Kind::string: return json.template get<std::string>();
+    case Kind::array: return MultiTypeList::FromJson(json);
+    case Kind::object: return MultiTypeDictionary::FromJson(json);
+    case Kind::binary: break;
   }
   throw std::invalid_argument(std::string("Supplied parameter is not of a valid Json type. It's a ") +
                               json.type_name());
@@ -223,22 +215,17 @@ bool MultiTypeValue::Equals(const MultiTypeValue& other) const {
   if (this == &other) return true;
   if (type != other.type) return false;
   switch (type) {
-    case Type::Null:
-      return true;
+    case Type::Null: return true;
     case Type::Number: {
       const NumberView a = ViewNumber(value_), b = ViewNumber(other.value_);
       if (a.integral && b.integral) return a.integer == b.integer;
       if (a.integral || b.integral) return false;  // a whole number never equals a fraction
       return a.real == b.real;
     }
-    case Type::String:
-      return std::get<Text>(value_) == std::get<Text>(other.value_);
-    case Type::List:
-      return AsList().Equals(other.AsList());
-    case Type::Dictionary:
-      return AsDictionary().Equals(other.AsDictionary());
-    case Type::DateTime:
-      return AsDateTime() == other.AsDateTime();
+    case Type::String: return std::get<Text>(value_) == std::get<Text>(other.value_);
+    case Type::List: return AsList().Equals(other.AsList());
+    case Type::Dictionary: return AsDictionary().Equals(other.AsDictionary());
+    case Type::DateTime: return AsDateTime() == other.AsDateTime();
   }
   return false;
 }
@@ -246,8 +233,7 @@ bool MultiTypeValue::Equals(const MultiTypeValue& other) const {
 std::uint32_t MultiTypeValue::GetHashCode() const {
   std::uint32_t part = 0;
   switch (type) {
-    case Type::Null:
-      break;
+    case Type::Null: break;
     case Type::Number: {
       const NumberView number = ViewNumber(value_);
       if (number.integral) {
@@ -265,15 +251,9 @@ std::uint32_t MultiTypeValue::GetHashCode() const {
       part = text ? static_cast<std::uint32_t>(std::hash<std::string>{}(*text)) : 0xA5A5A5A5u;
       break;
     }
-    case Type::List:
-      part = AsList().GetHashCode();
-      break;
-    case Type::Dictionary:
-      part = AsDictionary().GetHashCode();
-      break;
-    case Type::DateTime:
-      part = HashBits(static_cast<std::uint64_t>(AsDateTime().time_since_epoch().count()));
-      break;
+    case Type::List: part = AsList().GetHashCode(); break;
+    case Type::Dictionary: part = AsDictionary().GetHashCode(); break;
+    case Type::DateTime: part = HashBits(static_cast<std::uint64_t>(AsDateTime().time_since_epoch().count())); break;
   }
   return Add(17u, part);
 }

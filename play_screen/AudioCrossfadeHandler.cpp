@@ -21,9 +21,11 @@ void AudioCrossfadeHandler::AudioAction::Abort() {
 void AudioCrossfadeHandler::AudioAction::StartFadeIn() { handle.SetLerpVolume(wantedVolume, {}, {}); }
 
 void AudioCrossfadeHandler::AudioAction::StartFadeOut(const std::shared_ptr<AudioAction>& self) {
-  handle.SetLerpVolume(0.0f, [weak = std::weak_ptr<AudioAction>(self)] {
-    if (auto action = weak.lock()) action->StartFadeIn();
-  }, {});
+  handle.SetLerpVolume(0.0f,
+                       [weak = std::weak_ptr<AudioAction>(self)] {
+                         if (auto action = weak.lock()) action->StartFadeIn();
+                       },
+                       {});
 }
 
 void AudioCrossfadeHandler::CrossfadeClipAction::Abort() {

@@ -152,23 +152,22 @@ void UICameraManager::SlerpAndWait(Camera* camera, Vector3 target, float targetS
                                    Action onFinished, Action onArrived, Play::Project* project) {
   SlerpAndStay(
       camera, target, targetSize, time,
-      [camera = Handle<Camera>(camera), waitTime, onFinished = std::move(onFinished),
-       onArrived = std::move(onArrived), project] {
+      [camera = Handle<Camera>(camera), waitTime, onFinished = std::move(onFinished), onArrived = std::move(onArrived),
+       project] {
         if (onArrived) onArrived();
         Wait(camera.Get(), waitTime, onFinished, project);
       },
       project);
 }
 
-void UICameraManager::Move(Camera* camera, Vector3 target, float targetSize, float time, Action action,
-                           Easing easing, bool stay, Play::Project* project) {
+void UICameraManager::Move(Camera* camera, Vector3 target, float targetSize, float time, Action action, Easing easing,
+                           bool stay, Play::Project* project) {
   Utility::Coroutine::SafeStartCoroutine(
       MoveIE(Handle<Camera>(camera), target, targetSize, time, std::move(action), easing, stay, project), false);
 }
 
-Platform::Engine::Routine UICameraManager::MoveIE(Handle<Camera> camera, Vector3 target, float targetSize,
-                                                  float time, Action action, Easing easing, bool stay,
-                                                  Play::Project* project) {
+Platform::Engine::Routine UICameraManager::MoveIE(Handle<Camera> camera, Vector3 target, float targetSize, float time,
+                                                  Action action, Easing easing, bool stay, Play::Project* project) {
   if (!camera) co_return;
   ToggleCameraNavigation(camera.Get(), false);
   const Vector3 start = PositionOf(*camera);
@@ -246,13 +245,14 @@ UICameraManager::Camera* UICameraManager::FindCamera() {
 
 UICameraManager::Bounds UICameraManager::GetOrthographicCameraBounds(const Camera& camera) {
   const float size = camera.View().OrthographicSize();
-  const float aspect =
-      static_cast<float>(Platform::UI::Screen::Width()) / static_cast<float>(std::max(1, Platform::UI::Screen::Height()));
+  const float aspect = static_cast<float>(Platform::UI::Screen::Width()) /
+                       static_cast<float>(std::max(1, Platform::UI::Screen::Height()));
   return {PositionOf(camera), {aspect * 2.0f * size, 2.0f * size, 0.0f}};
 }
 
 bool UICameraManager::InView(Vector2 screenPoint) {
-  return screenPoint.x >= 0 && screenPoint.y >= 0 && screenPoint.x < static_cast<float>(Platform::UI::Screen::Width()) &&
+  return screenPoint.x >= 0 && screenPoint.y >= 0 &&
+         screenPoint.x < static_cast<float>(Platform::UI::Screen::Width()) &&
          screenPoint.y < static_cast<float>(Platform::UI::Screen::Height());
 }
 
@@ -264,7 +264,7 @@ bool UICameraManager::InView(Platform::UI::Rect screenRect) {
 }
 
 std::shared_ptr<Platform::Render::Texture2D> UICameraManager::ScreenshotWorld(int width, int height,
-                                                                             float sizeMultiplier) {
+                                                                              float sizeMultiplier) {
   using namespace Platform::Render;
   if (ScenePersistent::GetSingletonComponent<ThemeManager>()) ThemeManager::SetQuadScaleMult(1.0f);
   Camera* camera = WorldCamera();

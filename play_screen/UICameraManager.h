@@ -24,7 +24,7 @@ class SceneObject;
 namespace Platform::Render {
 class CameraComponent;
 class Texture2D;
-}
+}  // namespace Platform::Render
 namespace TambleEngine::Play {
 class Project;
 }
@@ -67,7 +67,8 @@ public:
   static void SetPosition(Camera* camera, Vector2 target, Play::Project* project);
   static void SetOrthographicSize(Camera* camera, float size);
   static void Lerp(Camera* camera, Vector3 target, float targetSize, float time, Action action, Play::Project* project);
-  static void Slerp(Camera* camera, Vector3 target, float targetSize, float time, Action action, Play::Project* project);
+  static void Slerp(Camera* camera, Vector3 target, float targetSize, float time, Action action,
+                    Play::Project* project);
   static void SlerpAndStay(Camera* camera, Vector3 target, float targetSize, float time, Action action,
                            Play::Project* project);
   static void SlerpAndWait(Camera* camera, Vector3 target, float targetSize, float time, float waitTime,
@@ -101,8 +102,7 @@ private:
   static void Move(Camera* camera, Vector3 target, float targetSize, float time, Action action, Easing easing,
                    bool stay, Play::Project* project);
   static Platform::Engine::Routine MoveIE(Platform::Engine::Handle<Camera> camera, Vector3 target, float targetSize,
-                                          float time, Action action, Easing easing, bool stay,
-                                          Play::Project* project);
+                                          float time, Action action, Easing easing, bool stay, Play::Project* project);
   static Platform::Engine::Routine WaitIE(Platform::Engine::Handle<Camera> camera, float time, Action action,
                                           Play::Project* project);
 };

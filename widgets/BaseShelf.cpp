@@ -440,7 +440,8 @@ void BaseShelf::SetDockedInstant(bool open) {
   dockingCoAction = {};
   isOpenShelf = open;
   const Platform::UI::Rect& anchors = open ? dockingPartOpenAnchors : dockingPartClosedAnchors;
-  if (RectTransform* dock = dockingPart.Get()) dock->SetAnchors({anchors.x, anchors.y}, {anchors.width, anchors.height});
+  if (RectTransform* dock = dockingPart.Get())
+    dock->SetAnchors({anchors.x, anchors.y}, {anchors.width, anchors.height});
 }
 
 void BaseShelf::ToggleOpen(bool openShelf, bool manuallyChanged) {
@@ -458,8 +459,8 @@ void BaseShelf::ToggleOpen(bool openShelf, bool manuallyChanged) {
     SetCurrentDragState(DragState::NONE);
   }
   Utility::Coroutine::StopCoroutine(dockingCoAction, false);
-  dockingCoAction =
-      Utility::Coroutine::SafeStartCoroutine(Slide(openShelf ? dockingPartOpenAnchors : dockingPartClosedAnchors), false);
+  dockingCoAction = Utility::Coroutine::SafeStartCoroutine(
+      Slide(openShelf ? dockingPartOpenAnchors : dockingPartClosedAnchors), false);
   if (dockingButton) dockingButton->SetHightlightIndicate(!isOpenShelf && indication.indicateDockButton, true);
 }
 
@@ -511,7 +512,8 @@ void BaseShelf::ResetScrollRect() {
 // --- Animation, marks, interaction ---
 
 void BaseShelf::AnimateAll(float timeBetweenEach) {
-  for (const Platform::Engine::RoutineHandle& handle : animationCoList) Utility::Coroutine::StopCoroutine(handle, false);
+  for (const Platform::Engine::RoutineHandle& handle : animationCoList)
+    Utility::Coroutine::StopCoroutine(handle, false);
   animationCoList.clear();
   if (timeBetweenEach < 0.01f) {
     for (const std::shared_ptr<Shelf::BaseContent>& item : displayingContents) {

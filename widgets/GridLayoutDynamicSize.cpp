@@ -102,9 +102,7 @@ void GridLayoutDynamicSize::UpdateLayout() {
       constrainedSize = k * constrainedMultiplier;
       freeSize = std::min(freeExtent * freeMultiplier, (freeExtent - gap) / lines);
       break;
-    default:
-      LogOncePerValue(loggedFitType, static_cast<int>(fitType), "Invalid fit type.");
-      return;
+    default: LogOncePerValue(loggedFitType, static_cast<int>(fitType), "Invalid fit type."); return;
   }
   gridLayoutGroup->SetCellSize(vertical ? Vector2{freeSize, constrainedSize} : Vector2{constrainedSize, freeSize});
 }

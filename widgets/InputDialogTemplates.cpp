@@ -69,8 +69,7 @@ void BuildTextLayout(SceneObject& root, InputScreen& screen, const TextLook& loo
   screen.rootGraphics = &Rect(panel);
   screen.infoText = &BuildQuestion(panel, 80.0f);
   UI::TextField& field = UI::Controls::CreateTextField(panel, "Input", look.placeholder);
-  Rect(field.GetSceneObject())
-      .Place(top, top, {fieldLeft / 2.0f, -120.0f}, {600.0f - fieldLeft, look.fieldHeight});
+  Rect(field.GetSceneObject()).Place(top, top, {fieldLeft / 2.0f, -120.0f}, {600.0f - fieldLeft, look.fieldHeight});
   screen.input = &field;
   UI::Label& requirements =
       UI::Controls::CreateLabel(panel, "Requirements", "", UI::Palette::kSmallSize, UI::Palette::Danger);
@@ -94,8 +93,7 @@ void BuildUserName(SceneObject& root) {
   BuildTextLayout(root, screen, userNameLook, avatarSize + 24.0f);
   SceneObject& panel = screen.rootGraphics->GetSceneObject();
   // A drawn face until the player's own avatar is shown.
-  UI::Image& avatar =
-      UI::Controls::CreateImage(panel, "Avatar", UI::BuiltinSprites::Circle(), UI::Palette::AccentDark);
+  UI::Image& avatar = UI::Controls::CreateImage(panel, "Avatar", UI::BuiltinSprites::Circle(), UI::Palette::AccentDark);
   avatar.SetRaycastTarget(false);
   Rect(avatar.GetSceneObject()).Place(top, top, {-300.0f + avatarSize / 2.0f, -108.0f}, {avatarSize, avatarSize});
   screen.avatarDisplay = &avatar;
@@ -141,8 +139,8 @@ void InputDialogTemplates::Register() {
 }
 
 void InputDialogTemplates::Unregister() {
-  for (const char* name : {projectNameInputScreen, userNameInputScreen, levelDescriptionInputScreen, bigInputScreen,
-                           sliderInputScreen}) {
+  for (const char* name :
+       {projectNameInputScreen, userNameInputScreen, levelDescriptionInputScreen, bigInputScreen, sliderInputScreen}) {
     Platform::Engine::Templates::Unregister(DialogTemplates::PathOf(name));
   }
 }

@@ -24,8 +24,7 @@ public:
 
   static InputProjectNameScreen* CreateProjectNameInputScreen(std::shared_ptr<UXData> uxData = nullptr);
   // Refused: the dialog needs its project.
-  static InputProjectNameScreen* CreateInputScreen(std::string_view name,
-                                                   std::shared_ptr<UXData> uxData = nullptr);
+  static InputProjectNameScreen* CreateInputScreen(std::string_view name, std::shared_ptr<UXData> uxData = nullptr);
 
   // Refused (logged); the dialog is closed, as nothing could answer it.
   void Set(const std::string& info, int minLength, int maxLength, bool allowCancel, TextAction onConfirm,

@@ -21,12 +21,14 @@ void InputScreen::OnInit() {
     Debug::LogError(std::string(InputScreen::className) + ": Had unassigned value.");
   }
   const Handle<InputScreen> self(this);
-  if (confirmButton) confirmButton->SetOnClick([self] {
-    if (self) self->Confirm();
-  });
-  if (cancelButton) cancelButton->SetOnClick([self] {
-    if (self) self->Cancel();
-  });
+  if (confirmButton)
+    confirmButton->SetOnClick([self] {
+      if (self) self->Confirm();
+    });
+  if (cancelButton)
+    cancelButton->SetOnClick([self] {
+      if (self) self->Cancel();
+    });
 }
 
 void InputScreen::SetInfoText(const std::string& info) {

@@ -18,8 +18,8 @@ InputUserNameScreen* InputUserNameScreen::CreateInputScreen(std::string_view, st
 }
 
 void InputUserNameScreen::Set(const std::string& info, int minLength, int maxLength, bool allowCancel,
-                              TextAction onConfirm, KeyboardType keyboardType, const std::string& start,
-                              InputType type, LineType) {
+                              TextAction onConfirm, KeyboardType keyboardType, const std::string& start, InputType type,
+                              LineType) {
   InputScreen::Set(info, minLength, maxLength, allowCancel, std::move(onConfirm), keyboardType, start, type,
                    LineType::SingleLine);
   std::shared_ptr<const Platform::UI::Sprite> avatar = EquippedAvatarSource::Current().EquippedAvatarSprite();

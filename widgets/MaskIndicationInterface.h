@@ -20,7 +20,7 @@ namespace TambleEngine::GraphicalInterface {
 class CanvasEventCaller;
 
 class MaskIndicationInterface : public BaseInterface {
- public:
+public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.MaskIndicationInterface";
   // Seconds of the slide-in.
   static constexpr float lerpTime = 0.55f;
@@ -48,10 +48,10 @@ class MaskIndicationInterface : public BaseInterface {
 
   CanvasEventCaller* EventCaller() const { return canvasEventCaller.Get(); }
 
- protected:
+protected:
   void OnInit() override;
 
- private:
+private:
   Platform::Engine::Routine LerpMasks();
 
   Platform::Engine::Handle<CanvasEventCaller> canvasEventCaller;

@@ -26,7 +26,7 @@ class CanvasEventCaller;
 class UIEventListener;
 
 class MaskManager : public ScenePersistentObject {
- public:
+public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.MaskManager";
   static constexpr const char* shortName = "MaskManager";
   // The overlay's alpha while shown, and the seconds of its fades.
@@ -35,7 +35,7 @@ class MaskManager : public ScenePersistentObject {
 
   // One lifted element.
   class MaskState {
-   public:
+  public:
     Platform::Engine::Handle<Platform::UI::RectTransform> rectTransform;
     bool canvasWasAdded = false;
     int oldCanvasSortingOrder = 0;
@@ -81,7 +81,7 @@ class MaskManager : public ScenePersistentObject {
   // Forgets the cached manager and the static flag (tests).
   static void ResetForTests();
 
- private:
+private:
   void AddState(Platform::UI::RectTransform& rectTransform, int addSortOrder);
   static void ClearState(MaskState& state);
   void FadeTo(float alpha, bool instant);

@@ -25,12 +25,9 @@ constexpr std::array<BaseNotification::NotificationType, 2> allTypes{
 
 const char* TypeName(BaseNotification::NotificationType type) {
   switch (type) {
-    case BaseNotification::NotificationType::DAILYACHIEVEMENT:
-      return "DAILYACHIEVEMENT";
-    case BaseNotification::NotificationType::EXP:
-      return "EXP";
-    case BaseNotification::NotificationType::DUMMYEND:
-      break;
+    case BaseNotification::NotificationType::DAILYACHIEVEMENT: return "DAILYACHIEVEMENT";
+    case BaseNotification::NotificationType::EXP: return "EXP";
+    case BaseNotification::NotificationType::DUMMYEND: break;
   }
   return "DUMMYEND";
 }

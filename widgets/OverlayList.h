@@ -11,7 +11,7 @@ namespace TambleEngine::GraphicalInterface {
 
 template <class Overlay>
 class OverlayList {
- public:
+public:
   using List = std::vector<Platform::Engine::Handle<Overlay>>;
 
   // The one list of the overlay class.
@@ -43,7 +43,7 @@ class OverlayList {
     items.clear();
   }
 
- private:
+private:
   List items;
 };
 

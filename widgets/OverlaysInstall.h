@@ -14,7 +14,7 @@ namespace TambleEngine::GraphicalInterface::Overlays {
 // The page machinery's services with the overlays behind the mask and
 // hint-overlay calls; the input and dispatch stay the shell's.
 class OverlayUIServices : public UIServices {
- public:
+public:
   void ClearMasks() override;
   void DestroyAllHelperObjects() override;
 };

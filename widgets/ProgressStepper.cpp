@@ -29,14 +29,10 @@ void ProgressStepper::Step::UpdateVisuals() {
 
 Color ProgressStepper::Step::ColorOf(State state) const {
   switch (state) {
-    case State::COMPLETE:
-      return completeColor;
-    case State::STARTED:
-      return startedColor;
-    case State::INCOMPLETE:
-      return incompleteColor;
-    case State::INACTIVE:
-      break;
+    case State::COMPLETE: return completeColor;
+    case State::STARTED: return startedColor;
+    case State::INCOMPLETE: return incompleteColor;
+    case State::INACTIVE: break;
   }
   Debug::LogError(std::string(className) + ": Invalid step.");
   return Color::White();

@@ -17,7 +17,7 @@ namespace TambleEngine::GraphicalInterface {
 class CanvasEventCaller;
 
 class ScreenBlockerInterface : public BaseInterface {
- public:
+public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.ScreenBlockerInterface";
   // Seconds of a grow or shrink.
   static constexpr float resizeTime = 0.25f;
@@ -44,10 +44,10 @@ class ScreenBlockerInterface : public BaseInterface {
   bool IsVisible() const { return isVisible; }
   CanvasEventCaller* EventCaller() const { return canvasEventCaller.Get(); }
 
- protected:
+protected:
   void OnInit() override;
 
- private:
+private:
   // Stops the running resize and clears the blocker, then starts the next.
   void StartCoroutineAction(Platform::Engine::Routine routine);
   Platform::Engine::Routine ResizeGraphicsCo(Platform::UI::Vector2 wantedMaxAnchor,

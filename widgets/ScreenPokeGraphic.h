@@ -18,7 +18,7 @@
 namespace TambleEngine::GraphicalInterface {
 
 class ScreenPokeGraphic : public UpdateInstanceObject {
- public:
+public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.ScreenPokeGraphic";
   // Seconds after a dock out's end at which the poke switches off.
   static constexpr float disableDelay = 0.1f;
@@ -45,7 +45,7 @@ class ScreenPokeGraphic : public UpdateInstanceObject {
 
   bool IsInit() const { return isInit; }
 
- private:
+private:
   void Dock(bool dock, bool instant);
   void CancelLifetime();
 

@@ -16,7 +16,7 @@
 namespace TambleEngine::GraphicalInterface {
 
 class ScreenPokeManager : public ScenePersistentObject {
- public:
+public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.ScreenPokeManager";
   static constexpr const char* shortName = "ScreenPokeManager";
 
@@ -53,7 +53,7 @@ class ScreenPokeManager : public ScenePersistentObject {
   // Forgets the cached manager (tests).
   static void ResetForTests();
 
- private:
+private:
   ScreenPokeGraphic* Find(GraphicType type);
 
   static Platform::Engine::Handle<ScreenPokeManager> instance;

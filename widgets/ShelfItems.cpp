@@ -61,7 +61,8 @@ void Shelf::ResourceContent::SetLockedFeedback(Utility::ActionDelegate action) {
 }
 
 BaseInterface* Shelf::CategoryContent::CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller*) {
-  if (overrideButtonPrefab || CardTemplate(CardKind::CATEGORYEDITOR)) return MakeCard(shelfParent, CardKind::CATEGORYEDITOR);
+  if (overrideButtonPrefab || CardTemplate(CardKind::CATEGORYEDITOR))
+    return MakeCard(shelfParent, CardKind::CATEGORYEDITOR);
   return &ShelfTemplates::BuildCategoryCard(shelfParent, name);
 }
 

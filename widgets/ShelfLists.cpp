@@ -47,9 +47,9 @@ Utility::ActionDelegate LockedFeedback(const std::weak_ptr<Shelf::ResourceConten
 }  // namespace
 
 Shelf::ContentList Shelf::ResourcesToContentList(const ResourceList& resources, CardKind resourceButtonType) {
-  constexpr bool keepDevExclusive = TambleEngine::Utility::Device::DEVELOPMENT_BUILD && TambleEngine::Utility::Device::NATIVE_EDITOR;
-  const std::optional<std::string> overrideTemplate =
-      CardTemplate(resourceButtonType);
+  constexpr bool keepDevExclusive =
+      TambleEngine::Utility::Device::DEVELOPMENT_BUILD && TambleEngine::Utility::Device::NATIVE_EDITOR;
+  const std::optional<std::string> overrideTemplate = CardTemplate(resourceButtonType);
   std::vector<std::shared_ptr<ResourceContent>> items;
   for (const std::shared_ptr<const ResourceView>& resource : resources) {
     if (!resource) continue;

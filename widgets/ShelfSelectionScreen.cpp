@@ -17,9 +17,10 @@ ShelfSelectionScreen* ShelfSelectionScreen::CreateStandardScreen(std::string_vie
 void ShelfSelectionScreen::Fill(const std::string& info, std::shared_ptr<Shelf::SelectContent> preselected,
                                 Shelf::ShelfContentAction onConfirm, bool useCancelButton, Action onCancel) {
   const Handle<ShelfSelectionScreen> self(this);
-  if (selectionShelf) selectionShelf->SetPointerUp([self](const std::shared_ptr<Shelf::BaseContent>& content) {
-    if (self) self->OnClick(content);
-  });
+  if (selectionShelf)
+    selectionShelf->SetPointerUp([self](const std::shared_ptr<Shelf::BaseContent>& content) {
+      if (self) self->OnClick(content);
+    });
   SetSelected(std::move(preselected));
   confirmAction = std::move(onConfirm);
   if (infoText) infoText->SetText(info);
@@ -41,10 +42,12 @@ void ShelfSelectionScreen::ShowConfirmButtonsInTurn() {
     if (!button) continue;
     button->SetActive(false);
     // Each appearance on its own, and none once the dialog is on its way out.
-    Utility::Coroutine::Invoke([self, button] {
-      if (!self || self->IsDestroying() || !StillExists(button)) return;
-      button->ToggleVisibilityWithEffect(true, confirmAppearTime, {}, true);
-    }, static_cast<float>(k + 1) * confirmAppearStep);
+    Utility::Coroutine::Invoke(
+        [self, button] {
+          if (!self || self->IsDestroying() || !StillExists(button)) return;
+          button->ToggleVisibilityWithEffect(true, confirmAppearTime, {}, true);
+        },
+        static_cast<float>(k + 1) * confirmAppearStep);
     button->SetOnClick([self] {
       if (self) self->OnConfirm();
     });

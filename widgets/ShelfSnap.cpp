@@ -65,8 +65,7 @@ void ShelfSnap::LateUpdate() {
   const bool horizontal = snappingAxis == SnappingAxis::HORIZONTAL;
   const float current = horizontal ? view->HorizontalNormalizedPosition() : view->VerticalNormalizedPosition();
   wantedScrollValue = TargetFor(nrElementsInDirection, current);
-  const float factor =
-      std::clamp(static_cast<float>(Platform::Engine::Clock::DeltaTime()) * snapSpeed, 0.0f, 1.0f);
+  const float factor = std::clamp(static_cast<float>(Platform::Engine::Clock::DeltaTime()) * snapSpeed, 0.0f, 1.0f);
   const float next = current + (wantedScrollValue - current) * factor;
   if (horizontal) {
     view->SetHorizontalNormalizedPosition(next);

@@ -32,8 +32,8 @@ public:
                                                  std::shared_ptr<UXData> uxData = nullptr);
 
   // A range whose ends are equal starts at its minimum.
-  virtual void Set(const std::string& info, float start, float minimum, float maximum, bool allowCancel,
-                   bool decimals, ValueAction onConfirm);
+  virtual void Set(const std::string& info, float start, float minimum, float maximum, bool allowCancel, bool decimals,
+                   ValueAction onConfirm);
   virtual void Confirm();
   virtual void Cancel();
 

@@ -31,8 +31,8 @@ UI::RectTransform& SwitchState(SceneObject& track, const char* name, UI::Color t
   UI::RectTransform& rect = UI::RectTransform::Of(fill.GetSceneObject());
   rect.Stretch();
   UI::Image& knob = Circle(fill.GetSceneObject(), "Knob", UI::Palette::Paper);
-  UI::RectTransform::Of(knob.GetSceneObject()).Place({knobX, 0.5f}, {knobX, 0.5f}, {knobX < 0.5f ? 4.0f : -4.0f, 0},
-                                                     {36, 36});
+  UI::RectTransform::Of(knob.GetSceneObject())
+      .Place({knobX, 0.5f}, {knobX, 0.5f}, {knobX < 0.5f ? 4.0f : -4.0f, 0}, {36, 36});
   return rect;
 }
 
@@ -48,8 +48,9 @@ ResourceInterface& BuildResourceCard(SceneObject& parent, std::string name, std:
   UI::Image& well = UI::Controls::CreatePanel(face.GetSceneObject(), "Picture", UI::Palette::PaperShade);
   well.SetRaycastTarget(false);
   UI::RectTransform::Of(well.GetSceneObject()).Place({0.5f, 1}, {0.5f, 1}, {0, -14}, {140, 120});
-  Circle(well.GetSceneObject(), "Icon", UI::Palette::Accent).GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f},
-                                                                                      {0, 0}, {72, 72});
+  Circle(well.GetSceneObject(), "Icon", UI::Palette::Accent)
+      .GetRectTransform()
+      .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72});
   UI::Label& label =
       UI::Controls::CreateLabel(face.GetSceneObject(), "Title", std::move(title), UI::Palette::kSmallSize);
   label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
@@ -62,8 +63,8 @@ ResourceInterface& BuildResourceCard(SceneObject& parent, std::string name, std:
   UI::Image& badge = Circle(object, "AssetValue", UI::Palette::Danger);
   UI::RectTransform& badgeRect = badge.GetRectTransform();
   badgeRect.Place({1, 1}, {0.5f, 0.5f}, {-8, -8}, {56, 56});
-  UI::Label& value = UI::Controls::CreateLabel(badge.GetSceneObject(), "Value", "", UI::Palette::kSmallSize,
-                                               UI::Palette::TextOnDark);
+  UI::Label& value =
+      UI::Controls::CreateLabel(badge.GetSceneObject(), "Value", "", UI::Palette::kSmallSize, UI::Palette::TextOnDark);
   value.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   value.SetStyle(UI::FontStyle::Bold);
   value.GetRectTransform().Stretch();

@@ -26,15 +26,14 @@ void TextInterface::Set(const std::string& text, float delay) {
 void TextInterface::StartTyping(const std::string& text) {
   if (!textComp || !GetSceneObject().ActiveInHierarchy()) return;
   const Platform::Engine::Handle<Platform::UI::Label> label(textComp);
-  displayCo = Utility::Coroutine::SafeStartCoroutine(
-      *this,
-      Utility::Coroutine::DisplayTextContinuouslyIE(
-          text, letterTime,
-          [label](const std::string& shown) {
-            if (label) label->SetText(shown);
-          },
-          true),
-      false);
+  displayCo = Utility::Coroutine::SafeStartCoroutine(*this,
+                                                     Utility::Coroutine::DisplayTextContinuouslyIE(
+                                                         text, letterTime,
+                                                         [label](const std::string& shown) {
+                                                           if (label) label->SetText(shown);
+                                                         },
+                                                         true),
+                                                     false);
 }
 
 }  // namespace TambleEngine::GraphicalInterface

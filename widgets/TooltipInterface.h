@@ -16,7 +16,7 @@
 namespace TambleEngine::GraphicalInterface {
 
 class TooltipInterface : public BaseInterface {
- public:
+public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.TooltipInterface";
   // The enter effect's seconds, and the description's seconds per letter.
   static constexpr float fadeTime = 0.2f;
@@ -41,10 +41,10 @@ class TooltipInterface : public BaseInterface {
 
   bool DestroyInterface() override;
 
- protected:
+protected:
   void OnInit() override;
 
- private:
+private:
   static Platform::Engine::Routine SetTextCo(Platform::Engine::Handle<Platform::UI::Label> textComp, std::string text,
                                              float displayTime, Utility::ActionDelegate callback);
 

@@ -26,7 +26,7 @@ class Animator;
 namespace TambleEngine::GraphicalInterface {
 
 class TouchIndicationInterface : public BaseInterface {
- public:
+public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.TouchIndicationInterface";
   // Seconds of every move.
   static constexpr float standardLerpTime = 0.45f;
@@ -98,11 +98,11 @@ class TouchIndicationInterface : public BaseInterface {
   const Platform::Engine::RoutineHandle& CurrentMotion() const { return currentCoroutine; }
   Platform::UI::Animator* AnimationHandler() const { return animationHandler; }
 
- protected:
+protected:
   void OnInit() override;
   void OnClear() override;
 
- private:
+private:
   // One end of a drag demonstration. The last place it was seen at stays
   // when its object is destroyed, so the hand does not jump away.
   struct DragEnd {

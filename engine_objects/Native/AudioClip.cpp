@@ -82,8 +82,8 @@ void AudioClip::Deserialize(const Json& token, BinaryCollection& collection) {
   try {
     Check(stored, bytes.size());
   } catch (const std::invalid_argument& failure) {
-    throw std::invalid_argument(std::string(FullClassName()) + ".Deserialize: Unable to read audio clip: " +
-                                failure.what() + ".");
+    throw std::invalid_argument(std::string(FullClassName()) +
+                                ".Deserialize: Unable to read audio clip: " + failure.what() + ".");
   }
   const auto samples = Utility::BUtility::BinaryToStructArray<float>(bytes);
   auto clip = EngineClip::Create(stored.name, stored.clipLength, stored.channels, stored.frequency, false);

@@ -26,18 +26,18 @@ std::vector<Ray::HitData> Ray::ICastCircle(const Vector2& origin, const Vector2&
   return ToHitData(hitBuffer);
 }
 
-void Ray::ICastRayHits(Platform::Engine::Vec2 origin, Platform::Engine::Vec2 direction, float distance,
-                       Layer layerMask, std::vector<Hit>& hits) {
+void Ray::ICastRayHits(Platform::Engine::Vec2 origin, Platform::Engine::Vec2 direction, float distance, Layer layerMask,
+                       std::vector<Hit>& hits) {
   contactFilter = QueryHits::Filter(layerMask);
   Platform::Physics::Rigidbody2D::SimulationWorld().Raycast(origin, direction, distance, contactFilter, resultArray);
   FilterResults(origin, hits);
 }
 
-void Ray::ICastCircleHits(Platform::Engine::Vec2 origin, Platform::Engine::Vec2 direction, float distance,
-                          float radius, Layer layerMask, std::vector<Hit>& hits) {
+void Ray::ICastCircleHits(Platform::Engine::Vec2 origin, Platform::Engine::Vec2 direction, float distance, float radius,
+                          Layer layerMask, std::vector<Hit>& hits) {
   contactFilter = QueryHits::Filter(layerMask);
   Platform::Physics::Rigidbody2D::SimulationWorld().CircleCast(origin, radius, direction, distance, contactFilter,
-                                                              resultArray);
+                                                               resultArray);
   FilterResults(origin, hits);
 }
 

@@ -105,9 +105,7 @@ bool AudioSource::IsPlaying() const {
   return playedBefore_ + (Engine::Clock::Time() - stretchStart_) < clip_->Length();
 }
 
-bool AudioSource::IsAudible() const {
-  return IsPlaying() && (ignoreListenerPause_ || !ListenerPaused());
-}
+bool AudioSource::IsAudible() const { return IsPlaying() && (ignoreListenerPause_ || !ListenerPaused()); }
 
 void AudioSource::RefreshAll() {
   for (AudioSource* source : LiveSources()) source->Changed();

@@ -12,8 +12,7 @@ std::string NameOf(const std::shared_ptr<AudioClip>& clip) { return clip ? clip-
 
 }  // namespace
 
-void RecordingMixer::PlayOneShot(const AudioSource& source, const std::shared_ptr<AudioClip>& clip,
-                                 float volumeScale) {
+void RecordingMixer::PlayOneShot(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale) {
   events_.push_back({Kind::OneShot, source.GetSceneObject().Name(), NameOf(clip), Engine::Clock::Time(), volumeScale});
 }
 

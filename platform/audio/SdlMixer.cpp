@@ -20,7 +20,8 @@ std::unique_ptr<SdlMixer> SdlMixer::Open() {
     return nullptr;
   }
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Engine::Log::Write(Engine::Log::Type::Warning, std::string("SdlMixer: the sound device did not open: ") + Mix_GetError());
+    Engine::Log::Write(Engine::Log::Type::Warning,
+                       std::string("SdlMixer: the sound device did not open: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
@@ -73,7 +74,8 @@ Mix_Chunk* SdlMixer::ChunkOf(const std::shared_ptr<AudioClip>& clip) {
   SDL_AudioCVT convert;
   if (SDL_BuildAudioCVT(&convert, AUDIO_F32SYS, static_cast<Uint8>(clip->Channels()), clip->Frequency(), format_,
                         static_cast<Uint8>(channels_), frequency_) < 0) {
-    Engine::Log::Write(Engine::Log::Type::Warning, "SdlMixer: cannot convert the clip " + clip->Name() + ": " + SDL_GetError());
+    Engine::Log::Write(Engine::Log::Type::Warning,
+                       "SdlMixer: cannot convert the clip " + clip->Name() + ": " + SDL_GetError());
     return nullptr;
   }
   Chunk entry;
@@ -85,7 +87,8 @@ Mix_Chunk* SdlMixer::ChunkOf(const std::shared_ptr<AudioClip>& clip) {
   convert.buf = entry.bytes.data();
   convert.len = inBytes;
   if (convert.needed && SDL_ConvertAudio(&convert) < 0) {
-    Engine::Log::Write(Engine::Log::Type::Warning, "SdlMixer: cannot convert the clip " + clip->Name() + ": " + SDL_GetError());
+    Engine::Log::Write(Engine::Log::Type::Warning,
+                       "SdlMixer: cannot convert the clip " + clip->Name() + ": " + SDL_GetError());
     return nullptr;
   }
   const int outBytes = convert.needed ? convert.len_cvt : inBytes;

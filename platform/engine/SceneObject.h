@@ -167,12 +167,14 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& found, bool includeInactive) const {
   found.clear();
-  Visit([&found](SceneObject& object) {
-    for (const auto& component : object.components_) {
-      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
-    }
-    return true;
-  }, includeInactive);
+  Visit(
+      [&found](SceneObject& object) {
+        for (const auto& component : object.components_) {
+          if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        }
+        return true;
+      },
+      includeInactive);
 }
 
 template <class T>

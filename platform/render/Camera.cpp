@@ -86,9 +86,7 @@ void Camera::AddCommandBuffer(std::shared_ptr<CommandBuffer> buffer) {
   if (buffer) commandBuffers_.push_back(std::move(buffer));
 }
 
-void Camera::RemoveCommandBuffer(const std::shared_ptr<CommandBuffer>& buffer) {
-  std::erase(commandBuffers_, buffer);
-}
+void Camera::RemoveCommandBuffer(const std::shared_ptr<CommandBuffer>& buffer) { std::erase(commandBuffers_, buffer); }
 
 void Camera::Render(std::span<Renderer* const> renderers) const {
   if (preRender_) preRender_();

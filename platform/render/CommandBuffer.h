@@ -31,7 +31,7 @@ public:
     Matrix4x4 matrix;
     std::shared_ptr<Material> material;
     int subMesh = 0;
-    int pass = -1;  // all passes
+    int pass = -1;                                    // all passes
     std::optional<MaterialPropertyBlock> properties;  // a copy as it was when recorded
   };
 

@@ -30,8 +30,8 @@ void SnapScrollView::GoToPanel(int index) {
   if (!view) return;
   view->StopMovement();
   // With n panels evenly along the content, panel i sits at i / (n - 1).
-  const float position = PanelCount() > 1 ? static_cast<float>(currentPanel_) / static_cast<float>(PanelCount() - 1)
-                                          : 0.0f;
+  const float position =
+      PanelCount() > 1 ? static_cast<float>(currentPanel_) / static_cast<float>(PanelCount() - 1) : 0.0f;
   if (view->Horizontal()) view->SetHorizontalNormalizedPosition(position);
   if (view->Vertical()) view->SetVerticalNormalizedPosition(1.0f - position);
 }

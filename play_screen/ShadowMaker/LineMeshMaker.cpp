@@ -25,16 +25,14 @@ bool SignedAnglePositive(Vector2 from, Vector2 to) {
 
 }  // namespace
 
-bool LightReceiver::LineMeshMaker::GetIntersectionPointCoordinates(Vector2 originA, Vector2 directionA,
-                                                                   Vector2 originB, Vector2 directionB,
-                                                                   Vector2& intersection) {
+bool LightReceiver::LineMeshMaker::GetIntersectionPointCoordinates(Vector2 originA, Vector2 directionA, Vector2 originB,
+                                                                   Vector2 directionB, Vector2& intersection) {
   const float cross = directionA.y * directionB.x - directionA.x * directionB.y;
   if (!(std::abs(cross) >= 0.01f)) {
     intersection = {0, 0};
     return false;
   }
-  const float t =
-      ((originA.x - originB.x) * directionA.y - (originA.y - originB.y) * directionA.x) / cross;
+  const float t = ((originA.x - originB.x) * directionA.y - (originA.y - originB.y) * directionA.x) / cross;
   intersection = originB + directionB * t;
   return true;
 }

@@ -32,8 +32,8 @@ public:
 
   // Lines origin + t × direction; false and (0, 0) when they are (nearly)
   // parallel.
-  static bool GetIntersectionPointCoordinates(Vector2 originA, Vector2 directionA, Vector2 originB,
-                                              Vector2 directionB, Vector2& intersection);
+  static bool GetIntersectionPointCoordinates(Vector2 originA, Vector2 directionA, Vector2 originB, Vector2 directionB,
+                                              Vector2& intersection);
 
   static Vector2 Rotate90(Vector2 v) { return {-v.y, v.x}; }
 

@@ -20,7 +20,8 @@ public:
   // Gives a geometry layer its "LineObject": a mesh renderer, mesh filter,
   // blocker and receiver showing the outlines.
   static Platform::Engine::SceneObject* CreateLineObject(
-      Platform::Engine::SceneObject& layerObject, const TambleEngine::DataType::Native::OutlineLayerData::Outlines& outlines);
+      Platform::Engine::SceneObject& layerObject,
+      const TambleEngine::DataType::Native::OutlineLayerData::Outlines& outlines);
 };
 
 }  // namespace ShadowMaker

@@ -55,12 +55,12 @@ TweenHandle UITweens::ShakeAnchorPos(RectTransform& rect, float duration, float 
                                      bool snapping, bool fadeOut) {
   const Handle<RectTransform> handle(&rect);
   return Runner()
-      .Shake<Vector2>(&rect, [handle] { return handle->AnchoredPosition(); },
-                      [handle, snapping](const Vector2& position) {
-                        handle->SetAnchoredPosition(
-                            snapping ? Vector2{std::round(position.x), std::round(position.y)} : position);
-                      },
-                      duration, {strength, strength}, vibrato, randomness, fadeOut)
+      .Shake<Vector2>(
+          &rect, [handle] { return handle->AnchoredPosition(); },
+          [handle, snapping](const Vector2& position) {
+            handle->SetAnchoredPosition(snapping ? Vector2{std::round(position.x), std::round(position.y)} : position);
+          },
+          duration, {strength, strength}, vibrato, randomness, fadeOut)
       .SetLink(AliveLink(handle));
 }
 

@@ -127,9 +127,8 @@ Screen& Animated(Screen& screen) {
 }
 
 LoadingScreenTemplates::VideoPlayerMaker DefaultVideoPlayerMaker() {
-  return [](SceneObject& object) -> UI::SpriteSequencePlayer& {
-    return object.AddComponent<UI::SpriteSequencePlayer>();
-  };
+  return
+      [](SceneObject& object) -> UI::SpriteSequencePlayer& { return object.AddComponent<UI::SpriteSequencePlayer>(); };
 }
 
 LoadingScreenTemplates::VideoPlayerMaker& VideoPlayerMakerSlot() {

@@ -47,11 +47,13 @@ void BaseConfirmScreen::OnInit() {
   if (Platform::UI::Canvas* canvas = GetCanvas()) canvas->SetSortingOrder(SortingOrderUIManager::popUpScreenSortOrder);
   isReady = false;
   const Handle<BaseConfirmScreen> self(this);
-  Utility::Coroutine::Invoke([self] {
-    if (!self) return;
-    self->isReady = true;
-    if (self->destroyWhenReady) self->DestroyInterface();
-  }, activationCooldown);
+  Utility::Coroutine::Invoke(
+      [self] {
+        if (!self) return;
+        self->isReady = true;
+        if (self->destroyWhenReady) self->DestroyInterface();
+      },
+      activationCooldown);
   forceCloseActive = true;
   forceClicksPerformed = 0;
   if (forceCloseGraphics) {

@@ -83,8 +83,8 @@ void SafeAreaManager::BuildBorders() {
   Platform::UI::Canvas& canvas = Platform::UI::Controls::CreateCanvas("SafeAreaCanvas", 0, &GetSceneObject());
   safeAreaCanvas = Platform::Engine::Handle<Platform::UI::Canvas>(&canvas);
   const auto make = [&canvas](const char* name) {
-    Platform::UI::Image& image =
-        Platform::UI::Controls::CreateImage(canvas.GetSceneObject(), name, Platform::UI::BuiltinSprites::White(), borderColor);
+    Platform::UI::Image& image = Platform::UI::Controls::CreateImage(
+        canvas.GetSceneObject(), name, Platform::UI::BuiltinSprites::White(), borderColor);
     // Covers only: a touch in a margin goes to whatever lies beneath.
     image.SetRaycastTarget(false);
     image.GetSceneObject().SetActive(false);

@@ -36,8 +36,8 @@ std::shared_ptr<Platform::Render::Texture2D> LoadShippedThumbnail() {
   const auto path = Platform::Engine::Application::StreamingAssetsPath() / UIManager::projectDefaultThumbnailPath;
   const std::optional<Platform::Render::Image> image = Platform::Render::ImageCodec::LoadPng(path);
   if (!image) {
-    Debug::LogError(std::string(fullClassName) + ": The default project thumbnail could not be read (" +
-                    path.string() + ").");
+    Debug::LogError(std::string(fullClassName) + ": The default project thumbnail could not be read (" + path.string() +
+                    ").");
     return nullptr;
   }
   auto texture = std::make_shared<Platform::Render::Texture2D>(image->width, image->height);

@@ -211,8 +211,8 @@ LevelRunner::Report LevelRunner::Play(Project& project, float seconds, InputScri
   return report;
 }
 
-void LevelRunner::Finish(Project& project, const Scene& scene, std::vector<double> tickMs,
-                            std::vector<double> scriptMs, Report& report) {
+void LevelRunner::Finish(Project& project, const Scene& scene, std::vector<double> tickMs, std::vector<double> scriptMs,
+                         Report& report) {
   Player::GameSession* session = project.GetGameSession();
   if (session->IsVictoryGameOver()) {
     report.outcome = "victory";

@@ -239,7 +239,7 @@ void WriteSeed(const std::filesystem::path& folder, std::string name, const std:
 }
 
 class DamagedLevelTest : public ShippedAssetsFixture {
- protected:
+protected:
   void SetUp() override {
     ShippedAssetsFixture::SetUp();
     folder = std::filesystem::temp_directory_path() / ("tamble_damaged_" + std::to_string(::getpid()));

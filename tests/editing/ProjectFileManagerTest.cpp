@@ -40,7 +40,7 @@ struct PairFiles {
 };
 
 class ProjectFileManagerTest : public ProjectStoreFixture {
- protected:
+protected:
   fs::path ProjectDirectory(const std::string& root = own) const {
     return Root(root) / ProjectFileManager::projectDirectoryPath;
   }

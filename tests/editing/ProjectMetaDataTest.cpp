@@ -41,7 +41,7 @@ Stored SaveOf(ProjectMetaData& record) {
 // Runs with the local time zone set to UTC, so a fixed instant has a known
 // local date.
 class UtcZone {
- public:
+public:
   UtcZone() {
     if (const char* zone = std::getenv("TZ")) previous = zone;
     setenv("TZ", "UTC", 1);
@@ -56,7 +56,7 @@ class UtcZone {
     tzset();
   }
 
- private:
+private:
   std::optional<std::string> previous;
 };
 

@@ -155,10 +155,10 @@ Saved SaveSheet(Play::Resource& sheet) {
 
 TEST_F(TambleSetImageTest, AFailingPipelineKeepsTheSheetAsItWasAndTheTexturesWithTheCaller) {
   const Painter redBlue = [](int x, int) { return x < 16 ? Color32{220, 30, 30, 255} : Color32{30, 30, 220, 255}; };
-  ASSERT_TRUE(sheet->SetImage(Paint(32, 16, redBlue),
-                              List(SampleLayer(false, false, Points({{0.25f, 0.5f}})),
-                                   SampleLayer(true, true, Points({{0.75f, 0.5f}}))),
-                              Photo(2, 2), 0.5f, false, true, true));
+  ASSERT_TRUE(sheet->SetImage(
+      Paint(32, 16, redBlue),
+      List(SampleLayer(false, false, Points({{0.25f, 0.5f}})), SampleLayer(true, true, Points({{0.75f, 0.5f}}))),
+      Photo(2, 2), 0.5f, false, true, true));
   ASSERT_TRUE(HasDisplayTexture());
   const Saved before = SaveSheet(*sheet);
   const auto* geometry = sheet->GetGeometry();

@@ -96,7 +96,8 @@ TEST_F(DebugDrawLineTest, ACameraOverTheWorldsRenderersShowsTheLine) {
   // Across the middle of the view, in red.
   Debug::DrawLine(Native::Vector2(-5, 0), Native::Vector2(5, 0), Native::Vector3(1, 0, 0), 1.0f);
   Frames(1);
-  auto* renderer = Platform::Engine::World::FindRoot(DebugLines::objectName)->GetComponent<Platform::Render::MeshRenderer>();
+  auto* renderer =
+      Platform::Engine::World::FindRoot(DebugLines::objectName)->GetComponent<Platform::Render::MeshRenderer>();
   Platform::Render::Camera camera;
   camera.SetOrthographicSize(5);
   Platform::Render::Renderer* drawn[] = {&renderer->GetRenderer()};

@@ -70,6 +70,9 @@ using DebugTest = FoundationFixture;
 }  // namespace
 
 TEST_F(DebugTest, EntriesCarryTypeTimeSinceStartFrameMessageAndStack) {
+  // An earlier test of the same process may have left its upload running;
+  // this test asks whether it starts one itself.
+  FinishUploads();
   Clock::AdvanceManual(3 * 60 + 7);  // 00:03:07 since start
   Frames(5, 0.0);
   Debug::LogWarning("Sample.Operation: A warning.");

@@ -146,14 +146,19 @@ TEST(JUtilityGet, MembersOfAnotherKindAreRefusedByName) {
     }
     return std::string("accepted");
   };
-  EXPECT_NE(refusal([&] { JUtility::Get(token, "flag", guid); }).find("member \"flag\": type must be number, but is boolean"),
-            std::string::npos);
+  EXPECT_NE(
+      refusal([&] { JUtility::Get(token, "flag", guid); }).find("member \"flag\": type must be number, but is boolean"),
+      std::string::npos);
   EXPECT_NE(refusal([&] { JUtility::Get(token, "flag", number); }).find("type must be number, but is boolean"),
             std::string::npos);
   EXPECT_EQ(guid, 5u);
-  EXPECT_NE(refusal([&] { JUtility::OptionalArray(token, "list"); }).find("member \"list\": type must be array, but is object"),
+  EXPECT_NE(refusal([&] {
+              JUtility::OptionalArray(token, "list");
+            }).find("member \"list\": type must be array, but is object"),
             std::string::npos);
-  EXPECT_NE(refusal([&] { JUtility::OptionalObject(token, "object"); }).find("member \"object\": type must be object, but is array"),
+  EXPECT_NE(refusal([&] {
+              JUtility::OptionalObject(token, "object");
+            }).find("member \"object\": type must be object, but is array"),
             std::string::npos);
   EXPECT_NE(refusal([&] { JUtility::OptionalObject(token, "nothing"); }).find("but is null"), std::string::npos);
   EXPECT_EQ(JUtility::OptionalObject(token, "absent"), nullptr);

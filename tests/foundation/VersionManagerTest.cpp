@@ -41,10 +41,17 @@ TEST_F(VersionManagerTest, VersionsCompareNumberByNumber) {
 
 TEST_F(VersionManagerTest, TheAbstractValueWeighsEachPartByAPowerOfTen) {
   const std::vector<std::pair<const char*, int>> cases = {
-      {"1.2.3", 123}, {"0.9", 9},       {"1.10.0", 200},          {"2.0.0", 200},
-      {"1.10.5", 205}, {"7", 7},        {"1.2.3.4", 1234},        {"0.0.0", 0},
+      {"1.2.3", 123},
+      {"0.9", 9},
+      {"1.10.0", 200},
+      {"2.0.0", 200},
+      {"1.10.5", 205},
+      {"7", 7},
+      {"1.2.3.4", 1234},
+      {"0.0.0", 0},
       // Too large for an int: capped rather than wrapped round to a small number.
-      {"3.0.0.0.0.0.0.0.0.0", 2147483647}, {"3000000000", 2147483647}};
+      {"3.0.0.0.0.0.0.0.0.0", 2147483647},
+      {"3000000000", 2147483647}};
   for (const auto& [version, value] : cases) {
     EXPECT_EQ(VersionManager::VersionNumberToAbstractValue(version), value) << version;
   }

@@ -178,7 +178,8 @@ TEST_F(ProjectBoundsTest, FrameIsBuiltOncePlacedAroundTheBoundsAndSetsTheLimits)
   // The player's script declares the limits; its blueprint lists them from there.
   TestBlueprint& playerBlueprint = project->Create<TestBlueprint>();
   playerBlueprint.SetTag(TAG::Player);
-  const Json declared = {{"numbervariable", Json::array({{{"name", "xLimit"}, {"value", 0}}, {{"name", "yLimit"}, {"value", 0}}})}};
+  const Json declared = {
+      {"numbervariable", Json::array({{{"name", "xLimit"}, {"value", 0}}, {{"name", "yLimit"}, {"value", 0}}})}};
   ASSERT_TRUE(playerBlueprint.AddResource(&BehaviorDeclaring(*project, declared, collection)));
   Instance& player = Put(TAG::Player, 0, 0, Json::object(), &playerBlueprint);
   player.GetGameObject()->SetName("Standard_PlatformPlayer_Instance_1");

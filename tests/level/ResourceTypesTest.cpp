@@ -80,9 +80,9 @@ TEST_F(ResourceTypesTest, BlueprintInitialisesAndHandsOverWhatItHolds) {
 // Held resources that would make the blueprint initialise itself, or a scene,
 // or that would be lost when the level is saved again.
 TEST_F(ResourceTypesTest, BlueprintHoldingABlueprintASceneOrAnUnknownTypeIsRefused) {
-  for (const char* stored : {R"({"resources": [{"index": 0, "id": "Blueprint"}]})",
-                             R"({"resources": [{"index": 0, "id": "Scene"}]})",
-                             R"({"resources": [{"index": 0, "id": "Tambles"}]})"}) {
+  for (const char* stored :
+       {R"({"resources": [{"index": 0, "id": "Blueprint"}]})", R"({"resources": [{"index": 0, "id": "Scene"}]})",
+        R"({"resources": [{"index": 0, "id": "Tambles"}]})"}) {
     EXPECT_THROW(Read<Play::Blueprint>(stored), Play::LevelFormatError) << stored;
   }
 }

@@ -23,7 +23,8 @@ MultiTypeValue Parse(const char* text) { return MultiTypeValue::FromJson(nlohman
 }  // namespace
 
 TEST(MultiTypeValue, JsonNumbersReadAsWideTypesAndConvertByTheTable) {
-  const MultiTypeValue reply = Parse(R"({"a": 5, "r": 2.9, "n": -2.9, "t": true, "z": null, "big": 4294967297, "neg": -7})");
+  const MultiTypeValue reply =
+      Parse(R"({"a": 5, "r": 2.9, "n": -2.9, "t": true, "z": null, "big": 4294967297, "neg": -7})");
   const MultiTypeDictionary& members = reply.AsDictionary();
   EXPECT_EQ(members.GetInt("a"), 5);
   EXPECT_EQ(members.GetFloat("a"), 5.0f);

@@ -82,8 +82,8 @@ TEST_F(ClipChoiceTest, VolumeMultipliersAndTheListVolumeCountOnce) {
     float multiplier;
     float expected;
   };
-  const std::vector<Case> cases = {{1.0f, 3.0f, 1.0f}, {1.0f, -5.0f, 1.0f}, {1.0f, 0.5f, 0.5f}, {0.5f, -1.0f, 0.5f},
-                                   {0.5f, 0.5f, 0.25f}};
+  const std::vector<Case> cases = {
+      {1.0f, 3.0f, 1.0f}, {1.0f, -5.0f, 1.0f}, {1.0f, 0.5f, 0.5f}, {0.5f, -1.0f, 0.5f}, {0.5f, 0.5f, 0.25f}};
   int n = 0;
   for (const Case& c : cases) {
     const std::string name = "List" + std::to_string(n++);
@@ -135,13 +135,34 @@ TEST_F(ClipChoiceTest, TheSeamsPlayTheShippedListsOnTheirPlayers) {
 }
 
 TEST(AudioClipTableTest, EveryListTheGameAsksForHasItsClips) {
-  const char* names[] = {"Music_MainMenu", "Music_PlayScene", "Player_Die", "Player_Win", "Player_Land",
-                         "Player_Jump_Ground", "Player_Jump_Air", "Level_Won", "Level_Collectible", "Countdown_Object",
-                         "Gameplay_Cannon_Explosion", "GroundChaser_Hit_VO", "Text_Bubble_01", "UI_Click",
-                         "UI_Next_Page", "UI_Pop", "UI_Shelf_Out", "UI_Project_Delete", "UI_ColorSample_Drop",
-                         "UI_ColorSample_SuckIn", "UI_RankUp_Confetti_FANFARE", "UI_Rewards_Base_Move_UP",
-                         "UI_Rewards_Base_Move_DOWN", "Editor_Delete_Instance", "Editor_Shelf_Open",
-                         "Editor_Shelf_Close", "Editor_Shelf_Drag", "Editor_Shelf_Place"};
+  const char* names[] = {"Music_MainMenu",
+                         "Music_PlayScene",
+                         "Player_Die",
+                         "Player_Win",
+                         "Player_Land",
+                         "Player_Jump_Ground",
+                         "Player_Jump_Air",
+                         "Level_Won",
+                         "Level_Collectible",
+                         "Countdown_Object",
+                         "Gameplay_Cannon_Explosion",
+                         "GroundChaser_Hit_VO",
+                         "Text_Bubble_01",
+                         "UI_Click",
+                         "UI_Next_Page",
+                         "UI_Pop",
+                         "UI_Shelf_Out",
+                         "UI_Project_Delete",
+                         "UI_ColorSample_Drop",
+                         "UI_ColorSample_SuckIn",
+                         "UI_RankUp_Confetti_FANFARE",
+                         "UI_Rewards_Base_Move_UP",
+                         "UI_Rewards_Base_Move_DOWN",
+                         "Editor_Delete_Instance",
+                         "Editor_Shelf_Open",
+                         "Editor_Shelf_Close",
+                         "Editor_Shelf_Drag",
+                         "Editor_Shelf_Place"};
   const auto table = TambleEngine::GraphicalInterface::AudioClipTable::Load();
   for (const char* name : names) {
     const auto found = table.find(name);
@@ -243,8 +264,10 @@ TEST_F(MusicTest, FadeEndActionsRunOnceAndAReplacedConsistentOneStillRuns) {
   AudioSourceHandle& handle = *manager->gameplayPlayer;
   handle.SetVolume(1.0f);
   std::vector<std::string> ran;
-  handle.SetLerpVolume(0.0f, [&] { ran.push_back("first"); }, [&] { ran.push_back("first consistent"); });
-  handle.SetLerpVolume(0.0f, [&] { ran.push_back("second"); }, [&] { ran.push_back("second consistent"); });
+  handle.SetLerpVolume(
+      0.0f, [&] { ran.push_back("first"); }, [&] { ran.push_back("first consistent"); });
+  handle.SetLerpVolume(
+      0.0f, [&] { ran.push_back("second"); }, [&] { ran.push_back("second consistent"); });
   EXPECT_EQ(ran, std::vector<std::string>{"first consistent"});
   Seconds(12.0);
   EXPECT_EQ(ran, (std::vector<std::string>{"first consistent", "second", "second consistent"}));

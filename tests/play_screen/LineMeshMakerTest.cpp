@@ -142,7 +142,6 @@ TEST(LineMeshMaker, IntersectionOfTwoLines) {
   EXPECT_NEAR(point.x, 2, 1e-6f);
   EXPECT_NEAR(point.y, 1, 1e-6f);
   point = {7, 7};
-  EXPECT_FALSE(Maker::GetIntersectionPointCoordinates({0, 0}, {1, 0}, {0, 1}, {1, 0.005f}, point))
-      << "nearly parallel";
+  EXPECT_FALSE(Maker::GetIntersectionPointCoordinates({0, 0}, {1, 0}, {0, 1}, {1, 0.005f}, point)) << "nearly parallel";
   EXPECT_EQ(point, (Vector2{0, 0}));
 }

@@ -239,8 +239,8 @@ TEST_F(ShadowPass, LineObjectShowsTheLineMeshWithTheReceivingMaterialAndBlocks) 
   const auto* blocker = line->GetComponent<ShadowMaker::LightBlocker>();
   ASSERT_NE(blocker, nullptr);
   EXPECT_EQ(blocker->GetBlockerMesh()->Vertices().size(), 12u) << "the scribble still blocks light";
-  EXPECT_EQ(ShadowMaker::LightBlocker::GetActiveBlockerList(), (std::vector<ShadowMaker::LightBlocker*>{
-                                                                   const_cast<ShadowMaker::LightBlocker*>(blocker)}));
+  EXPECT_EQ(ShadowMaker::LightBlocker::GetActiveBlockerList(),
+            (std::vector<ShadowMaker::LightBlocker*>{const_cast<ShadowMaker::LightBlocker*>(blocker)}));
 }
 
 // Closeness (1 - distance / radius) of the nearest blocker, row 0 of the
@@ -248,7 +248,7 @@ TEST_F(ShadowPass, LineObjectShowsTheLineMeshWithTheReceivingMaterialAndBlocks) 
 int FinalMapAt(float angle) {
   const auto map = ShadowManager::ShadowMapFinalRenderTexture();
   Platform::Render::RenderTexture::SetActive(map);
-  const int x = static_cast<int>((angle + std::numbers::pi_v<float>) / (2 * std::numbers::pi_v<float>) * 1024);
+  const int x = static_cast<int>((angle + std::numbers::pi_v<float>) / (2 * std::numbers::pi_v<float>)*1024);
   const auto pixels = Platform::Render::Graphics::ReadPixels({x, 0, 1, 1});
   Platform::Render::RenderTexture::SetActive(nullptr);
   return pixels[0].r;

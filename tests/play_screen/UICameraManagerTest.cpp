@@ -78,7 +78,8 @@ protected:
 
 TEST_F(UICameraManagerTest, SlerpFollowsTheSmoothStepAndKeepsTheSizeForATargetOfZero) {
   int arrived = 0;
-  UICameraManager::Slerp(camera, {10.0f, 0.0f, 0.0f}, 0.0f, 1.0f, [&] { ++arrived; }, nullptr);
+  UICameraManager::Slerp(
+      camera, {10.0f, 0.0f, 0.0f}, 0.0f, 1.0f, [&] { ++arrived; }, nullptr);
   EXPECT_TRUE(GraphicalInterface::Editor::NavigationHandler::Locked()) << "navigation is off during the move";
   float elapsed = static_cast<float>(frame);  // the first step ran in the call
   for (int i = 0; i < 20; ++i) {
@@ -97,7 +98,8 @@ TEST_F(UICameraManagerTest, SlerpFollowsTheSmoothStepAndKeepsTheSizeForATargetOf
 
 TEST_F(UICameraManagerTest, AMoveOfNoTimeRunsItsActionAtOnceAndMovesNothing) {
   int arrived = 0;
-  UICameraManager::Lerp(camera, {10.0f, 4.0f, 0.0f}, 9.0f, 0.0f, [&] { ++arrived; }, nullptr);
+  UICameraManager::Lerp(
+      camera, {10.0f, 4.0f, 0.0f}, 9.0f, 0.0f, [&] { ++arrived; }, nullptr);
   EXPECT_EQ(arrived, 1);
   EXPECT_EQ(Position(), (Vec3{0.0f, 0.0f, -10.0f}));
   EXPECT_EQ(camera->View().OrthographicSize(), 5.0f);
@@ -135,7 +137,8 @@ TEST_F(UICameraManagerTest, PausingTheLevelFreezesMovesAndWaits) {
   EXPECT_NEAR(Position().x, halfway + 10.0f * static_cast<float>(frame), 1e-3f) << "it goes on where it stopped";
 
   int waited = 0;
-  UICameraManager::Wait(camera, 0.5f, [&] { ++waited; }, &playing);
+  UICameraManager::Wait(
+      camera, 0.5f, [&] { ++waited; }, &playing);
   Run(0.3);
   SetPaused(true);
   Run(5.0);
@@ -160,9 +163,10 @@ TEST_F(UICameraManagerTest, ALevelCameraWithoutAPlayingLevelIsReportedAndKeepsIt
   Play::Project::SetPlayingProject(nullptr);
   TestSupport::LogCapture log;
   UICameraManager::ToggleCameraNavigation(&levelCamera, false);
-  EXPECT_TRUE(log.Contains("TambleEngine.GraphicalInterface.UICameraManager: Unable to control play "
-                           "camera(PlayCamera) while playing project is null.",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      log.Contains("TambleEngine.GraphicalInterface.UICameraManager: Unable to control play "
+                   "camera(PlayCamera) while playing project is null.",
+                   Debug::LogType::Error));
   EXPECT_TRUE(system->IsActive());
 }
 

@@ -238,15 +238,22 @@ TEST_F(SafeAreaRenderTest, EachBorderCoversItsCutOutAndThePageKeepsInside) {
 // to the numbers themselves, not to the constants the code reads.
 TEST(SortingOrderUIManagerTest, TheFixedCanvasSortOrders) {
   using S = SortingOrderUIManager;
-  const std::vector<std::pair<int, int>> cases = {
-      {S::editorTestsSortOrder, 32767},    {S::errorScreenSortOrder, 32760},
-      {S::currencyManagerSortOrder, 15010}, {S::notificationManagerSortOrder, 15005},
-      {S::uiVisualEffectOnTopSortOrder, 15000}, {S::screenPokeManagerSortOrder, 14000},
-      {S::loadingScreenSortOrder, 10100},  {S::achievementSortOrder, 10000},
-      {S::popUpScreenSortOrder, 9500},     {S::settingsTabSortOrder, 9499},
-      {S::editorManagerAnimationSortOrder, 9250}, {S::uiHelperSortOrder, 9000},
-      {S::safeAreaSortOrder, 1400},        {S::maskSortOrder, 995},
-      {S::dailyLevelSortOrder, 990},       {S::highscoreSortOrder, 980}};
+  const std::vector<std::pair<int, int>> cases = {{S::editorTestsSortOrder, 32767},
+                                                  {S::errorScreenSortOrder, 32760},
+                                                  {S::currencyManagerSortOrder, 15010},
+                                                  {S::notificationManagerSortOrder, 15005},
+                                                  {S::uiVisualEffectOnTopSortOrder, 15000},
+                                                  {S::screenPokeManagerSortOrder, 14000},
+                                                  {S::loadingScreenSortOrder, 10100},
+                                                  {S::achievementSortOrder, 10000},
+                                                  {S::popUpScreenSortOrder, 9500},
+                                                  {S::settingsTabSortOrder, 9499},
+                                                  {S::editorManagerAnimationSortOrder, 9250},
+                                                  {S::uiHelperSortOrder, 9000},
+                                                  {S::safeAreaSortOrder, 1400},
+                                                  {S::maskSortOrder, 995},
+                                                  {S::dailyLevelSortOrder, 990},
+                                                  {S::highscoreSortOrder, 980}};
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].first, cases[i].second) << "row " << i;
 }
 

@@ -245,8 +245,8 @@ TEST_F(UtilityHelpersTest, ProjectListsNewestFirstAndByName) {
     const char* a;
     const char* b;
     int expected;
-  } names[] = {{"apple", "Banana", -1}, {"Banana", "apple", 1}, {"banana", "Banana", -1}, {"Level", "level", 1},
-               {"Level 2", "Level 10", 1}, {"Level", "Level 1", -1}, {"Same", "Same", 0}, {"", "a", -1}};
+  } names[] = {{"apple", "Banana", -1},    {"Banana", "apple", 1},   {"banana", "Banana", -1}, {"Level", "level", 1},
+               {"Level 2", "Level 10", 1}, {"Level", "Level 1", -1}, {"Same", "Same", 0},      {"", "a", -1}};
   for (const auto& c : names) {
     EXPECT_EQ(Utility::SortProjectMetaDataByName(ProjectRecord(c.a, 1, 0, 0), ProjectRecord(c.b, 1, 0, 0)), c.expected)
         << c.a << " vs " << c.b;

@@ -22,9 +22,10 @@ using Platform::UI::RectTransform;
 using Platform::UI::Vector2;
 using TambleEngine::Debug;
 
-const std::string renderModeError = std::string(Utility::className) +
-                                    ": Tried getting values when using a rendermode which we havn't defined this method "
-                                    "for yet.";
+const std::string renderModeError =
+    std::string(Utility::className) +
+    ": Tried getting values when using a rendermode which we havn't defined this method "
+    "for yet.";
 
 class UtilityRectsTest : public ShellTest::ShellFixture {
 protected:

@@ -152,9 +152,16 @@ TEST_F(UtilityURLTest, AnApplicationPauseIsNotTakenAsSuccess) {
 TEST_F(UtilityURLTest, AddressesThatAreNotWebPagesAreSkippedWithAWarningWithoutStartingAnything) {
   FakeOpener& opener = UseOpener(true);
   TestSupport::LogCapture log;
-  const std::vector<std::string> urls = {"", "ftp://example.org", "file:///etc/passwd", "javascript:alert(1)",
-                                         URL::facebookAppPage, URL::facebookAppProfile, "http://", "https:///path",
-                                         "https://example.org/\nrm", "xdg-open https://a"};
+  const std::vector<std::string> urls = {"",
+                                         "ftp://example.org",
+                                         "file:///etc/passwd",
+                                         "javascript:alert(1)",
+                                         URL::facebookAppPage,
+                                         URL::facebookAppProfile,
+                                         "http://",
+                                         "https:///path",
+                                         "https://example.org/\nrm",
+                                         "xdg-open https://a"};
   for (const std::string& url : urls) {
     results.clear();
     URL::TryOpenURL(url, true, 1.0f, Record());

@@ -131,8 +131,7 @@ TEST_F(ScriptBudget, ACollisionScriptTouchedByManyObjectsStaysWithinTheStep) {
   ScriptLevel level;
   // Each call stays within its own budget; two thousand of them in one
   // step would take seconds.
-  TestInstance& pad =
-      level.Spawn(1, {"function OnCollision() local n = 0 for i = 1, 300000 do n = n + 1 end end"});
+  TestInstance& pad = level.Spawn(1, {"function OnCollision() local n = 0 for i = 1, 300000 do n = n + 1 end end"});
   std::vector<GameObject*> touching;
   for (std::uint32_t guid = 2; guid < 2002; ++guid) touching.push_back(&level.Spawn(guid, {}).Object());
   level.physics->touching[&pad.Object()] = touching;

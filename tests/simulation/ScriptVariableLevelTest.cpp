@@ -54,7 +54,8 @@ end
 Json Variable(const char* name, Json value) { return Json{{"name", name}, {"value", std::move(value)}}; }
 
 Json Override(const char* id, const char* name, Json value) {
-  return Json{{"id", id}, {"variable", Variable(name, std::move(value))}, {"shared", false}, {"layer", -1}, {"index", 0}};
+  return Json{
+      {"id", id}, {"variable", Variable(name, std::move(value))}, {"shared", false}, {"layer", -1}, {"index", 0}};
 }
 
 // FirstSteps with the goal's script declaring the variables (defaults:
@@ -84,8 +85,8 @@ std::string VariablesLevel(const std::string& firstSteps) {
     Json second = instance;
     second["gameObject"]["guid"] = kSecondGoal;
     second["gameObject"]["position"]["x"] = 40;
-    second["variableInstanceList"]["variableList"] =
-        Json::array({Override("numbervariable", "speed", 4), Override("pointvariable", "at", Json{{"x", 5}, {"y", 6}})});
+    second["variableInstanceList"]["variableList"] = Json::array(
+        {Override("numbervariable", "speed", 4), Override("pointvariable", "at", Json{{"x", 5}, {"y", 6}})});
     instances.push_back(std::move(second));
     break;
   }
@@ -98,7 +99,7 @@ protected:
   void Install(bool deterministic) {
     Play::Simulation::Install({.deterministicScripts = deterministic});
     project = std::make_unique<LevelTest::TestProject>(VariablesLevel(Read(Levels() / "FirstSteps_json.txt")),
-                                                         ReadBinary("FirstSteps"));
+                                                       ReadBinary("FirstSteps"));
     project->InitializeResources();
   }
   void TearDown() override {

@@ -27,7 +27,8 @@ class StandardAssetsTest : public ShippedAssetsFixture {
 protected:
   void SetUp() override {
     ShippedAssetsFixture::SetUp();
-    project = std::make_unique<LevelTest::TestProject>(Read(Levels() / "StandardAssets_json.txt"), ReadBinary("StandardAssets"));
+    project = std::make_unique<LevelTest::TestProject>(Read(Levels() / "StandardAssets_json.txt"),
+                                                       ReadBinary("StandardAssets"));
     project->InitializeResources();
     scene = &project->Create<Play::Scene>();
     scene->SetActive(true);

@@ -25,7 +25,7 @@ using DispatchTest::kWidth;
 using Platform::UI::Vector2;
 
 class HandHintTest : public OverlayFixture {
- protected:
+protected:
   void SetUp() override {
     OverlayFixture::SetUp();
     canvas = &MakeCanvas("Page");

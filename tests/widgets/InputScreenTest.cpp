@@ -154,7 +154,9 @@ TEST_F(InputDialogTest, TheNameKindsKeepOnlyTheirCharacters) {
   };
   const std::vector<Case> cases = {
       {InputScreen::InputType::USERNAME, "Ann a!_B-9", "Anna_B-9"},
-      {InputScreen::InputType::LEVELNAME, "A \"#:&!\xC2\xA3\xE2\x82\xAC*%~'<>b", "A \"#:&!\xC2\xA3\xE2\x82\xAC" "b"},
+      {InputScreen::InputType::LEVELNAME, "A \"#:&!\xC2\xA3\xE2\x82\xAC*%~'<>b",
+       "A \"#:&!\xC2\xA3\xE2\x82\xAC"
+       "b"},
       {InputScreen::InputType::LEVELNAME, "_/()!.-,:+=&#?@$ {[]}", "_/()!.-,:+=&#?@$ {[]}"},
       {InputScreen::InputType::NORMAL, "<b>*%~</b>", "<b>*%~</b>"},
   };
@@ -173,8 +175,8 @@ TEST_F(InputDialogTest, TheUserNameDialogFiltersOnOneLineAndShowsTheEquippedAvat
   EquippedAvatarSource::Install(std::move(avatars));
   InputUserNameScreen& screen = Track(InputUserNameScreen::CreateUserNameInputScreen());
   const auto authored = screen.avatarDisplay->GetSprite();
-  screen.Set("Enter your <b>name</b> to sign your creations!", 4, 15, true, NoteText(), KeyboardType::NamePhonePad,
-             "", InputScreen::InputType::USERNAME, LineType::MultiLineNewline);
+  screen.Set("Enter your <b>name</b> to sign your creations!", 4, 15, true, NoteText(), KeyboardType::NamePhonePad, "",
+             InputScreen::InputType::USERNAME, LineType::MultiLineNewline);
   EXPECT_EQ(screen.input->GetLineType(), LineType::SingleLine);
   EXPECT_EQ(screen.avatarDisplay->GetSprite(), sprite);
   screen.input->SetText("Max !");
@@ -295,9 +297,8 @@ class SliderInputTest : public InputDialogTest {
 protected:
   SliderInputScreen& OpenSlider(float start, float minimum, float maximum, bool decimals) {
     SliderInputScreen& screen = Track(SliderInputScreen::CreateStandardScreen(InputDialogTemplates::sliderInputScreen));
-    screen.Set("How fast?", start, minimum, maximum, true, decimals, [this](float value) {
-      answers.push_back(SliderInputScreen::FormatValue(value, true));
-    });
+    screen.Set("How fast?", start, minimum, maximum, true, decimals,
+               [this](float value) { answers.push_back(SliderInputScreen::FormatValue(value, true)); });
     return screen;
   }
 };

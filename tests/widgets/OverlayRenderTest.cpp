@@ -14,7 +14,7 @@ using namespace TambleEngine::GraphicalInterface;
 namespace UI = Platform::UI;
 
 class OverlayRenderTest : public OverlayFixture {
- protected:
+protected:
   void SetUp() override {
     OverlayFixture::SetUp();
     UITest::RenderContext(DispatchTest::kWidth, DispatchTest::kHeight);

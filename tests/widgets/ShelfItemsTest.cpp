@@ -152,9 +152,10 @@ TEST_F(ShelfItemsTest, AGroupIdIsAssignedOnceAndNeverAssignedReadsTheLowestInt) 
   EXPECT_EQ(group.GroupID(), 5);
   Shelf::GroupContent negative("N", {});
   negative.SetGroupID(-3);
-  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Shelf+GroupContent: Group ID has already been assigned, "
-                           "and cannot be assigned again.",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      logged.Contains("TambleEngine.GraphicalInterface.Shelf+GroupContent: Group ID has already been assigned, "
+                      "and cannot be assigned again.",
+                      Debug::LogType::Error));
   EXPECT_TRUE(logged.Contains(
       "TambleEngine.GraphicalInterface.Shelf+GroupContent: Invalid group ID, it must be more than zero.",
       Debug::LogType::Error));
@@ -163,17 +164,18 @@ TEST_F(ShelfItemsTest, AGroupIdIsAssignedOnceAndNeverAssignedReadsTheLowestInt) 
 TEST_F(ShelfItemsTest, AChunkKeepsOnlyItsNonEmptyEntriesInOrderAndMakesTheirCardsInsideItsCard) {
   const Item a = std::make_shared<Shelf::BaseContent>("A");
   const Item b = std::make_shared<Shelf::BaseContent>("B");
-  auto chunk = std::make_shared<Shelf::ChunkContent>(Shelf::ContentList{nullptr, a, nullptr, b, nullptr},
-                                                     std::nullopt, "Row");
+  auto chunk =
+      std::make_shared<Shelf::ChunkContent>(Shelf::ContentList{nullptr, a, nullptr, b, nullptr}, std::nullopt, "Row");
   EXPECT_EQ(Names(chunk->contentList), (std::vector<std::string>{"A", "B"}));
 
   TestSupport::LogCapture logged;
   ClickShelf& shelf = MakeShelf();
   Fill(shelf, std::vector<Item>{chunk});
   EXPECT_EQ(chunk->GetBaseInterface(), nullptr);
-  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Shelf+ChunkContent: Tried spawning this but it requires a "
-                           "custom interface prefab to be used, please assign one.",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      logged.Contains("TambleEngine.GraphicalInterface.Shelf+ChunkContent: Tried spawning this but it requires a "
+                      "custom interface prefab to be used, please assign one.",
+                      Debug::LogType::Error));
 
   const std::string path = RegisterTemplate("TestChunkCard", [](SceneObject& root) {
     RectTransform::Of(root).SetSizeDelta({400.0f, 100.0f});
@@ -212,9 +214,10 @@ TEST_F(ShelfItemsTest, ACardOfTheWrongWidgetTypeIsLoggedWithTheItemsNameAndLeftU
       "Ground", 0, std::vector<Utility::ColorSample>{{{1.0f, 1.0f}, Platform::UI::Color::White(), false}});
   Fill(shelf, std::vector<Item>{layer});  // no layer card template: a plain card comes
   ASSERT_NE(layer->GetBaseInterface(), nullptr);
-  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Shelf+ColorSamplingLayerContent: The card of Ground is "
-                           "not a TambleEngine.GraphicalInterface.ColorSampleLayerInterface, left unfilled.",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      logged.Contains("TambleEngine.GraphicalInterface.Shelf+ColorSamplingLayerContent: The card of Ground is "
+                      "not a TambleEngine.GraphicalInterface.ColorSampleLayerInterface, left unfilled.",
+                      Debug::LogType::Error));
   layer->AddSample({{5.0f, 5.0f}, Platform::UI::Color::White(), false});
   EXPECT_EQ(layer->GetColorSampleList().size(), 1u);
 }
@@ -241,10 +244,10 @@ TEST_F(ShelfItemsTest, AColourSamplingItemWithItsCardForwardsToTheCard) {
 
 TEST_F(ShelfItemsTest, TheResourceListLeavesOutDevOnlyResourcesAndSortsUnlockedAndHigherPriorityFirst) {
   services->locks["Locked10"] = "Reach rank 3 first.";
-  const Shelf::ContentList list = Shelf::ResourcesToContentList(
-      {Res("Locked10", 10), Res("Three", 3), Res("Dev", 50, Shelf::tagDevExclusive | 1), Res("Seven", 7),
-       Res("Zero", 0), Res("ThreeToo", 3)},
-      Shelf::CardKind::NONE);
+  const Shelf::ContentList list =
+      Shelf::ResourcesToContentList({Res("Locked10", 10), Res("Three", 3), Res("Dev", 50, Shelf::tagDevExclusive | 1),
+                                     Res("Seven", 7), Res("Zero", 0), Res("ThreeToo", 3)},
+                                    Shelf::CardKind::NONE);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Seven", "Three", "ThreeToo", "Zero", "Locked10"}));
   auto* locked = dynamic_cast<Shelf::ResourceContent*>(list.back().get());
   ASSERT_NE(locked, nullptr);
@@ -276,7 +279,7 @@ TEST_F(ShelfItemsTest, ALockedCardIsGreyedMarkedAndSpeaksItsLockWhenPressed) {
   items[1]->GetButton()->OnPointerUpEvent(false);
   EXPECT_EQ(bubbles.size(), 1u);
   EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Shelf: Locked asset was missing information. Mystery",
-                           Debug::LogType::Error));
+                              Debug::LogType::Error));
   // A lock lifted since: nothing.
   services->locks.erase("Cannon");
   cannon->OnPointerUpEvent(false);
@@ -298,8 +301,8 @@ TEST_F(ShelfItemsTest, TheResourceCardShowsTheTagColourAndTheCategoryItsFirstPic
 
 TEST_F(ShelfItemsTest, TheSelectionTypeGroupHasOneCategoryPerTypeEmptyOnesIncluded) {
   services->blueprints[4] = {Res("Spike"), Res("Saw", 2)};
-  const auto group = Shelf::ResourcesToGroupContent("Shop", Platform::UI::Color::White(), nullptr,
-                                                    Shelf::CardKind::NONE, {1, 4, 8});
+  const auto group =
+      Shelf::ResourcesToGroupContent("Shop", Platform::UI::Color::White(), nullptr, Shelf::CardKind::NONE, {1, 4, 8});
   ASSERT_EQ(group->categoryList.size(), 3u);
   EXPECT_EQ(group->name, "Shop");
   EXPECT_EQ(group->categoryList[0]->name, "Shop_0");
@@ -331,12 +334,14 @@ TEST(ShelfIndicationTest, TheRuleMatchesResourcesAndWhatHoldsThem) {
       {"off", Shelf::Indication(false, false, "", Shelf::tagAll, 9), {false, false, false, false, false, false}},
       {"everything", Shelf::Indication(true, false, "", Shelf::tagAll, 9), {true, true, true, true, false, false}},
       {"by name", Shelf::Indication(true, false, "Tree", Shelf::tagAll, 9), {false, true, true, true, false, false}},
-      {"case differs", Shelf::Indication(true, false, "tree", Shelf::tagAll, 9), {false, false, false, false, false, false}},
+      {"case differs",
+       Shelf::Indication(true, false, "tree", Shelf::tagAll, 9),
+       {false, false, false, false, false, false}},
       {"by tag", Shelf::Indication(true, false, "", 2, 9), {false, true, true, true, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<const Shelf::BaseContent*> checked = {rock.get(), tree.get(), holding.get(),
+    const std::vector<const Shelf::BaseContent*> checked = {rock.get(),  tree.get(),       holding.get(),
                                                             group.get(), emptyGroup.get(), plain.get()};
     for (std::size_t i = 0; i < checked.size(); ++i) {
       EXPECT_EQ(Shelf::GetIndicationInContent(checked[i], c.rule), c.expected[i]) << i;
@@ -370,7 +375,8 @@ TEST(ShelfOrderingTest, TheOrderingsPutTheRightItemFirstAndAreSafeForTheSort) {
 
   // Equal items keep the order they came in.
   std::vector<std::pair<A, int>> list = {{{false, 0.5}, 0}, {{true, 1.0}, 1}, {{false, 0.5}, 2}, {{false, 0.9}, 3}};
-  Shelf::StableSort(list, [](const auto& a, const auto& b) { return Shelf::SortingModeAchivementContent(a.first, b.first); });
+  Shelf::StableSort(list,
+                    [](const auto& a, const auto& b) { return Shelf::SortingModeAchivementContent(a.first, b.first); });
   std::vector<int> order;
   for (const auto& entry : list) order.push_back(entry.second);
   EXPECT_EQ(order, (std::vector<int>{3, 0, 2, 1}));
@@ -385,7 +391,7 @@ TEST(ShelfSnapTest, TheViewSettlesOnTheNearestChunkMultipleHalvesToEvenWithinZer
     float expected;
   };
   // rows 1: chunk 0.5; rows 2: chunk 0.25; rows 0: no chunk, the view stays.
-  const std::vector<Case> cases = {{1, 0.2f, 0.0f},  {1, 0.3f, 0.5f}, {1, 0.8f, 1.0f},  {2, 0.375f, 0.5f},
+  const std::vector<Case> cases = {{1, 0.2f, 0.0f},   {1, 0.3f, 0.5f}, {1, 0.8f, 1.0f},   {2, 0.375f, 0.5f},
                                    {2, 0.125f, 0.0f}, {2, 1.2f, 1.0f}, {0, 0.37f, 0.37f}, {0, -0.5f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rows << " rows at " << c.position);
@@ -403,10 +409,11 @@ TEST_F(ShelfItemsTest, TheEditorShelvesCheckWhatTheyAreFilledWith) {
   Editor::DragShelf& drag = MakeShelf<Editor::DragShelf>([](Editor::DragShelf&) {});
   drag.SetBaseContents(Named(2), "");
   EXPECT_EQ(drag.GetBaseContents().size(), 2u);
-  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Editor.DragShelf: The content list you tried to provide "
-                           "wasn't of the typeTambleEngine.GraphicalInterface.Shelf+ResourceContent, this is not "
-                           "allowed here.",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      logged.Contains("TambleEngine.GraphicalInterface.Editor.DragShelf: The content list you tried to provide "
+                      "wasn't of the typeTambleEngine.GraphicalInterface.Shelf+ResourceContent, this is not "
+                      "allowed here.",
+                      Debug::LogType::Error));
   const std::size_t errors = logged.Count(Debug::LogType::Error);
   drag.SetResources({Res("Rock")}, "");
   EXPECT_EQ(logged.Count(Debug::LogType::Error), errors);
@@ -417,9 +424,10 @@ TEST_F(ShelfItemsTest, TheGroupShelfRefusesAPlainFill) {
   Editor::GroupShelf& group = MakeShelf<Editor::GroupShelf>([](Editor::GroupShelf&) {});
   group.SetBaseContents(Named(2), "");
   EXPECT_TRUE(group.GetBaseContents().empty());
-  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Editor.GroupShelf: This method shouldn't ever be called on "
-                           "this shelf.",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      logged.Contains("TambleEngine.GraphicalInterface.Editor.GroupShelf: This method shouldn't ever be called on "
+                      "this shelf.",
+                      Debug::LogType::Error));
 }
 
 TEST_F(ShelfItemsTest, TheVariableShelfFillsAfterItsWarning) {
@@ -427,13 +435,13 @@ TEST_F(ShelfItemsTest, TheVariableShelfFillsAfterItsWarning) {
   ScriptVariableShelf& variables = MakeShelf<ScriptVariableShelf>([](ScriptVariableShelf&) {});
   variables.SetBaseContents(Named(1), "");
   EXPECT_EQ(variables.GetBaseContents().size(), 1u);
-  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.ScriptVariableShelf: You tried assigning a none "
-                           "scriptvariable content, please assign that instead.",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      logged.Contains("TambleEngine.GraphicalInterface.ScriptVariableShelf: You tried assigning a none "
+                      "scriptvariable content, please assign that instead.",
+                      Debug::LogType::Error));
   const std::size_t errors = logged.Count(Debug::LogType::Error);
-  variables.SetBaseContents(std::vector<std::shared_ptr<ScriptVariableContent>>{
-                                std::make_shared<ScriptVariableContent>("speed")},
-                            "");
+  variables.SetBaseContents(
+      std::vector<std::shared_ptr<ScriptVariableContent>>{std::make_shared<ScriptVariableContent>("speed")}, "");
   EXPECT_EQ(logged.Count(Debug::LogType::Error), errors);
 }
 

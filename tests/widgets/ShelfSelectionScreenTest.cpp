@@ -47,17 +47,14 @@ protected:
   ShelfSelectionScreen& Open(std::shared_ptr<Shelf::SelectContent> preselected,
                              const char* name = DialogTemplates::eventShelfSelectionScreen) {
     ShelfSelectionScreen& screen = Track(ShelfSelectionScreen::CreateStandardScreen(name));
-    screen.Set("Which contest?", std::move(preselected), items,
-               [this](const std::shared_ptr<Shelf::BaseContent>& item) {
-                 answers.push_back(item ? item->name : "(none)");
-               },
-               true, Note("cancel"));
+    screen.Set(
+        "Which contest?", std::move(preselected), items,
+        [this](const std::shared_ptr<Shelf::BaseContent>& item) { answers.push_back(item ? item->name : "(none)"); },
+        true, Note("cancel"));
     return screen;
   }
 
-  static bool CardMarked(const std::shared_ptr<ContestItem>& item) {
-    return item->GetButton()->GetHighlightIndicate();
-  }
+  static bool CardMarked(const std::shared_ptr<ContestItem>& item) { return item->GetButton()->GetHighlightIndicate(); }
 
   std::vector<std::shared_ptr<ContestItem>> items;
 };

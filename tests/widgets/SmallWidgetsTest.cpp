@@ -98,14 +98,32 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"FitAllSixChildren", H, 2, 5, {300, 400}, 6, Grid::FitType::FitAll, {1, 1}, -1, {147.5f, 131.667f}, 3},
         GridCase{"FitAllOneChild", H, 2, 5, {300, 400}, 1, Grid::FitType::FitAll, {1, 1}, -1, {147.5f, 197.5f}, 2},
         // The fourth row overflows the container.
-        GridCase{"FitAllSevenChildren", H, 2, 5, {300, 400}, 7, Grid::FitType::FitAll, {1, 1}, -1,
-                 {147.5f, 131.667f}, 3},
-        GridCase{"AspectRatioRows", V, 3, 4, {500, 300}, 6, Grid::FitType::AspectRatio, {1, 1}, -1,
-                 {97.333f, 97.333f}, 2},
-        GridCase{"PreferredCount", H, 2, 5, {300, 400}, 6, Grid::FitType::FitConstraintAndPreferredSize, {1, 1}, 4,
-                 {147.5f, 100.0f}, 3},
-        GridCase{"MultiplierRows", V, 2, 0, {400, 200}, 4, Grid::FitType::FitAllMultiplier, {0.1f, 0.5f}, -1,
-                 {40.0f, 50.0f}, 2}),
+        GridCase{
+            "FitAllSevenChildren", H, 2, 5, {300, 400}, 7, Grid::FitType::FitAll, {1, 1}, -1, {147.5f, 131.667f}, 3},
+        GridCase{
+            "AspectRatioRows", V, 3, 4, {500, 300}, 6, Grid::FitType::AspectRatio, {1, 1}, -1, {97.333f, 97.333f}, 2},
+        GridCase{"PreferredCount",
+                 H,
+                 2,
+                 5,
+                 {300, 400},
+                 6,
+                 Grid::FitType::FitConstraintAndPreferredSize,
+                 {1, 1},
+                 4,
+                 {147.5f, 100.0f},
+                 3},
+        GridCase{"MultiplierRows",
+                 V,
+                 2,
+                 0,
+                 {400, 200},
+                 4,
+                 Grid::FitType::FitAllMultiplier,
+                 {0.1f, 0.5f},
+                 -1,
+                 {40.0f, 50.0f},
+                 2}),
     [](const ::testing::TestParamInfo<GridCase>& param) { return std::string(param.param.name); });
 
 class GridFaultsTest : public GridLayoutDynamicSizeTest {};
@@ -368,8 +386,8 @@ protected:
     SmallWidgetFixture::SetUp();
     SceneObject& object = Holder("Timer", {300, 60});
     timer = &object.AddComponent<TimerInterface>();
-    for (auto* label : {&timer->eventTimeLeftDaysText, &timer->eventTimeLeftHoursText,
-                        &timer->eventTimeLeftMinutesText}) {
+    for (auto* label :
+         {&timer->eventTimeLeftDaysText, &timer->eventTimeLeftHoursText, &timer->eventTimeLeftMinutesText}) {
       *label = &Platform::UI::Controls::CreateLabel(object, "Label", "?");
     }
     Wake(object);

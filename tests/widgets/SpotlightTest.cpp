@@ -19,7 +19,7 @@ using namespace TambleEngine::GraphicalInterface;
 using Platform::UI::Vector2;
 
 class SpotlightTest : public OverlayFixture {
- protected:
+protected:
   void SetUp() override {
     OverlayFixture::SetUp();
     page = &MakeCanvas("Page");
@@ -87,7 +87,7 @@ TEST_F(SpotlightTest, WithBlockingOnlyTheHolePassesTapsAndWithoutEveryTapPasses)
 }
 
 class MaskManagerTest : public OverlayFixture {
- protected:
+protected:
   void SetUp() override {
     OverlayFixture::SetUp();
     page = &MakeCanvas("Page", 10);

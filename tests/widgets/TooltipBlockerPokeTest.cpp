@@ -14,7 +14,7 @@ using namespace TambleEngine::GraphicalInterface;
 using Platform::UI::Vector2;
 
 class TooltipTest : public OverlayFixture {
- protected:
+protected:
   void SetUp() override {
     OverlayFixture::SetUp();
     tooltip = &Make<TooltipInterface>(OverlayTemplates::standardToolTip);
@@ -61,7 +61,7 @@ TEST_F(TooltipTest, ASecondSetStopsTheFirstTypingWhoseCallbackNeverRuns) {
 }
 
 class BlockerTest : public OverlayFixture {
- protected:
+protected:
   void SetUp() override {
     OverlayFixture::SetUp();
     blocker = &Make<ScreenBlockerInterface>(OverlayTemplates::screenBlocker);
@@ -120,7 +120,7 @@ TEST_F(BlockerTest, AnExpandDuringAContractCarriesOnFromTheCurrentAnchors) {
 }
 
 class PokeTest : public OverlayFixture {
- protected:
+protected:
   using Kind = ScreenPokeManager::GraphicType;
 
   void SetUp() override {

@@ -147,8 +147,7 @@ TEST_F(UIParticleManagerTest, ABurstIsDestroyedAfterItsDurationUnlessTheCallerKe
 }
 
 TEST_F(UIParticleManagerTest, ABurstOnTheTopCanvasEndsAfterItsDurationAcrossASceneChange) {
-  SceneHandler::GoToScene(SceneHandler::SceneIndex::EDIT, {}, {}, LoadingScreenManager::LoadingType::FULLSCREEN,
-                          false);
+  SceneHandler::GoToScene(SceneHandler::SceneIndex::EDIT, {}, {}, LoadingScreenManager::LoadingType::FULLSCREEN, false);
   UIParticleSystem* burst = manager->PlayAt(Platform::UI::Vector2{0.5f, 0.5f}, Effect::CelebrationEffect01);
   ASSERT_NE(burst, nullptr);
   const Handle<SceneObject> copy(&burst->GetSceneObject());

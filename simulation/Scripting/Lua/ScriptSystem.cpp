@@ -440,9 +440,8 @@ void ScriptSystem::ExecuteWork() {
   abandonStep.store(false);
   stepCut.store(false);
   // A step that has used the budget of a whole window starts no more scripts.
-  stepDeadline = options.stepBudgetSeconds > 0
-                     ? Now() + options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps)
-                     : 0;
+  stepDeadline =
+      options.stepBudgetSeconds > 0 ? Now() + options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
   workerPool->RunOperation();
@@ -676,8 +675,8 @@ bool ScriptSystem::RemoveScript(Script& script) {
 
 std::uint64_t ScriptSystem::RandomSeedFor(const Script& script, const GameObject& object, std::size_t place) const {
   return DataType::Scripting::Lua::RandomSeed::For(options.randomSeed, project.GetReferenceName(),
-                                                   object.GetIdentifier(), script.GetLayerIndex(),
-                                                   script.ScriptName(), place);
+                                                   object.GetIdentifier(), script.GetLayerIndex(), script.ScriptName(),
+                                                   place);
 }
 
 void ScriptSystem::InitializeScript(Script& script) {

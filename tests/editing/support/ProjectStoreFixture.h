@@ -30,7 +30,7 @@
 namespace EditingTest {
 
 class ProjectStoreFixture : public EngineFixture {
- protected:
+protected:
   using Texture = std::shared_ptr<Platform::Render::Texture2D>;
   using PathType = TambleEngine::GraphicalInterface::Editor::ProjectFileManager::PathType;
 
@@ -101,7 +101,7 @@ class ProjectStoreFixture : public EngineFixture {
 
   TestSupport::TempFolder folder;
 
- private:
+private:
   std::filesystem::path originalData;
 };
 

@@ -19,10 +19,11 @@ public:
   };
 
   LogCapture() {
-    id = TambleEngine::Debug::AddListener([this](std::string_view message, std::string_view, TambleEngine::Debug::LogType type) {
-      const std::lock_guard hold(lock);
-      entries.push_back({std::string(message), type});
-    });
+    id = TambleEngine::Debug::AddListener(
+        [this](std::string_view message, std::string_view, TambleEngine::Debug::LogType type) {
+          const std::lock_guard hold(lock);
+          entries.push_back({std::string(message), type});
+        });
   }
   ~LogCapture() { TambleEngine::Debug::RemoveListener(id); }
   LogCapture(const LogCapture&) = delete;

@@ -18,8 +18,12 @@ inline TambleEngine::Play::Behavior& BehaviorDeclaring(TambleEngine::Play::Proje
   auto& script = project.Create<TambleEngine::Play::ScriptData>();
   script.ReadContent(Json{{"code", ""}, {"variableDict", variableDict}}, collection);
   auto& behavior = project.Create<TambleEngine::Play::Behavior>();
-  const Json layer = {{"layerIndex", 0}, {"name", "layer"}, {"opaque", true}, {"geometry", true},
-                      {"trigger", false}, {"description", ""},
+  const Json layer = {{"layerIndex", 0},
+                      {"name", "layer"},
+                      {"opaque", true},
+                      {"geometry", true},
+                      {"trigger", false},
+                      {"description", ""},
                       {"scripts", Json::array({{{"index", project.GetIndexOfResource(script)}}})}};
   behavior.Deserialize(Json{{"layers", Json::array({{{"layerData", layer}, {"key", "0"}}})}}, collection,
                        SerializeAttribute::Flag::Edit);

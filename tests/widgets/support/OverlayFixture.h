@@ -27,7 +27,7 @@
 #include "widgets/support/DialogFixture.h"
 
 class OverlayFixture : public DispatchTest::WidgetDispatchFixture {
- protected:
+protected:
   using RectTransform = Platform::UI::RectTransform;
   using Vector2 = Platform::UI::Vector2;
 
