@@ -13,7 +13,9 @@ SANITIZED_FLAGS=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_
 # Test programs that must also pass under ThreadSanitizer, as
 # "target" or "target:gtest-filter".
 TSAN_TARGETS=(
-  tests_foundation
+  # The log-entry test asks that no upload is running; in one process an
+  # earlier test's upload may still be, so it runs on its own in CTest.
+  "tests_foundation:-DebugTest.EntriesCarryTypeTimeSinceStartFrameMessageAndStack"
   tests_platform_lua
   # Instance lookups from the script workers against the main thread's
   # changes to the instance lists.
