@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 JOBS="${TAMBLE_JOBS:-$(nproc)}"
 # Sanitized trees build at -O1 with line tables only: quicker to build than
 # -O2 -g, and their reports still name file and line.
-SANITIZED_FLAGS=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+# GCC 12's maybe-uninitialized warning gives false alarms at -O1 under the
+# sanitizers (inside std::function, from std::regex).
+SANITIZED_FLAGS=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG -Wno-maybe-uninitialized")
 
 # Test programs that must also pass under ThreadSanitizer, as
 # "target" or "target:gtest-filter".
