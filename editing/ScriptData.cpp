@@ -46,8 +46,9 @@ void ScriptData::LoadVariables(const ScriptMetaData& metadata) {
   }
   // A variable that keeps its name and type keeps its value.
   for (auto& [type, list] : variableDict) {
+    const auto& wanted = type;  // clang 14 cannot capture a structured binding
     const auto old =
-        std::find_if(previous.begin(), previous.end(), [&](const auto& entry) { return entry.first == type; });
+        std::find_if(previous.begin(), previous.end(), [&wanted](const auto& entry) { return entry.first == wanted; });
     if (old == previous.end()) continue;
     for (auto& entry : list) {
       for (const auto& kept : old->second) {

@@ -80,8 +80,6 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # Short libFuzzer runs (clang) over the committed seed corpora; findings go to
 # a scratch folder, never into the tree.
-# Warnings are errors in the main (GCC) build; clang's stricter shadowing
-# warnings would stop the fuzz build alone.
 FUZZ_TARGETS=(LevelLoader)
 FUZZ_DIR=build-fuzz
 FUZZ_SECONDS="${TAMBLE_FUZZ_SECONDS:-60}"
@@ -90,16 +88,11 @@ if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   # undefined-behaviour sanitizer and fuzzer coverage ("Cannot represent a
   # difference across sections").
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTAMBLE_FUZZ=ON -DTAMBLE_BENCH=OFF -DTAMBLE_WERROR=OFF -DTAMBLE_SANITIZE=address,fuzzer-no-link \
+    -DTAMBLE_FUZZ=ON -DTAMBLE_BENCH=OFF -DTAMBLE_SANITIZE=address,fuzzer-no-link \
     "-DCMAKE_C_FLAGS=-fno-sanitize-recover=all -gline-tables-only" \
     "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all -gline-tables-only" >/dev/null
 fi
-# Clang 14 lacks parenthesised aggregate initialisation, which the engine's
-# vector values use; until that is mended the fuzz build is reported, not fatal.
-if ! cmake --build "$FUZZ_DIR" -j "${TAMBLE_JOBS:-$(nproc)}" --target "${FUZZ_TARGETS[@]/#/fuzz_}"; then
-  echo "fuzz: the clang build failed; fuzz runs skipped"
-  FUZZ_TARGETS=()
-fi
+cmake --build "$FUZZ_DIR" -j "${TAMBLE_JOBS:-$(nproc)}" --target "${FUZZ_TARGETS[@]/#/fuzz_}"
 for t in "${FUZZ_TARGETS[@]}"; do
   findings=$(mktemp -d)
   "./$FUZZ_DIR/fuzz_$t" -max_total_time="$FUZZ_SECONDS" -timeout=30 -rss_limit_mb=2048 -close_fd_mask=3 \

@@ -83,12 +83,12 @@ void VariableInstance::List::LoadVariableInstances(std::span<const DeclaredLayer
   auto overrides = TakeOverrides();
   gameObject = target;
   std::vector<std::unique_ptr<VariableInstance>> rebuilt;
-  for (const DeclaredLayer& layer : layers) {
-    for (std::size_t i = 0; i < layer.scripts.size(); ++i) {
-      for (const ScriptVariable* declared : layer.scripts[i]) {
+  for (const DeclaredLayer& declaredLayer : layers) {
+    for (std::size_t i = 0; i < declaredLayer.scripts.size(); ++i) {
+      for (const ScriptVariable* declared : declaredLayer.scripts[i]) {
         if (declared == nullptr) continue;
         auto instance =
-            std::make_unique<VariableInstance>(gameObject, nullptr, *declared, layer.key, static_cast<int>(i));
+            std::make_unique<VariableInstance>(gameObject, nullptr, *declared, declaredLayer.key, static_cast<int>(i));
         if (const VariableInstance* match = FindMatch(overrides, *instance)) {
           instance->SetSharedWithScript(false);
           instance->SetValue(match->GetValue());
@@ -107,9 +107,9 @@ void VariableInstance::List::LoadVariableInstances(Play::Behavior* behavior, Gam
     return;
   }
   std::vector<DeclaredLayer> layers;
-  for (const auto& [key, layer] : behavior->GetLayerDict()) {
+  for (const auto& [key, behaviorLayer] : behavior->GetLayerDict()) {
     DeclaredLayer declared{key, {}};
-    for (const Play::ScriptData* script : layer->GetScriptList()) {
+    for (const Play::ScriptData* script : behaviorLayer->GetScriptList()) {
       declared.scripts.push_back(script != nullptr ? script->GetDeclaredVariables()
                                                    : std::vector<const ScriptVariable*>{});
     }

@@ -8,9 +8,15 @@
 
 namespace Platform::Engine {
 
+// The constructors let containers build a vector in place from its
+// components (emplace_back(x, y)) on compilers without parenthesised
+// aggregate initialisation, such as the clang of the fuzz build.
 struct Vec2 {
   float x = 0.0f;
   float y = 0.0f;
+
+  constexpr Vec2() = default;
+  constexpr Vec2(float initialX, float initialY) : x(initialX), y(initialY) {}
 
   friend constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
   friend constexpr Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
@@ -40,6 +46,9 @@ struct Vec3 {
   float x = 0.0f;
   float y = 0.0f;
   float z = 0.0f;
+
+  constexpr Vec3() = default;
+  constexpr Vec3(float initialX, float initialY, float initialZ = 0.0f) : x(initialX), y(initialY), z(initialZ) {}
 
   friend constexpr Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
   friend constexpr Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

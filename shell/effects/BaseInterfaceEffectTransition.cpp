@@ -172,12 +172,12 @@ RoutineHandle BaseInterface::EffectTransition::FadeIn(float time, float startDel
   return Utility::Coroutine::Invoke([owner, time, glide] {
     if (!StillExists(owner)) return;
     BaseInterface& shown = *owner;
-    RectTransform* graphicRoot = shown.GraphicRoot();
-    if (!graphicRoot) return;
-    UITweens::ScaleTo(*graphicRoot, {1.0f, 1.0f, 1.0f}, time).SetEase(UITweens::Overshoot());
+    RectTransform* shownRoot = shown.GraphicRoot();
+    if (!shownRoot) return;
+    UITweens::ScaleTo(*shownRoot, {1.0f, 1.0f, 1.0f}, time).SetEase(UITweens::Overshoot());
     if (glide) {
       shown.EffectTransitionHandler().lerpOffsetCo = Utility::Coroutine::SafeStartCoroutine(
-          LerpOffset(Handle<RectTransform>(graphicRoot), shown.StartGraphicOffsetMin(), shown.StartGraphicOffsetMax(),
+          LerpOffset(Handle<RectTransform>(shownRoot), shown.StartGraphicOffsetMin(), shown.StartGraphicOffsetMax(),
                      time),
           false);
     }

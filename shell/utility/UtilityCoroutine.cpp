@@ -104,17 +104,17 @@ Routine RequestWorkIE() {
 
 }  // namespace
 
-RoutineHandle Utility::Coroutine::SafeStartCoroutine(Routine routine, bool isScenePersistent, bool targetFrameRate) {
+RoutineHandle Utility::Coroutine::SafeStartCoroutine(Routine routine, bool isScenePersistent, bool atTargetFrameRate) {
   Component* host = Host(isScenePersistent);
   if (HostsMissing() || !routine.Valid()) {
     Debug::LogError(std::string(className) + ".SafeStartCoroutine: Null!");
     return {};
   }
-  return SafeStartCoroutine(*host, std::move(routine), targetFrameRate);
+  return SafeStartCoroutine(*host, std::move(routine), atTargetFrameRate);
 }
 
-RoutineHandle Utility::Coroutine::SafeStartCoroutine(Component& host, Routine routine, bool targetFrameRate) {
-  return BehaviourExtensions::SafeStartCoroutine(host, std::move(routine), targetFrameRate);
+RoutineHandle Utility::Coroutine::SafeStartCoroutine(Component& host, Routine routine, bool atTargetFrameRate) {
+  return BehaviourExtensions::SafeStartCoroutine(host, std::move(routine), atTargetFrameRate);
 }
 
 RoutineHandle Utility::Coroutine::UnsafeStartCoroutine(Routine routine, bool isScenePersistent) {
@@ -131,8 +131,8 @@ void Utility::Coroutine::StopCoroutine(const RoutineHandle& handle, bool isScene
   if (Component* host = Host(isScenePersistent)) host->StopRoutine(handle);
 }
 
-Routine Utility::Coroutine::RunThrowingIterator(Routine routine, bool targetFrameRate) {
-  return BehaviourExtensions::RunThrowingIterator(std::move(routine), targetFrameRate);
+Routine Utility::Coroutine::RunThrowingIterator(Routine routine, bool atTargetFrameRate) {
+  return BehaviourExtensions::RunThrowingIterator(std::move(routine), atTargetFrameRate);
 }
 
 void Utility::Coroutine::ExecuteIEnumeratorSingleFrame(Routine routine) {
