@@ -1,9 +1,5 @@
 #include "foundation/LocalOnlineServices.h"
 
-#include <fcntl.h>
-#include <mutex>
-#include <unistd.h>
-
 #include "foundation/Debug.h"
 #include "platform/cloud/LocalCloud.h"
 #include "platform/engine/Application.h"
@@ -16,17 +12,6 @@ namespace {
 
 using Platform::Cloud::LocalCloud;
 using Platform::Engine::MainThreadDispatcher;
-
-// Each event is one write, so lines from several writers never mix.
-void AppendLine(const std::string& line) {
-  static std::mutex lock;
-  std::lock_guard guard(lock);
-  const auto path = Platform::Engine::Application::PersistentDataPath() / LocalOnlineServices::eventsFileName;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  Platform::Engine::AtomicFile::WriteFully(fd, line);
-  ::close(fd);
-}
 
 }  // namespace
 
@@ -64,7 +49,9 @@ void LocalOnlineServices::CustomEvent(const std::string& eventName, const nlohma
   }
   if (initialized_ && !kept.contains("cognito_id")) kept["cognito_id"] = identityId_;
   nlohmann::ordered_json line = {{"time", Platform::Engine::WallClock::Utc("%Y-%m-%dT%H:%M:%SZ")}, {"event", eventName}, {"properties", std::move(kept)}};
-  AppendLine(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+  Platform::Engine::AtomicFile::AppendLine(
+      Platform::Engine::Application::PersistentDataPath() / eventsFileName,
+      line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace TambleEngine

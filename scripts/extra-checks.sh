@@ -57,8 +57,6 @@ if [ ! -f build-asan/build.ninja ]; then
     -DTAMBLE_SANITIZE=address,undefined -DTAMBLE_BENCH=OFF \
     "-DCMAKE_C_FLAGS=-fno-sanitize-recover=all" "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all" >/dev/null
 fi
-# Two widget tests are left out until their findings (a use after free in a
-# dialog tap, a misaligned fixture access in a hand hint) are mended.
 # No leak check: the GL driver modules leak and are unloaded before the check
 # runs, so their reports carry no module name a suppression could match.
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0"
@@ -68,7 +66,7 @@ if [ ${#ASAN_TARGETS[@]} -eq 0 ]; then
   cmake --build build-asan -j "$JOBS" --target tamble_tests
   echo "AddressSanitizer + UndefinedBehaviorSanitizer: every unit test"
   ctest --test-dir build-asan -j "$JOBS" --timeout 600 --output-on-failure \
-    -E '^(tamble\.|scripts\.|tests_shell\.RealWindowClick|tests_app_NOT_BUILT|DialogDispatchTest\.ATapOnConfirmAnswersAfterTheCoolDownAndOneOnTheBackdropDoesNot|HandHintTest\.EachGestureSetsItsTriggerAndTranslateNone)$|^(tamble\.|scripts\.)'
+    -E '^(tamble\.|scripts\.|tests_shell\.RealWindowClick$)'
 else
   cmake --build build-asan -j "$JOBS" --target "${ASAN_TARGETS[@]}"
   for target in "${ASAN_TARGETS[@]}"; do

@@ -17,13 +17,7 @@ ConfirmScreen* ConfirmScreen::CreateStandardConfirmScreen(std::string_view templ
 void ConfirmScreen::OnInit() {
   BaseConfirmScreen::OnInit();
   SetActive(false);
-  const Handle<ConfirmScreen> self(this);
-  if (confirmButton) confirmButton->SetOnClick([self] {
-    if (self) self->Confirm();
-  });
-  if (cancelButton) cancelButton->SetOnClick([self] {
-    if (self) self->Cancel();
-  });
+  DialogCreation::BindAnswerButtons(*this, confirmButton.Get(), cancelButton.Get());
 }
 
 void ConfirmScreen::WriteInfo(const std::string& info) {

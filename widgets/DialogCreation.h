@@ -9,8 +9,10 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/engine/Object.h"
 #include "shell/pages/BaseConfirmScreen.h"
 #include "shell/pages/UIElement.h"
+#include "shell/widget_bases/ButtonInterface.h"
 
 namespace TambleEngine::GraphicalInterface::DialogCreation {
 
@@ -27,6 +29,22 @@ Dialog* Create(std::string_view templateName, std::shared_ptr<UIElement::UXData>
   if (auto* dialog = dynamic_cast<Dialog*>(screen)) return dialog;
   Refuse(*screen, Dialog::className, templateName);
   return nullptr;
+}
+
+// Makes the dialog's own buttons answer it: the confirm button runs
+// `Confirm` and the cancel button `Cancel`, each doing nothing once the
+// dialog is gone. Either button may be missing.
+template <class Dialog>
+void BindAnswerButtons(Dialog& dialog, ButtonInterface* confirm, ButtonInterface* cancel) {
+  const Platform::Engine::Handle<Dialog> self(&dialog);
+  if (confirm)
+    confirm->SetOnClick([self] {
+      if (self) self->Confirm();
+    });
+  if (cancel)
+    cancel->SetOnClick([self] {
+      if (self) self->Cancel();
+    });
 }
 
 }  // namespace TambleEngine::GraphicalInterface::DialogCreation

@@ -20,15 +20,7 @@ void InputScreen::OnInit() {
   if (!rootGraphics || !infoText || !confirmButton) {
     Debug::LogError(std::string(InputScreen::className) + ": Had unassigned value.");
   }
-  const Handle<InputScreen> self(this);
-  if (confirmButton)
-    confirmButton->SetOnClick([self] {
-      if (self) self->Confirm();
-    });
-  if (cancelButton)
-    cancelButton->SetOnClick([self] {
-      if (self) self->Cancel();
-    });
+  DialogCreation::BindAnswerButtons(*this, confirmButton.Get(), cancelButton.Get());
 }
 
 void InputScreen::SetInfoText(const std::string& info) {

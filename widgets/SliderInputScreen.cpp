@@ -18,15 +18,7 @@ SliderInputScreen* SliderInputScreen::CreateStandardScreen(std::string_view temp
 
 void SliderInputScreen::OnInit() {
   BaseConfirmScreen::OnInit();
-  const Handle<SliderInputScreen> self(this);
-  if (confirmButton)
-    confirmButton->SetOnClick([self] {
-      if (self) self->Confirm();
-    });
-  if (cancelButton)
-    cancelButton->SetOnClick([self] {
-      if (self) self->Cancel();
-    });
+  DialogCreation::BindAnswerButtons(*this, confirmButton.Get(), cancelButton.Get());
 }
 
 void SliderInputScreen::SetInfoText(const std::string& info) {

@@ -1,10 +1,5 @@
 #include "platform/device/EngineAnalyticsService.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <mutex>
-
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/WallClock.h"
@@ -12,14 +7,9 @@
 namespace Platform::Device {
 
 void AppendJsonLine(const char* fileName, const nlohmann::ordered_json& line) {
-  static std::mutex lock;
-  const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-  std::lock_guard guard(lock);
-  const auto path = Platform::Engine::Application::PersistentDataPath() / fileName;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  Platform::Engine::AtomicFile::WriteFully(fd, text);
-  ::close(fd);
+  Platform::Engine::AtomicFile::AppendLine(
+      Platform::Engine::Application::PersistentDataPath() / fileName,
+      line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
 }
 
 namespace {

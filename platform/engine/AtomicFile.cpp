@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <unistd.h>
 
 namespace Platform::Engine {
@@ -61,6 +62,16 @@ bool AtomicFile::WriteFully(int fd, std::string_view bytes) {
     written += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool AtomicFile::AppendLine(const std::filesystem::path& path, std::string_view line) {
+  static std::mutex lock;
+  const std::lock_guard guard(lock);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = WriteFully(fd, line);
+  ::close(fd);
+  return written;
 }
 
 std::filesystem::path AtomicFile::BackupName(const std::filesystem::path& path, std::string_view tag) {

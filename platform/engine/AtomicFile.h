@@ -19,6 +19,10 @@ public:
   static std::optional<std::string> Read(const std::filesystem::path& path);
   // Writes all the bytes to an open descriptor, going on after short writes.
   static bool WriteFully(int fd, std::string_view bytes);
+  // Appends one line (ending in a line break) to the file, created
+  // owner-only when missing. One write per line under one lock, so lines
+  // from several writers of the process never mix.
+  static bool AppendLine(const std::filesystem::path& path, std::string_view line);
   // A free name beside `path` for keeping a damaged file aside:
   // path + "." + tag + "-" + local time "yyyyMMdd-HHmmss", with a counter when taken.
   static std::filesystem::path BackupName(const std::filesystem::path& path, std::string_view tag);

@@ -53,9 +53,11 @@ protected:
 TEST_F(DialogDispatchTest, ATapOnConfirmAnswersAfterTheCoolDownAndOneOnTheBackdropDoesNot) {
   Tap({20.0f, 20.0f});  // the backdrop, far from the panel
   Frames(10);
+  // The answered dialog may already be gone by the end of the tap's frames.
+  const Platform::Engine::Handle<ConfirmScreen> held(screen);
   Tap(CentreOf(screen->confirmButton->GetSceneObject()));
   EXPECT_EQ(answers, std::vector<std::string>{"confirm"});
-  EXPECT_TRUE(screen->IsDestroying());
+  EXPECT_TRUE(!held || held->IsDestroying());
 }
 
 }  // namespace

@@ -212,10 +212,16 @@ TEST_F(HandHintTest, SceneObjectEndsAreSeenThroughTheWorldCamera) {
 
 TEST_F(HandHintTest, EachGestureSetsItsTriggerAndTranslateNone) {
   using Hand = TouchIndicationInterface;
-  const std::vector<std::pair<void (Hand::*)(), const char*>> gestures = {
-      {&Hand::PlayClick, Hand::clickTrigger}, {&Hand::PlayPoint, Hand::pointTrigger},
-      {&Hand::PlayPinch, Hand::pinchTrigger}, {&Hand::PlayRotation, Hand::rotateTrigger},
-      {&Hand::PlayIdle, Hand::idleTrigger},   {&Hand::PlayTransformationSequence, Hand::transformationSequenceTrigger},
+  // Plain functions, not member-function pointers: GCC 12's undefined-behaviour
+  // sanitizer reports a call through one as a misaligned access.
+  using Gesture = void (*)(Hand&);
+  const std::vector<std::pair<Gesture, const char*>> gestures = {
+      {[](Hand& h) { h.PlayClick(); }, Hand::clickTrigger},
+      {[](Hand& h) { h.PlayPoint(); }, Hand::pointTrigger},
+      {[](Hand& h) { h.PlayPinch(); }, Hand::pinchTrigger},
+      {[](Hand& h) { h.PlayRotation(); }, Hand::rotateTrigger},
+      {[](Hand& h) { h.PlayIdle(); }, Hand::idleTrigger},
+      {[](Hand& h) { h.PlayTransformationSequence(); }, Hand::transformationSequenceTrigger},
   };
   Platform::UI::Animator& animator = *hand->AnimationHandler();
   const auto anyPending = [&] {
@@ -226,7 +232,7 @@ TEST_F(HandHintTest, EachGestureSetsItsTriggerAndTranslateNone) {
   };
   for (const auto& [play, trigger] : gestures) {
     SCOPED_TRACE(trigger);
-    (hand->*play)();
+    play(*hand);
     EXPECT_TRUE(animator.GetBool(trigger));
     animator.ResetTrigger(trigger);
   }
