@@ -71,11 +71,14 @@ public:
   // map and initialises the moved resources. A reference value naming a
   // resource that did not come along becomes "none" (logged): its number
   // would name an unrelated resource here. The source project keeps what
-  // was not moved and is destroyed by the caller.
-  void Pull(const ResourceMap& resources);
-  // The new resource takes the old one's place: its handles, listeners and
-  // number; whatever held the new one's former number is rewritten to it,
-  // and the old one is removed. False, with nothing changed, when the old
+  // was not moved and is destroyed by the caller. With mergedAssets the
+  // resources are standard assets that no save holds: their game objects
+  // take numbers from a range of their own, so that loading a project does
+  // not move the counter stored with it.
+  void Pull(const ResourceMap& resources, bool mergedAssets = false);
+  // The new resource takes the old one's place: its place in the list, its
+  // handles, listeners and number; whatever held the new one's former
+  // number is rewritten to it, and the old one is removed. False, with nothing changed, when the old
   // one is not a placeholder and the classes differ.
   bool ReplaceResource(Play::Resource& oldResource, Play::Resource& newResource, Key key);
   // Every reference value oldRef of script data, blueprints and placed
@@ -84,7 +87,9 @@ public:
   // The standard-asset merge, one step per frame: the assets project's
   // standard assets are pulled in, the assets project is destroyed, and
   // each pulled asset replaces the placeholder or older copy of its name
-  // and is announced. The identifier is not used.
+  // and is announced. The counters end where the stored project left them
+  // unless an asset without a placeholder needed a new number, so a loaded
+  // project saves back as it was stored. The identifier is not used.
   Platform::Engine::Routine ReplaceAssetIE(std::shared_ptr<Project> assets, std::string replaceAssetsIdentifier);
 
   // Sends "create_end" when the player stops working on the project: the
@@ -101,6 +106,11 @@ private:
   // Raises the resource counter above every number in use; throws
   // Play::LevelFormatError when no number is left.
   void KeepCounterAboveNumbersInUse();
+
+  // Standard assets' game objects count from here; a stored counter never
+  // comes near it (the level checks cap what a level holds).
+  static constexpr std::uint32_t firstMergedObjectID = 0xC0000000u;
+  std::uint32_t mergedObjectIDCounter = firstMergedObjectID;
 };
 
 // Adds the edit-time resource classes to the resource tables; the project

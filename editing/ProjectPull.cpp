@@ -100,20 +100,23 @@ void ForEachIn(const Project::ResourceMap& map, Visit visit) {
   }
 }
 
-}  // namespace
-
-void Project::Pull(const std::vector<Play::Resource*>& resources) {
-  ResourceMap map;
+// Groups the resources by storage key, keeping their order.
+Project::ResourceMap MapOf(const std::vector<Play::Resource*>& resources) {
+  Project::ResourceMap map;
   for (Play::Resource* resource : resources) {
-    const Key key = resource->GetStorageKey();
+    const Project::Key key = resource->GetStorageKey();
     auto entry = std::find_if(map.begin(), map.end(), [&](const auto& pair) { return pair.first == key; });
     if (entry == map.end()) entry = map.insert(map.end(), {key, {}});
     entry->second.push_back(resource);
   }
-  Pull(map);
+  return map;
 }
 
-void Project::Pull(const ResourceMap& resources) {
+}  // namespace
+
+void Project::Pull(const std::vector<Play::Resource*>& resources) { Pull(MapOf(resources)); }
+
+void Project::Pull(const ResourceMap& resources, bool mergedAssets) {
   Profiler::BeginSample("Pull");
   KeepCounterAboveNumbersInUse();
   // The caller's map may be one of the source's own views: walk a copy.
@@ -151,7 +154,9 @@ void Project::Pull(const ResourceMap& resources) {
       pulled.push_back(resource);
     }
   }
-  for (DataType::GameObject* object : GetGameObjectsInResourceDict(copy)) object->SetIdentifier(GenerateGameObjectID());
+  for (DataType::GameObject* object : GetGameObjectsInResourceDict(copy)) {
+    object->SetIdentifier(mergedAssets ? mergedObjectIDCounter++ : GenerateGameObjectID());
+  }
   ForEachIn<Play::ScriptData>(copy, [&](Play::ScriptData& scriptData) {
     ForEachDeclaredReference(scriptData, [&](ScriptVariable& variable) {
       const std::uint32_t value = ValueOf(variable);
@@ -211,6 +216,7 @@ bool Project::ReplaceResource(Play::Resource& oldResource, Play::Resource& newRe
   if (!oldResource.IsDummy() && typeid(oldResource) != typeid(newResource)) return false;
   const int oldIndex = GetIndexOfResource(oldResource, key);
   const int newIndex = GetIndexOfResource(newResource, key);
+  if (oldIndex < 0 || newIndex < 0) return false;
   for (const auto& [handleKey, handles] : GetHandleDict()) {
     if (handleKey != key) continue;
     for (Play::ResourceHandle* handle : handles) {
@@ -222,6 +228,8 @@ bool Project::ReplaceResource(Play::Resource& oldResource, Play::Resource& newRe
   newResource.SetResourceNumber(oldResource.GetResourceNumber());
   ChangeVariableReference(fresh, oldResource.GetResourceNumber());
   RemoveResource(oldResource, false, key);
+  // Stored lists keep their order across loads.
+  if (GetIndexOfResource(oldResource, key) < 0) MoveResource(newResource, oldIndex, key);
   return true;
 }
 
@@ -260,7 +268,11 @@ Platform::Engine::Routine Project::ReplaceAssetIE(std::shared_ptr<Project> asset
   Profiler::EndSample();
   co_await Platform::Engine::NextFrame();
 
-  Pull(standard);
+  // The pulled assets take fresh numbers only until they replace their
+  // placeholders; the numbers they hand back are free again afterwards.
+  KeepCounterAboveNumbersInUse();
+  const std::uint32_t storedCounter = GetResourceNrCounter();
+  Pull(MapOf(standard), true);
   co_await Platform::Engine::NextFrame();
 
   assets->Destroy(false);
@@ -301,6 +313,12 @@ Platform::Engine::Routine Project::ReplaceAssetIE(std::shared_ptr<Project> asset
     if (arrived[i]->GetStorageKey() != scriptDataKey) arrived[i]->OnChange();
     if (i + 1 < arrived.size()) co_await Platform::Engine::NextFrame();
   }
+  std::uint32_t next = storedCounter;
+  for (const Play::Resource* resource : GetAllResources()) {
+    if (resource->GetResourceNumber() != Reference::noResource)
+      next = std::max(next, resource->GetResourceNumber() + 1);
+  }
+  SetResourceNrCounter(next);
 }
 
 }  // namespace TambleEngine::Edit

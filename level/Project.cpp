@@ -465,6 +465,30 @@ std::unique_ptr<Resource> Project::RemoveResourceReference(Resource& resource) {
   return taken;
 }
 
+void Project::MoveResource(Resource& resource, int index, Key key) {
+  ResourceList* list = FindList(key);
+  const int from = GetIndexOfResource(resource, key);
+  if (list == nullptr || from < 0) return;
+  const int to = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+  if (to == from) return;
+  std::unique_ptr<Resource> entry = std::move((*list)[static_cast<std::size_t>(from)]);
+  list->erase(list->begin() + from);
+  list->insert(list->begin() + to, std::move(entry));
+  if (HandleList* handles = FindHandles(key)) {
+    for (ResourceHandle* handle : *handles) {
+      const int at = handle->GetIndex();
+      if (at == ResourceHandle::invalidIndex) continue;
+      if (at == from) {
+        handle->SetIndex(to);
+      } else if (from < to && at > from && at <= to) {
+        handle->SetIndex(at - 1);
+      } else if (to < from && at >= to && at < from) {
+        handle->SetIndex(at + 1);
+      }
+    }
+  }
+}
+
 int Project::GetIndexOfResource(const Resource& resource, std::optional<Key> customKey) const {
   const ResourceList* list = FindList(customKey.value_or(resource.GetStorageKey()));
   if (list == nullptr) return -1;

@@ -276,6 +276,9 @@ public:
   // Takes the resource out of its table without telling anyone (another
   // project takes it over) and hands it to the caller.
   std::unique_ptr<Resource> RemoveResourceReference(Resource& resource);
+  // Moves the resource to the index of its table (clamped to the end); the
+  // handles keep naming the resources they named.
+  void MoveResource(Resource& resource, int index, Key key);
   int GetIndexOfResource(const Resource& resource, std::optional<Key> customKey = std::nullopt) const;
 
   // --- Handle table ---

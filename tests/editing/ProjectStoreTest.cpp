@@ -326,6 +326,7 @@ TEST_F(ProjectStoreTest, ASavedProjectListsAndSavesTheSameAfterARestart) {
   ASSERT_TRUE(ProjectHandler::SaveAndStoreProject(project.get()));
   const std::string name = project->GetReferenceName();
   const auto before = ReferenceNames(ProjectHandler::GetLocalProjectMetaDataList(false));
+  const PairText stored = ProjectPair(name);
   project->Destroy(false);
 
   std::vector<PairText> saves;
@@ -352,9 +353,12 @@ TEST_F(ProjectStoreTest, ASavedProjectListsAndSavesTheSameAfterARestart) {
   // The metadata differs only in its date.
   const std::regex date("\"lastEditedDate\"[^}]*\\}");
   EXPECT_EQ(std::regex_replace(metaSaves[1], date, ""), std::regex_replace(metaSaves[0], date, ""));
-  // The reloaded project keeps its contents; the project pair itself is
-  // not byte-identical yet: the merge renumbers at every load.
-  EXPECT_NE(saves[1].json.find("\"name\": \"Camera\""), std::string::npos);
+  // Loading merges the standard assets in again; that must neither reorder
+  // the stored lists nor move the stored counters.
+  for (const PairText& save : saves) {
+    EXPECT_EQ(save.json, stored.json);
+    EXPECT_EQ(save.binary, stored.binary);
+  }
 }
 
 TEST_F(ProjectStoreTest, AFailedOrRefusedSaveChangesNothingAndSaysSo) {
