@@ -33,6 +33,12 @@ function(tamble_library name dir)
   set(TAMBLE_LIBRARIES "${TAMBLE_LIBRARIES};${name}=${dir}" CACHE INTERNAL "")
 endfunction()
 
+# Test programs need no -O2: at -O1 they compile in half the time and run
+# about as fast (the code they test is built at -O2).
+function(tamble_test_program target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+endfunction()
+
 # tests/<dir>/ holds the tests of the library built from <dir>/; files
 # directly in a test folder form one program, tests/<dir>/support/ holds
 # shared fixtures and doubles.
@@ -51,6 +57,7 @@ function(tamble_tests_for_all)
     endif()
     set(target tests_${name})
     add_executable(${target} ${sources})
+    tamble_test_program(${target})
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_link_libraries(${target} PRIVATE tamble_${name} GTest::gtest GTest::gmock tamble_test_main)
     add_dependencies(tamble_tests ${target})
@@ -68,6 +75,7 @@ function(tamble_program_tests dir)
     return()
   endif()
   add_executable(tests_app ${sources})
+  tamble_test_program(tests_app)
   target_include_directories(tests_app PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(tests_app PRIVATE tamble_all GTest::gtest GTest::gmock tamble_test_main)
   if(TARGET tamble_tests)
