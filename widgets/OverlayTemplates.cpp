@@ -16,12 +16,15 @@
 #include "shell/pages/SortingOrderUIManager.h"
 #include "shell/effects/UIAnimator.h"
 #include "shell/pages/UIHandler.h"
+#include "widgets/ContentScreenTemplates.h"
 #include "widgets/MaskIndicationInterface.h"
 #include "widgets/MaskManager.h"
 #include "widgets/ScreenBlockerInterface.h"
 #include "widgets/ScreenPokeManager.h"
 #include "widgets/TooltipInterface.h"
 #include "widgets/TouchIndicationInterface.h"
+#include "widgets/TextBubbleTemplates.h"
+#include "widgets/UIHelper.h"
 
 namespace TambleEngine::GraphicalInterface::OverlayTemplates {
 namespace {
@@ -294,9 +297,23 @@ void Unregister() {
   }
 }
 
+static void AddUIHelper(SceneObject& host) {
+  auto& helper = SceneObject::Create(UIHelper::shortName, &host)->AddComponent<UIHelper>();
+  helper.invokeOrder = managerInvokeOrder;
+  helper.touchIndicationPrefab = PathOf(touchIndication);
+  helper.tooltipPrefab = PathOf(standardToolTip);
+  helper.maskIndicationPrefab = PathOf(maskIndication);
+  helper.screenBlockerPrefab = PathOf(screenBlocker);
+  helper.contentScreenDict[UIHelper::ContentScreenType::GEASTURES] = {PathOf(ContentScreenTemplates::gesturesScreen)};
+  helper.contentScreenDict[UIHelper::ContentScreenType::GEOMETRYCONFIG] = {
+      PathOf(ContentScreenTemplates::geometryConfigScreen)};
+  helper.textBubbleDict = TextBubbleTemplates::Dictionary();
+}
+
 void AddManagers(SceneObject& host) {
   AddMaskManager(host);
   AddScreenPokeManager(host);
+  AddUIHelper(host);
 }
 
 }  // namespace TambleEngine::GraphicalInterface::OverlayTemplates

@@ -22,7 +22,8 @@ inline constexpr const char* screenBlocker = "ScreenBlocker";
 std::string PathOf(std::string_view name);
 void Register();
 void Unregister();
-// Puts the mask manager and the screen-poke manager under the persistent host.
+// Puts the mask manager, the screen-poke manager and the UI helper (with
+// every overlay template) under the persistent host.
 void AddManagers(Platform::Engine::SceneObject& host);
 
 }  // namespace TambleEngine::GraphicalInterface::OverlayTemplates

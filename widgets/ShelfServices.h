@@ -1,8 +1,9 @@
 // What the shelves need of the editor, the lock table and the speech
 // bubbles: the editor's colour for a resource's tag, the locked assets
 // with the text shown about each lock, the bubble that a locked card
-// speaks through and the blueprints of the project being edited. The upper layers install their own; until
-// then nothing is locked, every border is white and no bubble is shown.
+// speaks through and the blueprints of the project being edited. The upper
+// layers install their own; until then nothing is locked, every border is
+// white, and the bubble is the speech bubble of the character of that key.
 #pragma once
 
 #include <cstdint>
