@@ -13,19 +13,6 @@ public:
   Platform::UI::Color GetTagColor(std::int32_t) const override { return Platform::UI::Color::White(); }
   bool IsLocked(const std::string&) const override { return false; }
   std::optional<std::string> GetLockedInformation(const std::string&) const override { return std::nullopt; }
-  // The shelves' bubbles are the speech bubbles at the bottom corners.
-  void DisplayDialog(const std::string& text, const std::string& characterKey, BubblePosition position,
-                     std::shared_ptr<Platform::Render::Texture> picture, BubbleType type) override {
-    using Bubble = TextBubbleInterface;
-    const Bubble::ScreenPlacement placement =
-        position == BubblePosition::BottomRight || position == BubblePosition::TopRight
-            ? Bubble::ScreenPlacement::BottomRight
-            : Bubble::ScreenPlacement::BottomLeft;
-    const Bubble::TextBubbleType bubbleType =
-        type == BubbleType::RESOURCE ? Bubble::TextBubbleType::RESOURCE : Bubble::TextBubbleType::NORMAL;
-    Bubble::DisplayDialog({text}, CharacterHandler::GetCharacter(characterKey), placement, {}, std::move(picture),
-                          bubbleType);
-  }
   std::vector<std::shared_ptr<const Shelf::ResourceView>> EditingProjectBlueprints(std::int32_t) const override {
     return {};
   }
@@ -37,6 +24,18 @@ std::unique_ptr<ShelfServices>& Slot() {
 }
 
 }  // namespace
+
+void ShelfServices::DisplayDialog(const std::string& text, const std::string& characterKey, BubblePosition position,
+                                  std::shared_ptr<Platform::Render::Texture> picture, BubbleType type) {
+  using Bubble = TextBubbleInterface;
+  const bool right = position == BubblePosition::BottomRight || position == BubblePosition::TopRight;
+  const Bubble::ScreenPlacement placement =
+      right ? Bubble::ScreenPlacement::BottomRight : Bubble::ScreenPlacement::BottomLeft;
+  const Bubble::TextBubbleType bubbleType =
+      type == BubbleType::RESOURCE ? Bubble::TextBubbleType::RESOURCE : Bubble::TextBubbleType::NORMAL;
+  Bubble::DisplayDialog({text}, CharacterHandler::GetCharacter(characterKey), placement, {}, std::move(picture),
+                        bubbleType);
+}
 
 ShelfServices& ShelfServices::Current() { return *Slot(); }
 

@@ -67,11 +67,11 @@ UI::Image& Catcher(SceneObject& root, const char* name) {
 // smile over a blue apron; a speaker's own portrait replaces the face.
 void BuildPortrait(TextBubbleInterface& bubble, SceneObject& root, float side) {
   UI::RectTransform& characterRoot = UI::RectTransform::CreateObject("CharacterRoot", &root);
-  characterRoot.Place({side, 0.0f}, {0.5f, 0.0f}, {side == 0.0f ? 130.0f : -130.0f, 20.0f}, {200.0f, 230.0f});
+  characterRoot.Place({side, 0.0f}, {0.5f, 0.0f}, {side == 0.0f ? 130.0f : -130.0f, 34.0f}, {200.0f, 230.0f});
   bubble.characterRoot = &characterRoot;
   bubble.characterRootStartScale = {1.0f, 1.0f, 1.0f};
   SceneObject& holder = characterRoot.GetSceneObject();
-  Shape(holder, "Body", UI::BuiltinSprites::RoundedRect(), apron, {0.0f, -60.0f}, {170.0f, 110.0f});
+  Shape(holder, "Body", UI::BuiltinSprites::RoundedRect(), apron, {0.0f, -44.0f}, {160.0f, 90.0f});
   bubble.characterPortraitImage =
       &Shape(holder, "Portrait", UI::BuiltinSprites::Circle(), skin, {0.0f, 30.0f}, {150.0f, 150.0f});
   SceneObject& face = bubble.characterPortraitImage->GetSceneObject();
@@ -81,7 +81,9 @@ void BuildPortrait(TextBubbleInterface& bubble, SceneObject& root, float side) {
         8.0f);
   Shape(face, "BrowRight", UI::BuiltinSprites::RoundedRect(), UI::Palette::AccentDark, {28.0f, 40.0f}, {34.0f, 8.0f},
         -8.0f);
-  Shape(face, "Smile", UI::BuiltinSprites::Ring(), UI::Palette::Ink, {0.0f, -26.0f}, {56.0f, 30.0f});
+  Shape(face, "Smile", UI::BuiltinSprites::RoundedRect(), UI::Palette::Ink, {0.0f, -30.0f}, {48.0f, 10.0f});
+  Shape(face, "CheekLeft", UI::BuiltinSprites::Circle(), {0.96f, 0.62f, 0.52f, 1.0f}, {-48.0f, -16.0f}, {22.0f, 16.0f});
+  Shape(face, "CheekRight", UI::BuiltinSprites::Circle(), {0.96f, 0.62f, 0.52f, 1.0f}, {48.0f, -16.0f}, {22.0f, 16.0f});
   Shape(face, "Cap", UI::BuiltinSprites::RoundedRect(), UI::Palette::Accent, {0.0f, 70.0f}, {130.0f, 34.0f});
   UI::Image& plate = UI::Controls::CreatePanel(holder, "NamePlate", UI::Palette::Ink);
   plate.SetRaycastTarget(false);

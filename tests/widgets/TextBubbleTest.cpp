@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "foundation/support/ErrorLogCapture.h"
+#include "platform/render/Texture2D.h"
+#include "shell/utility/UtilityHosts.h"
+#include "widgets/ShelfServices.h"
 #include "widgets/support/HelperFixture.h"
 
 namespace {
@@ -208,6 +211,58 @@ TEST_F(TextBubbleTest, ASecondDialogClosesTheFirstWhichRunsItsCallbackOnceWithTh
   Run(0.5, 0.01);
   EXPECT_FALSE(held);
   EXPECT_EQ(firstFinished, 1);
+}
+
+TEST_F(TextBubbleTest, ABubbleClosingAsTheSceneChangesIsStillDestroyed) {
+  Bubble& bubble = Display({"greet"}, keeper);
+  const Platform::Engine::Handle<Bubble> held(&bubble);
+  ASSERT_TRUE(UntilTextStarts(bubble));
+  EXPECT_TRUE(bubble.DestroyInterface());
+  // A scene load stops every routine of the UI utility's host.
+  Utility::UtilityHost()->StopAllRoutines();
+  Run(0.5, 0.01);
+  EXPECT_FALSE(held);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace TambleEngine::GraphicalInterface;
+
+class ShelfBubbleTest : public HelperFixture {};
+
+TEST_F(ShelfBubbleTest, ALockedCardSpeaksThroughTheKeepersResourceBubbleWithItsPicture) {
+  auto picture = std::make_shared<Platform::Render::Texture2D>(200, 100);
+  ShelfServices::Current().DisplayDialog("ask", CharacterHandler::workshopKeeper,
+                                         ShelfServices::BubblePosition::BottomLeft, picture,
+                                         ShelfServices::BubbleType::RESOURCE);
+  ASSERT_EQ(Bubble::ObjectList().size(), 1u);
+  Bubble& bubble = *Bubble::ObjectList().front();
+  EXPECT_EQ(bubble.GetSceneObject().Name().rfind("TextBubbleResourceBottomLeft", 0), 0u);
+  EXPECT_EQ(bubble.CurrentCharacter(), CharacterHandler::DefaultWorkshopKeeper());
+  EXPECT_EQ(bubble.characterNameText->Text(), "Workshop Keeper");
+  ASSERT_NE(bubble.visualDisplayImage, nullptr);
+  EXPECT_EQ(bubble.visualDisplayImage->GetTexture(), picture);
+  EXPECT_TRUE(bubble.visualDisplayImage->GetSceneObject().ActiveSelf());
+  EXPECT_FLOAT_EQ(bubble.visualDisplayFitter->AspectRatio(), 2.0f);
+  ASSERT_TRUE(UntilTextStarts(bubble));
+  Run(0.5, 0.01);
+  EXPECT_EQ(Shown(bubble), "Ready?");
+}
+
+TEST_F(ShelfBubbleTest, AnUnknownSpeakerIsReportedAndTheBubbleSpeaksWithoutOne) {
+  FoundationTest::ErrorLogCapture errors;
+  Bubble& bubble = Display({"greet"}, CharacterHandler::GetCharacter("Nobody"));
+  EXPECT_EQ(errors.errors,
+            std::vector<std::string>{
+                "TambleEngine.GraphicalInterface.CharacterHandler: Couldn't find character in dictionary. "
+                "Nobody"});
+  EXPECT_EQ(bubble.characterNameText->Text(), "");
+  ASSERT_TRUE(UntilTextStarts(bubble));
+  Run(0.5, 0.01);
+  EXPECT_EQ(Shown(bubble), "Hello");
+  EXPECT_TRUE(sounds.empty());
 }
 
 }  // namespace
