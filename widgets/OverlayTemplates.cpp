@@ -46,16 +46,6 @@ CanvasEventCaller& AddOverlayCanvas(SceneObject& root, int sortOrder, bool block
   return caller;
 }
 
-UI::Image& Shape(SceneObject& parent, std::string name, std::shared_ptr<const UI::Sprite> sprite, UI::Color color,
-                 UI::Vector2 position, UI::Vector2 size, float rotation = 0.0f) {
-  UI::Image& image = UI::Controls::CreateImage(parent, std::move(name), std::move(sprite), color);
-  image.SetRaycastTarget(false);
-  UI::RectTransform& rect = UI::RectTransform::Of(image.GetSceneObject());
-  rect.Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  rect.SetLocalRotation(rotation);
-  return image;
-}
-
 // --- Hand hint ---
 
 std::shared_ptr<const UI::AnimatorController> HandController() {
@@ -279,6 +269,16 @@ void AddScreenPokeManager(SceneObject& host) {
 }
 
 }  // namespace
+
+UI::Image& Shape(SceneObject& parent, std::string name, std::shared_ptr<const UI::Sprite> sprite, UI::Color color,
+                 UI::Vector2 position, UI::Vector2 size, float rotation) {
+  UI::Image& image = UI::Controls::CreateImage(parent, std::move(name), std::move(sprite), color);
+  image.SetRaycastTarget(false);
+  UI::RectTransform& rect = UI::RectTransform::Of(image.GetSceneObject());
+  rect.Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  rect.SetLocalRotation(rotation);
+  return image;
+}
 
 std::string PathOf(std::string_view name) {
   return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name);

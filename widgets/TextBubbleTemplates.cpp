@@ -23,6 +23,7 @@
 namespace TambleEngine::GraphicalInterface::TextBubbleTemplates {
 namespace {
 
+using OverlayTemplates::Shape;
 using Platform::Engine::SceneObject;
 using Placement = TextBubbleInterface::ScreenPlacement;
 using Type = TextBubbleInterface::TextBubbleType;
@@ -45,16 +46,6 @@ constexpr std::array<Look, 4> looks{{
     {Placement::BottomLeft, Type::RESOURCE, "TextBubbleResourceBottomLeft"},
     {Placement::BottomRight, Type::RESOURCE, "TextBubbleResourceBottomRight"},
 }};
-
-UI::Image& Shape(SceneObject& parent, std::string name, std::shared_ptr<const UI::Sprite> sprite, UI::Color color,
-                 UI::Vector2 position, UI::Vector2 size, float rotation = 0.0f) {
-  UI::Image& image = UI::Controls::CreateImage(parent, std::move(name), std::move(sprite), color);
-  image.SetRaycastTarget(false);
-  UI::RectTransform& rect = UI::RectTransform::Of(image.GetSceneObject());
-  rect.Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  rect.SetLocalRotation(rotation);
-  return image;
-}
 
 // A full-screen, invisible hit surface.
 UI::Image& Catcher(SceneObject& root, const char* name) {

@@ -30,11 +30,6 @@ int UIHelper::currentIndex = 0;
 
 namespace {
 
-void LogMissingInstance() {
-  Debug::LogError(std::string(UIHelper::shortName) +
-                  ": Instance wasn't found, please make sure there is an instance in the scene from start.");
-}
-
 // The push along one axis that brings a hint of `size` at `position` back
 // inside a screen of `screen` pixels.
 float Push(float size, float position, float screen) {
@@ -47,6 +42,16 @@ float Push(float size, float position, float screen) {
 }  // namespace
 
 UIHelper* UIHelper::Instance() { return FindPersistentQuietly(instance); }
+
+// The manager for an operation that needs its templates; none, logged, without one.
+static UIHelper* RequireInstance() {
+  UIHelper* helper = UIHelper::Instance();
+  if (!helper) {
+    Debug::LogError(std::string(UIHelper::shortName) +
+                    ": Instance wasn't found, please make sure there is an instance in the scene from start.");
+  }
+  return helper;
+}
 
 void UIHelper::ResetForTests() {
   instance = nullptr;
@@ -114,11 +119,8 @@ void UIHelper::DestroyAllHelperObjects() {
 }
 
 TouchIndicationInterface* UIHelper::CreateTouchIndication(Vector2 screenPos, float rotationOffset) {
-  UIHelper* helper = Instance();
-  if (!helper) {
-    LogMissingInstance();
-    return nullptr;
-  }
+  UIHelper* helper = RequireInstance();
+  if (!helper) return nullptr;
   auto* hand = helper->Spawn<TouchIndicationInterface>(helper->touchIndicationPrefab, touchIndicationLayer);
   if (!hand) return nullptr;
   if (hand->rootObj) {
@@ -129,11 +131,8 @@ TouchIndicationInterface* UIHelper::CreateTouchIndication(Vector2 screenPos, flo
 }
 
 TooltipInterface* UIHelper::CreateStandardToolTip(Vector2 screenPos) {
-  UIHelper* helper = Instance();
-  if (!helper) {
-    LogMissingInstance();
-    return nullptr;
-  }
+  UIHelper* helper = RequireInstance();
+  if (!helper) return nullptr;
   auto* tooltip = helper->Spawn<TooltipInterface>(helper->tooltipPrefab, tooltipLayer);
   if (!tooltip) return nullptr;
   tooltip->SetActive(true);
@@ -144,11 +143,8 @@ TooltipInterface* UIHelper::CreateStandardToolTip(Vector2 screenPos) {
 TextBubbleInterface* UIHelper::CreateTextBubble(TextBubbleInterface::ScreenPlacement screenPlacement,
                                                 bool destroyOldTextBubbles,
                                                 TextBubbleInterface::TextBubbleType textBubbleType) {
-  UIHelper* helper = Instance();
-  if (!helper) {
-    LogMissingInstance();
-    return nullptr;
-  }
+  UIHelper* helper = RequireInstance();
+  if (!helper) return nullptr;
   if (destroyOldTextBubbles) TextBubbleInterface::DestroyAll();
   const auto placement = helper->textBubbleDict.find(screenPlacement);
   if (placement == helper->textBubbleDict.end()) {
@@ -166,11 +162,8 @@ TextBubbleInterface* UIHelper::CreateTextBubble(TextBubbleInterface::ScreenPlace
 }
 
 MaskIndicationInterface* UIHelper::CreateMaskIndication() {
-  UIHelper* helper = Instance();
-  if (!helper) {
-    LogMissingInstance();
-    return nullptr;
-  }
+  UIHelper* helper = RequireInstance();
+  if (!helper) return nullptr;
   auto* mask = helper->Spawn<MaskIndicationInterface>(helper->maskIndicationPrefab, maskIndicationLayer);
   if (mask) mask->SetActive(true);
   return mask;
@@ -178,11 +171,8 @@ MaskIndicationInterface* UIHelper::CreateMaskIndication() {
 
 ContentScreenBase* UIHelper::CreateContentScreen(ContentScreenType contentScreenType,
                                                  Utility::ActionDelegate onConfirm) {
-  UIHelper* helper = Instance();
-  if (!helper) {
-    LogMissingInstance();
-    return nullptr;
-  }
+  UIHelper* helper = RequireInstance();
+  if (!helper) return nullptr;
   const auto found = helper->contentScreenDict.find(contentScreenType);
   if (found == helper->contentScreenDict.end()) {
     Debug::LogError(std::string(className) + ": Tried spawning " + ContentScreenBase::className +
@@ -197,11 +187,8 @@ ContentScreenBase* UIHelper::CreateContentScreen(ContentScreenType contentScreen
 }
 
 ScreenBlockerInterface* UIHelper::GetBlockerInterface() {
-  UIHelper* helper = Instance();
-  if (!helper) {
-    LogMissingInstance();
-    return nullptr;
-  }
+  UIHelper* helper = RequireInstance();
+  if (!helper) return nullptr;
   if (!BaseInterface::StillExists(helper->instantiatedScreenBlocker)) {
     helper->instantiatedScreenBlocker =
         helper->Spawn<ScreenBlockerInterface>(helper->screenBlockerPrefab, contentScreenLayer);
@@ -247,11 +234,8 @@ void UIHelper::OnClickNext(SceneObject& object, Utility::ActionDelegate action) 
 }
 
 void UIHelper::OnClickNext(const std::vector<SceneObject*>& objects, Utility::ActionDelegate action) {
-  UIHelper* helper = Instance();
-  if (!helper) {
-    LogMissingInstance();
-    return;
-  }
+  UIHelper* helper = RequireInstance();
+  if (!helper) return;
   auto claims = std::make_shared<std::vector<OnNextClickObject>>();
   for (SceneObject* object : objects) {
     if (!object) continue;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/support/ErrorLogCapture.h"
@@ -30,6 +31,13 @@ protected:
     std::size_t digits = name.size();
     while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
     return digits == name.size() ? -1 : std::stoi(name.substr(digits));
+  }
+  // Two controls side by side: one with a listener of its own, one without.
+  std::pair<Listener&, SceneObject&> MakeControls() {
+    Caller& canvas = MakeCanvas("Controls");
+    Listener& owned = MakeButton(canvas, "Owned", {100.0f, 100.0f}, {100.0f, 100.0f});
+    SceneObject& bare = MakeImage(canvas.GetSceneObject(), "Bare", {400.0f, 100.0f}, {100.0f, 100.0f});
+    return {owned, bare};
   }
 };
 
@@ -109,9 +117,7 @@ TEST_F(UIHelperTest, TheBlockerIsMadeOnceAndSwitchedOffAtEveryCall) {
 }
 
 TEST_F(UIHelperTest, AReleaseOnEitherClaimedObjectRunsTheActionOnceAndEndsBothClaims) {
-  Caller& canvas = MakeCanvas("Controls");
-  Listener& owned = MakeButton(canvas, "Owned", {100.0f, 100.0f}, {100.0f, 100.0f});
-  SceneObject& bare = MakeImage(canvas.GetSceneObject(), "Bare", {400.0f, 100.0f}, {100.0f, 100.0f});
+  auto [owned, bare] = MakeControls();
   int runs = 0;
   UIHelper::OnClickNext({&owned.GetSceneObject(), &bare}, [&runs] { ++runs; });
   ASSERT_EQ(helper->OnNextClickObjects().size(), 2u);
@@ -130,9 +136,7 @@ TEST_F(UIHelperTest, AReleaseOnEitherClaimedObjectRunsTheActionOnceAndEndsBothCl
 }
 
 TEST_F(UIHelperTest, UnregisteringDropsEveryClaimWithoutRunningIt) {
-  Caller& canvas = MakeCanvas("Controls");
-  Listener& owned = MakeButton(canvas, "Owned", {100.0f, 100.0f}, {100.0f, 100.0f});
-  SceneObject& bare = MakeImage(canvas.GetSceneObject(), "Bare", {400.0f, 100.0f}, {100.0f, 100.0f});
+  auto [owned, bare] = MakeControls();
   int runs = 0;
   UIHelper::OnClickNext(owned.GetSceneObject(), [&runs] { ++runs; });
   UIHelper::OnClickNext(bare, [&runs] { ++runs; });
