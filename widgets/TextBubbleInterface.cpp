@@ -54,6 +54,11 @@ Routine NextFrameEnd() {
   } while (Platform::Engine::Clock::FrameCount() == frame);
 }
 
+Routine DestroyAfterDelay(Platform::Engine::Handle<TextBubbleInterface> bubble) {
+  co_await Platform::Engine::Seconds(TextBubbleInterface::destroyDelay);
+  if (bubble && bubble->Exists()) bubble->BaseInterface::DestroyInterface();
+}
+
 void RunOnce(Utility::ActionDelegate& action) {
   if (const Utility::ActionDelegate once = std::exchange(action, Utility::ActionDelegate())) once();
 }
@@ -427,16 +432,14 @@ bool TextBubbleInterface::DestroyInterface() {
     Debug::LogError(std::string(className) + ": Finished but never invoked on-finished-callback.");
     RunOnce(finishedWholeCallback);
   }
+  // A closing bubble types no further, so no text-finished callback runs
+  // after it has been dismissed and its blockers stay down.
+  if (contentTextIE) contentTextIE.Stop();
+  contentTextIE = {};
   ToggleVisibilityWithEffect(false, hideTime, {}, true);
   // On the persistent host, so that a scene change during the delay does
   // not leave the bubble behind.
-  const auto self = Platform::Engine::Handle<TextBubbleInterface>(this);
-  Utility::Coroutine::SafeStartCoroutine(
-      [](Platform::Engine::Handle<TextBubbleInterface> bubble) -> Routine {
-        co_await Platform::Engine::Seconds(destroyDelay);
-        if (bubble && bubble->Exists()) bubble->BaseInterface::DestroyInterface();
-      }(self),
-      true);
+  Utility::Coroutine::SafeStartCoroutine(DestroyAfterDelay(Platform::Engine::Handle<TextBubbleInterface>(this)), true);
   return true;
 }
 

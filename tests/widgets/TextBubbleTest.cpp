@@ -213,6 +213,23 @@ TEST_F(TextBubbleTest, ASecondDialogClosesTheFirstWhichRunsItsCallbackOnceWithTh
   EXPECT_EQ(firstFinished, 1);
 }
 
+TEST_F(TextBubbleTest, ABubbleClosedInMidTextTypesNoFurtherAndKeepsItsBlockersDown) {
+  Bubble& bubble = Display({"#abcdefghijklmnopqrstuvwxyz"}, keeper);
+  const Platform::Engine::Handle<Bubble> held(&bubble);
+  ASSERT_TRUE(UntilTextStarts(bubble));
+  int typed = 0;
+  bubble.CurrentDialog()->callbackFinishedText = [&typed] { ++typed; };
+  Run(0.1, 0.01);
+  const std::string partial = Shown(bubble);
+  UIHelper::DestroyAllHelperObjects();  // a page move
+  Run(0.3, 0.01);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(Shown(bubble), partial);
+  EXPECT_EQ(typed, 0);
+  EXPECT_FALSE(bubble.continueRaycastBlocker->GetSceneObject().ActiveSelf());
+  EXPECT_FALSE(bubble.raycastBlocker->GetSceneObject().ActiveSelf());
+}
+
 TEST_F(TextBubbleTest, ABubbleClosingAsTheSceneChangesIsStillDestroyed) {
   Bubble& bubble = Display({"greet"}, keeper);
   const Platform::Engine::Handle<Bubble> held(&bubble);
