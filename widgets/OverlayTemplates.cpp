@@ -16,12 +16,15 @@
 #include "shell/pages/SortingOrderUIManager.h"
 #include "shell/effects/UIAnimator.h"
 #include "shell/pages/UIHandler.h"
+#include "widgets/ContentScreenTemplates.h"
 #include "widgets/MaskIndicationInterface.h"
 #include "widgets/MaskManager.h"
 #include "widgets/ScreenBlockerInterface.h"
 #include "widgets/ScreenPokeManager.h"
 #include "widgets/TooltipInterface.h"
 #include "widgets/TouchIndicationInterface.h"
+#include "widgets/TextBubbleTemplates.h"
+#include "widgets/UIHelper.h"
 
 namespace TambleEngine::GraphicalInterface::OverlayTemplates {
 namespace {
@@ -41,16 +44,6 @@ CanvasEventCaller& AddOverlayCanvas(SceneObject& root, int sortOrder, bool block
   CanvasEventCaller& caller = root.AddComponent<CanvasEventCaller>();
   caller.SetBlockRaycast(blockRaycast);
   return caller;
-}
-
-UI::Image& Shape(SceneObject& parent, std::string name, std::shared_ptr<const UI::Sprite> sprite, UI::Color color,
-                 UI::Vector2 position, UI::Vector2 size, float rotation = 0.0f) {
-  UI::Image& image = UI::Controls::CreateImage(parent, std::move(name), std::move(sprite), color);
-  image.SetRaycastTarget(false);
-  UI::RectTransform& rect = UI::RectTransform::Of(image.GetSceneObject());
-  rect.Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  rect.SetLocalRotation(rotation);
-  return image;
 }
 
 // --- Hand hint ---
@@ -277,6 +270,16 @@ void AddScreenPokeManager(SceneObject& host) {
 
 }  // namespace
 
+UI::Image& Shape(SceneObject& parent, std::string name, std::shared_ptr<const UI::Sprite> sprite, UI::Color color,
+                 UI::Vector2 position, UI::Vector2 size, float rotation) {
+  UI::Image& image = UI::Controls::CreateImage(parent, std::move(name), std::move(sprite), color);
+  image.SetRaycastTarget(false);
+  UI::RectTransform& rect = UI::RectTransform::Of(image.GetSceneObject());
+  rect.Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  rect.SetLocalRotation(rotation);
+  return image;
+}
+
 std::string PathOf(std::string_view name) {
   return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name);
 }
@@ -294,9 +297,23 @@ void Unregister() {
   }
 }
 
+static void AddUIHelper(SceneObject& host) {
+  auto& helper = SceneObject::Create(UIHelper::shortName, &host)->AddComponent<UIHelper>();
+  helper.invokeOrder = managerInvokeOrder;
+  helper.touchIndicationPrefab = PathOf(touchIndication);
+  helper.tooltipPrefab = PathOf(standardToolTip);
+  helper.maskIndicationPrefab = PathOf(maskIndication);
+  helper.screenBlockerPrefab = PathOf(screenBlocker);
+  helper.contentScreenDict[UIHelper::ContentScreenType::GEASTURES] = {PathOf(ContentScreenTemplates::gesturesScreen)};
+  helper.contentScreenDict[UIHelper::ContentScreenType::GEOMETRYCONFIG] = {
+      PathOf(ContentScreenTemplates::geometryConfigScreen)};
+  helper.textBubbleDict = TextBubbleTemplates::Dictionary();
+}
+
 void AddManagers(SceneObject& host) {
   AddMaskManager(host);
   AddScreenPokeManager(host);
+  AddUIHelper(host);
 }
 
 }  // namespace TambleEngine::GraphicalInterface::OverlayTemplates

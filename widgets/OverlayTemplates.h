@@ -9,7 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Vector.h"
 
 namespace TambleEngine::GraphicalInterface::OverlayTemplates {
 
@@ -20,9 +26,15 @@ inline constexpr const char* screenBlocker = "ScreenBlocker";
 
 // "UIEssentialAssets/" + name.
 std::string PathOf(std::string_view name);
+// A piece of an overlay's drawing: an image that takes no hits, centred at
+// `position` from its parent's centre, turned by `rotation` degrees.
+Platform::UI::Image& Shape(Platform::Engine::SceneObject& parent, std::string name,
+                           std::shared_ptr<const Platform::UI::Sprite> sprite, Platform::UI::Color color,
+                           Platform::UI::Vector2 position, Platform::UI::Vector2 size, float rotation = 0.0f);
 void Register();
 void Unregister();
-// Puts the mask manager and the screen-poke manager under the persistent host.
+// Puts the mask manager, the screen-poke manager and the UI helper (with
+// every overlay template) under the persistent host.
 void AddManagers(Platform::Engine::SceneObject& host);
 
 }  // namespace TambleEngine::GraphicalInterface::OverlayTemplates

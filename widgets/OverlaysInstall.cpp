@@ -1,23 +1,22 @@
 #include "widgets/OverlaysInstall.h"
 
-#include "widgets/MaskIndicationInterface.h"
 #include "widgets/MaskManager.h"
 #include "widgets/OverlayTemplates.h"
-#include "widgets/TooltipInterface.h"
-#include "widgets/TouchIndicationInterface.h"
+#include "widgets/ShelfServices.h"
+#include "widgets/TextBubbleTemplates.h"
+#include "widgets/UIHelper.h"
 
 namespace TambleEngine::GraphicalInterface::Overlays {
 
 void OverlayUIServices::ClearMasks() { MaskManager::Clear(false); }
 
-void OverlayUIServices::DestroyAllHelperObjects() {
-  TouchIndicationInterface::DestroyAll();
-  TooltipInterface::DestroyAll();
-  MaskIndicationInterface::DestroyAll();
-}
+void OverlayUIServices::DestroyAllHelperObjects() { UIHelper::DestroyAllHelperObjects(); }
+
+void OverlayUIServices::UnregisterOnNextClickList() { UIHelper::UnregisterOnNextClickList(); }
 
 void Install() {
   OverlayTemplates::Register();
+  TextBubbleTemplates::Register();
   UIServices::Install(std::make_unique<OverlayUIServices>());
 }
 

@@ -1,8 +1,9 @@
-// Puts the guidance overlays in place: registers their templates and lets
-// the page machinery reach them, so that every page move clears the mask
-// manager and removes the hand hints, spotlights and tooltips. Call once at
-// start-up, on the main thread. The persistent host's template gets the
-// managers through OverlayTemplates::AddManagers.
+// Puts the guidance overlays in place: registers their templates (the
+// speech bubbles' too) and lets the page machinery reach the UI helper, so
+// that every page move clears the mask manager and removes every hint
+// overlay, and a page starting its tutorial drops the claimed releases.
+// Call once at start-up, on the main thread. The persistent host's template
+// gets the managers through OverlayTemplates::AddManagers.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,7 @@ class OverlayUIServices : public UIServices {
 public:
   void ClearMasks() override;
   void DestroyAllHelperObjects() override;
+  void UnregisterOnNextClickList() override;
 };
 
 void Install();

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "widgets/CharacterHandler.h"
+#include "widgets/TextBubbleInterface.h"
+
 namespace TambleEngine::GraphicalInterface {
 namespace {
 
@@ -10,8 +13,6 @@ public:
   Platform::UI::Color GetTagColor(std::int32_t) const override { return Platform::UI::Color::White(); }
   bool IsLocked(const std::string&) const override { return false; }
   std::optional<std::string> GetLockedInformation(const std::string&) const override { return std::nullopt; }
-  void DisplayDialog(const std::string&, const std::string&, BubblePosition, std::shared_ptr<Platform::Render::Texture>,
-                     BubbleType) override {}
   std::vector<std::shared_ptr<const Shelf::ResourceView>> EditingProjectBlueprints(std::int32_t) const override {
     return {};
   }
@@ -23,6 +24,18 @@ std::unique_ptr<ShelfServices>& Slot() {
 }
 
 }  // namespace
+
+void ShelfServices::DisplayDialog(const std::string& text, const std::string& characterKey, BubblePosition position,
+                                  std::shared_ptr<Platform::Render::Texture> picture, BubbleType type) {
+  using Bubble = TextBubbleInterface;
+  const bool right = position == BubblePosition::BottomRight || position == BubblePosition::TopRight;
+  const Bubble::ScreenPlacement placement =
+      right ? Bubble::ScreenPlacement::BottomRight : Bubble::ScreenPlacement::BottomLeft;
+  const Bubble::TextBubbleType bubbleType =
+      type == BubbleType::RESOURCE ? Bubble::TextBubbleType::RESOURCE : Bubble::TextBubbleType::NORMAL;
+  Bubble::DisplayDialog({text}, CharacterHandler::GetCharacter(characterKey), placement, {}, std::move(picture),
+                        bubbleType);
+}
 
 ShelfServices& ShelfServices::Current() { return *Slot(); }
 

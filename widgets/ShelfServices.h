@@ -1,8 +1,9 @@
 // What the shelves need of the editor, the lock table and the speech
 // bubbles: the editor's colour for a resource's tag, the locked assets
 // with the text shown about each lock, the bubble that a locked card
-// speaks through and the blueprints of the project being edited. The upper layers install their own; until
-// then nothing is locked, every border is white and no bubble is shown.
+// speaks through and the blueprints of the project being edited. The upper
+// layers install their own; until then nothing is locked and every border
+// is white. The bubble is the speech bubble unless a service says otherwise.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +32,10 @@ public:
   // The lock's Information text; none when the asset is not locked.
   virtual std::optional<std::string> GetLockedInformation(const std::string& assetName) const = 0;
   // TextBubbleInterface::DisplayDialog with one text, spoken by the
-  // dialogue character of that key.
+  // dialogue character of that key, at the bottom corner on the side asked
+  // for; by default the speech bubble itself.
   virtual void DisplayDialog(const std::string& text, const std::string& characterKey, BubblePosition position,
-                             std::shared_ptr<Platform::Render::Texture> picture, BubbleType type) = 0;
+                             std::shared_ptr<Platform::Render::Texture> picture, BubbleType type);
   // The edited project's blueprints whose selection type is set and lies
   // within the given one, in the project's order.
   virtual std::vector<std::shared_ptr<const Shelf::ResourceView>> EditingProjectBlueprints(
