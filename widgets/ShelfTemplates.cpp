@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Templates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -66,8 +67,18 @@ ButtonInterface& BuildStandardCard(SceneObject& parent, std::string name, std::s
 }
 
 ResourceInterface& BuildResourceCard(SceneObject& parent, std::string name, std::string title) {
-  ResourceInterface& card = SmallWidgetTemplates::BuildResourceCard(parent, std::move(name), std::move(title));
-  SceneObject& object = card.GetSceneObject();
+  return BuildResourceCardOn(UI::RectTransform::CreateObject(std::move(name), &parent).GetSceneObject(),
+                             std::move(title));
+}
+
+std::string RegisterResourceCardTemplate() {
+  std::string path = DialogTemplates::PathOf("ShelfResourceCard");
+  Platform::Engine::Templates::Register(path, [](SceneObject& root) { BuildResourceCardOn(root, ""); });
+  return path;
+}
+
+ResourceInterface& BuildResourceCardOn(SceneObject& object, std::string title) {
+  ResourceInterface& card = SmallWidgetTemplates::BuildResourceCardOn(object, std::move(title));
   // The border takes the editor's colour of the resource's tag.
   UI::RectTransform& border = Rim(object, "Border", UI::Color::White(), 3.0f);
   border.GetSceneObject().SetActive(true);

@@ -18,6 +18,10 @@ namespace TambleEngine::GraphicalInterface::ShelfTemplates {
 
 ButtonInterface& BuildStandardCard(Platform::Engine::SceneObject& parent, std::string name, std::string text);
 ResourceInterface& BuildResourceCard(Platform::Engine::SceneObject& parent, std::string name, std::string title);
+ResourceInterface& BuildResourceCardOn(Platform::Engine::SceneObject& object, std::string title);
+// The drag-resource card as a template, for the card pool to pre-build;
+// gives its path.
+std::string RegisterResourceCardTemplate();
 ButtonInterface& BuildCategoryCard(Platform::Engine::SceneObject& parent, std::string name);
 
 // The parts of a picture card: a paper face with a picture well on top and
