@@ -13,12 +13,6 @@ namespace {
 
 using SceneObject = Platform::Engine::SceneObject;
 
-// The card of a kind without an authored template: the plain card of its widget.
-template <class T>
-BaseInterface& Plain(SceneObject& parent, const std::string& cardName) {
-  return ShelfTemplates::BuildPictureCard<T>(parent, cardName, cardName);
-}
-
 int SiblingIndexOf(const BaseInterface& card) { return card.GetSceneObject().SiblingIndex(); }
 
 }  // namespace
@@ -36,7 +30,7 @@ Shelf::ProjectMetaDataContent::ProjectMetaDataContent(std::shared_ptr<const Proj
 }
 
 BaseInterface* Shelf::ProjectMetaDataContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::PROJECTMETADATA, Plain<ProjectMetaDataInterface>);
+  return MakeKindCard(shelfParent, CardKind::PROJECTMETADATA, ShelfTemplates::BuildPlainCard<ProjectMetaDataInterface>);
 }
 
 UIEventListener* Shelf::ProjectMetaDataContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
@@ -73,7 +67,7 @@ Shelf::LevelMetaDataContent::LevelMetaDataContent(std::shared_ptr<const LevelMet
       e(std::move(event)) {}
 
 BaseInterface* Shelf::LevelMetaDataContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeCard(shelfParent, CardKind::LEVELMETADATA, Plain<LevelMetaDataInterface>);
+  return MakeCard(shelfParent, CardKind::LEVELMETADATA, ShelfTemplates::BuildPlainCard<LevelMetaDataInterface>);
 }
 
 UIEventListener* Shelf::LevelMetaDataContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
@@ -102,7 +96,7 @@ Shelf::DailyLevelMetaDataContent::DailyLevelMetaDataContent(std::shared_ptr<cons
 }
 
 BaseInterface* Shelf::DailyLevelMetaDataContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::DAILYLEVELMETADATA, Plain<DailyLevelInterface>);
+  return MakeKindCard(shelfParent, CardKind::DAILYLEVELMETADATA, ShelfTemplates::BuildPlainCard<DailyLevelInterface>);
 }
 
 UIEventListener* Shelf::DailyLevelMetaDataContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
@@ -128,7 +122,7 @@ Shelf::EventContent::EventContent(std::shared_ptr<const ContestEventView> event)
     : SelectContent(event ? event->GetName() : std::string("NullEvent")), e(std::move(event)) {}
 
 BaseInterface* Shelf::EventContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeCard(shelfParent, CardKind::EVENT, Plain<Events::EventInterface>);
+  return MakeCard(shelfParent, CardKind::EVENT, ShelfTemplates::BuildPlainCard<Events::EventInterface>);
 }
 
 UIEventListener* Shelf::EventContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
@@ -202,7 +196,7 @@ PurchasableItemInterface* Shelf::PurchasableItemContent::Card() const {
 }
 
 BaseInterface* Shelf::PurchasableItemContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeCard(shelfParent, CardKind::PURCHASABLE, Plain<PurchasableItemInterface>);
+  return MakeCard(shelfParent, CardKind::PURCHASABLE, ShelfTemplates::BuildPlainCard<PurchasableItemInterface>);
 }
 
 UIEventListener* Shelf::PurchasableItemContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
@@ -214,22 +208,19 @@ UIEventListener* Shelf::PurchasableItemContent::InitInterface(SceneObject& shelf
   SetFeaturedItem(featuredItem);
   card->SetSelected(Selected());
   RegisterCardListener(caller);
-  // A plain shop item fills no more; its lock still reaches the card.
-  if (ClassName() == className) card->SetLocked(isLocked);
+  FillCard(*card);
   return listener;
 }
 
-void Shelf::PurchasableItemContent::FillOfKind(InventoryItemView::Kind kind) {
-  PurchasableItemInterface* card = Card();
-  if (!card) return;
+void Shelf::PurchasableItemContent::FillOfKind(PurchasableItemInterface& card, InventoryItemView::Kind kind) {
   if (!item || item->GetKind() != kind) {
     Debug::LogError(ClassName() + ": " + name +
                     " is not an inventory item of the kind this item shows, left unfilled.");
     return;
   }
-  card->Set(item, item->DisplayTexture(), isLocked);
+  card.Set(item, item->DisplayTexture(), isLocked);
   // The card's Set shows it unselected; a selection made before drawing stays.
-  if (Selected()) card->SetSelected(true);
+  if (Selected()) card.SetSelected(true);
 }
 
 void Shelf::PurchasableItemContent::SetIsLocked(bool locked) {
@@ -251,32 +242,11 @@ void Shelf::PurchasableItemContent::SetEquipped(bool equipped) {
   if (PurchasableItemInterface* card = Card()) card->SetEquipped(equipped);
 }
 
-UIEventListener* Shelf::InventorySkinItemContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
-                                                                const ShelfContentAction& onFinishedInit) {
-  UIEventListener* listener = PurchasableItemContent::InitInterface(shelfParent, caller, onFinishedInit);
-  FillOfKind(InventoryItemView::Kind::Skin);
-  return listener;
-}
-
-UIEventListener* Shelf::InventoryThemeItemContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
-                                                                 const ShelfContentAction& onFinishedInit) {
-  UIEventListener* listener = PurchasableItemContent::InitInterface(shelfParent, caller, onFinishedInit);
-  FillOfKind(InventoryItemView::Kind::Theme);
-  return listener;
-}
-
 Shelf::InventoryAvatarItemContent::InventoryAvatarItemContent(std::shared_ptr<const InventoryItemView> inventoryItem,
                                                               bool locked, bool featured,
                                                               std::optional<std::string> overrideButton)
     : PurchasableItemContent(std::move(inventoryItem), locked, featured) {
   overrideButtonPrefab = std::move(overrideButton);
-}
-
-UIEventListener* Shelf::InventoryAvatarItemContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
-                                                                  const ShelfContentAction& onFinishedInit) {
-  UIEventListener* listener = PurchasableItemContent::InitInterface(shelfParent, caller, onFinishedInit);
-  FillOfKind(InventoryItemView::Kind::Avatar);
-  return listener;
 }
 
 // --- Rewards ---
@@ -289,7 +259,7 @@ Shelf::RewardContent::RewardContent(std::string rewardItemID, int rewardAmount, 
       titleText(std::move(title)) {}
 
 BaseInterface* Shelf::RewardContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::REWARD, Plain<RewardInterface>);
+  return MakeKindCard(shelfParent, CardKind::REWARD, ShelfTemplates::BuildPlainCard<RewardInterface>);
 }
 
 std::shared_ptr<const InventoryItemView> Shelf::RewardContent::RewardItem() const {
@@ -323,7 +293,7 @@ Shelf::DailyLoginContent::DailyLoginContent(std::string rewardItemID, int reward
       day(loginDay) {}
 
 BaseInterface* Shelf::DailyLoginContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::DAILYLOGIN, Plain<DailyLoginInterface>);
+  return MakeKindCard(shelfParent, CardKind::DAILYLOGIN, ShelfTemplates::BuildPlainCard<DailyLoginInterface>);
 }
 
 UIEventListener* Shelf::DailyLoginContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
@@ -341,48 +311,10 @@ UIEventListener* Shelf::DailyLoginContent::InitInterface(SceneObject& shelfParen
   return listener;
 }
 
-// --- Achievements and ranks ---
-
-Shelf::AchievementContent::AchievementContent(std::shared_ptr<const AchievementView> shownAchievement)
-    : BaseContent(shownAchievement ? shownAchievement->Title() : std::string()),
-      achievement(std::move(shownAchievement)) {}
-
-BaseInterface* Shelf::AchievementContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::ACHIEVEMENT, Plain<AchievementInterface>);
-}
-
-UIEventListener* Shelf::AchievementContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
-                                                          const ShelfContentAction& onFinishedInit) {
-  UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
-  if (auto* card = CardAs<AchievementInterface>()) {
-    card->Set(achievement);
-    AppendIndex();
-    RegisterCardListener(caller);
-  }
-  return listener;
-}
-
-Shelf::DailyAchievementContent::DailyAchievementContent(std::shared_ptr<const AchievementView> shownAchievement)
-    : BaseContent(shownAchievement ? shownAchievement->Title() : std::string()),
-      achievement(std::move(shownAchievement)) {}
-
-BaseInterface* Shelf::DailyAchievementContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::DAILYACHIEVEMENT, Plain<DailyAchievementInterface>);
-}
-
-UIEventListener* Shelf::DailyAchievementContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
-                                                               const ShelfContentAction& onFinishedInit) {
-  UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
-  if (auto* card = CardAs<DailyAchievementInterface>()) {
-    card->Set(achievement);
-    AppendIndex();
-    RegisterCardListener(caller);
-  }
-  return listener;
-}
+// --- Ranks ---
 
 BaseInterface* Shelf::RankContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::RANK, Plain<RankRewardInterface>);
+  return MakeKindCard(shelfParent, CardKind::RANK, ShelfTemplates::BuildPlainCard<RankRewardInterface>);
 }
 
 UIEventListener* Shelf::RankContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
@@ -431,7 +363,7 @@ UIEventListener* Shelf::CreditContent::InitInterface(SceneObject& shelfParent, C
 MessageInterface* Shelf::MessageContent::Card() const { return dynamic_cast<MessageInterface*>(GetBaseInterface()); }
 
 BaseInterface* Shelf::MessageContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::MAILBOXMESSAGE, Plain<MessageInterface>);
+  return MakeKindCard(shelfParent, CardKind::MAILBOXMESSAGE, ShelfTemplates::BuildPlainCard<MessageInterface>);
 }
 
 UIEventListener* Shelf::MessageContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,

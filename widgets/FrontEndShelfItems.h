@@ -14,6 +14,7 @@
 #include "widgets/FrontEndCards.h"
 #include "widgets/FrontEndShelfViews.h"
 #include "widgets/Shelf.h"
+#include "widgets/ShelfTemplates.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -147,8 +148,11 @@ public:
 
 protected:
   BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
-  // The card's Set for the kind of item the subtype shows; a plain item has none.
-  void FillOfKind(InventoryItemView::Kind kind);
+  // The card's fill after the shared steps: a plain shop item shows its
+  // lock; the skin, theme and avatar items call the card's Set.
+  virtual void FillCard(PurchasableItemInterface& card) { card.SetLocked(isLocked); }
+  // The card's Set, for an item of the given kind only.
+  void FillOfKind(PurchasableItemInterface& card, InventoryItemView::Kind kind);
   PurchasableItemInterface* Card() const;
 
 private:
@@ -162,8 +166,9 @@ public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+InventorySkinItemContent";
   using PurchasableItemContent::PurchasableItemContent;
   std::string ClassName() const override { return className; }
-  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
-                                 const ShelfContentAction& onFinishedInit = {}) override;
+
+protected:
+  void FillCard(PurchasableItemInterface& card) override { FillOfKind(card, InventoryItemView::Kind::Skin); }
 };
 
 class Shelf::InventoryThemeItemContent : public Shelf::PurchasableItemContent {
@@ -171,8 +176,9 @@ public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+InventoryThemeItemContent";
   using PurchasableItemContent::PurchasableItemContent;
   std::string ClassName() const override { return className; }
-  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
-                                 const ShelfContentAction& onFinishedInit = {}) override;
+
+protected:
+  void FillCard(PurchasableItemInterface& card) override { FillOfKind(card, InventoryItemView::Kind::Theme); }
 };
 
 class Shelf::InventoryAvatarItemContent : public Shelf::PurchasableItemContent {
@@ -181,8 +187,9 @@ public:
   InventoryAvatarItemContent(std::shared_ptr<const InventoryItemView> inventoryItem, bool locked, bool featured,
                              std::optional<std::string> overrideButton);
   std::string ClassName() const override { return className; }
-  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
-                                 const ShelfContentAction& onFinishedInit = {}) override;
+
+protected:
+  void FillCard(PurchasableItemInterface& card) override { FillOfKind(card, InventoryItemView::Kind::Avatar); }
 };
 
 class Shelf::RewardContent : public Shelf::BaseContent {
@@ -221,32 +228,45 @@ protected:
   BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
 };
 
-class Shelf::AchievementContent : public Shelf::BaseContent {
+// An achievement's item: the card of the kind, Set with the achievement,
+// the index appended and the listener registered.
+template <class Card, UIManager::InterfaceObjectType kind>
+class AchievementItem : public Shelf::BaseContent {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+AchievementContent";
-  explicit AchievementContent(std::shared_ptr<const AchievementView> shownAchievement);
-  std::string ClassName() const override { return className; }
+  explicit AchievementItem(std::shared_ptr<const AchievementView> shownAchievement)
+      : BaseContent(shownAchievement ? shownAchievement->Title() : std::string()),
+        achievement(std::move(shownAchievement)) {}
   UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
-                                 const ShelfContentAction& onFinishedInit = {}) override;
+                                 const Shelf::ShelfContentAction& onFinishedInit = {}) override {
+    UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
+    if (Card* card = CardAs<Card>()) {
+      card->Set(achievement);
+      AppendIndex();
+      RegisterCardListener(caller);
+    }
+    return listener;
+  }
 
   std::shared_ptr<const AchievementView> achievement;
 
 protected:
-  BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
+  BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller*) override {
+    return MakeKindCard(shelfParent, kind, ShelfTemplates::BuildPlainCard<Card>);
+  }
 };
 
-class Shelf::DailyAchievementContent : public Shelf::BaseContent {
+class Shelf::AchievementContent : public AchievementItem<AchievementInterface, CardKind::ACHIEVEMENT> {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+AchievementContent";
+  using AchievementItem::AchievementItem;
+  std::string ClassName() const override { return className; }
+};
+
+class Shelf::DailyAchievementContent : public AchievementItem<DailyAchievementInterface, CardKind::DAILYACHIEVEMENT> {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+DailyAchievementContent";
-  explicit DailyAchievementContent(std::shared_ptr<const AchievementView> shownAchievement);
+  using AchievementItem::AchievementItem;
   std::string ClassName() const override { return className; }
-  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
-                                 const ShelfContentAction& onFinishedInit = {}) override;
-
-  std::shared_ptr<const AchievementView> achievement;
-
-protected:
-  BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
 };
 
 class Shelf::RankContent : public Shelf::BaseContent {

@@ -23,10 +23,7 @@ UIEventListener* Shelf::SimpleContent::InitInterface(Platform::Engine::SceneObje
 BaseInterface* Shelf::ResourceTypeContent::CreateButton(Platform::Engine::SceneObject& shelfParent,
                                                         CanvasEventCaller*) {
   // The category's picture needs a card with a picture well.
-  return MakeCard(shelfParent, CardKind::STANDARD,
-                  [](Platform::Engine::SceneObject& parent, const std::string& cardName) -> BaseInterface& {
-                    return ShelfTemplates::BuildPictureCard<ButtonInterface>(parent, cardName, cardName);
-                  });
+  return MakeCard(shelfParent, CardKind::STANDARD, ShelfTemplates::BuildPlainCard<ButtonInterface>);
 }
 
 UIEventListener* Shelf::ResourceTypeContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
@@ -217,10 +214,7 @@ Shelf::ScriptVariableContent::ScriptVariableContent(std::shared_ptr<const Script
 
 BaseInterface* Shelf::ScriptVariableContent::CreateButton(Platform::Engine::SceneObject& shelfParent,
                                                           CanvasEventCaller*) {
-  return MakeCard(shelfParent, CardKind::INPUTVARIABLE,
-                  [](Platform::Engine::SceneObject& parent, const std::string& cardName) -> BaseInterface& {
-                    return ShelfTemplates::BuildPictureCard<InputVariableInterface>(parent, cardName, cardName);
-                  });
+  return MakeCard(shelfParent, CardKind::INPUTVARIABLE, ShelfTemplates::BuildPlainCard<InputVariableInterface>);
 }
 
 UIEventListener* Shelf::ScriptVariableContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
@@ -247,10 +241,7 @@ void ColorSampleLayerInterface::RemoveSample(const Utility::ColorSample& sample)
 
 BaseInterface* Shelf::ColorSamplingLayerContent::CreateButton(Platform::Engine::SceneObject& shelfParent,
                                                               CanvasEventCaller*) {
-  return MakeCard(shelfParent, CardKind::COLORSAMPLELAYER,
-                  [](Platform::Engine::SceneObject& parent, const std::string& cardName) -> BaseInterface& {
-                    return ShelfTemplates::BuildPictureCard<ColorSampleLayerInterface>(parent, cardName, cardName);
-                  });
+  return MakeCard(shelfParent, CardKind::COLORSAMPLELAYER, ShelfTemplates::BuildPlainCard<ColorSampleLayerInterface>);
 }
 
 UIEventListener* Shelf::ColorSamplingLayerContent::InitInterface(Platform::Engine::SceneObject& shelfParent,

@@ -47,4 +47,11 @@ T& BuildPictureCard(Platform::Engine::SceneObject& parent, std::string name, std
   return card;
 }
 
+// The same, titled with its name: the fallback of a card kind that has no
+// authored template (a Shelf::BaseContent::CardBuilder).
+template <class T>
+BaseInterface& BuildPlainCard(Platform::Engine::SceneObject& parent, const std::string& name) {
+  return BuildPictureCard<T>(parent, name, name);
+}
+
 }  // namespace TambleEngine::GraphicalInterface::ShelfTemplates
