@@ -191,10 +191,12 @@ void Shelf::ChunkContent::UpdateButton() {
 }
 
 void InputVariableInterface::Set(std::shared_ptr<const Shelf::ScriptVariableView> scriptVariable,
-                                 std::shared_ptr<const Shelf::VariableDataView>, Action helpButtonAction, Action,
-                                 Action) {
+                                 std::shared_ptr<const Shelf::VariableDataView>, Action helpButtonAction,
+                                 Action rightButtonAction, Action leftButtonAction) {
   if (scriptVariable) SetText(scriptVariable->GetName());
-  if (helpButtonAction) SetOnClick(std::move(helpButtonAction));
+  helpAction = std::move(helpButtonAction);
+  rightAction = std::move(rightButtonAction);
+  leftAction = std::move(leftButtonAction);
 }
 
 namespace {

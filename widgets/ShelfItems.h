@@ -182,10 +182,15 @@ class InputVariableInterface : public ButtonInterface {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.InputVariableInterface";
   std::string ClassName() const override { return className; }
-  // Shows the variable's name; the help action runs from the card's press.
+  // Shows the variable's name and keeps the actions for the card's help and
+  // side buttons (the card's own press stays the shelf's).
   virtual void Set(std::shared_ptr<const Shelf::ScriptVariableView> scriptVariable,
                    std::shared_ptr<const Shelf::VariableDataView> variableData, Action helpButtonAction,
                    Action rightButtonAction, Action leftButtonAction);
+
+  Action helpAction;
+  Action rightAction;
+  Action leftAction;
 };
 
 class Shelf::ScriptVariableContent : public Shelf::BaseContent {
