@@ -89,10 +89,21 @@ struct Message final : MailboxMessageView {
   bool Read() const override { return read; }
   void SetRead(bool value) override { read = value; }
   bool Redeemed() const override { return false; }
-  bool HasRewards() const override { return false; }
-  std::int64_t SentOn() const override { return 0; }
+  bool HasRewards() const override { return rewards; }
+  std::int64_t SentOn() const override { return sentOn; }
   std::string title;
   bool read = false;
+  bool rewards = false;
+  std::int64_t sentOn = 0;
+};
+struct Progress final : AchievementView {
+  Progress(bool done, double fraction) : completed(done), percentage(fraction) {}
+  const std::string& Title() const override { return title; }
+  bool IsCompleted() const override { return completed; }
+  double GetPercentage() const override { return percentage; }
+  std::string title = "t";
+  bool completed;
+  double percentage;
 };
 
 template <class T>
@@ -561,6 +572,23 @@ TEST(FrontEndOrderingTest, TheItemsSortAsTheirKeysDo) {
   EXPECT_LT(Shelf::SortingModePurchasableItemContent(shopItem(5, false, false), shopItem(1, true, false)), 0);
   EXPECT_LT(Shelf::SortingModePurchasableItemContent(shopItem(1, false, false), shopItem(5, false, false)), 0);
   EXPECT_EQ(Shelf::SortingModePurchasableItemContent(shopItem(2, false, false), shopItem(2, false, false)), 0);
+
+  const auto trophy = [](bool completed, double percentage) {
+    return Shelf::AchievementContent(std::make_shared<Progress>(completed, percentage));
+  };
+  EXPECT_GT(Shelf::SortingModeAchivementContent(trophy(true, 1.0), trophy(false, 0.1)), 0);
+  EXPECT_LT(Shelf::SortingModeAchivementContent(trophy(false, 0.6), trophy(false, 0.1)), 0);
+
+  const auto mail = [](bool read, bool rewards, std::int64_t sentOn) {
+    auto message = std::make_shared<Message>("m");
+    message->read = read;
+    message->rewards = rewards;
+    message->sentOn = sentOn;
+    return Shelf::MessageContent(message);
+  };
+  EXPECT_LT(Shelf::SortingModeChiliConnectMessageContent(mail(true, true, 1), mail(false, false, 2)), 0);
+  EXPECT_LT(Shelf::SortingModeChiliConnectMessageContent(mail(false, false, 1), mail(true, false, 2)), 0);
+  EXPECT_LT(Shelf::SortingModeChiliConnectMessageContent(mail(true, false, 9), mail(true, false, 2)), 0);
 }
 
 }  // namespace
