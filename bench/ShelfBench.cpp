@@ -1,9 +1,9 @@
 // The cost of a 500-item resource shelf whose cards come from a filled card
 // pool: filling it (each item takes its card from the pool and names, wires
-// and fills it; the previous fill's cards go back to the pool) against
-// taking the same 500 cards straight from the pool and giving them back, in
-// the same run and interleaved, reported as a ratio; then the frame with 500
-// displayed cards and the shelf's own per-frame step among it.
+// and fills it) against taking the same 500 cards straight from the pool,
+// each followed by the frame that draws them, in the same run and
+// interleaved, reported as a ratio; then the frame with 500 displayed cards
+// and the shelf's own per-frame step among it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -117,20 +117,26 @@ void BM_ShelfFill500FromPoolAgainstTheCardsAlone(benchmark::State& state) {
   double filling = 0.0;
   double taking = 0.0;
   int pooledAfterFill = 0;
+  // Past the frames in which a newly shown shelf hides its cards.
+  shelf.SetResources(resources, "Bench");
+  for (int i = 0; i < 8; ++i) RunFrame();
+  shelf.DestroyShelf();
+  // Each half starts from a full pool and ends with a frame that draws its
+  // 500 cards; the cards go back to the pool outside the timed part.
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    shelf.SetResources(resources, "Bench");  // gives the previous cards back first
+    shelf.SetResources(resources, "Bench");
     RunFrame();
     filling += Seconds(start);
     pooledAfterFill = scene.Pooled();
-    shelf.DestroyShelf();  // both halves start from a full pool
+    shelf.DestroyShelf();
 
     start = Clock::now();
     direct.clear();
     for (int i = 0; i < kItems; ++i) direct.push_back(UIManager::GetInterfaceObject(scene.cardTemplate, &holder));
-    for (UIElement* card : direct) dynamic_cast<BaseInterface&>(*card).DestroyInterface();
     RunFrame();
     taking += Seconds(start);
+    for (UIElement* card : direct) dynamic_cast<BaseInterface&>(*card).DestroyInterface();
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["shelf_ms"] = filling / iterations * 1e3;
