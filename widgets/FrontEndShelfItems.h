@@ -6,7 +6,9 @@
 // flags they store reach the card when it is drawn. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
