@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/Debug.h"
 #include "widgets/ShelfItems.h"
@@ -24,14 +25,58 @@ void Editor::DragShelf::SetBaseContentList(ContentList contentList, const std::s
   }
 }
 
-void Editor::DragShelf::ClearEvents() {}
+namespace {
+
+struct DragCallbacks {
+  std::vector<Editor::DragShelf::DragCallback> dragging;
+  std::vector<Editor::DragShelf::DragCallback> endDrag;
+  std::vector<Editor::DragShelf::DragCallback> failedDrag;
+
+  static DragCallbacks& Get() {
+    static DragCallbacks callbacks;
+    return callbacks;
+  }
+};
+
+// A copy runs, so a callback may add or drop callbacks.
+void CallAll(std::vector<Editor::DragShelf::DragCallback> callbacks, const std::shared_ptr<Shelf::BaseContent>& item) {
+  for (const Editor::DragShelf::DragCallback& callback : callbacks) callback(item);
+}
+
+}  // namespace
+
+void Editor::DragShelf::AddOnDragging(DragCallback callback) {
+  if (callback) DragCallbacks::Get().dragging.push_back(std::move(callback));
+}
+void Editor::DragShelf::AddOnEndDrag(DragCallback callback) {
+  if (callback) DragCallbacks::Get().endDrag.push_back(std::move(callback));
+}
+void Editor::DragShelf::AddOnFailedDrag(DragCallback callback) {
+  if (callback) DragCallbacks::Get().failedDrag.push_back(std::move(callback));
+}
+void Editor::DragShelf::CallOnDragging(const std::shared_ptr<Shelf::BaseContent>& content) {
+  CallAll(DragCallbacks::Get().dragging, content);
+}
+void Editor::DragShelf::CallOnEndDrag(const std::shared_ptr<Shelf::BaseContent>& content) {
+  CallAll(DragCallbacks::Get().endDrag, content);
+}
+void Editor::DragShelf::CallOnFailedDrag(const std::shared_ptr<Shelf::BaseContent>& content) {
+  CallAll(DragCallbacks::Get().failedDrag, content);
+}
+
+void Editor::DragShelf::ClearEvents() {
+  DragCallbacks& callbacks = DragCallbacks::Get();
+  callbacks.dragging.clear();
+  callbacks.endDrag.clear();
+  callbacks.failedDrag.clear();
+}
 
 void Editor::GroupShelf::SetBaseContentList(ContentList, const std::string&) {
   Debug::LogError(std::string(className) + ": This method shouldn't ever be called on this shelf.");
 }
 
 void ScriptVariableShelf::SetBaseContentList(ContentList contentList, const std::string& name) {
-  if (FirstIsNot<ScriptVariableContent>(contentList)) {
+  if (FirstIsNot<Shelf::ScriptVariableContent>(contentList)) {
     Debug::LogError(std::string(className) +
                     ": You tried assigning a none scriptvariable content, please assign that instead.");
   }

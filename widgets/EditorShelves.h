@@ -7,20 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/utility/Delegate.h"
 #include "widgets/ClickShelf.h"
 #include "widgets/Shelf.h"
+#include "widgets/ShelfItems.h"
 
 namespace TambleEngine::GraphicalInterface {
-
-// The item of one script variable; its card is the editor's variable card.
-class ScriptVariableContent : public Shelf::BaseContent {
-public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+ScriptVariableContent";
-  using BaseContent::BaseContent;
-  std::string ClassName() const override { return className; }
-};
 
 namespace Editor {
 
@@ -30,6 +24,15 @@ public:
   std::string ClassName() const override { return className; }
   // Fills as the base does, then logs a list whose first item is not a resource item.
   void SetBaseContentList(ContentList contentList, const std::string& name) override;
+  // The callbacks of the drag shelves, run with the dragged item: while it
+  // is dragged, when the drag ends, and when it ends where nothing takes it.
+  using DragCallback = Shelf::ShelfContentAction;
+  static void AddOnDragging(DragCallback callback);
+  static void AddOnEndDrag(DragCallback callback);
+  static void AddOnFailedDrag(DragCallback callback);
+  static void CallOnDragging(const std::shared_ptr<Shelf::BaseContent>& content);
+  static void CallOnEndDrag(const std::shared_ptr<Shelf::BaseContent>& content);
+  static void CallOnFailedDrag(const std::shared_ptr<Shelf::BaseContent>& content);
   // Drops every drag callback of the drag shelves.
   static void ClearEvents();
 };
@@ -50,6 +53,20 @@ public:
   std::string ClassName() const override { return className; }
   // Logs a list whose first item is not a script-variable item, then fills all the same.
   void SetBaseContentList(ContentList contentList, const std::string& name) override;
+
+  // One variable item per variable, in order, with no value data and no help action.
+  template <class T>
+  static ContentList ScriptVariablesToContentList(const std::vector<std::shared_ptr<T>>& scriptVariables) {
+    ContentList list;
+    for (const std::shared_ptr<T>& variable : scriptVariables) {
+      list.push_back(std::make_shared<Shelf::ScriptVariableContent>(variable));
+    }
+    return list;
+  }
+  template <class T>
+  void SetScriptVariables(const std::vector<std::shared_ptr<T>>& scriptVariables, const std::string& name) {
+    SetBaseContentList(ScriptVariablesToContentList(scriptVariables), name);
+  }
 };
 
 }  // namespace TambleEngine::GraphicalInterface

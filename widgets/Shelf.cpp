@@ -84,20 +84,38 @@ BaseInterface* Shelf::BaseContent::CreateButton(Platform::Engine::SceneObject& s
   return MakeCard(shelfParent, CardKind::STANDARD);
 }
 
-BaseInterface* Shelf::BaseContent::MakeCard(Platform::Engine::SceneObject& shelfParent, CardKind kind) const {
-  UIElement* made = nullptr;
-  if (overrideButtonPrefab) {
-    made = UIManager::GetInterfaceObject(*overrideButtonPrefab, &shelfParent);
-  } else if (const std::optional<std::string> path = Shelf::CardTemplate(kind)) {
-    made = UIManager::GetInterfaceObject(*path, &shelfParent);
-  }
-  if (made) {
-    if (auto* card = dynamic_cast<BaseInterface*>(made)) return card;
-    Debug::LogError(std::string(ClassName()) + ": The card template of " + name + " is not a widget.");
-    Platform::Engine::World::Destroy(&made->GetSceneObject());
-    return nullptr;
-  }
+BaseInterface* Shelf::BaseContent::MakeCard(Platform::Engine::SceneObject& shelfParent, CardKind kind,
+                                            CardBuilder fallback) const {
+  if (!overrideButtonPrefab) return MakeKindCard(shelfParent, kind, fallback);
+  if (UIElement* made = UIManager::GetInterfaceObject(*overrideButtonPrefab, &shelfParent)) return AsWidget(made);
   return &ShelfTemplates::BuildStandardCard(shelfParent, name, name);
+}
+
+BaseInterface* Shelf::BaseContent::MakeKindCard(Platform::Engine::SceneObject& shelfParent, CardKind kind,
+                                                CardBuilder fallback) const {
+  if (const std::optional<std::string> path = Shelf::CardTemplate(kind)) {
+    if (UIElement* made = UIManager::GetInterfaceObject(*path, &shelfParent)) return AsWidget(made);
+  }
+  if (fallback) return &fallback(shelfParent, name);
+  return &ShelfTemplates::BuildStandardCard(shelfParent, name, name);
+}
+
+BaseInterface* Shelf::BaseContent::AsWidget(UIElement* made) const {
+  if (auto* card = dynamic_cast<BaseInterface*>(made)) return card;
+  Debug::LogError(std::string(ClassName()) + ": The card template of " + name + " is not a widget.");
+  Platform::Engine::World::Destroy(&made->GetSceneObject());
+  return nullptr;
+}
+
+void Shelf::BaseContent::AppendIndex() const {
+  if (BaseInterface* card = baseInterface.Get()) {
+    Platform::Engine::SceneObject& node = card->GetSceneObject();
+    node.SetName(node.Name() + "_ShelfContent" + std::to_string(node.SiblingIndex()));
+  }
+}
+
+void Shelf::BaseContent::RegisterCardListener(CanvasEventCaller* caller) const {
+  if (ButtonInterface* card = GetButton()) Register(&card->GetListener(), caller);
 }
 
 void Shelf::BaseContent::LogWrongCard(const char* expected) const {

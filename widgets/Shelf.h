@@ -30,6 +30,11 @@ public:
   class BaseContent;
   class SelectContent;
   class SimpleContent;
+  class ResourceTypeContent;
+  class ScriptVariableContent;
+  class ScriptVariableView;
+  class VariableDataView;
+  struct ResourceType;
   class ResourceContent;
   class GroupContent;
   class CategoryContent;
@@ -37,6 +42,23 @@ public:
   class ColorSamplingLayerContent;
   class Indication;
   class ResourceView;
+  // The front-end items.
+  class ProjectMetaDataContent;
+  class LevelMetaDataContent;
+  class DailyLevelMetaDataContent;
+  class EventContent;
+  class InventoryCategoryTypeContent;
+  class PurchasableItemContent;
+  class InventorySkinItemContent;
+  class InventoryThemeItemContent;
+  class InventoryAvatarItemContent;
+  class RewardContent;
+  class DailyLoginContent;
+  class AchievementContent;
+  class DailyAchievementContent;
+  class RankContent;
+  class CreditContent;
+  class MessageContent;
 
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf";
   // The item may be none (a selection dialog with nothing selected).
@@ -97,6 +119,11 @@ public:
   static int SortingModePurchasableItemContent(const PurchasableSortKey& item1, const PurchasableSortKey& item2);
   static int SortingModeAchivementContent(const AchievementSortKey& item1, const AchievementSortKey& item2);
   static int SortingModeChiliConnectMessageContent(const MessageSortKey& item1, const MessageSortKey& item2);
+  // The same orderings on the items themselves.
+  static int SortingModePurchasableItemContent(const PurchasableItemContent& item1,
+                                               const PurchasableItemContent& item2);
+  static int SortingModeAchivementContent(const AchievementContent& item1, const AchievementContent& item2);
+  static int SortingModeChiliConnectMessageContent(const MessageContent& item1, const MessageContent& item2);
   // Sorts stably by an ordering, so equal items keep their given order.
   template <class T, class Compare>
   static void StableSort(std::vector<T>& list, Compare compare) {
@@ -155,9 +182,12 @@ public:
 
 protected:
   virtual BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller);
+  // Builds the card of a kind without an authored template, titled with the name.
+  using CardBuilder = BaseInterface& (*)(Platform::Engine::SceneObject& parent, const std::string& name);
   // A card from the override template, else from the kind's template, else
-  // a plain button of the game's look.
-  BaseInterface* MakeCard(Platform::Engine::SceneObject& shelfParent, CardKind kind) const;
+  // the fallback's, else a plain button of the game's look.
+  BaseInterface* MakeCard(Platform::Engine::SceneObject& shelfParent, CardKind kind,
+                          CardBuilder fallback = nullptr) const;
   // The card as the widget type this item fills; a card of another type is
   // a template error, logged with the item's name.
   template <class T>
@@ -168,6 +198,15 @@ protected:
     if (!typed) LogWrongCard(T::className);
     return typed;
   }
+  // The pooled card of the kind (or the fallback's), whatever the override template.
+  BaseInterface* MakeKindCard(Platform::Engine::SceneObject& shelfParent, CardKind kind,
+                              CardBuilder fallback = nullptr) const;
+  // The instance as a card; none, logged and destroyed, when it is no widget.
+  BaseInterface* AsWidget(UIElement* made) const;
+  // The card's node gets its current name followed by "_ShelfContent" and its sibling index.
+  void AppendIndex() const;
+  // Registers the card's own listener with the caller when it has none yet.
+  void RegisterCardListener(CanvasEventCaller* caller) const;
   void LogWrongCard(const char* expected) const;
   static void Register(UIEventListener* listener, CanvasEventCaller* caller);
 
@@ -185,6 +224,9 @@ public:
 
   UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
                                  const ShelfContentAction& onFinishedInit = {}) override;
+
+protected:
+  void StoreSelected(bool value) { selected = value; }
 
 private:
   bool selected = false;

@@ -20,6 +20,23 @@ UIEventListener* Shelf::SimpleContent::InitInterface(Platform::Engine::SceneObje
   return listener;
 }
 
+BaseInterface* Shelf::ResourceTypeContent::CreateButton(Platform::Engine::SceneObject& shelfParent,
+                                                        CanvasEventCaller*) {
+  // The category's picture needs a card with a picture well.
+  return MakeCard(shelfParent, CardKind::STANDARD, ShelfTemplates::BuildPlainCard<ButtonInterface>);
+}
+
+UIEventListener* Shelf::ResourceTypeContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
+                                                           CanvasEventCaller* caller,
+                                                           const ShelfContentAction& onFinishedInit) {
+  UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
+  if (ButtonInterface* card = CardAs<ButtonInterface>()) {
+    card->SetText(name);
+    card->SetTexture(resourceType.resourceTexture);
+  }
+  return listener;
+}
+
 Shelf::ResourceContent::ResourceContent(std::shared_ptr<const ResourceView> resourceView)
     : BaseContent(resourceView->GetDisplayName()), resource(std::move(resourceView)) {}
 
@@ -173,6 +190,44 @@ void Shelf::ChunkContent::UpdateButton() {
   for (const std::shared_ptr<BaseContent>& item : contentList) item->UpdateButton();
 }
 
+void InputVariableInterface::Set(std::shared_ptr<const Shelf::ScriptVariableView> scriptVariable,
+                                 std::shared_ptr<const Shelf::VariableDataView>, Action helpButtonAction,
+                                 Action rightButtonAction, Action leftButtonAction) {
+  if (scriptVariable) SetText(scriptVariable->GetName());
+  helpAction = std::move(helpButtonAction);
+  rightAction = std::move(rightButtonAction);
+  leftAction = std::move(leftButtonAction);
+}
+
+namespace {
+const std::string& VariableName(const std::shared_ptr<const Shelf::ScriptVariableView>& variable) {
+  static const std::string none;
+  return variable ? variable->GetName() : none;
+}
+}  // namespace
+
+Shelf::ScriptVariableContent::ScriptVariableContent(std::shared_ptr<const ScriptVariableView> variable,
+                                                    std::shared_ptr<const VariableDataView> data,
+                                                    Utility::ActionDelegate helpAction)
+    : BaseContent(VariableName(variable)),
+      scriptVariable(std::move(variable)),
+      variableData(std::move(data)),
+      helpButtonAction(std::move(helpAction)) {}
+
+BaseInterface* Shelf::ScriptVariableContent::CreateButton(Platform::Engine::SceneObject& shelfParent,
+                                                          CanvasEventCaller*) {
+  return MakeCard(shelfParent, CardKind::INPUTVARIABLE, ShelfTemplates::BuildPlainCard<InputVariableInterface>);
+}
+
+UIEventListener* Shelf::ScriptVariableContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
+                                                             CanvasEventCaller* caller,
+                                                             const ShelfContentAction& onFinishedInit) {
+  UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
+  SetGameObjectName(name);
+  if (auto* card = CardAs<InputVariableInterface>()) card->Set(scriptVariable, variableData, helpButtonAction, {}, {});
+  return listener;
+}
+
 void ColorSampleLayerInterface::Set(const std::string& layerName, const std::vector<Utility::ColorSample>& samples) {
   SetText(layerName);
   colorSampleList = samples;
@@ -188,7 +243,7 @@ void ColorSampleLayerInterface::RemoveSample(const Utility::ColorSample& sample)
 
 BaseInterface* Shelf::ColorSamplingLayerContent::CreateButton(Platform::Engine::SceneObject& shelfParent,
                                                               CanvasEventCaller*) {
-  return MakeCard(shelfParent, CardKind::COLORSAMPLELAYER);
+  return MakeCard(shelfParent, CardKind::COLORSAMPLELAYER, ShelfTemplates::BuildPlainCard<ColorSampleLayerInterface>);
 }
 
 UIEventListener* Shelf::ColorSamplingLayerContent::InitInterface(Platform::Engine::SceneObject& shelfParent,

@@ -33,6 +33,26 @@ public:
   virtual std::optional<float> AssetValue() const { return std::nullopt; }
 };
 
+// One resource category of the editor: its name, the selection types it
+// shows and its picture.
+struct Shelf::ResourceType {
+  std::string resourceName;
+  std::vector<std::int32_t> selectionTypes;
+  std::shared_ptr<Platform::Render::Texture> resourceTexture;
+};
+
+// What the variable card is handed of a script variable and of its declared
+// data; the level model that holds them lies above this layer.
+class Shelf::ScriptVariableView {
+public:
+  virtual ~ScriptVariableView() = default;
+  virtual const std::string& GetName() const = 0;
+};
+class Shelf::VariableDataView {
+public:
+  virtual ~VariableDataView() = default;
+};
+
 class Shelf::SimpleContent : public Shelf::BaseContent {
 public:
   SimpleContent(std::string contentName, std::shared_ptr<Platform::Render::Texture> texture)
@@ -43,6 +63,22 @@ public:
 
 private:
   std::shared_ptr<Platform::Render::Texture> visualTexture;
+};
+
+class Shelf::ResourceTypeContent : public Shelf::BaseContent {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+ResourceTypeContent";
+  explicit ResourceTypeContent(ResourceType type) : BaseContent(type.resourceName), resourceType(std::move(type)) {}
+  std::string ClassName() const override { return className; }
+  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
+                                 const ShelfContentAction& onFinishedInit = {}) override;
+  const Shelf::ResourceType& GetResourceType() const { return resourceType; }
+
+protected:
+  BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
+
+private:
+  Shelf::ResourceType resourceType;
 };
 
 class Shelf::ResourceContent : public Shelf::BaseContent {
@@ -136,6 +172,40 @@ public:
   void UpdateButton() override;
 
   ContentList contentList;
+
+protected:
+  BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
+};
+
+// The editor's card of one script variable's value.
+class InputVariableInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.InputVariableInterface";
+  std::string ClassName() const override { return className; }
+  // Shows the variable's name and keeps the actions for the card's help and
+  // side buttons (the card's own press stays the shelf's).
+  virtual void Set(std::shared_ptr<const Shelf::ScriptVariableView> scriptVariable,
+                   std::shared_ptr<const Shelf::VariableDataView> variableData, Action helpButtonAction,
+                   Action rightButtonAction, Action leftButtonAction);
+
+  Action helpAction;
+  Action rightAction;
+  Action leftAction;
+};
+
+class Shelf::ScriptVariableContent : public Shelf::BaseContent {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+ScriptVariableContent";
+  ScriptVariableContent(std::shared_ptr<const ScriptVariableView> variable,
+                        std::shared_ptr<const VariableDataView> data = nullptr,
+                        Utility::ActionDelegate helpAction = {});
+  std::string ClassName() const override { return className; }
+  UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
+                                 const ShelfContentAction& onFinishedInit = {}) override;
+
+  std::shared_ptr<const ScriptVariableView> scriptVariable;
+  std::shared_ptr<const VariableDataView> variableData;
+  Utility::ActionDelegate helpButtonAction;
 
 protected:
   BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;

@@ -1,9 +1,10 @@
-// What the shelves need of the editor, the lock table and the speech
-// bubbles: the editor's colour for a resource's tag, the locked assets
-// with the text shown about each lock, the bubble that a locked card
-// speaks through and the blueprints of the project being edited. The upper
-// layers install their own; until then nothing is locked and every border
-// is white. The bubble is the speech bubble unless a service says otherwise.
+// What the shelves need of the editor, the lock table, the speech bubbles,
+// the player and the catalog: the editor's colour for a resource's tag, the
+// locked assets with the text shown about each lock, the bubble that a
+// locked card speaks through, the blueprints of the project being edited,
+// the player's published levels and the catalog's inventory items. The
+// upper layers install their own; until then nothing is locked, every border
+// is white and the bubble is the speech bubble.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "platform/render/Texture.h"
 #include "platform/ui/Color.h"
+#include "widgets/FrontEndShelfViews.h"
 #include "widgets/Shelf.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -40,6 +42,12 @@ public:
   // within the given one, in the project's order.
   virtual std::vector<std::shared_ptr<const Shelf::ResourceView>> EditingProjectBlueprints(
       std::int32_t selectionType) const = 0;
+
+  // User::GetLevelReferenceNameList: the reference names of the player's
+  // published levels; none before the online layer installs its own.
+  virtual std::vector<std::string> GetLevelReferenceNameList() const { return {}; }
+  // The catalog's item of that key when it is an inventory item; none otherwise.
+  virtual std::shared_ptr<const InventoryItemView> GetInventoryItemByKey(const std::string&) const { return nullptr; }
 
   static ShelfServices& Current();
   // None puts the default back.

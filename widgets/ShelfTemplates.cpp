@@ -3,11 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Templates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/widget_bases/NonDrawingGraphic.h"
 #include "widgets/DialogTemplates.h"
 #include "widgets/SmallWidgetTemplates.h"
 
@@ -65,8 +67,18 @@ ButtonInterface& BuildStandardCard(SceneObject& parent, std::string name, std::s
 }
 
 ResourceInterface& BuildResourceCard(SceneObject& parent, std::string name, std::string title) {
-  ResourceInterface& card = SmallWidgetTemplates::BuildResourceCard(parent, std::move(name), std::move(title));
-  SceneObject& object = card.GetSceneObject();
+  return BuildResourceCardOn(UI::RectTransform::CreateObject(std::move(name), &parent).GetSceneObject(),
+                             std::move(title));
+}
+
+std::string RegisterResourceCardTemplate() {
+  std::string path = DialogTemplates::PathOf("ShelfResourceCard");
+  Platform::Engine::Templates::Register(path, [](SceneObject& root) { BuildResourceCardOn(root, ""); });
+  return path;
+}
+
+ResourceInterface& BuildResourceCardOn(SceneObject& object, std::string title) {
+  ResourceInterface& card = SmallWidgetTemplates::BuildResourceCardOn(object, std::move(title));
   // The border takes the editor's colour of the resource's tag.
   UI::RectTransform& border = Rim(object, "Border", UI::Color::White(), 3.0f);
   border.GetSceneObject().SetActive(true);
@@ -84,6 +96,34 @@ ButtonInterface& BuildCategoryCard(SceneObject& parent, std::string name) {
   UI::RectTransform::Of(card.GetSceneObject()).SetSizeDelta({140.0f, 140.0f});
   if (SceneObject* face = card.GetSceneObject().FindChild("Face")) Picture(card, *face, 12.0f);
   return card;
+}
+
+CardParts BuildCardParts(SceneObject& parent, std::string name, std::string title) {
+  CardParts parts;
+  parts.object = &UI::RectTransform::CreateObject(std::move(name), &parent).GetSceneObject();
+  UI::RectTransform::Of(*parts.object).SetSizeDelta({200.0f, 240.0f});
+  parts.object->AddComponent<NonDrawingGraphic>();
+  parts.face = &UI::Controls::CreatePanel(*parts.object, "Face", UI::Palette::Paper);
+  parts.face->SetRaycastTarget(false);
+  UI::RectTransform::Of(parts.face->GetSceneObject()).Stretch();
+  UI::Image& well = UI::Controls::CreatePanel(parts.face->GetSceneObject(), "Picture", UI::Palette::PaperShade);
+  well.SetRaycastTarget(false);
+  UI::RectTransform::Of(well.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {176.0f, 150.0f});
+  parts.well = &well.GetSceneObject();
+  parts.title =
+      &UI::Controls::CreateLabel(parts.face->GetSceneObject(), "Title", std::move(title), UI::Palette::kSmallSize);
+  parts.title->SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  parts.title->GetRectTransform().Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 14.0f}, {184.0f, 56.0f});
+  parts.rim = &Rim(*parts.object, "Highlight", UI::Palette::AccentDark, 8.0f);
+  return parts;
+}
+
+void WireCard(ButtonInterface& card, const CardParts& parts) {
+  card.AllGraphicImages().emplace_back(parts.face);
+  card.AllGraphicTexts().emplace_back(parts.title);
+  card.textField = parts.title;
+  card.HighlightArray() = std::vector<InteractableInterface::RectHandle>{InteractableInterface::RectHandle(parts.rim)};
+  Picture(card, *parts.well, 6.0f);
 }
 
 }  // namespace TambleEngine::GraphicalInterface::ShelfTemplates

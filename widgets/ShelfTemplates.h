@@ -5,8 +5,12 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "widgets/ResourceInterface.h"
 
@@ -14,6 +18,40 @@ namespace TambleEngine::GraphicalInterface::ShelfTemplates {
 
 ButtonInterface& BuildStandardCard(Platform::Engine::SceneObject& parent, std::string name, std::string text);
 ResourceInterface& BuildResourceCard(Platform::Engine::SceneObject& parent, std::string name, std::string title);
+ResourceInterface& BuildResourceCardOn(Platform::Engine::SceneObject& object, std::string title);
+// The drag-resource card as a template, for the card pool to pre-build;
+// gives its path.
+std::string RegisterResourceCardTemplate();
 ButtonInterface& BuildCategoryCard(Platform::Engine::SceneObject& parent, std::string name);
+
+// The parts of a picture card: a paper face with a picture well on top and
+// a title below, and an attention rim around it.
+struct CardParts {
+  Platform::Engine::SceneObject* object = nullptr;
+  Platform::UI::Image* face = nullptr;
+  Platform::UI::Label* title = nullptr;
+  Platform::UI::RectTransform* rim = nullptr;
+  Platform::Engine::SceneObject* well = nullptr;
+};
+CardParts BuildCardParts(Platform::Engine::SceneObject& parent, std::string name, std::string title);
+void WireCard(ButtonInterface& card, const CardParts& parts);
+
+// A picture card whose widget is T (a kind of button): the card of a kind
+// that has no authored template.
+template <class T>
+T& BuildPictureCard(Platform::Engine::SceneObject& parent, std::string name, std::string title) {
+  static_assert(std::is_base_of_v<ButtonInterface, T>);
+  const CardParts parts = BuildCardParts(parent, std::move(name), std::move(title));
+  T& card = parts.object->AddComponent<T>();
+  WireCard(card, parts);
+  return card;
+}
+
+// The same, titled with its name: the fallback of a card kind that has no
+// authored template (a Shelf::BaseContent::CardBuilder).
+template <class T>
+BaseInterface& BuildPlainCard(Platform::Engine::SceneObject& parent, const std::string& name) {
+  return BuildPictureCard<T>(parent, name, name);
+}
 
 }  // namespace TambleEngine::GraphicalInterface::ShelfTemplates

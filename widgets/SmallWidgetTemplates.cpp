@@ -39,7 +39,11 @@ UI::RectTransform& SwitchState(SceneObject& track, const char* name, UI::Color t
 }  // namespace
 
 ResourceInterface& BuildResourceCard(SceneObject& parent, std::string name, std::string title) {
-  SceneObject& object = UI::RectTransform::CreateObject(std::move(name), &parent).GetSceneObject();
+  return BuildResourceCardOn(UI::RectTransform::CreateObject(std::move(name), &parent).GetSceneObject(),
+                             std::move(title));
+}
+
+ResourceInterface& BuildResourceCardOn(SceneObject& object, std::string title) {
   UI::RectTransform::Of(object).SetSizeDelta({180, 200});
   object.AddComponent<NonDrawingGraphic>();
   UI::Image& face = UI::Controls::CreatePanel(object, "Face", UI::Palette::Paper);

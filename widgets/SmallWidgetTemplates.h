@@ -16,6 +16,8 @@ namespace TambleEngine::GraphicalInterface::SmallWidgetTemplates {
 
 // A card of 180 x 200: a picture well, the title below, the badge at the upper right.
 ResourceInterface& BuildResourceCard(Platform::Engine::SceneObject& parent, std::string name, std::string title);
+// The same card built on an existing object (a template's root).
+ResourceInterface& BuildResourceCardOn(Platform::Engine::SceneObject& object, std::string title);
 // A switch of 260 x 56: the text, then a track whose knob sits right and
 // lit while on, left and grey while off.
 ToggleInterface& BuildToggle(Platform::Engine::SceneObject& parent, std::string name, std::string text);

@@ -19,7 +19,9 @@
 #include "shell/pages/UIHandler.h"
 #include "widgets/EditorShelves.h"
 #include "widgets/ResourceInterface.h"
+#include "platform/ui/Controls.h"
 #include "widgets/ShelfIndication.h"
+#include "widgets/ShelfInterface.h"
 #include "widgets/ShelfItems.h"
 #include "widgets/ShelfServices.h"
 #include "widgets/ShelfSnap.h"
@@ -53,6 +55,13 @@ std::shared_ptr<const Shelf::ResourceView> Res(std::string name, int priority = 
                                                std::shared_ptr<Texture> picture = nullptr) {
   return std::make_shared<FixedResource>(std::move(name), tag, priority, std::move(picture));
 }
+
+class NamedVariable final : public Shelf::ScriptVariableView {
+public:
+  explicit NamedVariable(std::string variableName) : name(std::move(variableName)) {}
+  const std::string& GetName() const override { return name; }
+  std::string name;
+};
 
 struct Bubble {
   std::string text;
@@ -212,7 +221,12 @@ TEST_F(ShelfItemsTest, ACardOfTheWrongWidgetTypeIsLoggedWithTheItemsNameAndLeftU
   ClickShelf& shelf = MakeShelf();
   auto layer = std::make_shared<Shelf::ColorSamplingLayerContent>(
       "Ground", 0, std::vector<Utility::ColorSample>{{{1.0f, 1.0f}, Platform::UI::Color::White(), false}});
-  Fill(shelf, std::vector<Item>{layer});  // no layer card template: a plain card comes
+  // A template error: the layer's card template makes a plain button.
+  layer->SetOverrideInterfacePrefab(RegisterTemplate("TestPlainCard", [](SceneObject& root) {
+    root.AddComponent<NonDrawingGraphic>();
+    root.AddComponent<ButtonInterface>();
+  }));
+  Fill(shelf, std::vector<Item>{layer});
   ASSERT_NE(layer->GetBaseInterface(), nullptr);
   EXPECT_TRUE(
       logged.Contains("TambleEngine.GraphicalInterface.Shelf+ColorSamplingLayerContent: The card of Ground is "
@@ -440,9 +454,126 @@ TEST_F(ShelfItemsTest, TheVariableShelfFillsAfterItsWarning) {
                       "scriptvariable content, please assign that instead.",
                       Debug::LogType::Error));
   const std::size_t errors = logged.Count(Debug::LogType::Error);
-  variables.SetBaseContents(
-      std::vector<std::shared_ptr<ScriptVariableContent>>{std::make_shared<ScriptVariableContent>("speed")}, "");
+  variables.SetScriptVariables(std::vector<std::shared_ptr<NamedVariable>>{std::make_shared<NamedVariable>("speed")},
+                               "");
   EXPECT_EQ(logged.Count(Debug::LogType::Error), errors);
+}
+
+// A variable card that records what it was handed.
+class RecordingVariableCard final : public InputVariableInterface {
+public:
+  void Set(std::shared_ptr<const Shelf::ScriptVariableView> scriptVariable,
+           std::shared_ptr<const Shelf::VariableDataView> variableData, Action helpButtonAction,
+           Action rightButtonAction, Action leftButtonAction) override {
+    ++sets;
+    variable = scriptVariable;
+    data = variableData;
+    help = helpButtonAction;
+    hadRight = static_cast<bool>(rightButtonAction);
+    hadLeft = static_cast<bool>(leftButtonAction);
+  }
+  int sets = 0;
+  std::shared_ptr<const Shelf::ScriptVariableView> variable;
+  std::shared_ptr<const Shelf::VariableDataView> data;
+  Action help;
+  bool hadRight = true;
+  bool hadLeft = true;
+};
+
+TEST_F(ShelfItemsTest, AVariableItemHandsItsVariableDataAndHelpToItsCardAndNoSideActions) {
+  const std::string path = RegisterTemplate("TestVariableCard", [](SceneObject& root) {
+    root.AddComponent<NonDrawingGraphic>();
+    root.AddComponent<RecordingVariableCard>();
+  });
+  ScriptVariableShelf& shelf = MakeShelf<ScriptVariableShelf>([](ScriptVariableShelf&) {});
+  auto variable = std::make_shared<NamedVariable>("jumpHeight");
+  auto data = std::make_shared<Shelf::VariableDataView>();
+  int helped = 0;
+  auto item = std::make_shared<Shelf::ScriptVariableContent>(variable, data, [&helped] { ++helped; });
+  item->SetOverrideInterfacePrefab(path);
+  Fill(shelf, std::vector<std::shared_ptr<Shelf::ScriptVariableContent>>{item});
+  auto* card = dynamic_cast<RecordingVariableCard*>(item->GetBaseInterface());
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(item->name, "jumpHeight");
+  EXPECT_EQ(NodeName(item), "jumpHeight_ShelfContent0");
+  EXPECT_EQ(card->sets, 1);
+  EXPECT_EQ(card->variable, variable);
+  EXPECT_EQ(card->data, data);
+  ASSERT_TRUE(card->help);
+  card->help();
+  EXPECT_EQ(helped, 1);
+  EXPECT_FALSE(card->hadRight);
+  EXPECT_FALSE(card->hadLeft);
+}
+
+TEST_F(ShelfItemsTest, TheVariableListKeepsTheOrderWithNoDataAndNoHelpAndBuildsItsOwnCardWithoutATemplate) {
+  const std::vector<std::shared_ptr<NamedVariable>> variables = {std::make_shared<NamedVariable>("b"),
+                                                                 std::make_shared<NamedVariable>("a")};
+  const Shelf::ContentList list = ScriptVariableShelf::ScriptVariablesToContentList(variables);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"b", "a"}));
+  for (const Item& entry : list) {
+    auto* item = dynamic_cast<Shelf::ScriptVariableContent*>(entry.get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->variableData, nullptr);
+    EXPECT_FALSE(item->helpButtonAction);
+  }
+  ScriptVariableShelf& shelf = MakeShelf<ScriptVariableShelf>([](ScriptVariableShelf&) {});
+  shelf.SetScriptVariables(variables, "Vars");
+  StartUpAll(*shelfObject);
+  auto* card = dynamic_cast<InputVariableInterface*>(shelf.GetBaseContents()[1]->GetBaseInterface());
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->textField->Text(), "a");
+}
+
+TEST_F(ShelfItemsTest, AResourceTypeItemIsNamedAfterItsCategoryAndShowsItsPicture) {
+  ClickShelf& shelf = MakeShelf();
+  std::shared_ptr<Texture> picture = std::make_shared<Platform::Render::Texture2D>(16, 16);
+  auto item = std::make_shared<Shelf::ResourceTypeContent>(Shelf::ResourceType{"Platforms", {1, 2}, picture});
+  Fill(shelf, std::vector<Item>{item});
+  EXPECT_EQ(item->name, "Platforms");
+  EXPECT_EQ(item->GetResourceType().selectionTypes, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(NodeName(item), "Platforms_ShelfContent0");
+  ButtonInterface* card = item->GetButton();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->textField->Text(), "Platforms");
+  ASSERT_TRUE(card->displayRawImage);
+  EXPECT_EQ(card->displayRawImage->GetTexture(), picture);
+}
+
+TEST_F(ShelfItemsTest, ClearingTheShelvesEventsDropsTheDragShelvesCallbacks) {
+  int calls = 0;
+  Editor::DragShelf::AddOnDragging([&calls](const Item&) { ++calls; });
+  Editor::DragShelf::AddOnEndDrag([&calls](const Item&) { calls += 10; });
+  Editor::DragShelf::AddOnFailedDrag([&calls](const Item&) { calls += 100; });
+  Editor::DragShelf::CallOnDragging(nullptr);
+  Editor::DragShelf::CallOnEndDrag(nullptr);
+  Editor::DragShelf::CallOnFailedDrag(nullptr);
+  EXPECT_EQ(calls, 111);
+  MakeShelf();  // every shelf's initialisation clears them
+  Editor::DragShelf::CallOnDragging(nullptr);
+  Editor::DragShelf::CallOnEndDrag(nullptr);
+  Editor::DragShelf::CallOnFailedDrag(nullptr);
+  EXPECT_EQ(calls, 111);
+}
+
+TEST_F(ShelfItemsTest, TheLayerHeaderReadsAndWritesItsFieldAndSwitches) {
+  SceneObject& header = RectTransform::CreateObject("Header", &caller->GetSceneObject()).GetSceneObject();
+  auto& form = header.AddComponent<ShelfInterface>();
+  EXPECT_EQ(form.Name(), "");  // nothing authored: empty and off, writes ignored
+  form.SetOpaque(true);
+  EXPECT_FALSE(form.Opaque());
+  form.nameInputField = &Platform::UI::Controls::CreateTextField(header, "Name", "");
+  form.opaqueToggle = &Platform::UI::Controls::CreateToggle(header, "Opaque", "Opaque");
+  form.geometryToggle = &Platform::UI::Controls::CreateToggle(header, "Geometry", "Geometry");
+  form.SetName("Walls");
+  form.SetOpaque(true);
+  form.SetGeometry(false);
+  EXPECT_EQ(form.Name(), "Walls");
+  EXPECT_EQ(form.nameInputField->Text(), "Walls");
+  EXPECT_TRUE(form.Opaque());
+  EXPECT_FALSE(form.Geometry());
+  form.SetGeometry(true);
+  EXPECT_TRUE(form.geometryToggle->IsOn());
 }
 
 }  // namespace

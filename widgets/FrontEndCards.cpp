@@ -1,0 +1,69 @@
+#include "widgets/FrontEndCards.h"
+
+#include <string>
+
+namespace TambleEngine::GraphicalInterface {
+
+void ProjectMetaDataInterface::Set(std::shared_ptr<const ProjectMetaDataView> projectMetaData, SlotType slotType) {
+  if (projectMetaData) {
+    SetText(projectMetaData->GetName());
+  } else {
+    SetText(slotType == SlotType::PromptBuySlot || slotType == SlotType::PromptBuyButLockedSlot ? "+" : "");
+  }
+}
+
+void LevelMetaDataInterface::SetLevelMetaData(std::shared_ptr<const LevelMetaDataView> metaData) {
+  SetText(metaData ? metaData->GetName() : std::string());
+}
+
+void DailyLevelInterface::SetDailyLevel(std::shared_ptr<const DailyLevelView> dailyLevel) {
+  const std::shared_ptr<const LevelMetaDataView> metaData = dailyLevel ? dailyLevel->MetaData() : nullptr;
+  SetText(metaData ? metaData->GetName() : std::string());
+}
+
+void Events::EventInterface::Set(std::shared_ptr<const ContestEventView> e) {
+  SetText(e ? e->GetName() : std::string());
+}
+
+void PurchasableItemInterface::Set(std::shared_ptr<const InventoryItemView> item,
+                                   std::shared_ptr<Platform::Render::Texture> visual, bool isLocked) {
+  if (visual) SetTexture(std::move(visual));
+  SetText(item ? item->ItemName() : std::string());
+  SetLocked(isLocked);
+  SetSelected(false);
+  SetEquipped(false);
+}
+
+void RewardInterface::Set(std::shared_ptr<const InventoryItemView> item, int amount, bool,
+                          const std::string& titleText) {
+  SetTexture(item ? item->DisplayTexture() : nullptr);
+  if (!titleText.empty() || !item) {
+    SetText(titleText);
+  } else {
+    SetText(amount >= 2 ? "x" + std::to_string(amount) : item->ItemName());
+  }
+}
+
+void DailyLoginInterface::SetDay(int day, int currentDay) {
+  SetText("Day " + std::to_string(day + 1));
+  SetHightlightIndicate(day == currentDay, false);
+}
+
+void AchievementInterface::Set(std::shared_ptr<const AchievementView> achievement) {
+  SetText(achievement ? achievement->Title() : std::string());
+}
+
+void DailyAchievementInterface::Set(std::shared_ptr<const AchievementView> achievement) {
+  SetText(achievement ? achievement->Title() : std::string());
+}
+
+void RankRewardInterface::Set(int rank, const RankItem& rankItem) {
+  SetText("Rank " + std::to_string(rank));
+  SetTexture(rankItem.first ? rankItem.first->DisplayTexture() : nullptr);
+}
+
+void MessageInterface::Set(std::shared_ptr<const MailboxMessageView> message) {
+  SetText(message ? message->Title() : std::string());
+}
+
+}  // namespace TambleEngine::GraphicalInterface

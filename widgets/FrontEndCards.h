@@ -1,0 +1,138 @@
+// The cards that the front-end shelf items fill: a local project, an online
+// level, a daily level, a contest, a shop category tab, a shop item, a
+// reward and a day of the daily-login calendar, an achievement, a rank and a
+// mailbox message. Each is a button whose operations the screens' own
+// cards (hub, shop, browsing and progression) extend; what is here is the
+// plain look used while a kind has no authored template: the title, the
+// picture and the attention rim as the selection mark. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "shell/widget_bases/ButtonInterface.h"
+#include "widgets/FrontEndShelfViews.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+class ProjectMetaDataInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.ProjectMetaDataInterface";
+  enum class SlotType {
+    Normal = 0,
+    EmptySlot = 1,
+    EmptyButLockedSlot = 2,
+    PromptBuySlot = 3,
+    PromptBuyButLockedSlot = 4
+  };
+  std::string ClassName() const override { return className; }
+  virtual void Set(std::shared_ptr<const ProjectMetaDataView> projectMetaData, SlotType slotType);
+  virtual void SetDisplayPublishedInfo(bool) {}
+  virtual void SetPublished(bool) {}
+  virtual void SetLikesAndPlays(int, int) {}
+  virtual void SetEvent(std::shared_ptr<const ContestEventView>) {}
+};
+
+class LevelMetaDataInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.LevelMetaDataInterface";
+  std::string ClassName() const override { return className; }
+  virtual void SetLevelMetaData(std::shared_ptr<const LevelMetaDataView> metaData);
+  virtual void UpdateBeatenLevel() {}
+  virtual void SetEventData(std::shared_ptr<const ContestEventView>) {}
+  virtual void UpdateEventVisuals() {}
+};
+
+class DailyLevelInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.DailyLevelInterface";
+  std::string ClassName() const override { return className; }
+  virtual void SetDailyLevel(std::shared_ptr<const DailyLevelView> dailyLevel);
+  virtual void UpdateDailyLevelCompletedGraphics() {}
+  virtual void UpdateCompletedOnEnable(bool) {}
+  virtual void PromptBeatLevel(bool active) { SetHightlightIndicate(active, true); }
+};
+
+namespace Events {
+
+class EventInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.Events.EventInterface";
+  std::string ClassName() const override { return className; }
+  virtual void Set(std::shared_ptr<const ContestEventView> e);
+  virtual void SetSelected(bool selected) { SetHightlightIndicate(selected, true); }
+};
+
+}  // namespace Events
+
+class InventoryCategoryTypeInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.InventoryCategoryTypeInterface";
+  std::string ClassName() const override { return className; }
+  virtual void SetSelected(bool selected) { SetHightlightIndicate(selected, true); }
+  virtual void SetNewReward(bool) {}
+};
+
+class PurchasableItemInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.PurchasableItemInterface";
+  std::string ClassName() const override { return className; }
+  // Shows the visual and the item's name, then unselected and unequipped.
+  virtual void Set(std::shared_ptr<const InventoryItemView> item, std::shared_ptr<Platform::Render::Texture> visual,
+                   bool isLocked);
+  virtual void SetLocked(bool isLocked) { SetHighlightLocked(isLocked, true); }
+  virtual void SetFeaturedItem(bool) {}
+  virtual void SetSelected(bool selected) { SetHightlightIndicate(selected, true); }
+  virtual void SetEquipped(bool) {}
+};
+
+class RewardInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.RewardInterface";
+  std::string ClassName() const override { return className; }
+  // Without an item the card shows its title only and no picture.
+  virtual void Set(std::shared_ptr<const InventoryItemView> item, int amount, bool useBigTexture,
+                   const std::string& titleText);
+};
+
+class DailyLoginInterface : public RewardInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.DailyLoginInterface";
+  std::string ClassName() const override { return className; }
+  virtual void SetDay(int day, int currentDay);
+};
+
+class AchievementInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.AchievementInterface";
+  std::string ClassName() const override { return className; }
+  virtual void Set(std::shared_ptr<const AchievementView> achievement);
+};
+
+class DailyAchievementInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.DailyAchievementInterface";
+  std::string ClassName() const override { return className; }
+  virtual void Set(std::shared_ptr<const AchievementView> achievement);
+};
+
+class RankRewardInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.RankRewardInterface";
+  using RankItem = std::pair<std::shared_ptr<const InventoryItemView>, int>;
+  std::string ClassName() const override { return className; }
+  virtual void Set(int rank, const RankItem& rankItem);
+};
+
+class MessageInterface : public ButtonInterface {
+public:
+  static constexpr const char* className = "TambleEngine.GraphicalInterface.MessageInterface";
+  std::string ClassName() const override { return className; }
+  virtual void Set(std::shared_ptr<const MailboxMessageView> message);
+  virtual void SetRead(bool) {}
+  virtual void SetHasUnclaimedRewards(bool) {}
+  virtual void SetCurrentlySelected(bool selected) { SetHightlightIndicate(selected, true); }
+};
+
+}  // namespace TambleEngine::GraphicalInterface
