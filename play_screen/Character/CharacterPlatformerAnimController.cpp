@@ -111,7 +111,24 @@ Platform::UI::Animator* Self::Animator() const {
   return animator != nullptr ? &animator->Get() : nullptr;
 }
 
-void Self::Initialize() { SetDirection(Direction::Right); }
+void Self::Initialize() {
+  // A character taken again from the pool starts afresh, not in the pose
+  // and lean of its last play (a won play would keep it cheering).
+  if (auto* animator = Animator()) {
+    animator->ResetTrigger(JUMPKEY);
+    animator->SetBool(IDLEKEY, true);
+    animator->SetBool(WALKKEY, false);
+    animator->SetBool(GROUNDEDKEY, true);
+    animator->Play("Idle");
+  }
+  jumpTimePoint = Now();
+  nextTimeLeanReady = 0;
+  if (Platform::Engine::Transform* transform = directionTransform.Get()) {
+    transform->SetLocalEulerAngles(directionTransformStartEular);
+  }
+  SetDirection(Direction::Right);
+  leanValue = 0;
+}
 
 void Self::SetDirection(Direction direction) {
   if (Platform::Engine::Transform* transform = directionTransform.Get()) {

@@ -13,6 +13,15 @@ namespace TambleEngine::GraphicalInterface {
 using Self = CharacterPlatformerEffectsController;
 
 void Self::Init() {
+  // Nothing goes on from the character's last play.
+  for (const Systems* systems : {&victoryParticleSystem, &deathParticleSystem, &damageParticleSystem,
+                                 &immortalParticleSystem, &invertedControlParticleSystem}) {
+    for (const SystemHandle& system : *systems) {
+      if (CharacterParticleSystem* found = system.Get()) found->Stop(true);
+    }
+  }
+  immortalActiveLastFrame = false;
+  invertedControlActiveLastFrame = false;
   const Play::Project* project = Play::Project::GetPlayingProject();
   const int theme = project != nullptr ? project->GetThemeType() : 0;
   auto entry = themeEffectDict.find(theme);

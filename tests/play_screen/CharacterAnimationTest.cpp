@@ -173,3 +173,23 @@ TEST_F(CharacterAnimationTest, TurningRoundResetsTheLeanAtOnceWhileTheTransformF
 }
 
 }  // namespace
+
+namespace {
+
+// A character is pooled: the next play initialises the one the last play won with.
+TEST_F(CharacterAnimationTest, InitialisingAgainAfterAWinStartsAfreshAndUpright) {
+  Fall(Facing::Left);
+  Leans(30);
+  Animation().PlayVictory();
+  Animation().PlayJump();
+  Animation().Initialize();
+  EXPECT_EQ(Animator().CurrentState(), "Idle");
+  EXPECT_FALSE(Animator().GetBool("Jump"));
+  EXPECT_EQ(Direction().LocalScale(), (Vec3{-1, 1, 1}));
+  EXPECT_EQ(ShownLean(), 0);
+  RunRight();
+  Frames(1, frame);
+  EXPECT_GT(Animation().LeanValue(), 0) << "no upright time left over";
+}
+
+}  // namespace

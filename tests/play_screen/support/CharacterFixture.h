@@ -21,7 +21,10 @@ protected:
 
   void SetUp() override {
     FoundationFixture::SetUp();
-    context = Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
+    // One context per process: another suite's may still be live.
+    if (Platform::Render::GraphicsContext::Current() == nullptr) {
+      context = Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
+    }
     root = Platform::Engine::SceneObject::Create("CharacterPlatformerGraphics");
     TambleEngine::GraphicalInterface::CharacterPlatformerGraphics::Build(*root);
   }
