@@ -70,6 +70,8 @@ public:
   // The live particles, to read or to recolour.
   std::span<Particle> GetParticles() { return particles; }
   std::span<const Particle> GetParticles() const { return particles; }
+  // Systems that play together draw different particles with different seeds.
+  void SetRandomSeed(std::uint32_t seed) { random.seed(seed); }
   // Advances by that many seconds of the system's time.
   void Simulate(float seconds);
 

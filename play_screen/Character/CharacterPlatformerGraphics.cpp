@@ -1,6 +1,7 @@
 #include "play_screen/Character/CharacterPlatformerGraphics.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -149,6 +150,7 @@ CharacterParticleSystem& Effect(const std::string& name, SceneObject& parent, Pl
   SceneObject& object = Node(name, parent, position);
   auto& system = object.AddComponent<CharacterParticleSystem>();
   system.main = main;
+  system.SetRandomSeed(static_cast<std::uint32_t>(std::hash<std::string>{}(name) + parent.ChildCount()));
   return system;
 }
 
@@ -183,7 +185,7 @@ void AddEffects(SceneObject& root, CharacterPlatformerEffectsController& effects
         HandleOf(Effect(name + "LandDust", holder, {0, 0.02f, 0}, land))};
   };
   // Paper dust by default; splashes in the rain; sparkles at night.
-  theme(ThemeType::NONE, "Paper", {214, 196, 170, 255}, 1.5f);
+  theme(ThemeType::NONE, "Paper", {165, 145, 120, 255}, 1.5f);
   effects.themeEffectDict[static_cast<int>(ThemeType::NORMAL)] = effects.themeEffectDict[0];
   effects.themeEffectDict[static_cast<int>(ThemeType::DAY)] = effects.themeEffectDict[0];
   theme(ThemeType::RAIN, "Rain", {120, 170, 235, 255}, -6);
