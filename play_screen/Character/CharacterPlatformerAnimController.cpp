@@ -182,33 +182,21 @@ void Self::SetGrounded(bool grounded) {
   if (auto* animator = Animator()) animator->SetBool(GROUNDEDKEY, grounded);
 }
 
-void Self::SetGroundDistance(float distance) {
-  if (auto* animator = Animator()) animator->SetFloat(GROUNDDISTANCE, distance);
-}
+void Self::SetGroundDistance(float distance) { SetFloat(GROUNDDISTANCE, distance); }
 
-void Self::SetLandSpeedMult(float multiplier) {
-  if (auto* animator = Animator()) animator->SetFloat(LANDSPEEDMULTKEY, multiplier);
-}
+void Self::SetLandSpeedMult(float multiplier) { SetFloat(LANDSPEEDMULTKEY, multiplier); }
 
-void Self::SetJumpSpeedMult(float multiplier) {
-  if (auto* animator = Animator()) animator->SetFloat(JUMPSPEEDMULTKEY, multiplier);
-}
+void Self::SetJumpSpeedMult(float multiplier) { SetFloat(JUMPSPEEDMULTKEY, multiplier); }
 
-void Self::SetMovingTimeCount(float count) {
-  if (auto* animator = Animator()) animator->SetFloat(MOVINGTIMECOUNTKEY, count);
-}
+void Self::SetMovingTimeCount(float count) { SetFloat(MOVINGTIMECOUNTKEY, count); }
 
-void Self::SetNonGroundedTimeCount(float count) {
-  if (auto* animator = Animator()) animator->SetFloat(NONGROUNDEDTIMEKEY, count);
-}
+void Self::SetNonGroundedTimeCount(float count) { SetFloat(NONGROUNDEDTIMEKEY, count); }
 
 void Self::SetVelocity(float x, float y) {
-  if (auto* animator = Animator()) {
-    animator->SetFloat(HORIZONTALVELOCITYKEY, x);
-    animator->SetFloat(VERTICALVELOCITYKEY, y);
-    animator->SetFloat(HORIZONTALABSKEY, std::abs(x));
-    animator->SetFloat(VERTICALABSKEY, std::abs(y));
-  }
+  SetFloat(HORIZONTALVELOCITYKEY, x);
+  SetFloat(VERTICALVELOCITYKEY, y);
+  SetFloat(HORIZONTALABSKEY, std::abs(x));
+  SetFloat(VERTICALABSKEY, std::abs(y));
 }
 
 void Self::SetHorizontalInputSign(int sign) {
@@ -255,6 +243,10 @@ void Self::StandUpright() {
   leanValue = 0;
   LerpRotation(0, 1000);
   nextTimeLeanReady = Now() + uprightTime;
+}
+
+void Self::SetFloat(std::string_view name, float value) {
+  if (auto* animator = Animator()) animator->SetFloat(name, value);
 }
 
 void Self::PlayState(std::string_view state) {

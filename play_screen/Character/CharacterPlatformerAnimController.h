@@ -98,6 +98,7 @@ private:
   // Upright at once, and no lean for a while.
   void StandUpright();
   void PlayState(std::string_view state);
+  void SetFloat(std::string_view name, float value);
 
   Platform::Engine::Handle<UIAnimator> animController;
   Platform::Engine::Handle<Platform::Engine::Transform> directionTransform;

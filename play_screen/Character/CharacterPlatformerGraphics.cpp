@@ -191,57 +191,55 @@ void AddEffects(SceneObject& root, CharacterPlatformerEffectsController& effects
   theme(ThemeType::RAIN, "Rain", {120, 170, 235, 255}, -6);
   theme(ThemeType::NIGHT, "Night", {235, 240, 160, 255}, 0.5f);
 
-  for (Color32 color : {Color32{250, 90, 80, 255}, Color32{255, 210, 60, 255}, Color32{90, 180, 250, 255}}) {
-    effects.victoryParticleSystem.push_back(HandleOf(Effect("VictoryConfetti", holder, {0, 0.6f, 0},
-                                                            Main{.duration = 1,
-                                                                 .burstCount = 14,
-                                                                 .startLifetime = 1.2f,
-                                                                 .startSpeed = 4,
-                                                                 .startSize = 0.1f,
-                                                                 .gravity = -5,
-                                                                 .direction = 90,
-                                                                 .spread = 100,
-                                                                 .startColor = color})));
+  // The fixed effects: a burst thrown once, or a stream while it plays.
+  const auto burst = [](int count, float lifetime, float speed, float size, float gravity, Color32 color) {
+    return Main{.duration = 0.5f,
+                .burstCount = count,
+                .startLifetime = lifetime,
+                .startSpeed = speed,
+                .startSize = size,
+                .gravity = gravity,
+                .direction = 90,
+                .spread = 360,
+                .startColor = color};
+  };
+  const auto stream = [](int perSecond, float lifetime, float size, float gravity, float radius, Color32 color) {
+    return Main{.duration = 0.5f,
+                .loop = true,
+                .burstCount = 3,
+                .rateOverTime = static_cast<float>(perSecond),
+                .startLifetime = lifetime,
+                .startSpeed = 0.5f,
+                .startSize = size,
+                .gravity = gravity,
+                .spawnRadius = radius,
+                .startColor = color};
+  };
+  Main confetti = burst(14, 1.2f, 4, 0.1f, -5, {});
+  confetti.spread = 100;
+  Main death = burst(18, 0.8f, 2.2f, 0.2f, 0.8f, {120, 110, 105, 255});
+  death.spawnRadius = 0.2f;
+  struct Fixed {
+    const char* name;
+    CharacterPlatformerEffectsController::Systems& into;
+    float height;
+    Main main;
+  };
+  const std::vector<Fixed> fixed = {
+      {"VictoryConfettiRed", effects.victoryParticleSystem, 0.6f, confetti},
+      {"VictoryConfettiYellow", effects.victoryParticleSystem, 0.6f, confetti},
+      {"VictoryConfettiBlue", effects.victoryParticleSystem, 0.6f, confetti},
+      {"DeathPuff", effects.deathParticleSystem, 0.35f, death},
+      {"DamageSparks", effects.damageParticleSystem, 0.4f, burst(10, 0.35f, 3.5f, 0.08f, -4, {245, 60, 50, 255})},
+      {"ImmortalGlow", effects.immortalParticleSystem, 0.4f, stream(16, 0.4f, 0.08f, 1, 0.4f, {255, 250, 200, 255})},
+      {"InvertedSwirl", effects.invertedControlParticleSystem, 0.95f,
+       stream(12, 0.5f, 0.09f, 0, 0.15f, {255, 255, 255, 255})}};
+  const Color32 confettiColors[] = {{250, 90, 80, 255}, {255, 210, 60, 255}, {90, 180, 250, 255}};
+  for (std::size_t i = 0; i < fixed.size(); ++i) {
+    Main main = fixed[i].main;
+    if (i < std::size(confettiColors)) main.startColor = confettiColors[i];
+    fixed[i].into.push_back(HandleOf(Effect(fixed[i].name, holder, {0, fixed[i].height, 0}, main)));
   }
-  effects.deathParticleSystem.push_back(HandleOf(Effect("DeathPuff", holder, {0, 0.35f, 0},
-                                                        Main{.duration = 0.5f,
-                                                             .burstCount = 18,
-                                                             .startLifetime = 0.8f,
-                                                             .startSpeed = 2.2f,
-                                                             .startSize = 0.2f,
-                                                             .gravity = 0.8f,
-                                                             .spawnRadius = 0.2f,
-                                                             .startColor = {120, 110, 105, 255}})));
-  effects.damageParticleSystem.push_back(HandleOf(Effect("DamageSparks", holder, {0, 0.4f, 0},
-                                                         Main{.duration = 0.3f,
-                                                              .burstCount = 10,
-                                                              .startLifetime = 0.35f,
-                                                              .startSpeed = 3.5f,
-                                                              .startSize = 0.08f,
-                                                              .gravity = -4,
-                                                              .startColor = {245, 60, 50, 255}})));
-  effects.immortalParticleSystem.push_back(HandleOf(Effect("ImmortalGlow", holder, {0, 0.4f, 0},
-                                                           Main{.duration = 0.5f,
-                                                                .loop = true,
-                                                                .burstCount = 4,
-                                                                .rateOverTime = 16,
-                                                                .startLifetime = 0.4f,
-                                                                .startSpeed = 0.6f,
-                                                                .startSize = 0.08f,
-                                                                .gravity = 1,
-                                                                .spawnRadius = 0.4f,
-                                                                .startColor = {255, 250, 200, 255}})));
-  effects.invertedControlParticleSystem.push_back(HandleOf(Effect("InvertedSwirl", holder, {0, 0.95f, 0},
-                                                                  Main{.duration = 0.5f,
-                                                                       .loop = true,
-                                                                       .burstCount = 3,
-                                                                       .rateOverTime = 12,
-                                                                       .startLifetime = 0.5f,
-                                                                       .startSpeed = 0.5f,
-                                                                       .startSize = 0.09f,
-                                                                       .gravity = 0,
-                                                                       .spawnRadius = 0.15f,
-                                                                       .startColor = {255, 255, 255, 255}})));
 }
 
 }  // namespace
