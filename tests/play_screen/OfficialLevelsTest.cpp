@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/SpeechBubble.h"
 #include "play_screen/OfficialLevels/AnimationSequence.h"
 #include "play_screen/OfficialLevels/EnterTriggerClient.h"
 #include "play_screen/OfficialLevels/IterateAnimSequence.h"
@@ -151,6 +152,10 @@ TEST_F(OfficialLevelsTest, TheDoorFiresOncePerVisitAndLeavingTheLargerAreaRearms
   WalkTo(9);
   WalkTo(5);
   EXPECT_EQ(enters, 2) << "left the larger area, which re-armed the enter";
+  WalkTo(6.4f);
+  TriggerClient::RefreshAllCooldown();
+  WalkTo(5);
+  EXPECT_EQ(enters, 3) << "re-armed by the scene";
 }
 
 TEST_F(OfficialLevelsTest, MisplacedTriggerClientsAreReportedAndTheDoorDoesNothing) {
@@ -226,6 +231,22 @@ TEST_F(OfficialLevelsTest, TheGuideSpeaksItsLinesAndAgainOnlyAfterTheCooldown) {
   EXPECT_EQ(spoken.size(), 2u) << "7 s of lines plus not yet 2 s";
   visit(9.2);
   EXPECT_EQ(spoken.size(), 3u);
+}
+
+TEST_F(OfficialLevelsTest, WithoutAnotherServiceTheLinesShowInTheScenesSpeechBubbles) {
+  SpeechBubbleService::Install(nullptr);
+  auto& bubbles = Object("Bubbles", nullptr, {})->AddComponent<Platform::UI::SpeechBubbleManager>();
+  SceneObject* guide = Object("Guide", nullptr, {-20, 0, 0});
+  auto& box = guide->AddComponent<Platform::Physics::BoxCollider2D>();
+  box.SetSize({2, 2});
+  box.SetTrigger(true);
+  guide->AddComponent<Platform::Physics::Rigidbody2D>().SetType(BodyType::Static);
+  guide->AddComponent<TriggerClient>();
+  guide->AddComponent<SpeechBubbleClient>().lines = {{"Welcome!", Platform::UI::SpeechBubbleStyle::Thought, 1}};
+  guide->GetComponent<TriggerClient>()->OnTriggerEnter2D(*playerBody->GetComponent<Platform::Physics::BoxCollider2D>());
+  EXPECT_EQ(bubbles.Count(), 1u);
+  RunUntil(1.2);
+  EXPECT_EQ(bubbles.Count(), 0u) << "gone after its time";
 }
 
 TEST_F(OfficialLevelsTest, AGuideWithoutATriggerClientIsReported) {
