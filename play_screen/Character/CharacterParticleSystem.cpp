@@ -99,7 +99,8 @@ float CharacterParticleSystem::Random(float from, float to) {
 }
 
 void CharacterParticleSystem::RebuildMesh() {
-  if (!mesh) return;
+  // Most systems rest most of the time: an empty mesh stays as it is.
+  if (!mesh || (particles.empty() && mesh->Vertices().empty())) return;
   std::vector<Platform::Render::Vector3> vertices;
   std::vector<Platform::Render::Color> colors;
   std::vector<std::uint32_t> triangles;
