@@ -59,6 +59,7 @@
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIRenderer.h"
 #include "play_screen/AudioManager.h"
+#include "play_screen/Character/CharacterPlatformerGraphics.h"
 #include "play_screen/ShadowMaker/ShadowRendering.h"
 #include "play_screen/ThemeManager.h"
 #include "play_screen/UICameraManager.h"
@@ -220,6 +221,8 @@ int main(int argc, char** argv) {
   TambleEngine::DataType::Native::GameObject::Register();
   // The level runner's script steps land on the same tick in every run.
   TambleEngine::Play::Simulation::Install({.deterministicScripts = options->play.has_value()});
+  // The drawn, animated character in place of the standard template.
+  TambleEngine::GraphicalInterface::CharacterPlatformerGraphics::Register();
 
   std::unique_ptr<Window> window;
   {
