@@ -12,11 +12,12 @@
 #include "level/Scene.h"
 #include "level/Scripting/VariableInstance.h"
 #include "level/Scripting/VariableTypes.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Edit {
 namespace {
 
-constexpr std::string_view projectClassName = "TambleEngine.Edit.Project";
+constexpr std::string_view projectClassName = ::TambleEngine::Utility::TypeName<::TambleEngine::Edit::Project>();
 
 using Flag = SerializeAttribute::Flag;
 using TAG = Play::TagItem::TAG;

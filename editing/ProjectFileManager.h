@@ -29,6 +29,7 @@
 
 #include "foundation/BinaryCollection.h"
 #include "foundation/ISerializable.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine {
 class ProjectMetaData;
@@ -57,7 +58,8 @@ public:
   using SaveStepHook = std::function<void(SaveStep, const std::string&)>;
   using MetaDataList = std::vector<std::shared_ptr<ProjectMetaData>>;
 
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.Editor.ProjectFileManager";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Editor::ProjectFileManager>();
   static constexpr const char* baseReferenceName = "B";
   static constexpr const char* fileJsonExtension = ".json";
   static constexpr const char* fileBinaryExtension = ".Binary";

@@ -25,6 +25,7 @@
 #include "editing/ProjectMetaData.h"
 #include "foundation/BinaryCollection.h"
 #include "foundation/ISerializable.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine {
 namespace Edit {
@@ -42,7 +43,8 @@ public:
   using FinishedCallback = std::function<void(ProjectPtr)>;
   using PathType = ProjectFileManager::PathType;
 
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.Editor.ProjectHandler";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Editor::ProjectHandler>();
   static constexpr const char* standardAssetsIdentifier = "Standard";
   static constexpr const char* loadStopwatch = "Load project";
   static constexpr const char* loadingText = "Drawing the world...";

@@ -22,6 +22,7 @@
 #include "shell/utility/IProjectMetaDataRecord.h"
 #include "shell/utility/UtilityDate.h"
 #include "shell/utility/UtilityEditorCameraData.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine {
 
@@ -41,7 +42,7 @@ public:
   // The wall clock a save stamps its date from.
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-  static constexpr const char* className = "TambleEngine.ProjectMetaData";
+  static constexpr const char* className = ::TambleEngine::Utility::TypeName<::TambleEngine::ProjectMetaData>();
   static constexpr const char* defaultProjectName = "My Project";
   static constexpr const char* firstProjectName = "Your First Project";
   static const std::vector<std::string> invalidProjectNames;

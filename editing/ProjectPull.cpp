@@ -18,6 +18,7 @@
 #include "level/ScriptData.h"
 #include "level/Scripting/VariableInstance.h"
 #include "level/Scripting/VariableTypes.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Edit {
 namespace {
@@ -27,7 +28,7 @@ using DataType::Scripting::VariableInstance;
 using Reference = DataType::Scripting::VariableType::ReferenceVariable;
 using NumberMap = std::unordered_map<std::uint32_t, std::uint32_t>;
 
-constexpr std::string_view projectClassName = "TambleEngine.Edit.Project";
+constexpr std::string_view projectClassName = ::TambleEngine::Utility::TypeName<::TambleEngine::Edit::Project>();
 constexpr std::string_view standardAssetMark = "Standard_";
 
 bool IsReference(const ScriptVariable* variable) {

@@ -7,6 +7,7 @@
 #include "engine_objects/Native/OutlineLayerData.h"
 #include "engine_objects/Native/PrimitiveLayerData.h"
 #include "foundation/JUtility.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::DataType {
 
@@ -14,7 +15,7 @@ using Utility::JUtility;
 
 namespace {
 
-constexpr const char* className = "TambleEngine.DataType.LayerData";
+constexpr const char* className = ::TambleEngine::Utility::TypeName<::TambleEngine::DataType::LayerData>();
 
 // A present member becomes a new vector read from it.
 void ReadVector(const Json& token, const char* key, std::unique_ptr<Vector2>& field, BinaryCollection& collection) {

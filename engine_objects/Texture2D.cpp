@@ -3,11 +3,12 @@
 #include <array>
 
 #include "foundation/Debug.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::DataType {
 namespace {
 
-constexpr const char* kClassName = "TambleEngine.DataType.Texture2D";
+constexpr const char* kClassName = ::TambleEngine::Utility::TypeName<::TambleEngine::DataType::Texture2D>();
 
 constexpr std::array<const char*, 11> kFormatNames = {"NONE",        "RGBA32",      "ETC2_RGB8A1", "ETC2_RGB",
                                                       "ETC2_RGBA8",  "PVRTC_RGBA4", "PVRTC_RGB4",  "ARGB32",

@@ -7,13 +7,15 @@
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Utility::Native {
 
 using Platform::Render::MaterialPropertyBlock;
 
 namespace {
-constexpr const char* kClassName = "TambleEngine.Utility.Native.MaterialManager";
+constexpr const char* kClassName =
+    ::TambleEngine::Utility::TypeName<::TambleEngine::Utility::Native::MaterialManager>();
 }  // namespace
 
 MaterialManager::MaterialData::MaterialData(std::string initialShaderName, Keywords initialKeywords)

@@ -5,11 +5,12 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Utility::Native {
 
 namespace {
-constexpr const char* kClassName = "TambleEngine.Utility.Native.MeshRenderPass";
+constexpr const char* kClassName = ::TambleEngine::Utility::TypeName<::TambleEngine::Utility::Native::MeshRenderPass>();
 }  // namespace
 
 MeshRenderPass::MeshRenderPass(const std::string& shaderName) {

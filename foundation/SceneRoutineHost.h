@@ -8,12 +8,13 @@
 #include <functional>
 
 #include "platform/engine/Routine.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine {
 
 class SceneRoutineHost {
 public:
-  static constexpr const char* className = "TambleEngine.SceneRoutineHost";
+  static constexpr const char* className = ::TambleEngine::Utility::TypeName<::TambleEngine::SceneRoutineHost>();
 
   // A safe start on the host (through BehaviourExtensions::SafeStartCoroutine);
   // an empty one takes the host away.

@@ -8,11 +8,12 @@
 #include "level/IResourceReferencer.h"
 #include "level/Project.h"
 #include "level/Resource.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Play {
 namespace {
 
-constexpr std::string_view className = "TambleEngine.Play.ResourceHandle";
+constexpr std::string_view className = ::TambleEngine::Utility::TypeName<::TambleEngine::Play::ResourceHandle>();
 
 std::type_index KeyOf(Resource* resource) {
   if (resource == nullptr) {

@@ -11,6 +11,7 @@
 
 #include "level/ProjectType.h"
 #include "shell/scenes/ScenePersistentObject.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Render {
 class Material;
@@ -24,7 +25,8 @@ namespace TambleEngine::GraphicalInterface {
 class ThemeManager final : public ScenePersistentObject {
 public:
   static constexpr const char* className = "ThemeManager";
-  static constexpr const char* fullClassName = "TambleEngine.GraphicalInterface.ThemeManager";
+  static constexpr const char* fullClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ThemeManager>();
 
   enum class ThemeType { NONE = 0, NORMAL = 1, RAIN = 2, NIGHT = 3, DAY = 4 };
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Rect.h"
 #include "platform/ui/Vector.h"
 #include "shell/scenes/ScenePersistentObject.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Engine {
 class SceneObject;
@@ -36,7 +37,8 @@ class CameraShake;
 class UICameraManager final : public ScenePersistentObject {
 public:
   static constexpr const char* shortName = "UICameraManager";
-  static constexpr const char* fullClassName = "TambleEngine.GraphicalInterface.UICameraManager";
+  static constexpr const char* fullClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::UICameraManager>();
 
   using Camera = Platform::Render::CameraComponent;
   using Action = std::function<void()>;

@@ -12,12 +12,14 @@
 
 #include "platform/ui/Sprite.h"
 #include "shell/widget_bases/BaseNotification.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class AchievementProgressNotification final : public BaseNotification {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.AchievementProgressNotification";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::AchievementProgressNotification>();
 
   // What the toasts read of an achievement.
   struct Achievement {

@@ -10,12 +10,14 @@
 #include "platform/engine/Object.h"
 #include "shell/effects/UIAnimator.h"
 #include "widgets/ConfirmScreen.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class AnimateConfirmScreen : public ConfirmScreen {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.AnimateConfirmScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::AnimateConfirmScreen>();
   // The animator's integer parameter while shown and while leaving.
   static constexpr int shownState = 1;
   static constexpr int leavingState = 0;

@@ -26,6 +26,7 @@
 #include "shell/utility/Delegate.h"
 #include "widgets/Shelf.h"
 #include "widgets/ShelfIndication.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -33,7 +34,8 @@ class ShelfSnap;
 
 class BaseShelf : public BaseInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.BaseShelf";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::BaseShelf>();
   static constexpr float dockingTime = 0.2f;
   // Lists longer than this hide their cards while they move.
   static constexpr std::size_t hideWhileMovingAbove = 15;

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "platform/ui/Sprite.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class CharacterHandler {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.CharacterHandler";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::CharacterHandler>();
   static constexpr const char* workshopKeeper = "WorkshopKeeper";
 
   // A dialogue character, as the speech bubbles read it.

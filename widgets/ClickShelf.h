@@ -9,12 +9,14 @@
 
 #include "widgets/BaseShelf.h"
 #include "widgets/Shelf.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ClickShelf : public BaseShelf {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ClickShelf";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ClickShelf>();
 
   std::string ClassName() const override { return className; }
 

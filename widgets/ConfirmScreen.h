@@ -18,12 +18,14 @@
 #include "shell/pages/BaseConfirmScreen.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ConfirmScreen : public BaseConfirmScreen {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ConfirmScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ConfirmScreen>();
   using Action = Utility::ActionDelegate;
 
   std::string ClassName() const override { return className; }

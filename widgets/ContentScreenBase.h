@@ -17,12 +17,14 @@
 #include "shell/widget_bases/ButtonInterface.h"
 #include "shell/utility/Utility.h"
 #include "widgets/ProgressStepper.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ContentScreenBase : public BaseInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ContentScreenBase";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ContentScreenBase>();
   static constexpr float letterTime = 0.01f;
   static constexpr float screenEffectTime = 0.2f;
   static constexpr float pageHideTime = 0.2f;

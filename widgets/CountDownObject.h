@@ -16,12 +16,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class CountDownObject final : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.CountDownObject";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::CountDownObject>();
   static constexpr const char* showSound = "Countdown_Object";
   static constexpr float popStartScale = 0.4f;
   // Of the display time: the fades, and when the shrinking starts.

@@ -13,6 +13,7 @@
 #include "widgets/ClickShelf.h"
 #include "widgets/Shelf.h"
 #include "widgets/ShelfItems.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -20,7 +21,8 @@ namespace Editor {
 
 class DragShelf : public ClickShelf {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.Editor.DragShelf";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Editor::DragShelf>();
   std::string ClassName() const override { return className; }
   // Fills as the base does, then logs a list whose first item is not a resource item.
   void SetBaseContentList(ContentList contentList, const std::string& name) override;
@@ -39,7 +41,8 @@ public:
 
 class GroupShelf : public ClickShelf {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.Editor.GroupShelf";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Editor::GroupShelf>();
   std::string ClassName() const override { return className; }
   // Never used on this shelf: logs and changes nothing.
   void SetBaseContentList(ContentList contentList, const std::string& name) override;
@@ -49,7 +52,8 @@ public:
 
 class ScriptVariableShelf : public ClickShelf {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ScriptVariableShelf";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ScriptVariableShelf>();
   std::string ClassName() const override { return className; }
   // Logs a list whose first item is not a script-variable item, then fills all the same.
   void SetBaseContentList(ContentList contentList, const std::string& name) override;

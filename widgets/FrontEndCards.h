@@ -13,12 +13,14 @@
 
 #include "shell/widget_bases/ButtonInterface.h"
 #include "widgets/FrontEndShelfViews.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ProjectMetaDataInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ProjectMetaDataInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ProjectMetaDataInterface>();
   enum class SlotType {
     Normal = 0,
     EmptySlot = 1,
@@ -36,7 +38,8 @@ public:
 
 class LevelMetaDataInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.LevelMetaDataInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::LevelMetaDataInterface>();
   std::string ClassName() const override { return className; }
   virtual void SetLevelMetaData(std::shared_ptr<const LevelMetaDataView> metaData);
   virtual void UpdateBeatenLevel() {}
@@ -46,7 +49,8 @@ public:
 
 class DailyLevelInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.DailyLevelInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyLevelInterface>();
   std::string ClassName() const override { return className; }
   virtual void SetDailyLevel(std::shared_ptr<const DailyLevelView> dailyLevel);
   virtual void UpdateDailyLevelCompletedGraphics() {}
@@ -58,7 +62,8 @@ namespace Events {
 
 class EventInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.Events.EventInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Events::EventInterface>();
   std::string ClassName() const override { return className; }
   virtual void Set(std::shared_ptr<const ContestEventView> e);
   virtual void SetSelected(bool selected) { SetHightlightIndicate(selected, true); }
@@ -68,7 +73,8 @@ public:
 
 class InventoryCategoryTypeInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.InventoryCategoryTypeInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::InventoryCategoryTypeInterface>();
   std::string ClassName() const override { return className; }
   virtual void SetSelected(bool selected) { SetHightlightIndicate(selected, true); }
   virtual void SetNewReward(bool) {}
@@ -76,7 +82,8 @@ public:
 
 class PurchasableItemInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.PurchasableItemInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::PurchasableItemInterface>();
   std::string ClassName() const override { return className; }
   // Shows the visual and the item's name, then unselected and unequipped.
   virtual void Set(std::shared_ptr<const InventoryItemView> item, std::shared_ptr<Platform::Render::Texture> visual,
@@ -89,7 +96,8 @@ public:
 
 class RewardInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.RewardInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::RewardInterface>();
   std::string ClassName() const override { return className; }
   // Without an item the card shows its title only and no picture.
   virtual void Set(std::shared_ptr<const InventoryItemView> item, int amount, bool useBigTexture,
@@ -98,28 +106,32 @@ public:
 
 class DailyLoginInterface : public RewardInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.DailyLoginInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyLoginInterface>();
   std::string ClassName() const override { return className; }
   virtual void SetDay(int day, int currentDay);
 };
 
 class AchievementInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.AchievementInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::AchievementInterface>();
   std::string ClassName() const override { return className; }
   virtual void Set(std::shared_ptr<const AchievementView> achievement);
 };
 
 class DailyAchievementInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.DailyAchievementInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyAchievementInterface>();
   std::string ClassName() const override { return className; }
   virtual void Set(std::shared_ptr<const AchievementView> achievement);
 };
 
 class RankRewardInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.RankRewardInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::RankRewardInterface>();
   using RankItem = std::pair<std::shared_ptr<const InventoryItemView>, int>;
   std::string ClassName() const override { return className; }
   virtual void Set(int rank, const RankItem& rankItem);
@@ -127,7 +139,8 @@ public:
 
 class MessageInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.MessageInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::MessageInterface>();
   std::string ClassName() const override { return className; }
   virtual void Set(std::shared_ptr<const MailboxMessageView> message);
   virtual void SetRead(bool) {}

@@ -11,12 +11,14 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Vector.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class GridLayoutDynamicSize : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.GridLayoutDynamicSize";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::GridLayoutDynamicSize>();
 
   enum class FixedConstraint { HORIZONTAL = 0, VERTICAL = 1 };
   enum class FitType { AspectRatio = 0, FitAll = 1, FitConstraintAndPreferredSize = 2, FitAllMultiplier = 3 };

@@ -14,6 +14,7 @@
 #include "shell/pages/BaseConfirmScreen.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Render {
 class Texture;
@@ -23,7 +24,8 @@ namespace TambleEngine::GraphicalInterface {
 
 class ImageConfirmScreen : public BaseConfirmScreen {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ImageConfirmScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ImageConfirmScreen>();
   using Action = Utility::ActionDelegate;
 
   std::string ClassName() const override { return className; }

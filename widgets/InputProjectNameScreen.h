@@ -12,12 +12,14 @@
 
 #include "widgets/InputScreen.h"
 #include "widgets/ProjectNameSource.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class InputProjectNameScreen : public InputScreen {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.InputProjectNameScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::InputProjectNameScreen>();
   static constexpr const char* projectNameTemplate = "ProjectNameInputScreen";
 
   std::string ClassName() const override { return className; }

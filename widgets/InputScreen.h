@@ -22,12 +22,14 @@
 #include "shell/pages/BaseConfirmScreen.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "shell/utility/Delegate.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class InputScreen : public BaseConfirmScreen {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.InputScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::InputScreen>();
   static constexpr float widgetAppearTime = 0.25f;
 
   enum class InputType { NORMAL = 0, USERNAME = 1, LEVELNAME = 2 };

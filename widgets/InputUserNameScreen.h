@@ -9,12 +9,14 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Image.h"
 #include "widgets/InputScreen.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class InputUserNameScreen : public InputScreen {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.InputUserNameScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::InputUserNameScreen>();
   static constexpr const char* userNameTemplate = "UserNameInputScreen";
 
   std::string ClassName() const override { return className; }

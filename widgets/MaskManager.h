@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/scenes/ScenePersistentObject.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -27,7 +28,8 @@ class UIEventListener;
 
 class MaskManager : public ScenePersistentObject {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.MaskManager";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::MaskManager>();
   static constexpr const char* shortName = "MaskManager";
   // The overlay's alpha while shown, and the seconds of its fades.
   static constexpr float visibleAlpha = 0.75f;

@@ -14,12 +14,14 @@
 #include "shell/pages/BaseConfirmScreen.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class MultiSelectionScreen : public BaseConfirmScreen {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.MultiSelectionScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::MultiSelectionScreen>();
   static constexpr float choiceAppearTime = 0.2f;
   using Action = Utility::ActionDelegate;
 

@@ -21,12 +21,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "shell/widget_bases/BaseNotification.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class NotificationGraphic final : public Platform::Engine::Component, public BaseNotification::Graphic {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.NotificationGraphic";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::NotificationGraphic>();
   static constexpr const char* enterSound = "UI_Rewards_Base_Move_UP";
   static constexpr const char* closeSound = "UI_Rewards_Base_Move_DOWN";
   static constexpr float slideTime = 0.4f;

@@ -23,6 +23,7 @@
 #include "shell/scenes/ScenePersistentObject.h"
 #include "shell/utility/Utility.h"
 #include "widgets/AchievementProgressNotification.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -30,7 +31,8 @@ class NotificationGraphic;
 
 class NotificationManager final : public ScenePersistentObject {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.NotificationManager";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::NotificationManager>();
   static constexpr const char* shortName = "NotificationManager";
   using NotificationType = BaseNotification::NotificationType;
   using Achievement = AchievementProgressNotification::Achievement;

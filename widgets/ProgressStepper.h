@@ -16,12 +16,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Vector.h"
 #include "shell/widget_bases/BaseInterface.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ProgressStepper : public BaseInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ProgressStepper";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ProgressStepper>();
   static constexpr float startedPunchTime = 0.4f;
   static constexpr float startedFontSizeMult = 1.5f;
 

@@ -8,12 +8,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/widget_bases/ButtonInterface.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ResourceInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ResourceInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ResourceInterface>();
 
   std::string ClassName() const override { return className; }
 

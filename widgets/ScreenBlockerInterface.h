@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Vector.h"
 #include "shell/widget_bases/BaseInterface.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -18,7 +19,8 @@ class CanvasEventCaller;
 
 class ScreenBlockerInterface : public BaseInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ScreenBlockerInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ScreenBlockerInterface>();
   // Seconds of a grow or shrink.
   static constexpr float resizeTime = 0.25f;
 

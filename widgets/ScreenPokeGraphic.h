@@ -14,12 +14,14 @@
 #include "platform/ui/Vector.h"
 #include "shell/widget_bases/UpdateInstanceObject.h"
 #include "widgets/Shelf.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ScreenPokeGraphic : public UpdateInstanceObject {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ScreenPokeGraphic";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ScreenPokeGraphic>();
   // Seconds after a dock out's end at which the poke switches off.
   static constexpr float disableDelay = 0.1f;
 

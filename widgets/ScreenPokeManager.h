@@ -12,12 +12,14 @@
 #include "platform/ui/Canvas.h"
 #include "shell/scenes/ScenePersistentObject.h"
 #include "widgets/ScreenPokeGraphic.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ScreenPokeManager : public ScenePersistentObject {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ScreenPokeManager";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ScreenPokeManager>();
   static constexpr const char* shortName = "ScreenPokeManager";
 
   enum class GraphicType {

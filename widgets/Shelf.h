@@ -22,6 +22,7 @@
 #include "shell/utility/Delegate.h"
 #include "shell/input/UIEventListener.h"
 #include "shell/pages/UIManager.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -60,7 +61,8 @@ public:
   class CreditContent;
   class MessageContent;
 
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Shelf>();
   // The item may be none (a selection dialog with nothing selected).
   using ShelfContentAction = Delegate<const std::shared_ptr<BaseContent>&>;
   using ContentList = std::vector<std::shared_ptr<BaseContent>>;

@@ -10,12 +10,14 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ShelfInterface : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ShelfInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ShelfInterface>();
 
   std::string Name() const;
   void SetName(const std::string& value);

@@ -16,6 +16,7 @@
 #include "shell/widget_bases/BaseInterface.h"
 #include "shell/utility/UtilityColorSample.h"
 #include "widgets/Shelf.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -147,7 +148,8 @@ private:
 // The card that shows the items of a chunk inside it.
 class ChunkInterface : public BaseInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ChunkInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ChunkInterface>();
   std::string ClassName() const override { return className; }
   // Makes every item's card inside the chunk card.
   virtual void Set(const Shelf::ContentList& contentList, CanvasEventCaller* caller, const std::string& chunkName);
@@ -180,7 +182,8 @@ protected:
 // The editor's card of one script variable's value.
 class InputVariableInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.InputVariableInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::InputVariableInterface>();
   std::string ClassName() const override { return className; }
   // Shows the variable's name and keeps the actions for the card's help and
   // side buttons (the card's own press stays the shelf's).
@@ -214,7 +217,8 @@ protected:
 // The layer card of colour sampling.
 class ColorSampleLayerInterface : public ButtonInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ColorSampleLayerInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ColorSampleLayerInterface>();
   std::string ClassName() const override { return className; }
   virtual void Set(const std::string& layerName, const std::vector<Utility::ColorSample>& samples);
   virtual void AddSample(const Utility::ColorSample& sample) { colorSampleList.push_back(sample); }

@@ -19,12 +19,14 @@
 #include "shell/utility/Utility.h"
 #include "widgets/ClickShelf.h"
 #include "widgets/Shelf.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ShelfSelectionScreen : public BaseConfirmScreen {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ShelfSelectionScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ShelfSelectionScreen>();
   // Confirm button k appears (k + 1) times this after Set, with its effect.
   static constexpr float confirmAppearStep = 0.3f;
   static constexpr float confirmAppearTime = 0.4f;

@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Vector.h"
 #include "widgets/Shelf.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -17,7 +18,8 @@ class BaseShelf;
 
 class ShelfSnap : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ShelfSnap";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ShelfSnap>();
   static constexpr float snapSpeed = 15.0f;
   enum class SnappingAxis { HORIZONTAL = 0, VERTICAL = 1 };
 

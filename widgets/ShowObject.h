@@ -10,12 +10,14 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Vector.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ShowObject : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ShowObject";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ShowObject>();
   static constexpr float easeInTime = 0.25f;
   static constexpr float popTime = 0.5f;
   static constexpr float popStrength = 1.2f;

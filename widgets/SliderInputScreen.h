@@ -17,12 +17,14 @@
 #include "shell/pages/BaseConfirmScreen.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "shell/utility/Delegate.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class SliderInputScreen : public BaseConfirmScreen {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.SliderInputScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::SliderInputScreen>();
   static constexpr float widgetAppearTime = 0.25f;
   using ValueAction = Delegate<float>;
 

@@ -28,6 +28,7 @@
 #include "shell/widget_bases/BaseInterface.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "widgets/CharacterHandler.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Render {
 class Texture;
@@ -37,7 +38,8 @@ namespace TambleEngine::GraphicalInterface {
 
 class TextBubbleInterface : public BaseInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.TextBubbleInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::TextBubbleInterface>();
   // Seconds a letter of DisplayDialog's texts.
   static constexpr float letterTime = 0.03f;
   // Seconds after a text starts before a tap may move on (DisplayDialog's texts).

@@ -9,12 +9,14 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/Label.h"
 #include "shell/widget_bases/InteractableInterface.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class TimerInterface : public InteractableInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.TimerInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::TimerInterface>();
   static constexpr double refreshSeconds = 30.0;
 
   using TimeSpan = std::chrono::duration<double>;

@@ -12,12 +12,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/widget_bases/BaseInterface.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class TooltipInterface : public BaseInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.TooltipInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::TooltipInterface>();
   // The enter effect's seconds, and the description's seconds per letter.
   static constexpr float fadeTime = 0.2f;
   static constexpr float letterTime = 0.03f;

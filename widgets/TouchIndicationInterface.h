@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Vector.h"
 #include "shell/widget_bases/BaseInterface.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::UI {
 class Animator;
@@ -27,7 +28,8 @@ namespace TambleEngine::GraphicalInterface {
 
 class TouchIndicationInterface : public BaseInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.TouchIndicationInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::TouchIndicationInterface>();
   // Seconds of every move.
   static constexpr float standardLerpTime = 0.45f;
   // Seconds the drag demonstration rests at either end.

@@ -19,6 +19,7 @@
 #include "shell/scenes/ScenePersistentObject.h"
 #include "shell/utility/Utility.h"
 #include "widgets/TextBubbleInterface.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -31,7 +32,8 @@ class TouchIndicationInterface;
 
 class UIHelper : public ScenePersistentObject {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.UIHelper";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::UIHelper>();
   static constexpr const char* shortName = "UIHelper";
 
   // Layers below the helper's sort order.

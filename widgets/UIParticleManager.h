@@ -22,12 +22,14 @@
 #include "platform/ui/UIParticleSystem.h"
 #include "platform/ui/Vector.h"
 #include "shell/scenes/ScenePersistentObject.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class UIParticleManager : public ScenePersistentObject {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.UIParticleManager";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::UIParticleManager>();
   static constexpr const char* shortName = "UIParticleManager";
 
   enum class Effect { Test = 0, ClickEffect01 = 1, ClickEffect02 = 2, CelebrationEffect01 = 3 };

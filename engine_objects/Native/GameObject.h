@@ -23,6 +23,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/Vector.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Engine {
 class Component;
@@ -58,7 +59,8 @@ public:
   using DataType::GameObject::AddForce;
   using DataType::GameObject::SetVelocity;
 
-  static constexpr const char* className = "TambleEngine.DataType.Native.GameObject";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::DataType::Native::GameObject>();
   // The name of a particle effect's own object.
   static constexpr const char* particleSystemName = "Particle System";
   static constexpr std::size_t colliderClientCount = 10;

@@ -14,6 +14,7 @@
 #include "engine_objects/Native/OutlineLayerData.h"
 #include "engine_objects/Native/Utility/ComponentKind.h"
 #include "platform/physics/Vec2.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Engine {
 class SceneObject;
@@ -36,7 +37,8 @@ public:
   using SceneObject = Platform::Engine::SceneObject;
   using Point = Platform::Physics::Vec2;
 
-  static constexpr const char* className = "TambleEngine.DataType.Native.Geometry";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::DataType::Native::Geometry>();
 
   // The radius is a double: measured from the float centre in double, as
   // Contains measures, so that the points a circle is made from lie in it.

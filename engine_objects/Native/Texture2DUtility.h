@@ -13,6 +13,7 @@
 
 #include "engine_objects/Native/Texture2D.h"
 #include "platform/render/Vector.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Render {
 class RenderTexture;
@@ -23,7 +24,8 @@ namespace TambleEngine::DataType::Native {
 class Texture2D::Utility {
 public:
   using TexturePtr = std::shared_ptr<EngineTexture>;
-  static constexpr const char* kClassName = "TambleEngine.DataType.Native.Texture2D.Utility";
+  static constexpr const char* kClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::DataType::Native::Texture2D::Utility>();
   static constexpr const char* kGetPixelShader = "TambleEngine/Edit/GetPixel";
   // Longest album or file name a picture is saved under.
   static constexpr std::size_t kMaxSavedNameLength = 100;

@@ -17,6 +17,7 @@
 #include "engine_objects/Vector2.h"
 #include "engine_objects/Vector3.h"
 #include "level/Systems/SuperSystem.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Play::Systems {
 
@@ -25,7 +26,8 @@ public:
   // A playing effect: its object (owned here while it plays) and its id.
   using ActiveParticleSystem = std::pair<std::unique_ptr<DataType::GameObject>, std::uint32_t>;
 
-  static constexpr const char* className = "TambleEngine.Play.Systems.EffectSystem";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::Play::Systems::EffectSystem>();
 
   using SuperSystem::SuperSystem;
   ~EffectSystem() override;

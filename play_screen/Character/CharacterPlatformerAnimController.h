@@ -13,6 +13,7 @@
 #include "platform/engine/Vec.h"
 #include "platform/ui/AnimatorController.h"
 #include "simulation/Control/CharacterControllers.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Engine {
 class Transform;
@@ -27,7 +28,8 @@ class UIAnimator;
 
 class CharacterPlatformerAnimController final : public Play::Control::ICharacterAnimController {
 public:
-  static constexpr const char* fullClassName = "TambleEngine.GraphicalInterface.CharacterPlatformerAnimController";
+  static constexpr const char* fullClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::CharacterPlatformerAnimController>();
 
   static constexpr std::string_view IDLEKEY = "Idle";
   static constexpr std::string_view WALKKEY = "Walk";

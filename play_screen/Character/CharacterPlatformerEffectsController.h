@@ -12,6 +12,7 @@
 
 #include "platform/engine/Object.h"
 #include "simulation/Control/CharacterControllers.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -19,7 +20,8 @@ class CharacterParticleSystem;
 
 class CharacterPlatformerEffectsController final : public Play::Control::ICharacterEffectsController {
 public:
-  static constexpr const char* fullClassName = "TambleEngine.GraphicalInterface.CharacterPlatformerEffectsController";
+  static constexpr const char* fullClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::CharacterPlatformerEffectsController>();
 
   using SystemHandle = Platform::Engine::Handle<CharacterParticleSystem>;
   using Systems = std::vector<SystemHandle>;

@@ -13,6 +13,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Vec.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 class UIAnimator;
@@ -22,7 +23,8 @@ namespace TambleEngine::GraphicalInterface::OfficialLevels {
 
 class AnimationSequence : public Platform::Engine::Component {
 public:
-  static constexpr const char* fullClassName = "TambleEngine.GraphicalInterface.OfficialLevels.AnimationSequence";
+  static constexpr const char* fullClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::OfficialLevels::AnimationSequence>();
   static constexpr std::string_view stopGraphicsState = "StopGraphics";
   static constexpr std::string_view startState = "Start";
   static constexpr std::string_view middleState = "Middle";

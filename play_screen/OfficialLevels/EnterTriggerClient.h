@@ -9,12 +9,14 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "play_screen/OfficialLevels/TriggerClient.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface::OfficialLevels {
 
 class EnterTriggerClient final : public Platform::Engine::Component {
 public:
-  static constexpr const char* fullClassName = "TambleEngine.GraphicalInterface.OfficialLevels.EnterTriggerClient";
+  static constexpr const char* fullClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::OfficialLevels::EnterTriggerClient>();
 
   float exitResetTriggerSize = 1.5f;
 

@@ -15,12 +15,14 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/SpeechBubble.h"
 #include "play_screen/OfficialLevels/TriggerClient.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface::OfficialLevels {
 
 class SpeechBubbleClient final : public Platform::Engine::Component {
 public:
-  static constexpr const char* fullClassName = "TambleEngine.GraphicalInterface.OfficialLevels.SpeechBubbleClient";
+  static constexpr const char* fullClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::OfficialLevels::SpeechBubbleClient>();
 
   struct Line {
     std::string text;

@@ -10,12 +10,14 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Vec.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface::OfficialLevels {
 
 class TransformSequence final : public Platform::Engine::Component {
 public:
-  static constexpr const char* fullClassName = "TambleEngine.GraphicalInterface.OfficialLevels.TransformSequence";
+  static constexpr const char* fullClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::OfficialLevels::TransformSequence>();
 
   struct Sequence {
     Platform::Engine::Vec3 position{};

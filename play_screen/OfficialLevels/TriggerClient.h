@@ -12,6 +12,7 @@
 #include "platform/physics/ContactListener.h"
 #include "shell/utility/Delegate.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Engine {
 class Transform;
@@ -25,7 +26,8 @@ namespace TambleEngine::GraphicalInterface::OfficialLevels {
 class TriggerClient final : public Platform::Engine::Component, private Platform::Physics::ContactListener {
 public:
   static constexpr const char* className = "TriggerClient";
-  static constexpr const char* fullClassName = "TambleEngine.GraphicalInterface.OfficialLevels.TriggerClient";
+  static constexpr const char* fullClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::OfficialLevels::TriggerClient>();
   // Seconds between two looks of the distance watch.
   static constexpr double distanceWatchInterval = 0.1;
 

@@ -25,6 +25,7 @@
 #include "platform/ui/RaycastResult.h"
 #include "platform/ui/Vector.h"
 #include "shell/input/UIEventListener.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::UI {
 class Canvas;
@@ -36,7 +37,8 @@ namespace TambleEngine::GraphicalInterface {
 
 class CanvasEventCaller : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.CanvasEventCaller";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::CanvasEventCaller>();
   static constexpr const char* shortClassName = "CanvasEventCaller";
   // A gap between two passes longer than this drops the later one while
   // safe click is on.

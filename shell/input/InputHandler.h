@@ -21,6 +21,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Vector.h"
 #include "shell/input/InputAction.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Render {
 class Camera;
@@ -30,7 +31,8 @@ namespace TambleEngine::GraphicalInterface {
 
 class InputHandler final : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.InputHandler";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::InputHandler>();
   static constexpr const char* objectName = "InputHandler";
   // The finger id of the touch made up from the mouse.
   static constexpr int desktopDefaultFingerID = -1;

@@ -23,6 +23,7 @@
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/Vector.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -57,7 +58,8 @@ class UIEventListener : public Platform::Engine::Component,
                         public IOnHover,
                         public IOnNotHover {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.UIEventListener";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::UIEventListener>();
   // The finger id that means no finger.
   static constexpr int noFinger = INT_MIN;
 

@@ -16,6 +16,7 @@
 #include "shell/utility/Delegate.h"
 #include "shell/loading/LoadingScreenManager.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::UI {
 class Animator;
@@ -28,7 +29,8 @@ namespace TambleEngine::GraphicalInterface {
 
 class LoadingScreenBase : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.LoadingScreenBase";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::LoadingScreenBase>();
   static constexpr const char* loadAnimState = "Load";
   static constexpr const char* stopAnimState = "Stop";
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Object.h"
 #include "shell/utility/Delegate.h"
 #include "shell/loading/LoadingScreenManager.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -19,7 +20,8 @@ class LoadingScreenBase;
 
 class LoadingScreenManagerBehaviour final : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.LoadingScreenManager";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::LoadingScreenManager>();
   static constexpr const char* templatePath = "LoadingScreenManager";
   using LoadingType = LoadingScreenManager::LoadingType;
   using EndLoadingType = LoadingScreenManager::EndLoadingType;

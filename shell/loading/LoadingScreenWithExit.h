@@ -6,12 +6,14 @@
 
 #include "platform/engine/Routine.h"
 #include "shell/loading/LoadingScreenBase.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class LoadingScreenWithExit : public LoadingScreenBase {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.LoadingScreenWithExit";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::LoadingScreenWithExit>();
   static constexpr double animationTimeout = 5.0;
 
   void Init() override;

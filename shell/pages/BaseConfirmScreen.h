@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "shell/widget_bases/BaseInterface.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -25,7 +26,8 @@ class ButtonInterface;
 
 class BaseConfirmScreen : public BaseInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.BaseConfirmScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::BaseConfirmScreen>();
   static constexpr float destroyTransitionTime = 0.25f;
 
   std::string ClassName() const override { return className; }

@@ -16,6 +16,7 @@
 #include "foundation/ErrorDialog.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::UI {
 class Button;
@@ -27,7 +28,8 @@ namespace TambleEngine::GraphicalInterface::ErrorHandler {
 
 class ErrorExceptionScreen final : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ErrorHandler.ErrorExceptionScreen";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ErrorHandler::ErrorExceptionScreen>();
   static constexpr const char* templatePath = "ErrorExceptionScreen";
   // Degrees per second; negative turns clockwise.
   static constexpr float spinnerSpeed = -250.0f;

@@ -8,12 +8,14 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/utility/Delegate.h"
 #include "shell/pages/UIElement.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class SafeAreaInterface final : public UIElement {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.SafeAreaInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::SafeAreaInterface>();
 
   // The rectangle fitted to the safe area; set in the template.
   Platform::Engine::Handle<Platform::UI::RectTransform> myRectTransform;

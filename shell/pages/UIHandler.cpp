@@ -27,7 +27,7 @@ namespace {
 
 using namespace Platform::Engine;
 
-constexpr const char* className = "TambleEngine.GraphicalInterface.UIHandler";
+constexpr const char* className = ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::UIHandler>();
 
 struct HandlerState {
   std::unique_ptr<UIHandler> instance;

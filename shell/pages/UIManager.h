@@ -18,6 +18,7 @@
 #include "platform/render/Texture2D.h"
 #include "shell/scenes/ScenePersistentObject.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -90,7 +91,8 @@ public:
   };
   using ActionType = UIObjectAction::ActionType;
 
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.UIManager";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::UIManager>();
 
   // The manager under the persistent host; logs an error and gives null when there is none.
   static UIManager* Instance();

@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -20,7 +21,8 @@ class UIElement;
 
 class GraphicalInterfaceManager final : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.GraphicalInterfaceManager";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::GraphicalInterfaceManager>();
   static constexpr const char* shortName = "GraphicalInterfaceManager";
 
   enum class SectionType { ENTRY = 0, MAINMENU = 1, PLAY = 2, EDITOR = 3, ONBOARDING = 4 };

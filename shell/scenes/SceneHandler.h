@@ -17,12 +17,14 @@
 #include "platform/engine/SceneManager.h"
 #include "shell/loading/LoadingScreenManager.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class SceneHandler final : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.SceneHandler";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::SceneHandler>();
   static constexpr const char* shortName = "SceneHandler";
 
   // Equal to the scenes' build indices.

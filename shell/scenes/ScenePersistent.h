@@ -14,12 +14,14 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "shell/scenes/ScenePersistentObject.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class ScenePersistent final : public Platform::Engine::Component {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ScenePersistent";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ScenePersistent>();
 
   std::string infoTextInspector =
       "An object which we should have one of in every scene, this moves between the scenes. Holds all neccesary stuff "

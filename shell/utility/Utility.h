@@ -22,6 +22,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Vector.h"
 #include "shell/utility/Delegate.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::UI {
 class Canvas;
@@ -47,7 +48,8 @@ struct TextFields {
 
 class Utility {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.Utility";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Utility>();
   static constexpr const char* utilityObjectName = "Utility:DummyGameObject";
   static constexpr const char* scenePersistentObjectName = "Utility:ScenePersistentDummyObject";
 

@@ -39,6 +39,7 @@
 #include "shell/utility/Delegate.h"
 #include "shell/pages/UIElement.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::UI {
 class Animator;
@@ -50,7 +51,8 @@ class UIAnimator;
 
 class BaseInterface : public UIElement {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.BaseInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::BaseInterface>();
   // What OnEnterPage and OnLeavePage ask of the transition.
   static constexpr float pageTransitionTime = 0.4f;
 

@@ -31,6 +31,7 @@
 #include "shell/widget_bases/NonDrawingGraphic.h"
 #include "shell/widget_bases/PageItemInterface.h"
 #include "shell/utility/Utility.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Render {
 class Texture;
@@ -40,7 +41,8 @@ namespace TambleEngine::GraphicalInterface {
 
 class ButtonInterface : public PageItemInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.ButtonInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ButtonInterface>();
   // Pointer events are ignored this many frames after a change of active
   // or interactable state, so the press that caused it cannot act.
   static constexpr int idleFramesAfterChange = 2;

@@ -20,12 +20,14 @@
 #include "platform/ui/Vector.h"
 #include "shell/widget_bases/BaseInterface.h"
 #include "shell/input/UIEventListener.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class InteractableInterface : public BaseInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.InteractableInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::InteractableInterface>();
   // Seconds of the attention and locked pop, and of a custom group's pop.
   static constexpr float highlightPopTime = 0.3f;
   static constexpr float customHighlightPopTime = 0.2f;

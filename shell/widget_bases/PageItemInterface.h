@@ -8,12 +8,14 @@
 
 #include "platform/engine/Object.h"
 #include "shell/widget_bases/InteractableInterface.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
 
 class PageItemInterface : public InteractableInterface {
 public:
-  static constexpr const char* className = "TambleEngine.GraphicalInterface.PageItemInterface";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::PageItemInterface>();
 
   std::string ClassName() const override { return className; }
 

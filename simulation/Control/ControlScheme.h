@@ -29,6 +29,7 @@
 #include "level/TagItem.h"
 #include "simulation/Control/CharacterControllers.h"
 #include "simulation/Scripting/Lua/Api/PlayerServices.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Play {
 class Controller;
@@ -59,7 +60,7 @@ public:
 
   class GraphicsObject;
 
-  static constexpr const char* className = "TambleEngine.DataType.ControlScheme";
+  static constexpr const char* className = ::TambleEngine::Utility::TypeName<::TambleEngine::DataType::ControlScheme>();
 
   // The effective values of the movement constants at the speed increase
   // of 0.3 every scheme runs with.

@@ -23,6 +23,7 @@
 #include "level/Behavior.h"
 #include "level/Tamble.h"
 #include "platform/render/Vector.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Render {
 class Material;
@@ -40,7 +41,8 @@ namespace TambleEngine::Edit::Modules::PhotoGeo {
 
 class Interface {
 public:
-  static constexpr const char* kClassName = "TambleEngine.Edit.Modules.PhotoGeo.Interface";
+  static constexpr const char* kClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::Edit::Modules::PhotoGeo::Interface>();
   // Texels of the label target: the most labels one colour pass takes.
   static constexpr int labelCountMax = 128;
   // Classification runs with the photo's longer side at most this long.

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <vector>
+#include "foundation/TypeName.h"
 
 namespace Platform::Render {
 class RenderTexture;
@@ -13,7 +14,8 @@ namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
 
 class PostprocessingGPU {
 public:
-  static constexpr const char* kClassName = "TambleEngine.Edit.Modules.PhotoGeo.Core.PostprocessingGPU";
+  static constexpr const char* kClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::Edit::Modules::PhotoGeo::Core::PostprocessingGPU>();
   static constexpr const char* kMorphShader = "TambleEngine/Edit/Morph";
   static constexpr int layerCountMax = 64;
   static constexpr int kernelSizeMax = 19;

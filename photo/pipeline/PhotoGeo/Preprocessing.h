@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "platform/render/Vector.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
 
 class Preprocessing {
 public:
-  static constexpr const char* kClassName = "TambleEngine.Edit.Modules.PhotoGeo.Core.Preprocessing";
+  static constexpr const char* kClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::Edit::Modules::PhotoGeo::Core::Preprocessing>();
 
   // Kuwahara filter over pixels (width x height, rows from the bottom; alpha
   // kept). kernelSize must be odd and greater than 2, else the error

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/render/Vector.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
 
 class Quantization {
 public:
-  static constexpr const char* kClassName = "TambleEngine.Edit.Modules.PhotoGeo.Core.Quantization";
+  static constexpr const char* kClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::Edit::Modules::PhotoGeo::Core::Quantization>();
 
   // pixels: width x height, rows from the bottom; labels: the label colours
   // of each layer, by layer value. layerMap gets width x height values, row 0

@@ -9,6 +9,7 @@
 
 #include "platform/render/Texture2D.h"
 #include "platform/render/Vector.h"
+#include "foundation/TypeName.h"
 
 namespace Platform::Render {
 class Material;
@@ -30,7 +31,8 @@ namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
 
 class QuantizationGPU {
 public:
-  static constexpr const char* kClassName = "TambleEngine.Edit.Modules.PhotoGeo.Core.QuantizationGPU";
+  static constexpr const char* kClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::Edit::Modules::PhotoGeo::Core::QuantizationGPU>();
 
   // Classification, the in-place passes and the exchange buffer.
   //

@@ -6,12 +6,14 @@
 #include <span>
 
 #include "engine_objects/Native/OutlineLayerData.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
 
 class Tracing {
 public:
-  static constexpr const char* kClassName = "TambleEngine.Edit.Modules.PhotoGeo.Core.Tracing";
+  static constexpr const char* kClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::Edit::Modules::PhotoGeo::Core::Tracing>();
   using Outlines = DataType::Native::OutlineLayerData::Outlines;
 
   // A corner of the grid or a step, in doubled pixel units for edge points.

@@ -11,12 +11,14 @@
 #include "platform/render/Texture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/Vector.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Edit::Modules::PhotoGeo::Core {
 
 class Utl {
 public:
-  static constexpr const char* kClassName = "TambleEngine.Edit.Modules.PhotoGeo.Core.Utl";
+  static constexpr const char* kClassName =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::Edit::Modules::PhotoGeo::Core::Utl>();
 
   // Colour conversions and texture passes.
   //

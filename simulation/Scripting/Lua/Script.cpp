@@ -13,6 +13,7 @@
 #include "platform/lua/StateCapture.h"
 #include "simulation/Scripting/Lua/HostTypes.h"
 #include "simulation/Scripting/Lua/PrintableName.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::DataType::Scripting::Lua {
 namespace {
@@ -21,7 +22,8 @@ using Platform::Lua::Result;
 using Platform::Lua::Status;
 using LuaValue = Platform::Lua::Value;
 
-constexpr std::string_view kClassName = "TambleEngine.DataType.Scripting.Lua.Script";
+constexpr std::string_view kClassName =
+    ::TambleEngine::Utility::TypeName<::TambleEngine::DataType::Scripting::Lua::Script>();
 
 std::string Where(std::string_view operation) { return std::string(kClassName) + "." + std::string(operation) + ": "; }
 

@@ -46,6 +46,7 @@
 #include "level/Systems/PlaySystems.h"
 #include "platform/lua/Value.h"
 #include "simulation/Scripting/ScriptApi.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Play::Systems::Api {
 class LuaScriptApi;
@@ -91,7 +92,8 @@ public:
   static constexpr float stepTime = 0.04f;
   static constexpr int argumentSlots = 4;
   static constexpr int initialCapacity = 100;
-  static constexpr std::string_view className = "TambleEngine.Play.Systems.Lua.ScriptSystem";
+  static constexpr std::string_view className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::Play::Systems::Lua::ScriptSystem>();
 
   explicit ScriptSystem(Project& project);
   ScriptSystem(Project& project, Options options);

@@ -11,12 +11,14 @@
 
 #include "level/Systems/EffectSystem.h"
 #include "platform/engine/Routine.h"
+#include "foundation/TypeName.h"
 
 namespace TambleEngine::Play::Systems::Native {
 
 class EffectSystem : public Systems::EffectSystem {
 public:
-  static constexpr const char* className = "TambleEngine.Play.Systems.Native.EffectSystem";
+  static constexpr const char* className =
+      ::TambleEngine::Utility::TypeName<::TambleEngine::Play::Systems::Native::EffectSystem>();
   // Effects playing at once in one level; a script cannot grow the scene
   // without bound by starting effects.
   static constexpr std::size_t maxActiveParticleSystems = 128;
