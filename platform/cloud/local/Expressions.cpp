@@ -313,9 +313,15 @@ std::optional<Value> Resolve(const Operand& operand, const Item& item) {
   return std::nullopt;
 }
 
+// Numbers are equal by value ("12.5" = "12.50"); everything else by its stored form.
+bool Equal(const Value& a, const Value& b) {
+  if (a.contains("N") && b.contains("N")) return Compare(a, b) == 0;
+  return a == b;
+}
+
 bool CompareWith(const std::string& op, const Value& a, const Value& b) {
-  if (op == "=") return a == b;
-  if (op == "<>") return a != b;
+  if (op == "=") return Equal(a, b);
+  if (op == "<>") return !Equal(a, b);
   const auto order = Compare(a, b);
   if (!order) return false;
   if (op == "<") return *order < 0;
@@ -441,7 +447,7 @@ bool Evaluate(const Condition& condition, const Item& item) {
       if (!a) return false;
       for (std::size_t i = 1; i < condition.operands.size(); ++i) {
         const auto candidate = Resolve(condition.operands[i], item);
-        if (candidate && *candidate == *a) return true;
+        if (candidate && Equal(*candidate, *a)) return true;
       }
       return false;
     }

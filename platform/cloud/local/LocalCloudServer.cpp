@@ -5,14 +5,12 @@
 #include "platform/cloud/Uuid.h"
 #include "platform/cloud/local/AccessRules.h"
 #include "platform/cloud/local/CloudErrors.h"
-#include "platform/cloud/local/Digests.h"
 #include "platform/cloud/local/PrivilegedServices.h"
 #include "platform/engine/Log.h"
 
 namespace Platform::Cloud::Local {
 namespace {
 
-constexpr std::size_t tokenBytes = 32;  // 256 bits
 constexpr const char* functionQualifier = "PROD";
 
 std::int64_t Milliseconds(std::chrono::system_clock::time_point time) {
@@ -24,9 +22,7 @@ std::int64_t Milliseconds(std::chrono::system_clock::time_point time) {
 LocalCloudServer::LocalCloudServer(Options options) : options_(std::move(options)) {
   std::filesystem::create_directories(options_.folder);
   database_ = std::make_unique<SqliteDatabase>(options_.folder / databaseFile);
-  database_->Execute(
-      "CREATE TABLE IF NOT EXISTS identities(id TEXT PRIMARY KEY, token_sha256 TEXT NOT NULL UNIQUE, "
-      "created_ms INTEGER NOT NULL)");
+  identities_ = std::make_unique<IdentityStore>(*database_, options_.region, options_.clock);
   database_->Execute(
       "CREATE TABLE IF NOT EXISTS messages(id TEXT PRIMARY KEY, queue TEXT NOT NULL, body TEXT NOT NULL, "
       "attributes TEXT NOT NULL, sender TEXT NOT NULL, sent_ms INTEGER NOT NULL)");
@@ -120,22 +116,6 @@ void LocalCloudServer::DeclareTable(TableSchema schema) {
 
 std::chrono::system_clock::time_point LocalCloudServer::Now() const {
   return options_.clock ? options_.clock() : std::chrono::system_clock::now();
-}
-
-std::optional<std::string> LocalCloudServer::Authenticate(const std::string& token) {
-  if (token.size() != tokenBytes * 2) return std::nullopt;
-  SqliteStatement select(*database_, "SELECT id FROM identities WHERE token_sha256 = ?1");
-  select.Bind(1, Sha256Hex(token));
-  if (!select.Step()) return std::nullopt;
-  return select.Text(0);
-}
-
-Credentials LocalCloudServer::CreateIdentity() {
-  Credentials credentials{options_.region + ":" + NewUuid(), RandomHex(tokenBytes)};
-  SqliteStatement insert(*database_, "INSERT INTO identities(id, token_sha256, created_ms) VALUES(?1, ?2, ?3)");
-  insert.Bind(1, credentials.identityId).Bind(2, Sha256Hex(credentials.token)).Bind(3, Milliseconds(Now()));
-  insert.Run();
-  return credentials;
 }
 
 CloudResult<FunctionService::Response> LocalCloudServer::Invoke(const Caller& caller,

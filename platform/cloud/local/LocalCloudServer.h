@@ -18,6 +18,7 @@
 #include "platform/cloud/Credentials.h"
 #include "platform/cloud/FunctionHost.h"
 #include "platform/cloud/local/Caller.h"
+#include "platform/cloud/local/IdentityStore.h"
 #include "platform/cloud/local/ObjectStore.h"
 #include "platform/cloud/local/SqliteDatabase.h"
 #include "platform/cloud/local/SyncStore.h"
@@ -55,10 +56,10 @@ public:
 
   // The rest runs on the cloud thread only.
   // The identity a token belongs to; none for an unknown token.
-  std::optional<std::string> Authenticate(const std::string& token);
+  std::optional<std::string> Authenticate(const std::string& token) { return identities_->Authenticate(token); }
   // A new identity ("<region>:" + UUID) with a fresh 256-bit token, of which
   // only the SHA-256 is stored.
-  Credentials CreateIdentity();
+  Credentials CreateIdentity() { return identities_->Create(); }
 
   TableStore& Tables() { return *tables_; }
   SyncStore& Datasets() { return *sync_; }
@@ -87,6 +88,7 @@ private:
 
   Options options_;
   std::unique_ptr<SqliteDatabase> database_;
+  std::unique_ptr<IdentityStore> identities_;
   std::unique_ptr<TableStore> tables_;
   std::unique_ptr<SyncStore> sync_;
   std::unique_ptr<ObjectStore> objects_;

@@ -18,8 +18,8 @@ namespace Errors = Platform::Cloud::Local::Errors;
 using Value = TableService::AttributeValue;
 using Item = TableService::Item;
 
-Value N(long long n) { return Value{{"N", std::to_string(n)}}; }
-Value S(const std::string& s) { return Value{{"S", s}}; }
+using TestSupport::N;
+using TestSupport::S;
 
 class HostileClient : public TestSupport::LocalCloudFixture {
 protected:

@@ -13,8 +13,8 @@ namespace Errors = Platform::Cloud::Local::Errors;
 using Value = TableService::AttributeValue;
 using Item = TableService::Item;
 
-Value N(long long n) { return Value{{"N", std::to_string(n)}}; }
-Value S(const std::string& s) { return Value{{"S", s}}; }
+using TestSupport::N;
+using TestSupport::S;
 
 class LocalTable : public TestSupport::LocalCloudFixture {
 protected:
@@ -237,6 +237,34 @@ TEST_F(LocalTable, MalformedRequestsAreValidationErrorsThatChangeNothing) {
     EXPECT_EQ(Update(request).error.code, Errors::validation) << c.expression << " / " << c.condition;
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LocalTable, GetsProjectAndDeletesFollowTheirCondition) {
+  SeedItem("KQ_Users", {{"userID", S(aliceId)},
+                        {"username", S("Al")},
+                        {"inventory", Value{{"M", {{"Coins", N(5)}, {"Hat", N(1)}}}}},
+                        {"flags", Value{{"L", {Value{{"BOOL", true}}, Value{{"NULL", true}}}}}}});
+  TableService::GetItem get{"KQ_Users", UserKey(aliceId), "#u, inventory.Hat, flags[0]", {{"#u", "username"}}};
+  const auto projected = Await<Item>([&](auto reply) { alice->Table().Get(get, reply); });
+  ASSERT_TRUE(projected.Ok()) << projected.error.message;
+  const Item expected = {{"username", S("Al")},
+                         {"inventory", Value{{"M", {{"Hat", N(1)}}}}},
+                         {"flags", Value{{"L", {Value{{"BOOL", true}}, Value{{"NULL", true}}}}}}};
+  EXPECT_EQ(*projected.value, expected);
+
+  TableService::DeleteItem remove{"KQ_Users", UserKey(aliceId), {"", "inventory.Coins > :n", {}, {{":n", N(5)}}}};
+  CloudResult<Nothing> result;
+  server->RunOnCloudThread([&] { result = server->Tables().Delete(Caller::Cloud(), remove); });
+  EXPECT_EQ(result.error.code, Errors::conditionFailed);
+  EXPECT_TRUE(StoredItem("KQ_Users", UserKey(aliceId)));
+  remove.expressions.conditionExpression = "NOT (inventory.Coins > :n) AND (username = :n OR attribute_exists(flags))";
+  server->RunOnCloudThread([&] { result = server->Tables().Delete(Caller::Cloud(), remove); });
+  EXPECT_TRUE(result.Ok()) << result.error.message;
+  EXPECT_FALSE(StoredItem("KQ_Users", UserKey(aliceId)));
 }
 
 }  // namespace

@@ -20,12 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/cloud/local/AttributeValues.h"
 #include "platform/cloud/local/LocalCloudClient.h"
 #include "platform/cloud/local/LocalCloudServer.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/MainThreadDispatcher.h"
 
 namespace TestSupport {
+
+// Typed values, short for the tables of cases.
+inline Platform::Cloud::TableService::AttributeValue N(long long n) { return Platform::Cloud::Local::NumberValue(n); }
+inline Platform::Cloud::TableService::AttributeValue S(const std::string& s) {
+  return Platform::Cloud::Local::TextValue(s);
+}
 
 class LocalCloudFixture : public ::testing::Test {
 protected:
