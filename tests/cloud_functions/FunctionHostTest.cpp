@@ -59,14 +59,15 @@ protected:
       context.queue.Send(message, {});
       throw std::runtime_error("boom");
     });
-    registry->AddConsumer("KQ_LikeLevelQueue", [this](const std::string& messageId, const QueueService::Message& message,
-                                                      FunctionContext& context) {
+    registry->AddConsumer("KQ_LikeLevelQueue", [this](const std::string& messageId,
+                                                      const QueueService::Message& message, FunctionContext& context) {
       consumed.push_back(messageId);
       const Json body = Json::parse(message.body);
       TableService::UpdateItem like;
       like.tableName = "KQ_Levels";
       like.key = {{"levelID", S(body.at("uuid").get<std::string>())}};
-      like.expressions = {"ADD likes :one SET lastLikedBy = :who", "", {}, {{":one", N(1)}, {":who", S(context.callerId)}}};
+      like.expressions = {
+          "ADD likes :one SET lastLikedBy = :who", "", {}, {{":one", N(1)}, {":who", S(context.callerId)}}};
       context.table.Update(like, {});
     });
     server->SetFunctionHost(registry);
@@ -75,8 +76,9 @@ protected:
 
   Platform::Cloud::CloudResult<FunctionService::Response> Invoke(const std::string& name,
                                                                  const std::string& qualifier = "PROD") {
-    return Await<FunctionService::Response>(
-        [&](auto reply) { alice->Functions().Invoke({name, qualifier, "{\"a\":1}"}, reply); });
+    return Await<FunctionService::Response>([&](auto reply) {
+      alice->Functions().Invoke({name, qualifier, "{\"a\":1}"}, reply);
+    });
   }
 
   std::shared_ptr<FunctionRegistry> registry;

@@ -36,10 +36,15 @@ public:
   template <class Value>
   void Submit(std::function<CloudResult<Value>(const Caller&)> work, CloudReply<Value> reply) {
     server_->Post([self = shared_from_this(), work = std::move(work), reply = std::move(reply)] {
-      const auto caller = self->Authorised();
-      CloudResult<Value> result =
-          caller ? work(*caller)
-                 : CloudResult<Value>::Failure(Errors::notAuthorized, "the identity token is not valid");
+      CloudResult<Value> result;
+      try {
+        const auto caller = self->Authorised();
+        result = caller ? work(*caller)
+                        : CloudResult<Value>::Failure(Errors::notAuthorized, "the identity token is not valid");
+      } catch (const std::exception& fault) {
+        // The request is answered even when the cloud itself fails.
+        result = CloudResult<Value>::Failure(Errors::internal, fault.what());
+      }
       Platform::Engine::MainThreadDispatcher::Post([reply, result = std::move(result)] {
         if (reply) reply(result);
       });

@@ -7,6 +7,7 @@
 #include "platform/cloud/local/CloudErrors.h"
 #include "platform/cloud/local/Digests.h"
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/Log.h"
 
 namespace Platform::Cloud::Local {
 namespace {
@@ -82,7 +83,12 @@ CloudResult<Nothing> ObjectStore::Put(const Caller& caller, const StorageService
         .Bind(5, Json(request.metadata).dump())
         .Bind(6, std::int64_t{isPublic});
     upsert.Run();
-    database_.AfterCommit([path = PathOf(request.key), bytes = request.bytes] { AtomicFile::Write(path, bytes); });
+    database_.AfterCommit([path = PathOf(request.key), bytes = request.bytes] {
+      std::string error;
+      if (!AtomicFile::Write(path, bytes, &error))
+        Platform::Engine::Log::Write(Platform::Engine::Log::Type::Error,
+                                     "Local cloud: an object was not stored: " + error);
+    });
     transaction.Commit();
     return Nothing{};
   });

@@ -89,13 +89,11 @@ void SqliteDatabase::Begin() {
 }
 
 void SqliteDatabase::Commit() {
+  // A commit that fails leaves the level open, for the caller's guard to roll back.
+  Execute(depth_ > 1 ? "RELEASE nested" : "COMMIT");
   --depth_;
   afterCommitMarks_.pop_back();
-  if (depth_ > 0) {
-    Execute("RELEASE nested");
-    return;
-  }
-  Execute("COMMIT");
+  if (depth_ > 0) return;
   auto work = std::move(afterCommit_);
   afterCommit_.clear();
   for (auto& step : work) step();

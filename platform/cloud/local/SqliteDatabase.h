@@ -95,8 +95,8 @@ public:
   SqliteTransaction(const SqliteTransaction&) = delete;
   SqliteTransaction& operator=(const SqliteTransaction&) = delete;
   void Commit() {
-    done_ = true;
     database_.Commit();
+    done_ = true;
   }
 
 private:

@@ -15,8 +15,9 @@ TEST(Expressions, ConditionsCompareTypedValues) {
                      {"map", Value{{"M", {{"a b", N("3")}, {"list", Value{{"L", {TextValue("x")}}}}}}}},
                      {"off", Value{{"BOOL", false}}}};
   const Names names = {{"#ab", "a b"}, {"#n", "name"}};
-  const Values values = {{":ann", TextValue("Ann")}, {":an", TextValue("An")}, {":ten", N("10")},
-                         {":twelve", N("12.50")},    {":three", N("3")},     {":false", Value{{"BOOL", false}}},
+  const Values values = {{":ann", TextValue("Ann")}, {":an", TextValue("An")},
+                         {":ten", N("10")},          {":twelve", N("12.50")},
+                         {":three", N("3")},         {":false", Value{{"BOOL", false}}},
                          {":x", TextValue("x")},     {":huge", N("99999999999999900000")}};
   struct Case {
     const char* condition;

@@ -20,7 +20,8 @@ TEST_F(LocalStorage, ObjectsKeepTheirBytesMetadataAndEntityTag) {
   put.metadata = {{"levelname", "First"}, {"md5", "x"}};
   put.access = StorageService::Access::PublicRead;
   float progress = 0;
-  ASSERT_TRUE(Await<Nothing>([&](auto reply) { alice->Storage().Put(put, reply, [&](float p) { progress = p; }); }).Ok());
+  ASSERT_TRUE(
+      Await<Nothing>([&](auto reply) { alice->Storage().Put(put, reply, [&](float p) { progress = p; }); }).Ok());
   EXPECT_EQ(progress, 1.0f);
 
   const auto head = Await<StorageService::ObjectInfo>([&](auto reply) { alice->Storage().Head("b", put.key, reply); });
@@ -43,13 +44,15 @@ TEST_F(LocalStorage, ObjectsKeepTheirBytesMetadataAndEntityTag) {
   EXPECT_TRUE(Await<StorageService::ObjectInfo>([&](auto reply) { bob->Storage().Head("b", put.key, reply); }).Ok());
 
   ASSERT_TRUE(Await<Nothing>([&](auto reply) { alice->Storage().Delete("b", put.key, reply); }).Ok());
-  EXPECT_EQ(Await<StorageService::ObjectInfo>([&](auto reply) { alice->Storage().Head("b", put.key, reply); }).error.code,
-            Errors::noSuchKey);
+  EXPECT_EQ(
+      Await<StorageService::ObjectInfo>([&](auto reply) { alice->Storage().Head("b", put.key, reply); }).error.code,
+      Errors::noSuchKey);
   EXPECT_FALSE(std::filesystem::exists(CloudFolder() / put.key));
 }
 
 TEST_F(LocalStorage, PublicAddressesUseTheBaseAddressOrTheFile) {
-  EXPECT_EQ(alice->Storage().PublicAddress("b", "levels/x/L.lvl"), "file://" + (CloudFolder() / "levels/x/L.lvl").string());
+  EXPECT_EQ(alice->Storage().PublicAddress("b", "levels/x/L.lvl"),
+            "file://" + (CloudFolder() / "levels/x/L.lvl").string());
   Platform::Cloud::Local::LocalCloudServer::Options options;
   options.folder = CloudFolder();
   options.publicBaseUrl = "https://levels.example.test/";
@@ -60,7 +63,7 @@ TEST_F(LocalStorage, PublicAddressesUseTheBaseAddressOrTheFile) {
 
 TEST_F(LocalStorage, KeysNeverLeaveTheCloudFolderOrNameTheDatabase) {
   const std::vector<std::string> keys = {"levels/" + aliceId + "/../../cloud.sqlite", "cloud.sqlite",
-                                        "cloud.sqlite-wal", "/etc/passwd", "levels/" + aliceId + "/a\\b"};
+                                         "cloud.sqlite-wal", "/etc/passwd", "levels/" + aliceId + "/a\\b"};
   for (const std::string& key : keys) {
     StorageService::PutObject put;
     put.key = key;

@@ -42,7 +42,8 @@ pid_t Spawn() {
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   std::string filter = "--gtest_filter=TwoProcesses.DISABLED_Worker";
   std::string disabled = "--gtest_also_run_disabled_tests";
-  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+  std::string brief = "--gtest_brief=1";
+  char* argv[] = {self.data(), filter.data(), disabled.data(), brief.data(), nullptr};
   pid_t pid = 0;
   EXPECT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ), 0);
   return pid;
