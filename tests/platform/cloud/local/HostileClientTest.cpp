@@ -202,10 +202,8 @@ TEST_F(HostileClient, EveryForbiddenRequestIsRefusedAndChangesNothing) {
        },
        Errors::notAuthorized},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.request().code, c.code) << c.what;
-    EXPECT_EQ(Snapshot(), before) << c.what;
-  }
+  for (const Case& c : cases) ExpectRefused(c.what, c.request, c.code);
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(HostileClient, AllowedRequestsStillGoThrough) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -151,6 +152,14 @@ protected:
     }
     std::sort(files.begin(), files.end());
     return snapshot;
+  }
+
+  // A request that must be refused with `code` and leave every row and object as it was.
+  void ExpectRefused(const std::string& what, const std::function<Platform::Cloud::CloudError()>& request,
+                     const std::string& code) {
+    const auto before = Snapshot();
+    EXPECT_EQ(request().code, code) << what;
+    EXPECT_EQ(Snapshot(), before) << what;
   }
 
   std::chrono::system_clock::time_point now =
