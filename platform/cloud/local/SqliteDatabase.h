@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
@@ -103,5 +104,20 @@ private:
   SqliteDatabase& database_;
   bool done_ = false;
 };
+
+// Runs the work in a transaction that commits when it returns and rolls
+// back when it throws; gives what the work gives.
+template <class Work>
+auto InTransaction(SqliteDatabase& database, Work&& work) {
+  SqliteTransaction transaction(database);
+  if constexpr (std::is_void_v<decltype(work())>) {
+    work();
+    transaction.Commit();
+  } else {
+    auto result = work();
+    transaction.Commit();
+    return result;
+  }
+}
 
 }  // namespace Platform::Cloud::Local

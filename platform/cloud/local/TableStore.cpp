@@ -207,28 +207,19 @@ void TableStore::DeleteWithin(const Caller& caller, const TableService::DeleteIt
 }
 
 CloudResult<Item> TableStore::Update(const Caller& caller, const TableService::UpdateItem& request) {
-  return Serve<Item>([&] {
-    SqliteTransaction transaction(database_);
-    Item answer = UpdateWithin(caller, request);
-    transaction.Commit();
-    return answer;
-  });
+  return Serve<Item>([&] { return InTransaction(database_, [&] { return UpdateWithin(caller, request); }); });
 }
 
 CloudResult<Nothing> TableStore::Put(const Caller& caller, const TableService::PutItem& request) {
   return Serve<Nothing>([&] {
-    SqliteTransaction transaction(database_);
-    PutWithin(caller, request);
-    transaction.Commit();
+    InTransaction(database_, [&] { PutWithin(caller, request); });
     return Nothing{};
   });
 }
 
 CloudResult<Nothing> TableStore::Delete(const Caller& caller, const TableService::DeleteItem& request) {
   return Serve<Nothing>([&] {
-    SqliteTransaction transaction(database_);
-    DeleteWithin(caller, request);
-    transaction.Commit();
+    InTransaction(database_, [&] { DeleteWithin(caller, request); });
     return Nothing{};
   });
 }
