@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/Log.h"
 
 namespace Platform::Cloud::Local {
 
@@ -25,6 +26,13 @@ std::optional<Credentials> IdentityCache::Read() const {
 bool IdentityCache::Write(const Credentials& credentials) const {
   std::error_code ignored;
   std::filesystem::create_directories(path_.parent_path(), ignored);
+  // A cache that cannot be read is kept aside, not overwritten: its token may still be recovered by hand.
+  if (std::filesystem::exists(path_, ignored) && !Read()) {
+    const auto aside = AtomicFile::BackupName(path_, "damaged");
+    std::filesystem::rename(path_, aside, ignored);
+    Platform::Engine::Log::Write(Platform::Engine::Log::Type::Warning,
+                                 "Local cloud: the identity cache could not be read; kept as " + aside.string());
+  }
   const std::string text = nlohmann::json{{"identityId", credentials.identityId}, {"token", credentials.token}}.dump();
   // The token never sits in a file others can read, not even for a moment.
   const auto temp = path_.string() + ".tmp";

@@ -1,5 +1,6 @@
 // The player's identity id and token in "/id.cache" of the data folder:
-// owner-only (mode 0600) from the moment it is created, replaced whole.
+// owner-only (mode 0600) from the moment it is created, replaced whole; a
+// damaged one is kept aside rather than overwritten.
 #pragma once
 
 #include <filesystem>

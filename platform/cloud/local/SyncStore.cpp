@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t maxNameLength = 128;
 constexpr std::size_t maxPatches = 1024;
+// The service's own limits on a record.
+constexpr std::size_t maxKeyBytes = 1024;
+constexpr std::size_t maxValueBytes = 1 << 20;
 
 void CheckAccess(const Caller& caller, const std::string& identityId) {
   if (const auto refusal = AccessRules::Dataset(caller, identityId))
@@ -82,7 +85,9 @@ CloudResult<std::vector<SyncService::Record>> SyncStore::Update(const Caller& ca
     std::vector<SyncService::Record> updated;
     std::map<std::string, bool> seen;
     for (const auto& patch : patches) {
-      if (patch.key.empty()) throw ValidationError("a record key is empty");
+      if (patch.key.empty() || patch.key.size() > maxKeyBytes)
+        throw ValidationError("a record key has 1 to 1024 bytes");
+      if (patch.value && patch.value->size() > maxValueBytes) throw ValidationError("a record value is over 1 MiB");
       if (seen[patch.key]) throw ValidationError("a record is patched twice");
       seen[patch.key] = true;
       SqliteStatement select(database_,

@@ -70,6 +70,23 @@ TEST_F(LocalIdentity, AChangedTokenIsANewGuestNeverAnotherPlayer) {
   EXPECT_EQ(SignIn(*bob), bobId);
 }
 
+TEST_F(LocalIdentity, ADamagedCacheIsKeptAsideAndANewGuestSignsIn) {
+  const auto cache = DataFolder("alice") / "id.cache";
+  ASSERT_TRUE(AtomicFile::Write(cache, "{\"identityId\": 12"));
+  alice = std::make_unique<Client>(server, DataFolder("alice"));
+  EXPECT_FALSE(alice->Identity().CachedIdentityId());
+  const std::string fresh = SignIn(*alice);
+  EXPECT_NE(fresh, aliceId);
+  EXPECT_EQ(IdentityCache(DataFolder("alice")).Read()->identityId, fresh);
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(DataFolder("alice")))
+    if (entry.path().filename().string().starts_with("id.cache.damaged-")) {
+      ++kept;
+      EXPECT_EQ(AtomicFile::Read(entry.path()), "{\"identityId\": 12");
+    }
+  EXPECT_EQ(kept, 1);
+}
+
 TEST_F(LocalIdentity, NoAnswerRunsInsideTheRequestCall) {
   bool answered = false;
   alice->Identity().GetIdentityId([&](const auto&) { answered = true; });

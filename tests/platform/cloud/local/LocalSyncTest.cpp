@@ -86,4 +86,13 @@ TEST_F(LocalSync, DatasetsAreListedAndADeletedOneDoesNotExist) {
   EXPECT_TRUE(Replace("timesAt1", "timesAt1", "4", 0).Ok());
 }
 
+TEST_F(LocalSync, NamesAndSizesPastTheServiceLimitsAreRefused) {
+  const auto before = Snapshot();
+  EXPECT_EQ(Replace("bad name!", "k", "v", 0).error.code, Errors::validation);
+  EXPECT_EQ(Replace("", "k", "v", 0).error.code, Errors::validation);
+  EXPECT_EQ(Replace("beatlevels", std::string(1025, 'k'), "v", 0).error.code, Errors::validation);
+  EXPECT_EQ(Replace("beatlevels", "k", std::string((1 << 20) + 1, 'v'), 0).error.code, Errors::validation);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 }  // namespace
