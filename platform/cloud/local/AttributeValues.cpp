@@ -100,7 +100,10 @@ std::string TypeOf(const Value& value) {
   throw ValidationError("not a typed attribute value: " + value.dump());
 }
 
-void CheckValue(const Value& value) {
+namespace {
+
+void CheckValueAt(const Value& value, std::size_t depth) {
+  if (depth > maxDocumentDepth) throw ValidationError("a value nests deeper than 32 levels");
   const std::string type = TypeOf(value);
   const Value& inner = value.begin().value();
   if (type == "S") {
@@ -114,12 +117,16 @@ void CheckValue(const Value& value) {
     if (inner != true) throw ValidationError("a NULL value must be true");
   } else if (type == "M") {
     if (!inner.is_object()) throw ValidationError("an M value must be an object");
-    for (const auto& member : inner) CheckValue(member);
+    for (const auto& member : inner) CheckValueAt(member, depth + 1);
   } else {
     if (!inner.is_array()) throw ValidationError("an L value must be an array");
-    for (const auto& element : inner) CheckValue(element);
+    for (const auto& element : inner) CheckValueAt(element, depth + 1);
   }
 }
+
+}  // namespace
+
+void CheckValue(const Value& value) { CheckValueAt(value, 1); }
 
 void CheckItem(const Item& item) {
   for (const auto& [name, value] : item) {

@@ -22,6 +22,9 @@ public:
   using std::invalid_argument::invalid_argument;
 };
 
+// The service's limit on how deep documents and paths nest.
+inline constexpr std::size_t maxDocumentDepth = 32;
+
 // One step of a document path: a member name, or a list index when `name` is empty.
 struct PathStep {
   std::string name;

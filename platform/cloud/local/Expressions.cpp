@@ -68,10 +68,15 @@ std::vector<Token> Tokenize(const std::string& text) {
   return tokens;
 }
 
+// The service's limit on an expression's length, and a bound on nesting so
+// that no request can run the parser's recursion past the thread's stack.
+constexpr std::size_t maxExpressionBytes = 4096;
+constexpr int maxNesting = 64;
+
 class Parser {
 public:
   Parser(const std::string& text, const Names& names, const Values& values)
-      : tokens_(Tokenize(text)), names_(names), values_(values) {}
+      : tokens_(Tokenize(Checked(text))), names_(names), values_(values) {}
 
   bool AtEnd() const { return Peek().kind == Token::Kind::End; }
   const Token& Peek(std::size_t ahead = 0) const { return tokens_[std::min(at_ + ahead, tokens_.size() - 1)]; }
@@ -104,6 +109,7 @@ public:
       } else {
         return path;
       }
+      if (path.size() > maxDocumentDepth) throw ValidationError("a document path is deeper than 32 levels");
     }
   }
 
@@ -116,6 +122,7 @@ public:
   }
 
   Operand ParseOperand() {
+    const Nested nested(*this);
     Operand operand;
     if (Peek().kind == Token::Kind::Value) {
       operand.kind = Operand::Kind::Bound;
@@ -174,6 +181,25 @@ public:
   }
 
 private:
+  // Counts one level of nesting while it lives.
+  class Nested {
+  public:
+    explicit Nested(Parser& parser) : parser_(parser) {
+      if (++parser_.depth_ > maxNesting) throw ValidationError("the expression nests too deeply");
+    }
+    ~Nested() { --parser_.depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+  private:
+    Parser& parser_;
+  };
+
+  static const std::string& Checked(const std::string& text) {
+    if (text.size() > maxExpressionBytes) throw ValidationError("the expression is longer than 4 KB");
+    return text;
+  }
+
   Condition ParseAnd() {
     Condition left = ParseNot();
     while (IsKeyword("AND")) {
@@ -188,6 +214,7 @@ private:
   }
 
   Condition ParseNot() {
+    const Nested nested(*this);
     if (IsKeyword("NOT")) {
       Next();
       Condition negation;
@@ -271,6 +298,7 @@ private:
 
   std::vector<Token> tokens_;
   std::size_t at_ = 0;
+  int depth_ = 0;
   const Names& names_;
   const Values& values_;
 };

@@ -74,4 +74,27 @@ TEST(Expressions, ProjectionsNameTopLevelAndNestedPaths) {
   EXPECT_THROW(ParseProjection("#undefined", {}), ValidationError);
 }
 
+TEST(Expressions, HostileShapesAreRefusedNotRecursedInto) {
+  const Values values = {{":v", N("1")}};
+  std::string deepParentheses(100, '(');
+  deepParentheses += "a = :v" + std::string(100, ')');
+  std::string manyNots;
+  for (int i = 0; i < 100; ++i) manyNots += "NOT ";
+  manyNots += "a = :v";
+  std::string nestedDefaults = "SET a = ";
+  for (int i = 0; i < 100; ++i) nestedDefaults += "if_not_exists(a, ";
+  nestedDefaults += ":v" + std::string(100, ')');
+  std::string deepPath = "a";
+  for (int i = 0; i < 40; ++i) deepPath += ".b";
+  EXPECT_THROW(ParseCondition(deepParentheses, {}, values), ValidationError);
+  EXPECT_THROW(ParseCondition(manyNots, {}, values), ValidationError);
+  EXPECT_THROW(ParseUpdate(nestedDefaults, {}, values), ValidationError);
+  EXPECT_THROW(ParseProjection(deepPath, {}), ValidationError);
+  EXPECT_THROW(ParseCondition("a = :v" + std::string(5000, ' '), {}, values), ValidationError);
+
+  Value deep = N("1");
+  for (int i = 0; i < 40; ++i) deep = Value{{"L", {deep}}};
+  EXPECT_THROW(CheckValue(deep), ValidationError);
+}
+
 }  // namespace
