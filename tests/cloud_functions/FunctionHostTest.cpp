@@ -97,6 +97,10 @@ TEST_F(FunctionHost, InvokeUnderProdAnswersWithErrorLogAndPayload) {
   EXPECT_EQ(refused.value->functionError, "Not enough coins");
 
   EXPECT_EQ(Invoke("Nobody_JS").error.code, Errors::resourceNotFound);
+  const auto huge = Await<FunctionService::Response>([&](auto reply) {
+    alice->Functions().Invoke({"Whoami_JS", "PROD", std::string((6u << 20) + 1, ' ')}, reply);
+  });
+  EXPECT_EQ(huge.error.code, "RequestTooLargeException");
   EXPECT_EQ(Invoke("Whoami_JS", "DEV").error.code, Errors::resourceNotFound);
 }
 

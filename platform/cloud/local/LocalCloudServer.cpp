@@ -12,6 +12,7 @@ namespace Platform::Cloud::Local {
 namespace {
 
 constexpr const char* functionQualifier = "PROD";
+constexpr std::size_t maxPayloadBytes = 6u << 20;  // the service's limit on a request payload
 
 std::int64_t Milliseconds(std::chrono::system_clock::time_point time) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
@@ -114,6 +115,10 @@ void LocalCloudServer::DeclareTable(TableSchema schema) {
   RunOnCloudThread([&] { tables_->Declare(std::move(schema)); });
 }
 
+FunctionContext LocalCloudServer::ContextFor(const std::string& callerId) {
+  return {callerId, [this] { return Now(); }, privileged_->table, privileged_->storage, privileged_->queue, {}};
+}
+
 std::chrono::system_clock::time_point LocalCloudServer::Now() const {
   return options_.clock ? options_.clock() : std::chrono::system_clock::now();
 }
@@ -124,8 +129,9 @@ CloudResult<FunctionService::Response> LocalCloudServer::Invoke(const Caller& ca
   if (request.qualifier != functionQualifier || !host_)
     return Result::Failure(Errors::resourceNotFound,
                            "Function not found: " + request.functionName + ":" + request.qualifier);
-  FunctionContext context{caller.identityId,    [this] { return Now(); }, privileged_->table,
-                          privileged_->storage, privileged_->queue,       {}};
+  if (request.payload.size() > maxPayloadBytes)
+    return Result::Failure("RequestTooLargeException", "the request payload is larger than 6 MiB");
+  FunctionContext context = ContextFor(caller.identityId);
   FunctionService::Response response;
   try {
     SqliteTransaction transaction(*database_);
@@ -175,8 +181,7 @@ CloudResult<std::string> LocalCloudServer::Send(const Caller& caller, const Queu
 void LocalCloudServer::RunConsumer(const std::string& messageId, const std::string& sender,
                                    const QueueService::Message& message) {
   if (!host_) return;
-  FunctionContext context{
-      sender, [this] { return Now(); }, privileged_->table, privileged_->storage, privileged_->queue, {}};
+  FunctionContext context = ContextFor(sender);
   try {
     SqliteTransaction transaction(*database_);
     host_->Consume(message.queueUrl, messageId, message, context);

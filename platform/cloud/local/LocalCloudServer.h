@@ -85,6 +85,8 @@ private:
   static void Loop(const std::shared_ptr<WorkQueue>& queue);
   void RunConsumer(const std::string& messageId, const std::string& sender, const QueueService::Message& message);
   std::chrono::system_clock::time_point Now() const;
+  // What the cloud's code gets for a call on behalf of the identity.
+  FunctionContext ContextFor(const std::string& callerId);
 
   Options options_;
   std::unique_ptr<SqliteDatabase> database_;
