@@ -82,7 +82,7 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # Short libFuzzer runs (clang) over the committed seed corpora; findings go to
 # a scratch folder, never into the tree.
-FUZZ_TARGETS=(LevelLoader)
+FUZZ_TARGETS=(LevelLoader TableExpressions)
 FUZZ_DIR=build-fuzz
 FUZZ_SECONDS="${TAMBLE_FUZZ_SECONDS:-60}"
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then

@@ -26,7 +26,7 @@
 
 namespace Platform::Cloud::Local {
 
-class PrivilegedServices;
+struct PrivilegedServices;
 
 class LocalCloudServer {
 public:
