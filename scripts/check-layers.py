@@ -77,6 +77,12 @@ PLATFORM_NEEDS = {
     "platform/device": ["platform/engine"],
 }
 
+# The cloud's own code: beside the game, on the cloud's platform interfaces;
+# no game library may include it.
+CLOUD_CODE_NEEDS = {
+    "cloud_functions": ["platform/engine", "platform/cloud"],
+}
+
 # Folders above every library (they build the program or measure it), and
 # the shared test support, which only the engine core may serve.
 TOP_FOLDERS = ["app", "bench", "tests/fuzz"]
@@ -103,6 +109,8 @@ def height(folder):
     """Where a folder stands in the layer order: its tier, then its subsystem."""
     if folder.startswith("platform/"):
         return (PLATFORM_TIER, 0)
+    if folder in CLOUD_CODE_NEEDS:
+        return (PLATFORM_TIER, 1)
     subsystem = min(FOLDER_SUBSYSTEMS.get(folder, [SUBSYSTEM_OF[folder]]))
     return (TIERS.get(subsystem, GAME_TIER), subsystem)
 
@@ -119,7 +127,7 @@ class Tree:
         with open(path, encoding="utf-8") as f:
             text = re.sub(r"#[^\n]*", "", f.read())
         for name, folder, rest in LIBRARY_CALL.findall(text):
-            if folder not in SUBSYSTEM_OF and folder not in PLATFORM_NEEDS:
+            if folder not in SUBSYSTEM_OF and folder not in PLATFORM_NEEDS and folder not in CLOUD_CODE_NEEDS:
                 sys.exit(f"{path}: {folder} is in no layer; give it its place in {__file__}")
             words = rest.split()
             deps = words[words.index("DEPS") + 1:] if "DEPS" in words else []
@@ -139,6 +147,8 @@ class Tree:
         """The library folders that files of `folder` may include."""
         if folder in PLATFORM_NEEDS:
             return set(PLATFORM_NEEDS[folder]) | {folder}
+        if folder in CLOUD_CODE_NEEDS:
+            return set(CLOUD_CODE_NEEDS[folder]) | {folder}
         if folder == PIPELINE:
             subsystems = subsystem_closure(PIPELINE_NEEDS)
         else:
@@ -146,7 +156,7 @@ class Tree:
             subsystems = subsystem_closure(own)
         allowed = {f for f in self.libraries if f in PLATFORM_NEEDS}
         for other in self.libraries:
-            if other in PLATFORM_NEEDS or other == PIPELINE:
+            if other in PLATFORM_NEEDS or other in CLOUD_CODE_NEEDS or other == PIPELINE:
                 continue
             if set(FOLDER_SUBSYSTEMS.get(other, [SUBSYSTEM_OF[other]])) <= subsystems:
                 allowed.add(other)

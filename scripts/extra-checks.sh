@@ -29,6 +29,10 @@ TSAN_TARGETS=(
   # The outline simplification jobs of the photo pipeline on the system
   # thread pool, including a job that outlives its wait.
   "tests_photo_pipeline:VertexReduction*"
+  # The embedded cloud's own thread against the main thread's requests,
+  # answers and identity changes, and the functions it runs.
+  tests_platform_cloud
+  tests_cloud_functions
 )
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   if [ ! -f build-tsan/build.ninja ]; then
@@ -78,7 +82,7 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # Short libFuzzer runs (clang) over the committed seed corpora; findings go to
 # a scratch folder, never into the tree.
-FUZZ_TARGETS=(LevelLoader)
+FUZZ_TARGETS=(LevelLoader TableExpressions)
 FUZZ_DIR=build-fuzz
 FUZZ_SECONDS="${TAMBLE_FUZZ_SECONDS:-60}"
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then

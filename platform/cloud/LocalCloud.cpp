@@ -1,18 +1,17 @@
 #include "platform/cloud/LocalCloud.h"
 
 #include "platform/cloud/CloudSettings.h"
-#include "platform/cloud/Uuid.h"
+#include "platform/cloud/local/IdentityCache.h"
+#include "platform/cloud/local/IdentityStore.h"
+#include "platform/cloud/local/LocalCloudServer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/Log.h"
 
 namespace Platform::Cloud {
 namespace {
 
 using Platform::Engine::AtomicFile;
-
-constexpr const char* identityFile = "guest_identity.txt";
-
-std::string NewGuestId() { return "local:" + NewUuid(); }
 
 std::optional<std::filesystem::path>& ChosenRoot() {
   static std::optional<std::filesystem::path> root;
@@ -59,14 +58,27 @@ std::optional<std::string> LocalCloud::GetObject(std::string_view key) {
 }
 
 std::string LocalCloud::GuestIdentityId() {
-  const auto path = Platform::Engine::Application::PersistentDataPath() / identityFile;
-  if (auto stored = AtomicFile::Read(path)) {
-    while (!stored->empty() && (stored->back() == '\n' || stored->back() == '\r')) stored->pop_back();
-    if (stored->rfind("local:", 0) == 0 && IsValidKey(*stored)) return *stored;
+  // Signed in as the embedded cloud's clients are: the identity of the token
+  // in the data folder's "/id.cache" when the cloud knows it, else a new one.
+  try {
+    const auto folder = StorageRoot();
+    std::filesystem::create_directories(folder);
+    Local::SqliteDatabase database(folder / Local::LocalCloudServer::databaseFile);
+    Local::IdentityStore identities(database, CloudSettings::defaultRegion, {});
+    const Local::IdentityCache cache(Platform::Engine::Application::PersistentDataPath());
+    if (const auto cached = cache.Read()) {
+      if (auto id = identities.Authenticate(cached->token)) return *id;
+    }
+    const Credentials fresh = identities.Create();
+    if (!cache.Write(fresh))
+      Platform::Engine::Log::Write(Platform::Engine::Log::Type::Error,
+                                   "Local cloud: the identity cache (" + cache.Path().string() + ") cannot be written");
+    return fresh.identityId;
+  } catch (const std::exception& fault) {
+    Platform::Engine::Log::Write(Platform::Engine::Log::Type::Error,
+                                 std::string("Local cloud: the guest cannot sign in: ") + fault.what());
+    return {};
   }
-  const std::string id = NewGuestId();
-  AtomicFile::Write(path, id + "\n");
-  return id;
 }
 
 }  // namespace Platform::Cloud

@@ -1,6 +1,6 @@
 // The embedded local stand-in of the cloud: object storage as files under
-// <cloud folder>/<key>, and the identity of a local guest
-// player. The full cloud layer later adds the other services beside it.
+// <cloud folder>/<key>, and the player's identity. The services
+// themselves are served by the provider under local/.
 #pragma once
 
 #include <filesystem>
@@ -30,8 +30,10 @@ public:
   static std::optional<std::string> GetObject(std::string_view key);
   static std::filesystem::path ObjectPath(std::string_view key);
 
-  // The local guest's identity id ("local:" + a random UUID), made on first
-  // use and kept in the data folder, so it stays the same across runs.
+  // The player's identity id in the embedded cloud ("<region>:" + a random
+  // UUID): the one whose token the data folder's "/id.cache" holds, made on
+  // first use, so it stays the same across runs. Empty when the cloud
+  // cannot be reached.
   static std::string GuestIdentityId();
 };
 

@@ -30,6 +30,9 @@ public:
   struct ObjectInfo {
     std::int64_t size = 0;
     Metadata metadata;
+    // The quoted lower-case hexadecimal MD5 of the bytes, as the service gives it.
+    std::string entityTag;
+    std::string contentType;
   };
 
   virtual ~StorageService() = default;

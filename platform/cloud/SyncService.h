@@ -23,6 +23,7 @@ public:
     std::vector<Record> records;
     std::int64_t datasetSyncCount = 0;
     std::string syncSessionToken;
+    bool datasetExists = false;
   };
   struct Patch {
     enum class Op { Replace, Remove };

@@ -33,7 +33,7 @@ check_scenes "first run"
 [ "$(count game_loaded)" = 1 ] || fail "first run: game_loaded $(count game_loaded) times"
 grep '"event":"game_loaded"' "$events" | grep -q '"to_welcome_scene":"No"' || fail "game_loaded without to_welcome_scene No"
 grep '"event":"game_loaded"' "$events" | grep -q '"duration":[0-9]' || fail "game_loaded without its duration"
-grep '"event":"game_loaded"' "$events" | grep -q '"cognito_id":"local:' || fail "game_loaded before the guest login"
+grep '"event":"game_loaded"' "$events" | grep -q '"cognito_id":"us-east-2:' || fail "game_loaded before the guest login"
 
 # 2. A second run on the same data folder (fixed frame time): launched and
 #    loaded again, but not first active again.

@@ -95,6 +95,29 @@ class LayeringCheck(unittest.TestCase):
         self.assertEqual(code, 1, out)
         self.assertIn("tamble_editor links tamble_foundation but includes nothing of it", out)
 
+    def test_the_cloud_functions_stand_beside_the_game(self):
+        cmake = CMAKE + ("tamble_library(platform_cloud platform/cloud DEPS tamble_platform_engine)\n"
+                         "tamble_library(cloud_functions cloud_functions DEPS tamble_platform_cloud)\n")
+        files = {
+            "platform/cloud/TableService.h": '#include "platform/engine/Clock.h"\n',
+            "cloud_functions/Registry.cpp": '#include "platform/cloud/TableService.h"\n',
+        }
+        code, out = run(files, cmake)
+        self.assertEqual(code, 0, out)
+        cases = [
+            ("the game including the cloud's code", {"foundation/Debug.cpp": '#include "cloud_functions/Registry.cpp"\n'},
+             "cloud_functions is not among the needs of foundation"),
+            ("the cloud's code including the game", {"cloud_functions/Registry.cpp":
+                                                     '#include "platform/cloud/TableService.h"\n'
+                                                     '#include "foundation/Debug.h"\n'},
+             "foundation is a higher layer than cloud_functions"),
+        ]
+        for what, extra, fault in cases:
+            with self.subTest(what):
+                code, out = run({**files, **extra}, cmake)
+                self.assertEqual(code, 1, out)
+                self.assertIn(fault, out)
+
 
 if __name__ == "__main__":
     unittest.main()

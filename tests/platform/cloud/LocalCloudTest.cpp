@@ -43,7 +43,7 @@ TEST(LocalCloud, ObjectsAreFilesUnderTheirKey) {
 
 TEST(LocalCloud, TheGuestKeepsOneIdentity) {
   const std::string id = LocalCloud::GuestIdentityId();
-  EXPECT_TRUE(MatchesShape(id, "local:%%%%%%%%-%%%%-4%%%-%%%%-%%%%%%%%%%%%")) << id;
-  EXPECT_NE(std::string("89ab").find(id[25]), std::string::npos) << id;
+  EXPECT_TRUE(MatchesShape(id, "us-east-2:%%%%%%%%-%%%%-4%%%-%%%%-%%%%%%%%%%%%")) << id;
+  EXPECT_NE(std::string("89ab").find(id[29]), std::string::npos) << id;
   EXPECT_EQ(LocalCloud::GuestIdentityId(), id);
 }
