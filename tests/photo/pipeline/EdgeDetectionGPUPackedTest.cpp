@@ -71,9 +71,13 @@ TEST_F(EdgeDetectionGPUPackedTest, PackedGradientEqualsTheChannelByChannelGradie
     bool small;
   };
   const Case cases[] = {
-      {kPipelineFilters, 0, 10, false}, {kPipelineFilters, 0, 10, true}, {kPipelineFilters, 1, 2, false},
-      {kPipelineFilters, 0, 0, false},  {Filters::RED | Filters::BLUE, 0, 3, false},
-      {Filters::GRAY, 0, 1, true},      {static_cast<Filters>(0), 0, 2, false},
+      {kPipelineFilters, 0, 10, false},
+      {kPipelineFilters, 0, 10, true},
+      {kPipelineFilters, 1, 2, false},
+      {kPipelineFilters, 0, 0, false},
+      {Filters::RED | Filters::BLUE, 0, 3, false},
+      {Filters::GRAY, 0, 1, true},
+      {static_cast<Filters>(0), 0, 2, false},
   };
   for (const Case& c : cases) {
     const std::string label = "filters " + std::to_string(static_cast<int>(c.filters)) + ", blur " +
@@ -87,8 +91,8 @@ TEST_F(EdgeDetectionGPUPackedTest, PackedGradientEqualsTheChannelByChannelGradie
     for (std::size_t i = 0; i < channels.size(); ++i) {
       const Color& a = channels[i];
       const Color& b = packed[i];
-      const bool same = Byte(a.r) == Byte(b.r) && Byte(a.g) == Byte(b.g) && Byte(a.b) == Byte(b.b) &&
-                        Byte(a.a) == Byte(b.a);
+      const bool same =
+          Byte(a.r) == Byte(b.r) && Byte(a.g) == Byte(b.g) && Byte(a.b) == Byte(b.b) && Byte(a.a) == Byte(b.a);
       differing += same ? 0 : 1;
       strong += a.r > 0.2f ? 1 : 0;
     }
