@@ -198,6 +198,7 @@ BENCHMARK(BM_SetImage)
 void BM_WorkingSizeBlit(benchmark::State& state) {
   Scene& scene = TheScene();
   auto target = std::make_shared<Platform::Render::RenderTexture>(Drawing::kWidth, Drawing::kHeight);
+  Platform::Render::Graphics::Blit(scene.photo, target);  // shaders compiled before timing
   for (auto _ : state) {
     Platform::Render::Graphics::Blit(scene.photo, target);
     Sync(target);
@@ -224,13 +225,15 @@ void BM_Classification(benchmark::State& state) {
   int layerCount = 0;
   Pipeline::LabelsUVs labelsUVs;
   Pipeline::ConvertLayerList(layers, labelCount, layerCount, labelsUVs);
-  for (auto _ : state) {
+  const auto classify = [&] {
     Pipeline::EngineTarget layerTexture;
     Pipeline::GenerateDefaultLayerDeltaETexture(Drawing::kWidth, Drawing::kHeight, layerTexture);
     Pipeline::ProcessLayerDeltaETexture(false, labelCount, layerCount, layers, labelsUVs, scene.working, layerTexture);
     Sync(layerTexture);
     layerTexture->Release();
-  }
+  };
+  classify();  // shaders compiled before timing
+  for (auto _ : state) classify();
 }
 BENCHMARK(BM_Classification)->ArgName("samples")->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -240,6 +243,7 @@ void BM_Ciede2000Pass(benchmark::State& state) {
   const int labels = static_cast<int>(state.range(0));
   Pipeline::EngineTarget layerTexture;
   Pipeline::GenerateDefaultLayerDeltaETexture(Drawing::kWidth, Drawing::kHeight, layerTexture);
+  QuantizationGPU::Ciede2000(scene.working, layerTexture, labels, Pipeline::RenderTextureLabelsLayerLab());
   for (auto _ : state) {
     QuantizationGPU::Ciede2000(scene.working, layerTexture, labels, Pipeline::RenderTextureLabelsLayerLab());
     Sync(layerTexture);
@@ -359,6 +363,7 @@ void BM_DisplayTexture(benchmark::State& state) {
   const auto layers = scene.LayerTexture(8);
   const auto readBack = Scene::Wrap(Utl::ToTexture2D(layers->target, true, Platform::Render::TextureFormat::RGBA32));
   const std::vector<float> opaque{0, 1, 1, 1, 1};
+  Pipeline::GenerateDisplayTexture(opaque, *scene.wrapped, readBack.get())->Destroy();
   for (auto _ : state) {
     auto display = Pipeline::GenerateDisplayTexture(opaque, *scene.wrapped, readBack.get());
     display->Destroy();
@@ -371,13 +376,15 @@ BENCHMARK(BM_DisplayTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AdaptiveCanny(benchmark::State& state) {
   Scene& scene = TheScene();
-  for (auto _ : state) {
+  const auto detect = [&scene] {
     Pipeline::EngineTarget edges;
     EdgeDetectionGPU::Interface::AdaptiveCanny(scene.working, EdgeDetectionGPU::Interface::ColorFilters(15), 0, 10, 4,
                                                2, false, edges, 10, 0.65f, false, false, false, false);
     Sync(edges);
     edges->Release();
-  }
+  };
+  detect();  // shaders compiled before timing
+  for (auto _ : state) detect();
 }
 BENCHMARK(BM_AdaptiveCanny)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -387,7 +394,7 @@ void BM_HighlightRefresh(benchmark::State& state) {
   Scene& scene = TheScene();
   const int samples = static_cast<int>(state.range(0));
   const std::vector<float> highlight{0, 1, 1, 1, 1};
-  for (auto _ : state) {
+  const auto refresh = [&] {
     std::unique_ptr<DataType::RenderTexture> layers;
     Pipeline::GenerateLayerDeltaETexture(*scene.wrapped, Scene::Layers(samples), *scene.quad, layers, false, nullptr);
     const auto target = dynamic_cast<DataType::Native::RenderTexture&>(*layers).GetRenderTexture();
@@ -395,7 +402,9 @@ void BM_HighlightRefresh(benchmark::State& state) {
     Sync(marked);
     marked->Release();
     layers->Destroy();
-  }
+  };
+  refresh();  // shaders compiled before timing
+  for (auto _ : state) refresh();
 }
 BENCHMARK(BM_HighlightRefresh)->ArgName("samples")->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
