@@ -74,6 +74,16 @@ void RunChain(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture&
   if (anchorTex) Utility::ReleaseTemporary(anchorTex);
 }
 
+// The one ping-pong pair, made on first use and sized before the channel
+// passes, so that a selection of no channel still runs on a pair of the
+// right size (and finds no edges).
+Utility::SwapTexture& SharedPair(int width, int height) {
+  InterfaceState& state = InterfaceState::Get();
+  if (!state.swapTexture) state.swapTexture = std::make_unique<Utility::SwapTexture>();
+  state.swapTexture->Update(width, height, 2);
+  return *state.swapTexture;
+}
+
 }  // namespace
 
 void Interface::AdaptiveCanny(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations, int traceIterations,
@@ -95,33 +105,25 @@ void Interface::AdaptiveCanny(const TexturePtr& tex, ColorFilters filterFlags, i
     return;
   }
   Initialize();
-  InterfaceState& state = InterfaceState::Get();
-  if (!state.swapTexture) state.swapTexture = std::make_unique<Utility::SwapTexture>();
-  Utility::SwapTexture& pair = *state.swapTexture;
-  pair.Update(tex->Width(), tex->Height(), 2);
+  Utility::SwapTexture& pair = SharedPair(tex->Width(), tex->Height());
   // The two runs differ only after the gradient image, which depends on
   // nothing the measuring run changes: it is made once for both.
   const RenderTexturePtr gradient = Utility::CreateRenderTexture(tex->Width(), tex->Height(), true);
   GradientImage(tex, filterFlags, blurIterations, medianIterations, sobelKernelSmall, pair, gradient);
 
-  ChainOptions measuring;
-  measuring.calculateThresholds = true;
-  measuring.dirConvergeThreshold = dirConvergeThreshold;
-  measuring.cannyTexTemporary = true;
-  measuring.closeMap = closeMap;
-  measuring.anchor = anchor;
   RenderTexturePtr measured;
-  RunChain(gradient, pair, measuring, lTh, hTh, measured);
+  RunChain(gradient, pair,
+           {.calculateThresholds = true,
+            .dirConvergeThreshold = dirConvergeThreshold,
+            .cannyTexTemporary = true,
+            .closeMap = closeMap,
+            .anchor = anchor},
+           lTh, hTh, measured);
   Utility::ReleaseTemporary(measured);
-
-  ChainOptions result = measuring;
-  result.traceIterations = traceIterations;
-  result.dilateIterations = dilateIterations;
-  result.erodeIterations = erodeIterations;
-  result.dilateErodeSwap = dilateErodeSwap;
-  result.calculateThresholds = false;
-  result.cannyTexTemporary = cannyTexTemporary;
-  RunChain(gradient, pair, result, lTh, hTh, cannyTex);
+  RunChain(gradient, pair,
+           {traceIterations, dilateIterations, erodeIterations, dilateErodeSwap, false, dirConvergeThreshold,
+            cannyTexTemporary, closeMap, anchor},
+           lTh, hTh, cannyTex);
 
   Utility::ReleaseTemporary(gradient);
   pair.Clear();
@@ -144,26 +146,14 @@ void Interface::Canny(const TexturePtr& tex, ColorFilters filterFlags, int blurI
   }
   const int width = tex->Width();
   const int height = tex->Height();
-  InterfaceState& state = InterfaceState::Get();
-  if (!state.swapTexture) state.swapTexture = std::make_unique<Utility::SwapTexture>();
-  Utility::SwapTexture& pair = *state.swapTexture;
-  // Sized before the channel passes, so that a selection of no channel
-  // still runs on a pair of the right size (and finds no edges).
-  pair.Update(width, height, 2);
+  Utility::SwapTexture& pair = SharedPair(width, height);
 
   const RenderTexturePtr output = Utility::CreateRenderTexture(width, height, true);
   GradientImage(tex, filterFlags, blurIterations, medianIterations, sobelKernelSmall, pair, output);
-  ChainOptions options;
-  options.traceIterations = traceIterations;
-  options.dilateIterations = dilateIterations;
-  options.erodeIterations = erodeIterations;
-  options.dilateErodeSwap = dilateErodeSwap;
-  options.calculateThresholds = calculateThresholds;
-  options.dirConvergeThreshold = dirConvergeThreshold;
-  options.cannyTexTemporary = cannyTexTemporary;
-  options.closeMap = closeMap;
-  options.anchor = anchor;
-  RunChain(output, pair, options, lTh, hTh, cannyTex);
+  RunChain(output, pair,
+           {traceIterations, dilateIterations, erodeIterations, dilateErodeSwap, calculateThresholds,
+            dirConvergeThreshold, cannyTexTemporary, closeMap, anchor},
+           lTh, hTh, cannyTex);
   Utility::ReleaseTemporary(output);
   pair.Clear();
 }
