@@ -190,6 +190,7 @@ BENCHMARK(BM_SetImage)
     ->Args({8, 0})
     ->Args({32, 0})
     ->Args({8, 1})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -235,7 +236,13 @@ void BM_Classification(benchmark::State& state) {
   classify();  // shaders compiled before timing
   for (auto _ : state) classify();
 }
-BENCHMARK(BM_Classification)->ArgName("samples")->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Classification)
+    ->ArgName("samples")
+    ->Arg(8)
+    ->Arg(32)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One CIEDE2000 pass over all pixels against the given number of labels.
 void BM_Ciede2000Pass(benchmark::State& state) {
@@ -370,7 +377,7 @@ void BM_DisplayTexture(benchmark::State& state) {
   }
   readBack->Destroy();
 }
-BENCHMARK(BM_DisplayTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DisplayTexture)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- The edge path's detector ---
 
@@ -386,7 +393,7 @@ void BM_AdaptiveCanny(benchmark::State& state) {
   detect();  // shaders compiled before timing
   for (auto _ : state) detect();
 }
-BENCHMARK(BM_AdaptiveCanny)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AdaptiveCanny)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- The colour-sampling page: a sample added, the highlight redrawn ---
 
@@ -406,7 +413,13 @@ void BM_HighlightRefresh(benchmark::State& state) {
   refresh();  // shaders compiled before timing
   for (auto _ : state) refresh();
 }
-BENCHMARK(BM_HighlightRefresh)->ArgName("samples")->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HighlightRefresh)
+    ->ArgName("samples")
+    ->Arg(8)
+    ->Arg(32)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // --- OpenCV on the same images ---
 
