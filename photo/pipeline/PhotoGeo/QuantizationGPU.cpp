@@ -377,6 +377,25 @@ void QuantizationGPU::GetLayerMap(const std::vector<Color>& pixels, int width, i
   Profiler::EndSample();
 }
 
+void QuantizationGPU::GetLayerMap(const std::vector<Platform::Render::Color32>& pixels, int width, int height,
+                                  std::vector<std::uint32_t>& layerMap) {
+  Profiler::BeginSample("Fill layer map");
+  if (width < 0 || height < 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    Profiler::EndSample();
+    throw std::invalid_argument(Head() + ".GetLayerMap: " + std::to_string(pixels.size()) + " pixels for " +
+                                std::to_string(width) + " x " + std::to_string(height) + ".");
+  }
+  layerMap.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int i = 0; i < height; ++i) {
+    const Platform::Render::Color32* row =
+        pixels.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
+    std::uint32_t* mapRow =
+        layerMap.data() + static_cast<std::size_t>(height - 1 - i) * static_cast<std::size_t>(width);
+    for (int j = 0; j < width; ++j) mapRow[j] = row[j].r < 255 ? row[j].r : 0xFFFFFFFFu;
+  }
+  Profiler::EndSample();
+}
+
 const QuantizationGPU::MaterialPtr& QuantizationGPU::MaterialDeltaE() { return State().materialDeltaE; }
 const QuantizationGPU::MaterialPtr& QuantizationGPU::MaterialLabelsLayer() { return State().materialLabelsLayer; }
 const QuantizationGPU::MaterialPtr& QuantizationGPU::MaterialMorphLayerDeltaE() {
