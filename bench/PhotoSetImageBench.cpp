@@ -57,6 +57,13 @@ constexpr float kColourReduction = 5.0f;  // a sheet after colour sampling
 constexpr float kEdgeReduction = 1.0f;    // the classic editor's edge-traced map
 constexpr int kGeometryLayers[] = {1, 2, 3, 4};
 
+// Runs once untimed (so the shaders are compiled), then timed.
+template <class Run>
+void Warmed(benchmark::State& state, Run run) {
+  run();
+  for (auto _ : state) run();
+}
+
 // Waits for the graphics work on the target.
 void Sync(const Pipeline::EngineTarget& target) {
   benchmark::DoNotOptimize(EdgeDetectionGPU::Utility::GetPixels(target, 0, 0, 1, 1));
@@ -233,8 +240,7 @@ void BM_Classification(benchmark::State& state) {
     Sync(layerTexture);
     layerTexture->Release();
   };
-  classify();  // shaders compiled before timing
-  for (auto _ : state) classify();
+  Warmed(state, classify);
 }
 BENCHMARK(BM_Classification)
     ->ArgName("samples")
@@ -390,8 +396,7 @@ void BM_AdaptiveCanny(benchmark::State& state) {
     Sync(edges);
     edges->Release();
   };
-  detect();  // shaders compiled before timing
-  for (auto _ : state) detect();
+  Warmed(state, detect);
 }
 BENCHMARK(BM_AdaptiveCanny)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -410,8 +415,7 @@ void BM_HighlightRefresh(benchmark::State& state) {
     marked->Release();
     layers->Destroy();
   };
-  refresh();  // shaders compiled before timing
-  for (auto _ : state) refresh();
+  Warmed(state, refresh);
 }
 BENCHMARK(BM_HighlightRefresh)
     ->ArgName("samples")

@@ -356,14 +356,22 @@ void QuantizationGPU::SwapBuffer(RenderTexturePtr& textureLayerDeltaE) {
   buffer->SetName(kBufferName);
 }
 
+namespace {
+
+// A pixel array too short for its size ends the map's sample and is refused.
+void CheckLayerMapPixels(std::size_t count, int width, int height) {
+  if (width >= 0 && height >= 0 && count >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return;
+  Profiler::EndSample();
+  throw std::invalid_argument(Head() + ".GetLayerMap: " + std::to_string(count) + " pixels for " +
+                              std::to_string(width) + " x " + std::to_string(height) + ".");
+}
+
+}  // namespace
+
 void QuantizationGPU::GetLayerMap(const std::vector<Color>& pixels, int width, int height,
                                   std::vector<std::uint32_t>& layerMap) {
   Profiler::BeginSample("Fill layer map");
-  if (width < 0 || height < 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    Profiler::EndSample();
-    throw std::invalid_argument(Head() + ".GetLayerMap: " + std::to_string(pixels.size()) + " pixels for " +
-                                std::to_string(width) + " x " + std::to_string(height) + ".");
-  }
+  CheckLayerMapPixels(pixels.size(), width, height);
   layerMap.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu);
   for (int i = 0; i < height; ++i) {
     const std::size_t row = static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
@@ -380,11 +388,7 @@ void QuantizationGPU::GetLayerMap(const std::vector<Color>& pixels, int width, i
 void QuantizationGPU::GetLayerMap(const std::vector<Platform::Render::Color32>& pixels, int width, int height,
                                   std::vector<std::uint32_t>& layerMap) {
   Profiler::BeginSample("Fill layer map");
-  if (width < 0 || height < 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    Profiler::EndSample();
-    throw std::invalid_argument(Head() + ".GetLayerMap: " + std::to_string(pixels.size()) + " pixels for " +
-                                std::to_string(width) + " x " + std::to_string(height) + ".");
-  }
+  CheckLayerMapPixels(pixels.size(), width, height);
   layerMap.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int i = 0; i < height; ++i) {
     const Platform::Render::Color32* row =
