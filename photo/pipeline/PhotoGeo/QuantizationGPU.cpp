@@ -127,11 +127,6 @@ void QuantizationGPU::GetLabelsLayerLabCPU(const Texture2DPtr& colorTexture,
   const int height = colorTexture->Height();
   const int r = (kernel - 1) / 2;
 
-  Texture2DPtr layerTexture;
-  if (renderTextureLayerDeltaE) {
-    layerTexture = Utl::ToTexture2D(renderTextureLayerDeltaE, true, Platform::Render::TextureFormat::RGBA32);
-  }
-
   std::vector<Platform::Render::Color32> texels(kLabelTextureWidth, Platform::Render::Color32{0, 0, 0, 0});
   for (int i = 0; i < rows; ++i) {
     const float layer = labelsLayerUV[4 * i];
@@ -143,14 +138,26 @@ void QuantizationGPU::GetLabelsLayerLabCPU(const Texture2DPtr& colorTexture,
     const int y0 = std::max(std::min(py - r, height - kernel - 1), 0);
 
     const auto colors = TextureUtility::GetPixels(colorTexture, x0, y0, kernel, kernel);
+    // Only the window of the layer texture is read back: the same texels a
+    // read-back of the whole texture would give there, clamped alike.
+    const bool hasWeights = renderTextureLayerDeltaE != nullptr;
     std::vector<Color> weights;
-    if (layerTexture) weights = TextureUtility::GetPixels(layerTexture, x0, y0, kernel, kernel);
+    if (hasWeights) {
+      const int layerWidth = renderTextureLayerDeltaE->Width();
+      const int layerHeight = renderTextureLayerDeltaE->Height();
+      const int bx = std::clamp(x0, 0, layerWidth - 1);
+      const int by = std::clamp(y0, 0, layerHeight - 1);
+      const Platform::Render::RectInt block{bx, by, std::clamp(kernel, 1, layerWidth - bx),
+                                            std::clamp(kernel, 1, layerHeight - by)};
+      const ActiveTargetScope active(renderTextureLayerDeltaE);
+      for (const auto& texel : Graphics::ReadPixels(block)) weights.push_back(texel.ToColor());
+    }
 
     Platform::Render::Vector3 weighted, plain;
     float weightSum = 0.0f;
     for (std::size_t j = 0; j < colors.size(); ++j) {
       const auto lab = Utl::RgbToLab(colors[j]);
-      const float w = layerTexture ? (j < weights.size() ? weights[j].g : 0.0f) : 1.0f;
+      const float w = hasWeights ? (j < weights.size() ? weights[j].g : 0.0f) : 1.0f;
       weighted = weighted + lab * w;
       plain = plain + lab;
       weightSum += w;
@@ -173,7 +180,6 @@ void QuantizationGPU::GetLabelsLayerLabCPU(const Texture2DPtr& colorTexture,
     Graphics::Blit(labels, renderTextureLabelsLayerLab);
   }
   labels->Destroy();
-  if (layerTexture) layerTexture->Destroy();
 }
 
 void QuantizationGPU::GetLabelsLayerLabGPU(const TexturePtr& colorTexture, const TexturePtr& textureLayerDeltaE,
