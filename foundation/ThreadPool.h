@@ -5,6 +5,9 @@
 // never while their job still runs: a job that outlived a failed Wait keeps
 // its handle and its operation (with everything it captured) to itself
 // until it ends.
+//
+// The jobs of a fan-out are taken in chunks by a few drainers on the system
+// pool, so a job's hand-out costs a small share of a small job's work.
 #pragma once
 
 #include <atomic>
@@ -32,7 +35,8 @@ public:
 
   private:
     friend class ThreadPool;
-    void Run();
+    // Runs the operation once; true when it failed.
+    bool Run();
     bool WaitUntil(std::chrono::steady_clock::time_point deadline);
 
     Operation operation;
@@ -55,6 +59,9 @@ public:
   static void Reset();
   // Handles queued and not yet waited for.
   static int PendingCount();
+
+  // The jobs of one fan-out, as its drainers take them (internal).
+  struct Batch;
 };
 
 }  // namespace TambleEngine::Utility

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -89,4 +90,50 @@ TEST(ThreadPool, AnOverrunningJobKeepsItsDataAndHandleUntilItEnds) {
   EXPECT_TRUE(ended.load());
   EXPECT_EQ(sum.load(), 7000);
   EXPECT_TRUE(watch.expired());
+}
+
+// Fan-outs larger than one hand-out to the drainers, with every job's result
+// checked, and one failing job among them still failing the wait.
+TEST(ThreadPool, LargeFanOutsRunEveryJobAndReportAFailureAmongThem) {
+  for (const std::size_t count : {std::size_t{4095}, std::size_t{4096}, std::size_t{10001}}) {
+    std::vector<int> results(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+      ThreadPool::QueueOperation([&results, i] { results[i] = static_cast<int>(i) + 1; });
+    }
+    ThreadPool::Wait(30);
+    for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(results[i], static_cast<int>(i) + 1) << count;
+    EXPECT_EQ(ThreadPool::PendingCount(), 0);
+  }
+
+  std::atomic<int> ran{0};
+  for (int i = 0; i < 9000; ++i) {
+    ThreadPool::QueueOperation([&ran, i] {
+      ++ran;
+      if (i == 4500) throw std::runtime_error("outline 4500 broke");
+    });
+  }
+  EXPECT_EQ(FailureOf([] { ThreadPool::Wait(30); }), Messages("ThreadPool.Wait: Exception!", "outline 4500 broke"));
+  // Every job still runs; the next fan-out starts clean.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ran.load() < 9000 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(ran.load(), 9000);
+  std::atomic<int> next{0};
+  ThreadPool::QueueOperation([&next] { ++next; });
+  ThreadPool::Wait(30);
+  EXPECT_EQ(next.load(), 1);
+}
+
+// Jobs handed to Reset without a wait still run, as queued jobs always did.
+TEST(ThreadPool, JobsQueuedBeforeAResetStillRun) {
+  auto ran = std::make_shared<std::atomic<int>>(0);
+  for (int i = 0; i < 100; ++i) ThreadPool::QueueOperation([ran] { ++*ran; });
+  ThreadPool::Reset();
+  EXPECT_EQ(ThreadPool::PendingCount(), 0);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ran->load() < 100 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(ran->load(), 100);
 }

@@ -2,6 +2,9 @@
 // of what the keyword selects: RED, GREEN or BLUE alone, GRAY the luma
 // 0.2126 r + 0.7152 g + 0.0722 b, or CIEDE the CIE76 colour difference
 // (Delta E*ab) between the pixel and white paper, over 100, clamped to 1.
+// PACKED: the red, green, blue and grey intensities at once, in r, g, b
+// and a, each 0 unless its keyword is on (CIEDE has no place there), so the
+// later packed passes treat the four channels in one draw.
 #include "EdgeDetectionGPU/Include/Pixels.glsl"
 
 #ifdef FRAGMENT
@@ -22,6 +25,22 @@ float DeltaEFromWhite(vec3 rgb) {
 
 void main() {
   vec3 c = Fetch(_MainTex, Pixel()).rgb;
+#if defined(PACKED)
+  vec4 intensities = vec4(0.0);
+#if defined(RED)
+  intensities.r = c.r;
+#endif
+#if defined(GREEN)
+  intensities.g = c.g;
+#endif
+#if defined(BLUE)
+  intensities.b = c.b;
+#endif
+#if defined(GRAY)
+  intensities.a = dot(c, vec3(0.2126, 0.7152, 0.0722));
+#endif
+  fragColor = intensities;
+#else
   float v = 0.0;
 #if defined(RED)
   v = c.r;
@@ -35,5 +54,6 @@ void main() {
   v = clamp(DeltaEFromWhite(c) / 100.0, 0.0, 1.0);
 #endif
   fragColor = vec4(v, v, v, 1.0);
+#endif
 }
 #endif

@@ -3,7 +3,17 @@
 // smoothing and a difference row. Each component is divided by the
 // kernel's weight on one side (4 or 48), so a full-contrast step edge gives
 // magnitude 1: r magnitude (clamped to 1), g direction / 2pi.
+//
+// The packed forms take a packed intensity image (four channels) and give
+// what the per-channel passes combined by MAX_R give, in two draws:
+//   PACKED: the four magnitudes, one per channel, as stored 8-bit values.
+//   SELECT: with those in "_MagnitudeTex", the gradient image of the first
+//           channel whose stored magnitude is strictly the largest, or 0
+//           where every magnitude is 0 (the black start of the MAX_R
+//           chain); the direction is that channel's. The choice compares
+//           the stored values, as MAX_R compares stored images.
 #include "EdgeDetectionGPU/Include/Pixels.glsl"
+uniform sampler2D _MagnitudeTex;
 
 #ifdef FRAGMENT
 out vec4 fragColor;
@@ -20,8 +30,50 @@ const float kDifference[5] = float[5](-1.0, -2.0, 0.0, 2.0, 1.0);
 const float kSideWeight = 48.0;
 #endif
 
+float Direction(vec2 g, float magnitude) {
+  return magnitude > 0.0 ? fract(atan(g.y, g.x) / (2.0 * kPi) + 1.0) : 0.0;
+}
+
+#if defined(PACKED) || defined(SELECT)
+// The x and y gradients of the four channels, each computed as the
+// one-channel form computes its own.
+void Gradients(ivec2 p, out vec4 gx, out vec4 gy) {
+  gx = vec4(0.0);
+  gy = vec4(0.0);
+  for (int y = -kRadius; y <= kRadius; ++y) {
+    for (int x = -kRadius; x <= kRadius; ++x) {
+      vec4 v = Fetch(_MainTex, p + ivec2(x, y));
+      gx += v * (kDifference[x + 2] * kSmooth[y + 2]);
+      gy += v * (kSmooth[x + 2] * kDifference[y + 2]);
+    }
+  }
+  gx /= kSideWeight;
+  gy /= kSideWeight;
+}
+#endif
+
 void main() {
   ivec2 p = Pixel();
+#if defined(PACKED)
+  vec4 gx, gy;
+  Gradients(p, gx, gy);
+  fragColor = vec4(clamp(length(vec2(gx.r, gy.r)), 0.0, 1.0), clamp(length(vec2(gx.g, gy.g)), 0.0, 1.0),
+                   clamp(length(vec2(gx.b, gy.b)), 0.0, 1.0), clamp(length(vec2(gx.a, gy.a)), 0.0, 1.0));
+#elif defined(SELECT)
+  vec4 stored = Fetch(_MagnitudeTex, p);
+  vec4 gx, gy;
+  Gradients(p, gx, gy);
+  vec4 result = vec4(0.0);
+  float best = 0.0;
+  for (int c = 0; c < 4; ++c) {
+    if (stored[c] > best) {
+      best = stored[c];
+      vec2 g = vec2(gx[c], gy[c]);
+      result = vec4(best, Direction(g, clamp(length(g), 0.0, 1.0)), 0.0, 1.0);
+    }
+  }
+  fragColor = result;
+#else
   vec2 g = vec2(0.0);
   for (int y = -kRadius; y <= kRadius; ++y) {
     for (int x = -kRadius; x <= kRadius; ++x) {
@@ -31,7 +83,7 @@ void main() {
   }
   g /= kSideWeight;
   float magnitude = clamp(length(g), 0.0, 1.0);
-  float direction = magnitude > 0.0 ? fract(atan(g.y, g.x) / (2.0 * kPi) + 1.0) : 0.0;
-  fragColor = vec4(magnitude, direction, 0.0, 1.0);
+  fragColor = vec4(magnitude, Direction(g, magnitude), 0.0, 1.0);
+#endif
 }
 #endif

@@ -20,6 +20,72 @@ InterfaceState& InterfaceState::Get() {
   return state;
 }
 
+namespace {
+
+struct ChainOptions {
+  int traceIterations = 0;
+  int dilateIterations = 0;
+  int erodeIterations = 0;
+  bool dilateErodeSwap = false;
+  bool calculateThresholds = false;
+  float dirConvergeThreshold = 0;
+  bool cannyTexTemporary = false;
+  bool closeMap = false;
+  bool anchor = false;
+};
+
+// Everything of a run after its gradient image: anchors, thinning,
+// tracing, the edge count and the dilations and erosions. The pair is
+// sized to the gradient; it ends holding scratch.
+void RunChain(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture& pair, const ChainOptions& options,
+              float& lTh, float& hTh, Interface::RenderTexturePtr& cannyTex) {
+  const int width = gradient->Width();
+  const int height = gradient->Height();
+  Interface::RenderTexturePtr anchorTex;
+  if (options.anchor) {
+    anchorTex = Utility::CreateRenderTexture(width, height, true);
+    Utility::Blit(gradient, pair.Source());
+    Interface::DirConverge(pair, options.dirConvergeThreshold);
+    Utility::Blit(pair.Source(), anchorTex);
+  }
+
+  // Thinned straight from the gradient: the copy into the pair first would
+  // only be overwritten.
+  Utility::Blit(gradient, pair.Target(), Utility::LoadMaterial("CannyThinning"));
+  pair.Swap();
+  cannyTex = Utility::CreateRenderTexture(width, height, options.cannyTexTemporary);
+  Utility::Blit(pair.Source(), cannyTex);
+  Interface::CannyTracing(cannyTex, pair, options.traceIterations, lTh, hTh, nullptr, anchorTex, options.closeMap);
+  Utility::Blit(pair.Source(), cannyTex);
+
+  // The pair's source still holds the traced edges unless counting used it.
+  bool sourceIsEdges = true;
+  if (options.calculateThresholds) {
+    Utility::Blit(cannyTex, pair.Target(), Utility::LoadMaterial("EdgeMap"));
+    pair.Swap();
+    Interface::ThresholdsFromCount(Interface::CountTex(pair), width, height, lTh, hTh);
+    sourceIsEdges = false;
+  }
+  if (options.dilateIterations > 0 || options.erodeIterations > 0) {
+    if (!sourceIsEdges) Utility::Blit(cannyTex, pair.Source());
+    Interface::DilateErode(pair, options.dilateIterations, options.erodeIterations, options.dilateErodeSwap);
+    Utility::Blit(pair.Source(), cannyTex);
+  }
+  if (anchorTex) Utility::ReleaseTemporary(anchorTex);
+}
+
+// The one ping-pong pair, made on first use and sized before the channel
+// passes, so that a selection of no channel still runs on a pair of the
+// right size (and finds no edges).
+Utility::SwapTexture& SharedPair(int width, int height) {
+  InterfaceState& state = InterfaceState::Get();
+  if (!state.swapTexture) state.swapTexture = std::make_unique<Utility::SwapTexture>();
+  state.swapTexture->Update(width, height, 2);
+  return *state.swapTexture;
+}
+
+}  // namespace
+
 void Interface::AdaptiveCanny(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations, int traceIterations,
                               int dilateIterations, int erodeIterations, bool dilateErodeSwap,
                               RenderTexturePtr& cannyTex, int medianIterations, float dirConvergeThreshold,
@@ -27,13 +93,40 @@ void Interface::AdaptiveCanny(const TexturePtr& tex, ColorFilters filterFlags, i
   Profiler::BeginSample("AdaptiveCanny");
   float lTh = kMeasuringThreshold;
   float hTh = kMeasuringThreshold;
+  if (!tex) {
+    // Both runs report the missing photo, as two calls of Canny do.
+    RenderTexturePtr measured;
+    Canny(tex, filterFlags, blurIterations, 0, lTh, hTh, 0, 0, false, measured, true, medianIterations,
+          dirConvergeThreshold, sobelKernelSmall, true, closeMap, anchor);
+    Canny(tex, filterFlags, blurIterations, traceIterations, lTh, hTh, dilateIterations, erodeIterations,
+          dilateErodeSwap, cannyTex, false, medianIterations, dirConvergeThreshold, sobelKernelSmall, cannyTexTemporary,
+          closeMap, anchor);
+    Profiler::EndSample();
+    return;
+  }
+  Initialize();
+  Utility::SwapTexture& pair = SharedPair(tex->Width(), tex->Height());
+  // The two runs differ only after the gradient image, which depends on
+  // nothing the measuring run changes: it is made once for both.
+  const RenderTexturePtr gradient = Utility::CreateRenderTexture(tex->Width(), tex->Height(), true);
+  GradientImage(tex, filterFlags, blurIterations, medianIterations, sobelKernelSmall, pair, gradient);
+
   RenderTexturePtr measured;
-  Canny(tex, filterFlags, blurIterations, 0, lTh, hTh, 0, 0, false, measured, true, medianIterations,
-        dirConvergeThreshold, sobelKernelSmall, true, closeMap, anchor);
+  RunChain(gradient, pair,
+           {.calculateThresholds = true,
+            .dirConvergeThreshold = dirConvergeThreshold,
+            .cannyTexTemporary = true,
+            .closeMap = closeMap,
+            .anchor = anchor},
+           lTh, hTh, measured);
   Utility::ReleaseTemporary(measured);
-  Canny(tex, filterFlags, blurIterations, traceIterations, lTh, hTh, dilateIterations, erodeIterations,
-        dilateErodeSwap, cannyTex, false, medianIterations, dirConvergeThreshold, sobelKernelSmall, cannyTexTemporary,
-        closeMap, anchor);
+  RunChain(gradient, pair,
+           {traceIterations, dilateIterations, erodeIterations, dilateErodeSwap, false, dirConvergeThreshold,
+            cannyTexTemporary, closeMap, anchor},
+           lTh, hTh, cannyTex);
+
+  Utility::ReleaseTemporary(gradient);
+  pair.Clear();
   // Photos come seldom: the working targets (several of the photo's size)
   // are not kept alive until the next one.
   RenderTexturePool::Shared().Trim();
@@ -53,16 +146,33 @@ void Interface::Canny(const TexturePtr& tex, ColorFilters filterFlags, int blurI
   }
   const int width = tex->Width();
   const int height = tex->Height();
-  InterfaceState& state = InterfaceState::Get();
-  if (!state.swapTexture) state.swapTexture = std::make_unique<Utility::SwapTexture>();
-  Utility::SwapTexture& pair = *state.swapTexture;
-  // Sized before the channel passes, so that a selection of no channel
-  // still runs on a pair of the right size (and finds no edges).
-  pair.Update(width, height, 2);
+  Utility::SwapTexture& pair = SharedPair(width, height);
 
   const RenderTexturePtr output = Utility::CreateRenderTexture(width, height, true);
+  GradientImage(tex, filterFlags, blurIterations, medianIterations, sobelKernelSmall, pair, output);
+  RunChain(output, pair,
+           {traceIterations, dilateIterations, erodeIterations, dilateErodeSwap, calculateThresholds,
+            dirConvergeThreshold, cannyTexTemporary, closeMap, anchor},
+           lTh, hTh, cannyTex);
+  Utility::ReleaseTemporary(output);
+  pair.Clear();
+}
+
+void Interface::GradientImage(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations, int medianIterations,
+                              bool sobelKernelSmall, Utility::SwapTexture& pair, const RenderTexturePtr& output) {
+  if (Any(filterFlags & ColorFilters::CIEDE)) {
+    ChannelGradientImage(tex, filterFlags, blurIterations, medianIterations, sobelKernelSmall, pair, output);
+  } else {
+    PackedGradientImage(tex, filterFlags, blurIterations, medianIterations, sobelKernelSmall, pair, output);
+  }
+}
+
+void Interface::ChannelGradientImage(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations,
+                                     int medianIterations, bool sobelKernelSmall, Utility::SwapTexture& pair,
+                                     const RenderTexturePtr& output) {
+  Initialize();
   Black(output);
-  for (const ColorFilters filter : state.allFilterFlags) {
+  for (const ColorFilters filter : AllFilterFlags()) {
     if (!Any(filter & filterFlags)) continue;
     pair.Update(tex, 2);
     Gray(pair, filter);
@@ -71,36 +181,18 @@ void Interface::Canny(const TexturePtr& tex, ColorFilters filterFlags, int blurI
     Sobel(pair, sobelKernelSmall);
     BlendOperation(BlendOp::MAX_R, pair, output);
   }
+}
 
-  RenderTexturePtr anchorTex;
-  if (anchor) {
-    anchorTex = Utility::CreateRenderTexture(width, height, true);
-    Utility::Blit(output, pair.Source());
-    DirConverge(pair, dirConvergeThreshold);
-    Utility::Blit(pair.Source(), anchorTex);
-  }
-
-  Utility::Blit(output, pair.Source());
-  CannyThinning(pair);
-  cannyTex = Utility::CreateRenderTexture(width, height, cannyTexTemporary);
-  Utility::Blit(pair.Source(), cannyTex);
-  CannyTracing(cannyTex, pair, traceIterations, lTh, hTh, nullptr, anchorTex, closeMap);
-  Utility::Blit(pair.Source(), cannyTex);
-
-  if (calculateThresholds) {
-    Utility::Blit(cannyTex, pair.Source());
-    EdgeMap(pair);
-    ThresholdsFromCount(CountTex(pair), width, height, lTh, hTh);
-  }
-  if (dilateIterations > 0 || erodeIterations > 0) {
-    Utility::Blit(cannyTex, pair.Source());
-    DilateErode(pair, dilateIterations, erodeIterations, dilateErodeSwap);
-    Utility::Blit(pair.Source(), cannyTex);
-  }
-
-  Utility::ReleaseTemporary(output);
-  if (anchorTex) Utility::ReleaseTemporary(anchorTex);
-  pair.Clear();
+void Interface::PackedGradientImage(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations,
+                                    int medianIterations, bool sobelKernelSmall, Utility::SwapTexture& pair,
+                                    const RenderTexturePtr& output) {
+  if (!tex) return;
+  pair.Update(tex->Width(), tex->Height(), 2);
+  GrayPacked(tex, pair, filterFlags);
+  // The blur already works on all four channels alike.
+  for (int i = 0; i < blurIterations; ++i) GaussianBlur(pair);
+  for (int i = 0; i < medianIterations; ++i) MedianPacked(pair);
+  SobelMaxPacked(pair, sobelKernelSmall, output);
 }
 
 void Interface::ThresholdsFromCount(std::uint64_t edgePixels, int width, int height, float& lTh, float& hTh) {

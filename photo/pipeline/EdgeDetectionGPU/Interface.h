@@ -55,6 +55,20 @@ public:
                     float dirConvergeThreshold, bool sobelKernelSmall, bool cannyTexTemporary, bool closeMap,
                     bool anchor);
 
+  // The gradient image of a run (the chosen channels' gradients combined by
+  // MAX_R) into output, the pair sized to tex and used as scratch. The
+  // packed form takes red, green, blue and grey through each pass at once
+  // and gives exactly what the per-channel form gives; a selection with
+  // CIEDE goes channel by channel.
+  static void GradientImage(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations, int medianIterations,
+                            bool sobelKernelSmall, Utility::SwapTexture& pair, const RenderTexturePtr& output);
+  static void ChannelGradientImage(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations,
+                                   int medianIterations, bool sobelKernelSmall, Utility::SwapTexture& pair,
+                                   const RenderTexturePtr& output);
+  static void PackedGradientImage(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations,
+                                  int medianIterations, bool sobelKernelSmall, Utility::SwapTexture& pair,
+                                  const RenderTexturePtr& output);
+
   // The thresholds a measuring run derives from its edge-pixel count.
   static void ThresholdsFromCount(std::uint64_t edgePixels, int width, int height, float& lTh, float& hTh);
 
@@ -70,6 +84,14 @@ public:
   static void MeanBlur(Utility::SwapTexture& pair);
   static void Median(Utility::SwapTexture& pair);
   static void Sobel(Utility::SwapTexture& pair, bool small);
+  // The packed forms of Gray (tex into the pair: the chosen ones of red,
+  // green, blue and grey in r, g, b, a), Median (each channel on its own)
+  // and Sobel with MAX_R (the pair's source into output: the gradient of
+  // the first channel of strictly largest stored magnitude; the pair's
+  // target is scratch).
+  static void GrayPacked(const TexturePtr& tex, Utility::SwapTexture& pair, ColorFilters filterFlags);
+  static void MedianPacked(Utility::SwapTexture& pair);
+  static void SobelMaxPacked(Utility::SwapTexture& pair, bool small, const RenderTexturePtr& output);
   // Combines the pair's source with output into output (no swap); the
   // pair's target is used as scratch.
   static void BlendOperation(BlendOp blendOp, Utility::SwapTexture& pair, const RenderTexturePtr& output);

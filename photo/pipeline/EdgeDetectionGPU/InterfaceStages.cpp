@@ -35,14 +35,41 @@ void Interface::Gray(Utility::SwapTexture& pair, ColorFilters filterFlag) {
   for (const ColorFilters value : AllFilterFlags()) {
     Utility::EnableKeyword(KeywordName(value), Any(filterFlag & value), material);
   }
+  Utility::EnableKeyword("PACKED", false, material);
   Utility::Blit(pair, material);
+}
+
+void Interface::GrayPacked(const TexturePtr& tex, Utility::SwapTexture& pair, ColorFilters filterFlags) {
+  Initialize();  // the keyword list, when the stage runs on its own
+  const auto material = Utility::LoadMaterial("Gray");
+  if (!material || pair.Count() < 2) return;
+  for (const ColorFilters value : AllFilterFlags()) {
+    Utility::EnableKeyword(KeywordName(value), Any(filterFlags & value), material);
+  }
+  Utility::EnableKeyword("PACKED", true, material);
+  // Straight from the photo: the pass reads texels by index, whatever the
+  // photo's filtering.
+  Utility::Blit(tex, pair.Target(), material);
+  pair.Swap();
+  Utility::EnableKeyword("PACKED", false, material);
 }
 
 void Interface::GaussianBlur(Utility::SwapTexture& pair) { PlainStage(pair, "GaussianBlur"); }
 
 void Interface::MeanBlur(Utility::SwapTexture& pair) { PlainStage(pair, "MeanBlur"); }
 
-void Interface::Median(Utility::SwapTexture& pair) { PlainStage(pair, "Median"); }
+void Interface::Median(Utility::SwapTexture& pair) {
+  const auto material = Utility::LoadMaterial("Median");
+  Utility::EnableKeyword("PACKED", false, material);
+  Utility::Blit(pair, material);
+}
+
+void Interface::MedianPacked(Utility::SwapTexture& pair) {
+  const auto material = Utility::LoadMaterial("Median");
+  Utility::EnableKeyword("PACKED", true, material);
+  Utility::Blit(pair, material);
+  Utility::EnableKeyword("PACKED", false, material);
+}
 
 void Interface::CannyThinning(Utility::SwapTexture& pair) { PlainStage(pair, "CannyThinning"); }
 
@@ -52,7 +79,29 @@ void Interface::Sobel(Utility::SwapTexture& pair, bool small) {
   const auto material = Utility::LoadMaterial("Sobel");
   Utility::EnableKeyword("KSIZE3", small, material);
   Utility::EnableKeyword("KSIZE5", !small, material);
+  Utility::EnableKeyword("PACKED", false, material);
+  Utility::EnableKeyword("SELECT", false, material);
   Utility::Blit(pair, material);
+}
+
+void Interface::SobelMaxPacked(Utility::SwapTexture& pair, bool small, const RenderTexturePtr& output) {
+  const auto material = Utility::LoadMaterial("Sobel");
+  if (!material || !output || pair.Count() < 2) return;
+  Utility::EnableKeyword("KSIZE3", small, material);
+  Utility::EnableKeyword("KSIZE5", !small, material);
+  // First the four magnitudes as 8-bit values, then the choice among them:
+  // the per-channel chain compares stored magnitudes, so the choice must
+  // see them stored too.
+  Utility::EnableKeyword("PACKED", true, material);
+  Utility::EnableKeyword("SELECT", false, material);
+  Utility::Blit(pair.Source(), pair.Target(), material);
+  Utility::EnableKeyword("PACKED", false, material);
+  Utility::EnableKeyword("SELECT", true, material);
+  material->SetTexture("_MagnitudeTex", pair.Target());
+  Utility::Blit(pair.Source(), output, material);
+  Utility::EnableKeyword("SELECT", false, material);
+  // The cached material must not keep the pair's texture alive.
+  material->SetTexture("_MagnitudeTex", nullptr);
 }
 
 void Interface::BlendOperation(BlendOp blendOp, Utility::SwapTexture& pair, const RenderTexturePtr& output) {

@@ -338,6 +338,11 @@ void Interface::GenerateAlphaLayerDeltaETexture(const EngineTexture& colorTextur
 
 void Interface::GenerateLayerMap(const EngineTexture& textureLayerDeltaE, LayerMap& layerMap) {
   Sample sample("GetLayerMap");
+  if (textureLayerDeltaE->IsReadable() && textureLayerDeltaE->Format() == TextureFormat::RGBA32) {
+    QuantizationGPU::GetLayerMap(textureLayerDeltaE->GetPixels32(), textureLayerDeltaE->Width(),
+                                 textureLayerDeltaE->Height(), layerMap);
+    return;
+  }
   const auto pixels = TextureUtility::GetPixels(textureLayerDeltaE);
   QuantizationGPU::GetLayerMap(pixels, textureLayerDeltaE->Width(), textureLayerDeltaE->Height(), layerMap);
 }

@@ -127,11 +127,6 @@ void QuantizationGPU::GetLabelsLayerLabCPU(const Texture2DPtr& colorTexture,
   const int height = colorTexture->Height();
   const int r = (kernel - 1) / 2;
 
-  Texture2DPtr layerTexture;
-  if (renderTextureLayerDeltaE) {
-    layerTexture = Utl::ToTexture2D(renderTextureLayerDeltaE, true, Platform::Render::TextureFormat::RGBA32);
-  }
-
   std::vector<Platform::Render::Color32> texels(kLabelTextureWidth, Platform::Render::Color32{0, 0, 0, 0});
   for (int i = 0; i < rows; ++i) {
     const float layer = labelsLayerUV[4 * i];
@@ -143,14 +138,26 @@ void QuantizationGPU::GetLabelsLayerLabCPU(const Texture2DPtr& colorTexture,
     const int y0 = std::max(std::min(py - r, height - kernel - 1), 0);
 
     const auto colors = TextureUtility::GetPixels(colorTexture, x0, y0, kernel, kernel);
+    // Only the window of the layer texture is read back: the same texels a
+    // read-back of the whole texture would give there, clamped alike.
+    const bool hasWeights = renderTextureLayerDeltaE != nullptr;
     std::vector<Color> weights;
-    if (layerTexture) weights = TextureUtility::GetPixels(layerTexture, x0, y0, kernel, kernel);
+    if (hasWeights) {
+      const int layerWidth = renderTextureLayerDeltaE->Width();
+      const int layerHeight = renderTextureLayerDeltaE->Height();
+      const int bx = std::clamp(x0, 0, layerWidth - 1);
+      const int by = std::clamp(y0, 0, layerHeight - 1);
+      const Platform::Render::RectInt block{bx, by, std::clamp(kernel, 1, layerWidth - bx),
+                                            std::clamp(kernel, 1, layerHeight - by)};
+      const ActiveTargetScope active(renderTextureLayerDeltaE);
+      for (const auto& texel : Graphics::ReadPixels(block)) weights.push_back(texel.ToColor());
+    }
 
     Platform::Render::Vector3 weighted, plain;
     float weightSum = 0.0f;
     for (std::size_t j = 0; j < colors.size(); ++j) {
       const auto lab = Utl::RgbToLab(colors[j]);
-      const float w = layerTexture ? (j < weights.size() ? weights[j].g : 0.0f) : 1.0f;
+      const float w = hasWeights ? (j < weights.size() ? weights[j].g : 0.0f) : 1.0f;
       weighted = weighted + lab * w;
       plain = plain + lab;
       weightSum += w;
@@ -173,7 +180,6 @@ void QuantizationGPU::GetLabelsLayerLabCPU(const Texture2DPtr& colorTexture,
     Graphics::Blit(labels, renderTextureLabelsLayerLab);
   }
   labels->Destroy();
-  if (layerTexture) layerTexture->Destroy();
 }
 
 void QuantizationGPU::GetLabelsLayerLabGPU(const TexturePtr& colorTexture, const TexturePtr& textureLayerDeltaE,
@@ -356,14 +362,22 @@ void QuantizationGPU::SwapBuffer(RenderTexturePtr& textureLayerDeltaE) {
   buffer->SetName(kBufferName);
 }
 
+namespace {
+
+// A pixel array too short for its size ends the map's sample and is refused.
+void CheckLayerMapPixels(std::size_t count, int width, int height) {
+  if (width >= 0 && height >= 0 && count >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return;
+  Profiler::EndSample();
+  throw std::invalid_argument(Head() + ".GetLayerMap: " + std::to_string(count) + " pixels for " +
+                              std::to_string(width) + " x " + std::to_string(height) + ".");
+}
+
+}  // namespace
+
 void QuantizationGPU::GetLayerMap(const std::vector<Color>& pixels, int width, int height,
                                   std::vector<std::uint32_t>& layerMap) {
   Profiler::BeginSample("Fill layer map");
-  if (width < 0 || height < 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    Profiler::EndSample();
-    throw std::invalid_argument(Head() + ".GetLayerMap: " + std::to_string(pixels.size()) + " pixels for " +
-                                std::to_string(width) + " x " + std::to_string(height) + ".");
-  }
+  CheckLayerMapPixels(pixels.size(), width, height);
   layerMap.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu);
   for (int i = 0; i < height; ++i) {
     const std::size_t row = static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
@@ -373,6 +387,21 @@ void QuantizationGPU::GetLayerMap(const std::vector<Color>& pixels, int width, i
       const float v = std::nearbyint(pixels[row + j].r * 255.0f);
       if (v >= 0.0f && v < 255.0f) layerMap[mapRow + j] = static_cast<std::uint32_t>(v);
     }
+  }
+  Profiler::EndSample();
+}
+
+void QuantizationGPU::GetLayerMap(const std::vector<Platform::Render::Color32>& pixels, int width, int height,
+                                  std::vector<std::uint32_t>& layerMap) {
+  Profiler::BeginSample("Fill layer map");
+  CheckLayerMapPixels(pixels.size(), width, height);
+  layerMap.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int i = 0; i < height; ++i) {
+    const Platform::Render::Color32* row =
+        pixels.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
+    std::uint32_t* mapRow =
+        layerMap.data() + static_cast<std::size_t>(height - 1 - i) * static_cast<std::size_t>(width);
+    for (int j = 0; j < width; ++j) mapRow[j] = row[j].r < 255 ? row[j].r : 0xFFFFFFFFu;
   }
   Profiler::EndSample();
 }

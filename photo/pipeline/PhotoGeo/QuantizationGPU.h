@@ -113,6 +113,11 @@ public:
   // map (row 0 at the top): round(red * 255), 255 and above = 0xFFFFFFFF.
   static void GetLayerMap(const std::vector<Platform::Render::Color>& pixels, int width, int height,
                           std::vector<std::uint32_t>& layerMap);
+  // The same from the texture's bytes, which the pipeline's read-back holds:
+  // round(red / 255 * 255) is the red byte itself, so no colour array need
+  // be made for it.
+  static void GetLayerMap(const std::vector<Platform::Render::Color32>& pixels, int width, int height,
+                          std::vector<std::uint32_t>& layerMap);
 
   // The shared pass state (tests and the pipeline look at it).
   static const MaterialPtr& MaterialDeltaE();

@@ -112,12 +112,7 @@ Tracing::Outlines Tracing::MarchingSquares(std::span<const std::uint32_t> layerM
 
   Outlines outlines;
   std::vector<Point> points;
-  for (std::size_t p = 0; p < cornerCount; ++p) {
-    const Int2 start{static_cast<int>(p % static_cast<std::size_t>(stride)),
-                     static_cast<int>(p / static_cast<std::size_t>(stride))};
-    const int startConfiguration = configurationAt(start);
-    if (!IsStart(startConfiguration) || (visited[p] & kPassageMain) != 0) continue;
-
+  const auto traceFrom = [&](Int2 start, int startConfiguration) {
     Int2 dir = StartDirection(startConfiguration);
     Int2 pos = start;
     Int2 entry;
@@ -138,6 +133,21 @@ Tracing::Outlines Tracing::MarchingSquares(std::span<const std::uint32_t> layerM
     } while (pos != start || Passage(configuration, dir) != startPassage);
     points.push_back(points.front());
     outlines.emplace_back(points.begin(), points.end());
+  };
+  // Corners in scan order. Every start configuration (2, 7, 10) has its
+  // bottom-right pixel inside, so only corners over a pixel of the layer
+  // are looked at closely: the last column and row of corners have no such
+  // pixel, and one read rules out most of the others.
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = layerMap.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) {
+      if (row[x] != layerValue) continue;
+      const Int2 start{x, y};
+      const std::size_t p = index(start);
+      const int startConfiguration = configurationAt(start);
+      if (!IsStart(startConfiguration) || (visited[p] & kPassageMain) != 0) continue;
+      traceFrom(start, startConfiguration);
+    }
   }
   return outlines;
 }

@@ -1,6 +1,7 @@
 #include "photo/pipeline/PhotoGeo/VertexReduction.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "foundation/ThreadPool.h"
@@ -33,25 +34,67 @@ void VertexReduction::ReduceGeometry(Outlines& outlines, float threshold) {
   ReduceGeometry(outlines, threshold, kWaitSeconds, &ZhaoSaalfeld);
 }
 
+namespace {
+
+// What the jobs of one call share. A job holds it by a plain pointer (so
+// that the job fits in its operation without an allocation and costs no
+// shared count): the context owns itself until its last job has ended, so
+// a job that outlives a failed wait still finds it, and the caller's own
+// share keeps it for reading the results after a wait that succeeded.
+struct ReductionContext {
+  using Point = VertexReduction::Point;
+
+  VertexReduction::Outlines outlines;
+  VertexReduction::Simplifier simplify;
+  float thresholdSqr = 0;
+  std::atomic<std::size_t> running{0};
+  std::shared_ptr<ReductionContext> self;
+
+  void Run(std::size_t index) {
+    struct Ended {
+      ReductionContext& context;
+      ~Ended() {
+        // The last job lets the context go (after a failed wait it is then
+        // freed here).
+        if (context.running.fetch_sub(1) == 1) std::shared_ptr<ReductionContext> last = std::move(context.self);
+      }
+    } ended{*this};
+    std::vector<Point>& outline = outlines[index];
+    const int kept = std::clamp(simplify(outline, thresholdSqr), 0, static_cast<int>(outline.size()));
+    const auto size = static_cast<std::size_t>(kept);
+    // A new array of the kept length where that frees much for an outline
+    // that stays; otherwise the points stay where they are (most outlines
+    // are short ones that are dropped right after).
+    if (size > VertexReduction::kMinDroppedPoints && size < outline.size() / 2) {
+      outline = std::vector<Point>(outline.begin(), outline.begin() + kept);
+    } else {
+      outline.resize(size);
+    }
+  }
+};
+
+}  // namespace
+
 void VertexReduction::ReduceGeometry(Outlines& outlines, float threshold, float timeoutSeconds,
                                      Simplifier simplify) {
   if (outlines.empty()) return;
-  const float thresholdSqr = threshold * threshold;
   // The jobs share the outlines, not the caller's list: a job that outlives
   // a failed wait must not write into a list its caller has already let go.
-  auto work = std::make_shared<Outlines>(std::move(outlines));
+  auto context = std::make_shared<ReductionContext>();
+  context->outlines = std::move(outlines);
   outlines.clear();
-  auto simplifier = std::make_shared<const Simplifier>(std::move(simplify));
-  for (std::size_t i = 0; i < work->size(); ++i) {
-    Utility::ThreadPool::QueueOperation([work, simplifier, i, thresholdSqr] {
-      std::vector<Point>& outline = (*work)[i];
-      const int kept = std::clamp((*simplifier)(outline, thresholdSqr), 0, static_cast<int>(outline.size()));
-      outline = std::vector<Point>(outline.begin(), outline.begin() + kept);
-    });
+  context->simplify = std::move(simplify);
+  context->thresholdSqr = threshold * threshold;
+  context->running.store(context->outlines.size());
+  context->self = context;
+  ReductionContext* shared = context.get();
+  for (std::size_t i = 0; i < shared->outlines.size(); ++i) {
+    Utility::ThreadPool::QueueOperation([shared, i] { shared->Run(i); });
   }
   Utility::ThreadPool::Wait(timeoutSeconds);
-  // Every job has ended and released its share.
-  outlines = std::move(*work);
+  // Every job has ended, and the last one has given up the context's own
+  // share.
+  outlines = std::move(context->outlines);
   std::erase_if(outlines, [](const std::vector<Point>& outline) { return outline.size() <= kMinDroppedPoints; });
 }
 

@@ -20,12 +20,10 @@
 #ifdef FRAGMENT
 const float kPi = 3.14159265;
 
+// Without branches: max(p, -p - 1) mirrors below 0, min(., 2 size - 1 - p)
+// above size - 1, and inside both leave p as it is.
 ivec2 MirrorPixel(ivec2 p, ivec2 size) {
-  if (p.x < 0) p.x = -p.x - 1;
-  if (p.y < 0) p.y = -p.y - 1;
-  if (p.x >= size.x) p.x = 2 * size.x - p.x - 1;
-  if (p.y >= size.y) p.y = 2 * size.y - p.y - 1;
-  return clamp(p, ivec2(0), size - 1);
+  return clamp(min(max(p, -p - 1), 2 * size - 1 - p), ivec2(0), size - 1);
 }
 
 vec4 Fetch(sampler2D tex, ivec2 p) { return texelFetch(tex, MirrorPixel(p, textureSize(tex, 0)), 0); }
