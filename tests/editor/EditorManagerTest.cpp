@@ -138,12 +138,7 @@ TEST_F(EditorManagerTest, LeavingSavesReleasesAndLandsOnTheCreateTab) {
   ASSERT_TRUE(Open(metaData));
   std::weak_ptr<TambleEngine::Edit::Project> project =
       std::static_pointer_cast<TambleEngine::Edit::Project>(EditorManager::EditingProject()->shared_from_this());
-  int saves = 0;
-  Editor::ProjectFileManager::SetSaveStepHook([&](Editor::ProjectFileManager::SaveStep step, const std::string& path) {
-    if (step == Editor::ProjectFileManager::SaveStep::JsonWritten && path.find("ProjectDirectory") != std::string::npos) {
-      ++saves;
-    }
-  });
+  CountSaves();
   CreateManager::SetLastPublishInfo(CreateManager::PublishInfo(metaData, CreateManager::PublishType::Fake, "", "", ""));
 
   ASSERT_TRUE(LeaveToMainMenu());

@@ -49,6 +49,7 @@
 #include "shell/services/UIServices.h"
 #include "shell/support/RecordingUIServices.h"
 #include "shell/support/ShellFixture.h"
+#include "shell/support/TestPages.h"
 #include "simulation/SheetMedia.h"
 #include "simulation/SimulationInstall.h"
 #include "widgets/DialogTemplates.h"
@@ -211,28 +212,42 @@ protected:
     Platform::Render::RenderTexture::SetActive(nullptr);
   }
 
-  // From now on the editor scene also holds the classic test type.
-  void AddClassicTypeToScene() {
+  // From now on the editor scene also holds the classic test type, and a
+  // page "OtherPage" that is not a main editing page, when asked.
+  void RegisterEditorScene(bool withClassicType, bool withOtherPage) {
     using namespace TambleEngine::GraphicalInterface;
     Scenes::RegisterSectionScene(
         SceneIndex::EDIT, "EDIT", GraphicalInterfaceManager::SectionType::EDITOR,
-        std::type_index(typeid(Editor::EditorSection)), [](SceneObject& section) {
+        std::type_index(typeid(Editor::EditorSection)), [withClassicType, withOtherPage](SceneObject& section) {
           Editor::EditorSceneTemplate::Build(section);
-          SceneObject* typeObject = SceneObject::Create("TestClassic");
-          auto& classic = typeObject->AddComponent<TestClassicType>();
-          classic.editorType = Editor::EditorTypeObject::EditorType::Classic;
-          SceneObject* pagesRoot = SceneObject::Create("Pages", typeObject);
-          SceneObject* objectsRoot = SceneObject::Create("Objects", typeObject);
-          classic.uiPagesRoot = pagesRoot->GetHandle();
-          classic.uiObjectsRoot = objectsRoot->GetHandle();
-          SceneObject& canvas = Platform::UI::RectTransform::CreateObject("ClassicEntryPage", pagesRoot).GetSceneObject();
-          canvas.AddComponent<Platform::UI::Canvas>();
-          canvas.AddComponent<UIPage>();
-          auto& entry = SceneObject::Create("ClassicEntryPage", objectsRoot)->AddComponent<TestClassicEntryPage>();
-          classic.entryUIObject = &entry;
-          classic.ownedUIObjects.emplace_back(&entry);
-          Platform::Engine::World::FindComponent<EditorManager>(true)->classicEditorObject = &classic;
+          if (withClassicType) AddClassicType();
+          if (withOtherPage) AddPage<TestSupport::TestPage>("OtherPage", nullptr);
         });
+  }
+  void AddClassicTypeToScene() { RegisterEditorScene(true, false); }
+
+  // A page and its canvas page under the two roots (those of the type when given).
+  template <class Page>
+  static Page& AddPage(const std::string& name, Editor::EditorTypeObject* type) {
+    using namespace TambleEngine::GraphicalInterface;
+    SceneObject* pagesRoot = type ? type->uiPagesRoot.Get() : SceneObject::Create("ExtraPages");
+    SceneObject* objectsRoot = type ? type->uiObjectsRoot.Get() : SceneObject::Create("ExtraObjects");
+    SceneObject& canvas = Platform::UI::RectTransform::CreateObject(name, pagesRoot).GetSceneObject();
+    canvas.AddComponent<Platform::UI::Canvas>();
+    canvas.AddComponent<UIPage>();
+    return SceneObject::Create(name, objectsRoot)->AddComponent<Page>();
+  }
+
+  static void AddClassicType() {
+    SceneObject* typeObject = SceneObject::Create("TestClassic");
+    auto& classic = typeObject->AddComponent<TestClassicType>();
+    classic.editorType = Editor::EditorTypeObject::EditorType::Classic;
+    classic.uiPagesRoot = SceneObject::Create("Pages", typeObject)->GetHandle();
+    classic.uiObjectsRoot = SceneObject::Create("Objects", typeObject)->GetHandle();
+    auto& entry = AddPage<TestClassicEntryPage>("ClassicEntryPage", &classic);
+    classic.entryUIObject = &entry;
+    classic.ownedUIObjects.emplace_back(&entry);
+    Platform::Engine::World::FindComponent<EditorManager>(true)->classicEditorObject = &classic;
   }
 
   // A new project of that type, stored in the player's root.
@@ -265,6 +280,17 @@ protected:
   // Runs frames of 0.02 s until `seconds` of game time have passed.
   static void Wait(double seconds) { Frames(static_cast<int>(seconds / 0.02 + 0.5)); }
 
+  // Counts the saves of project documents from now on.
+  void CountSaves() {
+    Editor::ProjectFileManager::SetSaveStepHook([this](Editor::ProjectFileManager::SaveStep step, const std::string& path) {
+      if (step == Editor::ProjectFileManager::SaveStep::JsonWritten && path.find("ProjectDirectory") != std::string::npos) {
+        ++saves;
+      }
+    });
+  }
+
+  static double Now() { return Platform::Engine::Clock::Time(); }
+
   static std::string CurrentPage() {
     const auto* page = TambleEngine::GraphicalInterface::UIObject::CurrentUIObject();
     return page ? page->GetSceneObject().Name() : "none";
@@ -290,6 +316,7 @@ protected:
   SortOrderLog sortOrder;
   ProgressionLog progressionLog;
   std::vector<std::string> sounds;
+  int saves = 0;
 
 private:
   std::filesystem::path originalData;
