@@ -198,7 +198,6 @@ TEST_F(EditorManagerTest, TheBackButtonAsksOnlyWhileNoInstanceIsBusy) {
 
 TEST_F(EditorManagerTest, ModeSwitchesAreRefusedBeforeInitialisationAndWithoutAProject) {
   TestSupport::LogCapture log;
-  AddClassicTypeToScene();
   // In the main menu there is no editor manager at all.
   EditorManager::SwitchEditorMode(Mode::PLAY, false);
   EXPECT_TRUE(log.Contains("You tried switching editor mode before EditorManager was done initiating, returning.",
