@@ -121,8 +121,7 @@ void CreateManager::ReportProjectMissing() {
   Loading::EndLoading(Loading::EndLoadingType::INSTANT);
   ErrorHandler::ErrorExceptionInterface::DoException(std::runtime_error(projectMissingText), false, [] {
     Progression::Current().SetNextMainMenuTab(Progression::TabType::Create);
-    SceneHandler::GoToScene(SceneHandler::SceneIndex::MAINMENU, {}, {}, Loading::LoadingType::ILLUSTRATEDRAWING1,
-                            true);
+    SceneHandler::GoToScene(SceneHandler::SceneIndex::MAINMENU, {}, {}, Loading::LoadingType::ILLUSTRATEDRAWING1, true);
   });
 }
 
@@ -158,8 +157,8 @@ bool CreateManager::SaveProject(Edit::Project* project, const MetaDataPtr& metaD
 
 bool CreateManager::SaveProjectIE(Edit::Project* project, const MetaDataPtr& metaData, bool destroyProject) {
   project->SetProjectMetaData(metaData);
-  if (metaData && EditorManager::GetEditorType() == EditorTypeObject::EditorType::Classic &&
-      HasMapObject(*project) && ScenePersistent::Exists()) {
+  if (metaData && EditorManager::GetEditorType() == EditorTypeObject::EditorType::Classic && HasMapObject(*project) &&
+      ScenePersistent::Exists()) {
     if (auto thumbnail = UICameraManager::ScreenshotWorld(thumbnailWidth, thumbnailHeight, 1.0f)) {
       thumbnail->SetName("Thumbnail (" + metaData->name + ")");
       metaData->localThumbnail = std::move(thumbnail);

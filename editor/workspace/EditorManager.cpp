@@ -103,8 +103,9 @@ void EditorManager::Initialize(Action finished) {
   EditorManager* manager = Instance();
   if (!manager || manager->isInit) return;
   if (manager->initializationCo && manager->initializationCo.IsRunning()) {
-    Fatal("Didn't have time to finish initializing before another initialization was started, quitting "
-          "application.");
+    Fatal(
+        "Didn't have time to finish initializing before another initialization was started, quitting "
+        "application.");
     return;
   }
   manager->initializationCo =
@@ -246,9 +247,7 @@ void EditorManager::SwitchEditorMode(EditorMode mode, bool playLoadingScreen) {
   manager->lastMode = manager->editorMode;
   const Platform::Engine::Handle<EditorManager> self(manager);
   switch (mode) {
-    case EditorMode::NONE:
-      PingAndSetCurrentEditorMode(EditorMode::NONE);
-      break;
+    case EditorMode::NONE: PingAndSetCurrentEditorMode(EditorMode::NONE); break;
     case EditorMode::PLAY:
       if (playLoadingScreen) {
         Loading::BeginLoading("", Loading::LoadingType::POPUPSCREEN, true, 0.0f, false, [self] {
@@ -367,8 +366,9 @@ void EditorManager::LeaveProject() {
   onEnterEditor = nullptr;
   manager->Clear();
   EditorProgressionServices::Current().SetNextMainMenuTab(EditorProgressionServices::TabType::Create);
-  SceneHandler::GoToScene(SceneHandler::SceneIndex::MAINMENU, [] { CreateManager::TryDisplayFinishedPublishing(); },
-                          {}, Loading::LoadingType::ILLUSTRATEDRAWING1, true);
+  SceneHandler::GoToScene(
+      SceneHandler::SceneIndex::MAINMENU, [] { CreateManager::TryDisplayFinishedPublishing(); }, {},
+      Loading::LoadingType::ILLUSTRATEDRAWING1, true);
 }
 
 void EditorManager::PromptLeaveProject(std::shared_ptr<UIElement::UXData> uxData) {
@@ -453,7 +453,8 @@ void EditorManager::SetEditorBounds(const EditorBounds& bounds) {
   EditorManager* manager = Instance();
   if (!manager) return;
   EditorBounds& current = manager->currentEditorBounds;
-  current = {{bounds.center.x, bounds.center.y, current.center.z}, {bounds.extents.x, bounds.extents.y, current.extents.z}};
+  current = {{bounds.center.x, bounds.center.y, current.center.z},
+             {bounds.extents.x, bounds.extents.y, current.extents.z}};
   Edit::Project* project = manager->editingProject.get();
   if (!project) return;
   const auto low = current.Min();
@@ -462,8 +463,8 @@ void EditorManager::SetEditorBounds(const EditorBounds& bounds) {
   project->SetBoundsMax(high.x, high.y);
   const auto center = DataType::Creator::Vector2(bounds.center.x, bounds.center.y);
   const auto extents = DataType::Creator::Vector2(bounds.extents.x, bounds.extents.y);
-  const auto type = manager->editingProjectMetadata ? manager->editingProjectMetadata->projectType
-                                                    : Play::ProjectType::ADVANCED;
+  const auto type =
+      manager->editingProjectMetadata ? manager->editingProjectMetadata->projectType : Play::ProjectType::ADVANCED;
   project->UpdateFrameBounds(*center, *extents, type);
 }
 
@@ -484,7 +485,8 @@ void EditorManager::ResetEditorBounds() {
 EditorBounds EditorManager::GetProjectBounds() {
   EditorManager* manager = Instance();
   if (!manager || !manager->editingProject || !manager->editingProjectMetadata) return GetEditorBounds();
-  const auto [center, halfSize] = manager->editingProject->GetProjectBounds(manager->editingProjectMetadata->projectType);
+  const auto [center, halfSize] =
+      manager->editingProject->GetProjectBounds(manager->editingProjectMetadata->projectType);
   // Its size is the half sizes: callers that want the whole box double it.
   return EditorBounds::FromCenterAndSize({center->X(), center->Y(), 0}, {halfSize->X(), halfSize->Y(), 0});
 }

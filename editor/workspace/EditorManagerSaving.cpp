@@ -39,11 +39,8 @@ void EditorManager::SaveCurrentProject(bool destroyProject, bool singleFrameSave
 EditorManager::SaveOutcome EditorManager::StoreProject(bool destroyProject, bool singleFrameSave) {
   if (!editingProject || !editingProjectMetadata) return SaveOutcome::Skipped;
   switch (editorMode) {
-    case EditorMode::PLAY:
-      EditorPlayTest::Current().QuitGameInstant(true);
-      break;
-    case EditorMode::NONE:
-      break;
+    case EditorMode::PLAY: EditorPlayTest::Current().QuitGameInstant(true); break;
+    case EditorMode::NONE: break;
     case EditorMode::EDIT:
       if (Play::Project::GetPlayingProject()) return SaveOutcome::Skipped;
       break;

@@ -43,18 +43,18 @@ UIPage& BuildEntryCanvas(SceneObject& pagesRoot, EditorTypeObject& type) {
   auto& ribbonComponent = ribbon.GetSceneObject().AddComponent<EditorRibbon>();
   ribbonComponent.graphic = &ribbon;
   ribbonComponent.root = &ribbonRect;
-  UI::Image& edge = UI::Controls::CreateImage(ribbon.GetSceneObject(), "Edge", UI::BuiltinSprites::White(),
-                                              UI::Palette::Accent);
+  UI::Image& edge =
+      UI::Controls::CreateImage(ribbon.GetSceneObject(), "Edge", UI::BuiltinSprites::White(), UI::Palette::Accent);
   edge.SetRaycastTarget(false);
-  UI::RectTransform::Of(edge.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f},
-                                                     {UI::Palette::kReferenceWidth, 6.0f});
+  UI::RectTransform::Of(edge.GetSceneObject())
+      .Place({0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {UI::Palette::kReferenceWidth, 6.0f});
   UI::Label& title = UI::Controls::CreateLabel(ribbon.GetSceneObject(), "Title", "Level Editor",
                                                UI::Palette::kTitleSize, UI::Palette::Ink);
   title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   title.SetStyle(UI::FontStyle::Bold);
   UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 64.0f});
-  ButtonInterface& back = DialogTemplates::BuildButton(ribbon.GetSceneObject(), "BackButton", "Back",
-                                                       UI::Palette::InkMuted);
+  ButtonInterface& back =
+      DialogTemplates::BuildButton(ribbon.GetSceneObject(), "BackButton", "Back", UI::Palette::InkMuted);
   UI::RectTransform::Of(back.GetSceneObject())
       .Place({0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {160.0f, ribbonHeight - 24.0f});
   type.buttonBackFromEditor = &back;
@@ -83,12 +83,12 @@ SceneObject& BuildIndicator(SceneObject& parent) {
   UI::Image& card = UI::Controls::CreatePanel(object, "Card", UI::Palette::Paper);
   card.SetRaycastTarget(false);
   UI::RectTransform::Of(card.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 24.0f}, {220.0f, 64.0f});
-  UI::Image& dot = UI::Controls::CreateImage(card.GetSceneObject(), "Dot", UI::BuiltinSprites::White(),
-                                             UI::Palette::Success);
+  UI::Image& dot =
+      UI::Controls::CreateImage(card.GetSceneObject(), "Dot", UI::BuiltinSprites::White(), UI::Palette::Success);
   dot.SetRaycastTarget(false);
   UI::RectTransform::Of(dot.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f, 0.0f}, {20.0f, 20.0f});
-  UI::Label& label = UI::Controls::CreateLabel(card.GetSceneObject(), "Label", "Saving...", UI::Palette::kBodySize,
-                                               UI::Palette::Ink);
+  UI::Label& label =
+      UI::Controls::CreateLabel(card.GetSceneObject(), "Label", "Saving...", UI::Palette::kBodySize, UI::Palette::Ink);
   label.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
   UI::RectTransform::Of(label.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {56.0f, 0.0f}, {150.0f, 48.0f});
   object.SetActive(false);

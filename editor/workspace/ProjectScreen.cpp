@@ -106,7 +106,8 @@ void ProjectScreen::RegisterTemplates() {
 }
 
 void ProjectScreen::UnregisterTemplates() {
-  for (const ProjectLook& look : projectLooks) Platform::Engine::Templates::Unregister(DialogTemplates::PathOf(look.name));
+  for (const ProjectLook& look : projectLooks)
+    Platform::Engine::Templates::Unregister(DialogTemplates::PathOf(look.name));
 }
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

@@ -48,9 +48,8 @@ TEST_F(AutosaveTest, TheIndicatorShowsFromTheFrameBeforeTheSaveUntilTwoSecondsAf
   EXPECT_FALSE(Indicator()->ActiveSelf());
   // Drawn in the frame whose end runs the save.
   bool drawnBeforeSave = false;
-  Platform::Engine::FrameDriver::SetRenderHook([&] {
-    drawnBeforeSave = drawnBeforeSave || (saves == 0 && Indicator()->ActiveSelf());
-  });
+  Platform::Engine::FrameDriver::SetRenderHook(
+      [&] { drawnBeforeSave = drawnBeforeSave || (saves == 0 && Indicator()->ActiveSelf()); });
   RunUntil(nextSave + 1.0, true);
   Platform::Engine::FrameDriver::SetRenderHook({});
   ASSERT_EQ(saves, 1);

@@ -67,9 +67,8 @@ TEST_F(CreateManagerTest, SettingAnEmptyNameChangesNothing) {
 TEST_F(CreateManagerTest, RenamingTheOpenProjectTellsItsListeners) {
   ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED, "Castle")));
   std::vector<std::string> heard;
-  const auto member = EditorManager::AddOnEditingProjectMetaDataNameChange([&](const std::string& name) {
-    heard.push_back(name);
-  });
+  const auto member =
+      EditorManager::AddOnEditingProjectMetaDataNameChange([&](const std::string& name) { heard.push_back(name); });
   EditorManager::SetCurrentProjectName("Tower");
   EditorManager::RemoveOnEditingProjectMetaDataNameChange(member);
   EditorManager::SetCurrentProjectName("Keep");
@@ -109,8 +108,8 @@ TEST_F(CreateManagerTest, SlotsFollowTheOwnedAndTheMostSlots) {
     int owned, most, projects;
     bool canBuy, canCreate;
   };
-  const std::vector<Case> cases = {{3, 10, 2, true, true}, {3, 10, 3, true, false}, {10, 10, 3, false, true},
-                                   {2, 10, 3, true, false}};
+  const std::vector<Case> cases = {
+      {3, 10, 2, true, true}, {3, 10, 3, true, false}, {10, 10, 3, false, true}, {2, 10, 3, true, false}};
   int stored = 0;
   for (const Case& slot : cases) {
     SCOPED_TRACE(std::to_string(slot.owned) + " of " + std::to_string(slot.most) + ", " +
@@ -147,7 +146,7 @@ TEST_F(CreateManagerTest, TheProjectDialogShowsTheProjectAndRefusesToRunWithoutO
   EXPECT_EQ(dialog->thumbnailImage->GetTexture(), metaData->localThumbnail);
   ASSERT_NE(metaData->localThumbnail, nullptr);
   EXPECT_FLOAT_EQ(dialog->thumbnailARF->AspectRatio(), static_cast<float>(metaData->localThumbnail->Width()) /
-                                                          static_cast<float>(metaData->localThumbnail->Height()));
+                                                           static_cast<float>(metaData->localThumbnail->Height()));
   dialog->ForceConfirm();
   EXPECT_EQ(confirmed, 1);
   Frames(30);

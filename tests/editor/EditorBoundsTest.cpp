@@ -54,11 +54,8 @@ TEST_F(EditorBoundsTest, PointsOnTheEdgeAreInside) {
     float x, y;
     bool inside;
   };
-  for (const Case& point : std::vector<Case>{{100, 50, true},
-                                            {-100, -50, true},
-                                            {0, 0, true},
-                                            {100.01f, 0, false},
-                                            {0, -50.01f, false}}) {
+  for (const Case& point :
+       std::vector<Case>{{100, 50, true}, {-100, -50, true}, {0, 0, true}, {100.01f, 0, false}, {0, -50.01f, false}}) {
     SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
     EXPECT_EQ(EditorManager::IsInsideEditorBounds({point.x, point.y}), point.inside);
   }

@@ -11,9 +11,9 @@
 #include "support/EditorFixture.h"
 
 using namespace EditorTest;
+using Editor::InstanceHandler;
 using TambleEngine::GraphicalInterface::SceneHandler;
 using TambleEngine::GraphicalInterface::UIObject;
-using Editor::InstanceHandler;
 using TAG = TambleEngine::Play::TagItem::TAG;
 using LogType = TambleEngine::Debug::LogType;
 

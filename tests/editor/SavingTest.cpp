@@ -65,8 +65,8 @@ TEST_F(SavingTest, AClassicProjectWithAMapObjectStoresItsThumbnailAndTheCamera) 
 
   // Opened again, the editor starts from the saved view.
   EditorManager::LeaveProject();
-  ASSERT_TRUE(FramesUntil([] { return TambleEngine::GraphicalInterface::SceneHandler::CurrentSceneIndex() ==
-                                      SceneIndex::MAINMENU; }));
+  ASSERT_TRUE(FramesUntil(
+      [] { return TambleEngine::GraphicalInterface::SceneHandler::CurrentSceneIndex() == SceneIndex::MAINMENU; }));
   Frames(5);
   PlaceCamera(0, 0, 20);
   ASSERT_TRUE(Open(stored));

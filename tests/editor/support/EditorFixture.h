@@ -31,7 +31,7 @@
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/support/TempFolder.h"
 #include "level/Systems/Creator.h"
-#include "photo/pipeline/support/GraphicsFixture.h"
+#include "platform/ui/support/UIRenderSupport.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
@@ -156,7 +156,7 @@ protected:
   void SetUp() override {
     using namespace TambleEngine::GraphicalInterface;
     ShellFixture::SetUp();
-    PhotoPipelineTest::Context();
+    UITest::RenderContext(640, 360);
     TambleEngine::DataType::Native::GameObject::Register();
     TambleEngine::Play::Simulation::Install({.deterministicScripts = true});
     originalData = Platform::Engine::Application::PersistentDataPath();
@@ -216,13 +216,13 @@ protected:
   // page "OtherPage" that is not a main editing page, when asked.
   void RegisterEditorScene(bool withClassicType, bool withOtherPage) {
     using namespace TambleEngine::GraphicalInterface;
-    Scenes::RegisterSectionScene(
-        SceneIndex::EDIT, "EDIT", GraphicalInterfaceManager::SectionType::EDITOR,
-        std::type_index(typeid(Editor::EditorSection)), [withClassicType, withOtherPage](SceneObject& section) {
-          Editor::EditorSceneTemplate::Build(section);
-          if (withClassicType) AddClassicType();
-          if (withOtherPage) AddPage<TestSupport::TestPage>("OtherPage", nullptr);
-        });
+    Scenes::RegisterSectionScene(SceneIndex::EDIT, "EDIT", GraphicalInterfaceManager::SectionType::EDITOR,
+                                 std::type_index(typeid(Editor::EditorSection)),
+                                 [withClassicType, withOtherPage](SceneObject& section) {
+                                   Editor::EditorSceneTemplate::Build(section);
+                                   if (withClassicType) AddClassicType();
+                                   if (withOtherPage) AddPage<TestSupport::TestPage>("OtherPage", nullptr);
+                                 });
   }
   void AddClassicTypeToScene() { RegisterEditorScene(true, false); }
 
@@ -282,11 +282,13 @@ protected:
 
   // Counts the saves of project documents from now on.
   void CountSaves() {
-    Editor::ProjectFileManager::SetSaveStepHook([this](Editor::ProjectFileManager::SaveStep step, const std::string& path) {
-      if (step == Editor::ProjectFileManager::SaveStep::JsonWritten && path.find("ProjectDirectory") != std::string::npos) {
-        ++saves;
-      }
-    });
+    Editor::ProjectFileManager::SetSaveStepHook(
+        [this](Editor::ProjectFileManager::SaveStep step, const std::string& path) {
+          if (step == Editor::ProjectFileManager::SaveStep::JsonWritten &&
+              path.find("ProjectDirectory") != std::string::npos) {
+            ++saves;
+          }
+        });
   }
 
   static double Now() { return Platform::Engine::Clock::Time(); }
@@ -302,7 +304,8 @@ protected:
   }
 
   std::filesystem::path ProjectFile(const std::string& referenceName, const char* extension) const {
-    return std::filesystem::path(folder.Path("data")) / "ProjectFiles" / "ProjectDirectory" / (referenceName + extension);
+    return std::filesystem::path(folder.Path("data")) / "ProjectFiles" / "ProjectDirectory" /
+           (referenceName + extension);
   }
 
   int CountEvents(const std::string& name) const {
