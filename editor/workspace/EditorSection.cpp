@@ -5,21 +5,13 @@
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/EditorProgressionServices.h"
-#include "foundation/Debug.h"
-#include "platform/engine/World.h"
+#include "editor/workspace/SceneLookup.h"
 #include "shell/loading/LoadingScreenManager.h"
 #include "shell/scenes/SceneHandler.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
-EditorSection* EditorSection::Instance() {
-  if (!instance) instance = Platform::Engine::World::FindComponent<EditorSection>(true);
-  if (!instance) {
-    Debug::LogError(std::string(className) +
-                    ": Instance wasn't found, please make sure there is an instance in the scene from start.");
-  }
-  return instance.Get();
-}
+EditorSection* EditorSection::Instance() { return SceneLookup::FindInstance(instance, className); }
 
 void EditorSection::Initialize() {
   EditorProgressionServices::Current().SetCurrencyBarVisible(false, true, true);

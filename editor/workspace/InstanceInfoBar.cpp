@@ -1,20 +1,10 @@
 #include "editor/workspace/InstanceInfoBar.h"
 
-#include <string>
-
-#include "foundation/Debug.h"
-#include "platform/engine/World.h"
+#include "editor/workspace/SceneLookup.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
-void InstanceInfoBar::Init() {
-  const auto bars = Platform::Engine::World::FindComponents<InstanceInfoBar>(true);
-  instance = bars.size() == 1 ? bars.front() : nullptr;
-  if (bars.size() != 1) {
-    Debug::LogError(std::string(className) + ": Expected one info bar in the scene, found " +
-                    std::to_string(bars.size()) + ".");
-  }
-}
+void InstanceInfoBar::Init() { instance = SceneLookup::FindTheOne<InstanceInfoBar>(className, "info bar"); }
 
 void InstanceInfoBar::UpdateCall() {
   if (InstanceInfoBar* bar = instance.Get()) ++bar->frameUpdates;

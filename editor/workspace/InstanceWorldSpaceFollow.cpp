@@ -3,17 +3,12 @@
 #include <string>
 
 #include "foundation/Debug.h"
-#include "platform/engine/World.h"
+#include "editor/workspace/SceneLookup.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
 void InstanceWorldSpaceFollow::Init() {
-  const auto followers = Platform::Engine::World::FindComponents<InstanceWorldSpaceFollow>(true);
-  instance = followers.size() == 1 ? followers.front() : nullptr;
-  if (followers.size() != 1) {
-    Debug::LogError(std::string(className) + ": Expected one follower in the scene, found " +
-                    std::to_string(followers.size()) + ".");
-  }
+  instance = SceneLookup::FindTheOne<InstanceWorldSpaceFollow>(className, "follower");
 }
 
 InstanceWorldSpaceFollow* InstanceWorldSpaceFollow::Instance() {

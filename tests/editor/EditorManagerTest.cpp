@@ -206,3 +206,30 @@ TEST_F(EditorManagerTest, ModeSwitchesAreRefusedBeforeInitialisationAndWithoutAP
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorManagerTest, TearingTheSceneDownSavesAndReleasesTheProject) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
+  auto* project = EditorManager::EditingProject();
+  std::weak_ptr<TambleEngine::Edit::Project> held =
+      std::static_pointer_cast<TambleEngine::Edit::Project>(project->shared_from_this());
+  CountSaves();
+  SceneHandler::GoToScene(SceneIndex::MAINMENU, {}, {},
+                          TambleEngine::GraphicalInterface::LoadingScreenManager::LoadingType::FULLSCREEN, false);
+  ASSERT_TRUE(FramesUntil([] { return SceneHandler::CurrentSceneIndex() == SceneIndex::MAINMENU; }));
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(held.expired() || !held.lock()->IsAlive());
+}
+
+TEST_F(EditorManagerTest, WithoutAPlayPageThePlayTestEndsAtOnce) {
+  Editor::EditorPlayTest::Install(nullptr);
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
+  EditorManager::SwitchEditorMode(Mode::PLAY, false);
+  EXPECT_EQ(EditorManager::Mode(), Mode::PLAY);
+  Frames(3);
+  EXPECT_EQ(EditorManager::Mode(), Mode::EDIT);
+  EXPECT_EQ(CurrentPage(), Editor::EditorSceneTemplate::entryPageName);
+}
+
+}  // namespace
