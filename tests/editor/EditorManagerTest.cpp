@@ -233,3 +233,20 @@ TEST_F(EditorManagerTest, WithoutAPlayPageThePlayTestEndsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorManagerTest, DuringOnboardingNoStartEventIsSentAndNothingAutosaves) {
+  using TambleEngine::GraphicalInterface::GraphicalInterfaceManager;
+  TambleEngine::GraphicalInterface::Scenes::RegisterSectionScene(
+      SceneIndex::EDIT, "EDIT", GraphicalInterfaceManager::SectionType::ONBOARDING,
+      std::type_index(typeid(Editor::EditorSection)), Editor::EditorSceneTemplate::Build);
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
+  EXPECT_EQ(GraphicalInterfaceManager::CurrentSectionType(), GraphicalInterfaceManager::SectionType::ONBOARDING);
+  EXPECT_EQ(CountEvents("create_start"), 0);
+  EXPECT_EQ(progressionLog.lockedAssetUpdates, 0);
+  EXPECT_FALSE(EditorManager::Instance()->IsAutosaving());
+  EXPECT_EQ(CurrentPage(), Editor::EditorSceneTemplate::entryPageName);
+}
+
+}  // namespace
