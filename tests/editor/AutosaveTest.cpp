@@ -15,7 +15,7 @@ class AutosaveTest : public EditorFixture {
 protected:
   void SetUp() override {
     EditorFixture::SetUp();
-    RegisterEditorScene(false, true);
+    RegisterEditorScene(false, true, true);
     ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
     CountSaves();
     nextSave = EditorManager::Instance()->AutosaveNextTime();
@@ -98,6 +98,22 @@ TEST_F(AutosaveTest, ActivityPostponesTheAutosaveUntilItIsOver) {
     EXPECT_EQ(saves, 1);
     RunUntil(Now() + 2.5);
   }
+}
+
+TEST_F(AutosaveTest, ATouchedShelfKeepsTheAutosaveAwayForTwoSeconds) {
+  RunUntil(nextSave - 5);
+  double touched = 0;
+  while (Now() < nextSave + 10) {
+    TouchShelf();
+    touched = Now();
+    Frames(10);
+  }
+  EXPECT_EQ(saves, 0);
+  RunUntil(touched + 1.9);
+  EXPECT_EQ(saves, 0);
+  EXPECT_FALSE(EditorManager::CanAutoSave());
+  RunUntil(touched + 2.6, true);
+  EXPECT_EQ(saves, 1);
 }
 
 TEST_F(AutosaveTest, AnotherPageNeverAutosavesAndComingBackWaitsTwoSecondsMore) {

@@ -52,6 +52,8 @@
 #include "shell/support/TestPages.h"
 #include "simulation/SheetMedia.h"
 #include "simulation/SimulationInstall.h"
+#include "shell/input/UIEventListener.h"
+#include "widgets/ClickShelf.h"
 #include "widgets/DialogTemplates.h"
 
 namespace EditorTest {
@@ -169,6 +171,7 @@ protected:
     Editor::EditorSortOrder::Install(std::make_unique<RecordingSortOrder>(sortOrder));
     Editor::EditorProgressionServices::Install(std::make_unique<RecordingProgression>(progressionLog));
     ButtonInterface::ResetForTests();
+    BaseShelf::ResetForTests();
     RegisterGameScenes();
     Scenes::RegisterPersistentHost([](SceneObject& host) {
       SceneObject::Create("UIManager", &host)->AddComponent<UIManager>();
@@ -203,6 +206,7 @@ protected:
     Editor::NavigationHandler::ResetForTests();
     CreateManager::SetLastPublishInfo(std::nullopt);
     ButtonInterface::ResetForTests();
+    BaseShelf::ResetForTests();
     ShellFixture::TearDown();
     TambleEngine::Play::Project::SetPlayingProject(nullptr);
     TambleEngine::Play::Simulation::SheetMedia::Unregister();
@@ -212,16 +216,17 @@ protected:
     Platform::Render::RenderTexture::SetActive(nullptr);
   }
 
-  // From now on the editor scene also holds the classic test type, and a
-  // page "OtherPage" that is not a main editing page, when asked.
-  void RegisterEditorScene(bool withClassicType, bool withOtherPage) {
+  // From now on the editor scene also holds the classic test type, a page
+  // "OtherPage" that is not a main editing page, and a shelf, when asked.
+  void RegisterEditorScene(bool withClassicType, bool withOtherPage, bool withShelf = false) {
     using namespace TambleEngine::GraphicalInterface;
     Scenes::RegisterSectionScene(SceneIndex::EDIT, "EDIT", GraphicalInterfaceManager::SectionType::EDITOR,
                                  std::type_index(typeid(Editor::EditorSection)),
-                                 [withClassicType, withOtherPage](SceneObject& section) {
+                                 [withClassicType, withOtherPage, withShelf](SceneObject& section) {
                                    Editor::EditorSceneTemplate::Build(section);
                                    if (withClassicType) AddClassicType();
                                    if (withOtherPage) AddPage<TestSupport::TestPage>("OtherPage", nullptr);
+                                   if (withShelf) AddShelf();
                                  });
   }
   void AddClassicTypeToScene() { RegisterEditorScene(true, false); }
@@ -236,6 +241,26 @@ protected:
     canvas.AddComponent<Platform::UI::Canvas>();
     canvas.AddComponent<UIPage>();
     return SceneObject::Create(name, objectsRoot)->AddComponent<Page>();
+  }
+
+  static void AddShelf() {
+    using namespace TambleEngine::GraphicalInterface;
+    SceneObject& canvas = Platform::UI::RectTransform::CreateObject("ShelfCanvas").GetSceneObject();
+    canvas.AddComponent<Platform::UI::Canvas>();
+    SceneObject& shelfObject = Platform::UI::RectTransform::CreateObject("Shelf", &canvas).GetSceneObject();
+    Platform::UI::RectTransform::CreateObject("Items", &shelfObject).Stretch();
+    auto& shelf = shelfObject.AddComponent<ClickShelf>();
+    shelf.shelfCollider = &Platform::UI::RectTransform::Of(shelfObject);
+    shelf.shelfParent = shelfObject.Child(0);
+  }
+
+  // As when the pointer comes onto the shelf.
+  static void TouchShelf() {
+    using namespace TambleEngine::GraphicalInterface;
+    auto* shelf = Platform::Engine::World::FindComponent<ClickShelf>(true);
+    auto* listener = shelf ? shelf->GetSceneObject().GetComponent<UIEventListener>() : nullptr;
+    ASSERT_NE(listener, nullptr);
+    listener->PointerInside()();
   }
 
   static void AddClassicType() {
