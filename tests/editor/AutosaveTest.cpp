@@ -26,6 +26,15 @@ protected:
     while (Now() < time && !(stopAtSave && saves > 0)) Frames(1);
   }
 
+  // Quiet since `since`: no save for two seconds, then one soon after.
+  void ExpectSaveTwoSecondsAfter(double since) {
+    RunUntil(since + 1.9);
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(EditorManager::CanAutoSave());
+    RunUntil(since + 2.6, true);
+    EXPECT_EQ(saves, 1);
+  }
+
   double nextSave = 0;
 };
 
@@ -109,11 +118,7 @@ TEST_F(AutosaveTest, ATouchedShelfKeepsTheAutosaveAwayForTwoSeconds) {
     Frames(10);
   }
   EXPECT_EQ(saves, 0);
-  RunUntil(touched + 1.9);
-  EXPECT_EQ(saves, 0);
-  EXPECT_FALSE(EditorManager::CanAutoSave());
-  RunUntil(touched + 2.6, true);
-  EXPECT_EQ(saves, 1);
+  ExpectSaveTwoSecondsAfter(touched);
 }
 
 TEST_F(AutosaveTest, AnotherPageNeverAutosavesAndComingBackWaitsTwoSecondsMore) {
@@ -130,12 +135,7 @@ TEST_F(AutosaveTest, AnotherPageNeverAutosavesAndComingBackWaitsTwoSecondsMore) 
   EditorManager::CurrentEditor()->EntryUIObject()->GoTo(false, nullptr, nullptr);
   Frames(1);
   ASSERT_EQ(CurrentPage(), Editor::EditorSceneTemplate::entryPageName);
-  const double back = Now();
-  RunUntil(back + 1.9);
-  EXPECT_EQ(saves, 0);
-  EXPECT_FALSE(EditorManager::CanAutoSave());
-  RunUntil(back + 2.6, true);
-  EXPECT_EQ(saves, 1);
+  ExpectSaveTwoSecondsAfter(Now());
 }
 
 TEST_F(AutosaveTest, APauseSoonAfterASaveDoesNotSaveAgain) {
