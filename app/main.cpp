@@ -32,7 +32,7 @@
 #include "editing/Project.h"
 #include "editing/ProjectHandler.h"
 #include "editing/ProjectMetaData.h"
-#include "editor/workspace/EditorSection.h"
+#include "editor/workspace/EditorSceneTemplate.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
 #include "foundation/ErrorExceptionInterface.h"
@@ -184,7 +184,7 @@ void RegisterScenes() {
   });
   Scenes::RegisterStartupScenes();
   Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
-  Scenes::RegisterSectionScene<Editor::EditorSection>(Index::EDIT, "EDIT", Type::EDITOR);
+  Editor::EditorSceneTemplate::Register();
 }
 
 // Clears the screen to the desk and draws every canvas over it.

@@ -1,0 +1,29 @@
+// The editor's depth order of instances (SortOrderManager of the editing
+// model), reached through this seam so the editor does not depend on how
+// it is built. The editing model installs its own; the stand-in does
+// nothing.
+#pragma once
+
+#include <memory>
+
+namespace TambleEngine::Edit {
+class Project;
+}  // namespace TambleEngine::Edit
+
+namespace TambleEngine::GraphicalInterface::Editor {
+
+class EditorSortOrder {
+public:
+  virtual ~EditorSortOrder() = default;
+
+  // SortOrderManager::Init: rebuilds the depth bands between the planes.
+  virtual void Init(Edit::Project* project, float nearPlane, float farPlane) = 0;
+  // SortOrderManager::UpdateInstanceLists.
+  virtual void UpdateInstanceLists(bool force) = 0;
+
+  static EditorSortOrder& Current();
+  // None puts the stand-in back.
+  static void Install(std::unique_ptr<EditorSortOrder> sortOrder);
+};
+
+}  // namespace TambleEngine::GraphicalInterface::Editor
