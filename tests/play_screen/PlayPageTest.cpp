@@ -161,6 +161,8 @@ TEST_F(PlaySessionTest, ADefeatZoomsInThenResumesFromTheCheckpointWithTheDeathCo
   Open();
   ASSERT_TRUE(UntilRunning());
   Run(0.5);
+  Session().AddCollectible(1);
+  EXPECT_EQ(page->CurrentCollectablesText()->Text(), "1") << "the counter follows the session";
   const float size = CameraSize();
   Session().SetDefeatGameOver();
   Frames(1, frame);
@@ -174,6 +176,9 @@ TEST_F(PlaySessionTest, ADefeatZoomsInThenResumesFromTheCheckpointWithTheDeathCo
   EXPECT_TRUE(PlayManager::IsGameRunning()) << "no count-down";
   EXPECT_EQ(ItemShowing(), -1);
   EXPECT_EQ(page->CurrentDeathsText()->Text(), "1") << "the session's defeat count at the defeat";
+  EXPECT_EQ(page->CurrentCollectablesText()->Text(), std::to_string(Session().GetCollectedValue()))
+      << "the restore sets the counter to the restored amount";
+  EXPECT_FALSE(GraphicalInterface::AudioManager::Instance()->GetMusicPaused()) << "the music plays on";
   EXPECT_TRUE(page->InGameUIHolder()->ActiveSelf());
 }
 
