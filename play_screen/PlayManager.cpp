@@ -162,7 +162,11 @@ void PlayManager::SwitchProject(Play::Project* project, bool initialSaveStateOnP
 void PlayManager::DestroyCurrentProject() {
   ClassState& s = Shared();
   if (!s.currentProject) return;
-  if (s.currentProject->IsAlive()) s.currentProject->Destroy(true);
+  // Before the level goes: a later level at the same place must not inherit its listener number.
+  if (s.currentProject->IsAlive()) {
+    SignalProjectManager::Forget(*s.currentProject);
+    s.currentProject->Destroy(true);
+  }
   s.currentProject = nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/ScriptedInput.h"
 #include "play_screen/PlayManager.h"
 #include "play_screen/PlayPageServices.h"
+#include "play_screen/SignalProjectManager.h"
 #include "shell/pages/UIHandler.h"
 #include "shell/scenes/GraphicalInterfaceManager.h"
 #include "shell/scenes/SceneHandler.h"
@@ -130,6 +131,7 @@ std::string PlayPageRunner::Run(const Options& options) {
     line["finishScreen"] = page->OpenedFinishScreen();
     page->QuitGameInstant(true);
     // Destroyed here, not recycled: the page then only forgets it.
+    SignalProjectManager::Forget(*project);
     if (project->IsAlive()) project->Destroy();
     page->Set(nullptr, false, false, false, nullptr, nullptr);
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

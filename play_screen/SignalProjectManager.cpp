@@ -28,6 +28,15 @@ void SignalProjectManager::SetProject(Play::Project& level) {
       level.AddListener([](const std::string& signal, std::uint32_t instanceID) { OnSignal(signal, instanceID); });
 }
 
+void SignalProjectManager::Forget(Play::Project& level) {
+  SignalProjectManager* manager = ScenePersistent::Exists() ? Instance() : nullptr;
+  if (!manager) return;
+  if (const auto found = manager->attached.find(&level); found != manager->attached.end()) {
+    level.RemoveListener(found->second);
+    manager->attached.erase(found);
+  }
+}
+
 void SignalProjectManager::RegisterOnSignal(const void* receiver, Callback callback, const std::string& signalName) {
   if (SignalProjectManager* manager = Instance()) {
     manager->onSignalDict[signalName].push_back({receiver, std::move(callback)});

@@ -33,6 +33,8 @@ public:
 
   // Attached exactly once however often the same level is prepared.
   static void SetProject(Play::Project& level);
+  // Detaches the relay from a level about to be destroyed.
+  static void Forget(Play::Project& level);
   static void RegisterOnSignal(const void* receiver, Callback callback, const std::string& signalName);
   // Removes the receiver's last registration for the name.
   static void UnRegisterOnSignal(const void* receiver, const std::string& signalName);

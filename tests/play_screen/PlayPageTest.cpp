@@ -117,6 +117,10 @@ TEST_F(PlaySessionTest, InTheEditorThePlayStartsTwoFramesAfterTheBeginWithoutInt
 TEST_F(PlaySessionTest, AVictoryPlaysTheSequenceThenOpensTheStandardFinishScreenWithTheRecord) {
   Open();
   ASSERT_TRUE(UntilRunning());
+  int completed = 0;
+  std::vector<bool> left;
+  page->RegisterOnNextLevelCompleted([&completed] { ++completed; });
+  page->RegisterOnNextLevelLeave([&left](bool beaten) { left.push_back(beaten); });
   Run(0.2);
   Session().SetVictoryGameOver();
   Frames(1, frame);
@@ -132,10 +136,19 @@ TEST_F(PlaySessionTest, AVictoryPlaysTheSequenceThenOpensTheStandardFinishScreen
   EXPECT_EQ(Count("RegisterPlayOrWin level-uuid win"), 1);
   const nlohmann::ordered_json* end = Event("game_end");
   ASSERT_NE(end, nullptr);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : end->items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"stage", "level_name", "level_name_backend", "end_type", "progress",
+                                            "failure_num", "duration", "stars_num"}));
   EXPECT_EQ((*end)["end_type"], "Victory");
   EXPECT_EQ((*end)["stars_num"], 3) << "won, and a level without collectables has them all";
   page->GetFinishLevelScreen()->NextAction()();
   EXPECT_EQ(Count("PlayNextLevel drop"), 1);
+  EXPECT_EQ(completed, 1);
+  page->QuitGameInstant(true);
+  EXPECT_EQ(left, std::vector<bool>{true}) << "the leave actions hear that the run was won";
+  EXPECT_EQ(reported, (std::vector<GraphicalInterface::ReportCallback::ReportCallbackState>{
+                          GraphicalInterface::ReportCallback::ReportCallbackState::SUCCESS}));
 }
 
 TEST_F(PlaySessionTest, ADailyPlayWhoseLevelLeftTheGroupFinishesAsAStandardPlay) {
