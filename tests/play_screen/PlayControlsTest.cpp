@@ -125,7 +125,7 @@ TEST_F(PlayControlsTest, AnApplicationPauseSendsGamePauseOutsideTheEditorOnly) {
   ASSERT_TRUE(EnterEditor());
   online->events.clear();
   reported.clear();
-  project.reset();
+  ForgetLevel();
   LoadLevel();
   page->Set(project.get(), true, false, false, nullptr, nullptr);
   page->GoTo(std::make_shared<GraphicalInterface::ReportCallback>([this](State state) { reported.push_back(state); }),

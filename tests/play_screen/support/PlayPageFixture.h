@@ -103,6 +103,7 @@ protected:
     namespace GI = GraphicalInterface;
     if (project && !project->IsDestroyed()) project->Destroy();
     project.reset();
+    // The level is gone: the page, wherever it is, must not reach it any more.
     GI::PlayManager::ResetStaticVariables();
     GI::PlayPageServices::Install(nullptr);
     Play::Project::SetPlayingProject(nullptr);
@@ -151,6 +152,13 @@ protected:
     project = std::make_unique<LevelTest::TestProject>(json, ReadBinary("FirstSteps"));
     project->InitializeResources();
     return *project;
+  }
+
+  // Destroys the level and lets the page forget it, as a caller that made it does.
+  void ForgetLevel() {
+    if (project && !project->IsDestroyed()) project->Destroy();
+    page->Set(nullptr, false, false, false, nullptr, nullptr);
+    project.reset();
   }
 
   // A shared level's record.
