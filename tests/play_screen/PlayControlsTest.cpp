@@ -7,6 +7,7 @@
 #include "foundation/PlayerPrefs.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/FrameDriver.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScriptedInput.h"
 #include "play_screen/HealthManager.h"
@@ -64,6 +65,28 @@ TEST_F(PlayControlsTest, ButtonsAreHeldExactlyWhileATouchRestsOnThem) {
       << "hiding the controls releases all three";
   ScriptedInput::EndTouch(1);
   ScriptedInput::EndTouch(2);
+}
+
+TEST_F(PlayControlsTest, TheKeyboardPlaysBesideTheButtons) {
+  Open();
+  ASSERT_TRUE(UntilRunning());
+  using Key = Platform::UI::Key;
+  const auto queue = [](Key key, bool down) {
+    Platform::UI::InputEvent event;
+    event.type = down ? Platform::UI::InputEvent::Type::KeyDown : Platform::UI::InputEvent::Type::KeyUp;
+    event.key = key;
+    Platform::UI::Input::Queue(event);
+  };
+  queue(Key::A, true);
+  queue(Key::Space, true);
+  Frames(1, frame);
+  EXPECT_TRUE(Input().left && Input().up);
+  EXPECT_FALSE(Input().right);
+  queue(Key::A, false);
+  queue(Key::D, true);
+  Frames(1, frame);
+  EXPECT_TRUE(Input().right);
+  EXPECT_FALSE(Input().left);
 }
 
 TEST_F(PlayControlsTest, TheLevelHandlingFlagsShowTheirControlsWhenThePlayStarts) {
