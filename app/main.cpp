@@ -6,6 +6,7 @@
 //   tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR]
 //          [--frames N] [--frame-time S] [--screenshot FILE]
 //   tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]
+//   tamble --play LEVEL --play-page [--headless] [--seconds S] [--input FILE]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
 // seconds on a manual clock (deterministic runs, no waiting); --screenshot
@@ -16,6 +17,10 @@
 // simulation/Runner/LevelRunner.h). --cloud-config names the cloud settings
 // file (else "cloud.json" in the data folder) and --cloud-dir the embedded
 // cloud's folder (else $TAMBLE_CLOUD_DIR, else "cloud" in the data folder).
+// --play-page plays the level through the game's play page instead, after
+// the start-up to the main menu: headless with --headless or without a
+// display, else in the window, where the keyboard and the mouse play too
+// (see play_screen/PlayPageRunner.h).
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -33,8 +38,11 @@
 #include "editing/ProjectHandler.h"
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorSceneTemplate.h"
+#include "editor/workspace/PlayPagePlayTest.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
+#include "foundation/NativeDevice.h"
+#include "engine_objects/Vector2.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "online/OnlineSetup.h"
@@ -56,10 +64,14 @@
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Palette.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIRenderer.h"
 #include "play_screen/AudioManager.h"
 #include "play_screen/Character/CharacterPlatformerGraphics.h"
+#include "play_screen/PlayPageRunner.h"
+#include "play_screen/PlayPageTemplate.h"
 #include "play_screen/ShadowMaker/ShadowRendering.h"
 #include "play_screen/ThemeManager.h"
 #include "play_screen/UICameraManager.h"
@@ -109,6 +121,8 @@ struct Options {
   std::optional<double> frameTime;
   std::optional<std::string> screenshot;
   std::optional<TambleEngine::Play::Simulation::LevelRunner::Options> play;
+  bool playPage = false;
+  bool playSeconds = false;
   TambleEngine::Network::OnlineOptions online;
 };
 
@@ -116,7 +130,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
                "[--frame-time SECONDS] [--screenshot FILE]\n"
-               "       tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]\n");
+               "       tamble --play LEVEL [--play-page] [--seconds S] [--input FILE] [--data-dir DIR]\n");
 }
 
 template <class Number>
@@ -134,6 +148,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--play-page") {
+      options.playPage = true;
+      playOption = true;
     } else if (arg == "--data-dir" && hasValue) {
       options.dataDir = argv[++i];
     } else if (arg == "--cloud-config" && hasValue) {
@@ -154,6 +171,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--seconds" && hasValue) {
       if (!ParseNumber(argv[++i], play.seconds) || !(play.seconds >= 0) || play.seconds > 86400) return std::nullopt;
       playOption = true;
+      options.playSeconds = true;
     } else if (arg == "--input" && hasValue) {
       play.input = argv[++i];
       playOption = true;
@@ -164,7 +182,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   if (playOption && !options.play) return std::nullopt;
   if (options.play) {
     options.play = play;
-    options.headless = true;
+    // The play page may open in the window; the plain runner is always headless.
+    if (!options.playPage) options.headless = true;
   }
   return options;
 }
@@ -181,10 +200,17 @@ void RegisterScenes() {
     ThemeManager::Build(host);
     UICameraManager::Build(host);
     OverlayTemplates::AddManagers(host);
+    PlayPageTemplate::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
-  Scenes::RegisterSectionScene<MainMenu::MainMenuSection>(Index::MAINMENU, "MAINMENU", Type::MAINMENU);
+  // Every level is played on the play page: one in the main menu, one in the editor.
+  Scenes::RegisterSectionScene(Index::MAINMENU, "MAINMENU", Type::MAINMENU, typeid(MainMenu::MainMenuSection),
+                               [](Platform::Engine::SceneObject& object) {
+                                 object.AddComponent<MainMenu::MainMenuSection>();
+                                 PlayPageTemplate::AddToScene();
+                               });
   Editor::EditorSceneTemplate::Register();
+  Editor::EditorPlayTest::Install(std::make_unique<Editor::PlayPagePlayTest>());
 }
 
 // Clears the screen to the desk and draws every canvas over it.
@@ -219,6 +245,21 @@ int main(int argc, char** argv) {
   TambleEngine::Network::SetUpOnline(options->online);
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
   TambleEngine::DataType::Native::GameObject::Register();
+  // The device's screen, which the play camera frames its view by.
+  {
+    using NativeDevice = TambleEngine::Utility::Native::Device;
+    NativeDevice::Hooks hooks;
+    hooks.graphicsInfo = [] {
+      NativeDevice::GraphicsInfo info;
+      info.screenWidth = Platform::UI::Screen::Width();
+      info.screenHeight = Platform::UI::Screen::Height();
+      return info;
+    };
+    hooks.makeVector2 = [](float x, float y) -> std::shared_ptr<TambleEngine::DataType::Vector2> {
+      return TambleEngine::DataType::Creator::Vector2(x, y);
+    };
+    TambleEngine::Utility::Device::SetInstance(std::make_unique<NativeDevice>(std::move(hooks)));
+  }
   // The level runner's script steps land on the same tick in every run.
   TambleEngine::Play::Simulation::Install({.deterministicScripts = options->play.has_value()});
   // The drawn, animated character in place of the standard template.
@@ -246,23 +287,25 @@ int main(int argc, char** argv) {
       Debug::LogError(std::string("tamble: No renderer, the screen stays blank: ") + e.what());
     }
     Platform::UI::SdlInput::Install();
-    if (!options->play) FrameDriver::SetRenderHook([&window, &graphics] {
-      if (graphics) {
-        DrawFrame(*graphics, *window);
-      } else {
-        window->Clear(0.08f, 0.08f, 0.1f);
-      }
-      window->Present();
-    });
+    if (!options->play || (options->playPage && onScreen))
+      FrameDriver::SetRenderHook([&window, &graphics] {
+        if (graphics) {
+          DrawFrame(*graphics, *window);
+        } else {
+          window->Clear(0.08f, 0.08f, 0.1f);
+        }
+        window->Present();
+      });
   } else if (options->screenshot) {
     Debug::LogError("tamble: No GL context, no screenshot.");
   }
 
-  if (options->play) {
-    TambleEngine::Play::Simulation::LevelRunner runner(
-        [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& error) -> std::unique_ptr<TambleEngine::Play::Project> {
-          return TambleEngine::Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error);
-        });
+  const auto levelLoader = [](std::string_view json, std::span<const std::uint8_t> bytes,
+                              std::string& error) -> std::unique_ptr<TambleEngine::Play::Project> {
+    return TambleEngine::Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error);
+  };
+  if (options->play && !options->playPage) {
+    TambleEngine::Play::Simulation::LevelRunner runner(levelLoader);
     const int status = runner.Main(*options->play);
     Routines::StopAll();
     World::DestroyAll();
@@ -272,6 +315,8 @@ int main(int argc, char** argv) {
     return status;
   }
 
+  // The input script presses the play page's buttons with fingers, several at once.
+  if (options->playPage && !onScreen) Platform::UI::Input::SetMousePresent(false);
   // Before the start-up scene, which sets the shadow maps up; without a
   // renderer there is nothing to light.
   if (graphics) ShadowMaker::ShadowRendering::Install();
@@ -291,24 +336,42 @@ int main(int argc, char** argv) {
   if (window && !onScreen) Debug::Log("tamble: Drawing into an offscreen GL context.");
 
   using SteadyClock = std::chrono::steady_clock;
-  auto last = SteadyClock::now();
   long long frame = 0;
-  while (!Application::IsQuitRequested() && (options->frames < 0 || frame < options->frames)) {
+  // One frame of the given seconds; paced to the frame budget in a window.
+  const auto runFrame = [&](double seconds, bool paced) {
     const auto start = SteadyClock::now();
     if (window) {
       window->PollEvents();
       if (window->TakeConfirm()) {
         auto* dialog = ErrorExceptionScreenFactory::OpenScreen();
-        if (dialog && dialog->confirmButton && dialog->confirmButton->GetSceneObject().ActiveInHierarchy()) dialog->Confirm();
+        if (dialog && dialog->confirmButton && dialog->confirmButton->GetSceneObject().ActiveInHierarchy())
+          dialog->Confirm();
       }
     }
-    const double seconds = options->frameTime ? *options->frameTime : std::chrono::duration<double>(start - last).count();
-    last = start;
     FrameDriver::RunFrame(seconds);
     ++frame;
-    if (!options->frameTime) {
+    if (paced) {
       std::this_thread::sleep_until(start + std::chrono::duration_cast<SteadyClock::duration>(
                                                 std::chrono::duration<double>(FrameBudgetSeconds())));
+    }
+  };
+  int status = -1;
+  if (options->play) {
+    TambleEngine::Play::Simulation::LevelRunner::Options playOptions = *options->play;
+    // A person at the window gets ten minutes unless told otherwise.
+    if (onScreen && !options->playSeconds) playOptions.seconds = 600;
+    TambleEngine::GraphicalInterface::PlayPageRunner runner(
+        TambleEngine::Play::Simulation::LevelRunner(levelLoader),
+        [&runFrame, onScreen](double seconds) { runFrame(seconds, onScreen); });
+    status = runner.Main(playOptions);
+  } else {
+    auto last = SteadyClock::now();
+    while (!Application::IsQuitRequested() && (options->frames < 0 || frame < options->frames)) {
+      const auto now = SteadyClock::now();
+      const double seconds =
+          options->frameTime ? *options->frameTime : std::chrono::duration<double>(now - last).count();
+      last = now;
+      runFrame(seconds, !options->frameTime);
     }
   }
 
@@ -329,5 +392,5 @@ int main(int argc, char** argv) {
   if (Platform::UI::SdlInput::IsInstalled()) Platform::UI::SdlInput::Uninstall();
   graphics.reset();
   window.reset();
-  return Application::ExitCode();
+  return status >= 0 ? status : Application::ExitCode();
 }

@@ -34,6 +34,7 @@
 #include "level/Systems/SuperSystem.h"
 #include "platform/engine/Routine.h"
 #include "shell/scenes/PlayingProject.h"
+#include "shell/utility/IProjectMetaDataRecord.h"
 
 namespace TambleEngine {
 class ProjectMetaData;
@@ -234,7 +235,18 @@ public:
   template <class MetaData>
   void SetProjectMetaData(std::shared_ptr<MetaData> metaData) {
     if (metaData) referenceName = metaData->referenceName;
+    // The record is owned below, so the raw pointers live as long as it.
+    metaDataRecord = metaData.get();
+    metaDataProjectType =
+        metaData ? std::function<ProjectType()>([record = metaData.get()] { return record->GetProjectType(); })
+                 : nullptr;
     projectMetaData = std::move(metaData);
+  }
+  // The record's name and type for the layers that cannot see its class;
+  // none without a record.
+  const GraphicalInterface::Utility::IProjectMetaDataRecord* GetProjectMetaDataRecord() const { return metaDataRecord; }
+  std::optional<ProjectType> GetProjectMetaDataType() const {
+    return metaDataProjectType ? std::optional<ProjectType>(metaDataProjectType()) : std::nullopt;
   }
   int GetThemeType() const { return themeType; }
   void SetThemeType(int value) { themeType = value; }
@@ -431,6 +443,8 @@ private:
   ResourceList removedResources;
   std::string referenceName;
   std::shared_ptr<ProjectMetaData> projectMetaData;
+  const GraphicalInterface::Utility::IProjectMetaDataRecord* metaDataRecord = nullptr;
+  std::function<ProjectType()> metaDataProjectType;
   int themeType = 0;
   std::uint32_t gameObjectIDCounter = 0;
   std::uint32_t resourceNrCounter = 0;

@@ -17,6 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
+#include "play_screen/PlayPageTemplate.h"
 #include "shell/pages/SortingOrderUIManager.h"
 #include "shell/pages/UIPage.h"
 #include "shell/scenes/Scenes.h"
@@ -113,6 +114,8 @@ void BuildCategories(SceneObject& parent) {
 
 void Build(SceneObject& sectionObject) {
   sectionObject.AddComponent<EditorSection>();
+  // Play tests run on the editor scene's own play page.
+  PlayPageTemplate::AddToScene();
   SceneObject* root = SceneObject::Create("Editor");
   SceneObject* managerObject = SceneObject::Create(managerName, root);
   auto& manager = managerObject->AddComponent<EditorManager>();

@@ -78,6 +78,8 @@ Key KeyFor(SDL_Keycode code) {
     case SDLK_LCTRL: return Key::LeftControl;
     case SDLK_RCTRL: return Key::RightControl;
     case SDLK_SPACE: return Key::Space;
+    case SDLK_a: return Key::A;
+    case SDLK_d: return Key::D;
     default: return Key::None;
   }
 }

@@ -8,6 +8,7 @@
 #include "engine_objects/ShadowMaker/LightCamera.h"
 #include "foundation/PlayerPrefs.h"
 #include "platform/render/Mesh.h"
+#include "play_screen/HealthManager.h"
 #include "play_screen/ShadowMaker/LightBlocker.h"
 #include "play_screen/ShadowMaker/LineMeshMaker.h"
 #include "play_screen/ShadowMaker/ShadowManager.h"
@@ -26,11 +27,15 @@ public:
   void HideCharacterPreview() override {}
 };
 
-// Only the shadow switch: the rest stays silent until the play screen's
-// controls take it over.
+// The shadow switch and the health relay: the rest stays silent until the
+// play screen's controls take it over.
 class ShadowSwitch final : public TambleEngine::Play::Control::PlayerPresentation {
 public:
-  void OnHealthChanged(int) override {}
+  void OnHealthChanged(int health) override {
+    if (TambleEngine::GraphicalInterface::HealthManager::Find()) {
+      TambleEngine::GraphicalInterface::HealthManager::OnHealthChanged(health);
+    }
+  }
   void PlaySound(const std::string&) override {}
   void SetShadowsActive(bool active) override { ShadowManager::SetActive(active); }
   bool MayDressInEquippedSkins() override { return false; }

@@ -30,7 +30,12 @@ public:
   // The same for the thumbnail; `first` puts the download at the front.
   virtual void FetchThumbnail(ThumbnailCallback callback, bool first) = 0;
 
+  // The level's key in the cloud; "type" contains "CLASSIC" for a classic
+  // level; the creator's identity id (none for a built-in level).
+  std::string uuid;
   std::string name;
+  std::string type;
+  std::string creatorID;
   std::string creatorUsername;
   int plays = 0;
   int likes = 0;

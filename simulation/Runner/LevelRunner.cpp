@@ -137,6 +137,21 @@ LevelRunner::Report LevelRunner::Run(const Options& options) {
   return report;
 }
 
+std::unique_ptr<Project> LevelRunner::Load(const std::string& level, std::string& error) const {
+  try {
+    std::string json;
+    std::vector<std::uint8_t> bytes;
+    ReadLevel(level, json, bytes);
+    std::string reason;
+    std::unique_ptr<Project> project = loader(json, bytes, reason);
+    if (!project) error = "The level cannot be loaded: " + reason;
+    return project;
+  } catch (const std::exception& e) {
+    error = Utility::SafeText(e.what());
+  }
+  return nullptr;
+}
+
 void LevelRunner::Failed(Report& report, std::string_view what) {
   report.outcome = "error";
   report.error = Utility::SafeText(what);

@@ -84,6 +84,9 @@ public:
 
   // Loads the level from its files and plays it.
   Report Run(const Options& options);
+  // Reads and loads the stored level alone; none, with the reason in error,
+  // when it cannot be read or loaded.
+  std::unique_ptr<Project> Load(const std::string& level, std::string& error) const;
   // Plays a loaded project from its first scene for the play time: every
   // tick one engine frame and one play tick, until the time is up or the
   // run is won or lost.

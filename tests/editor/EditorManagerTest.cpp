@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "editor/workspace/EditorAdvanced.h"
+#include "editor/workspace/PlayPagePlayTest.h"
+#include "play_screen/PlayManager.h"
+#include "shell/utility/Utility.h"
 #include "foundation/VersionManager.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/render/CameraComponent.h"
@@ -250,3 +253,22 @@ TEST_F(EditorManagerTest, DuringOnboardingNoStartEventIsSentAndNothingAutosaves)
 }
 
 }  // namespace
+
+// The game's own play test: the editor scene's play page plays the project
+// and quitting it brings the editor back.
+TEST_F(EditorManagerTest, ThePlayPagePlaysTheProjectAndQuittingReturnsToEditing) {
+  Editor::EditorPlayTest::Install(std::make_unique<Editor::PlayPagePlayTest>());
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
+  ASSERT_NE(TambleEngine::GraphicalInterface::Utility::GetObjectInScene<TambleEngine::GraphicalInterface::PlayManager>(), nullptr);
+  EditorManager::Instance()->ToggleRunGame(true);
+  Frames(5);
+  EXPECT_EQ(EditorManager::Mode(), Mode::PLAY);
+  EXPECT_EQ(TambleEngine::GraphicalInterface::PlayManager::CurrentProject(), EditorManager::EditingProject());
+  EXPECT_EQ(TambleEngine::GraphicalInterface::PlayManager::GetLevelHandlingState(), 13);
+
+  TambleEngine::GraphicalInterface::Utility::GetObjectInScene<TambleEngine::GraphicalInterface::PlayManager>()->QuitGameInstant(true);
+  Frames(5);
+  EXPECT_EQ(EditorManager::Mode(), Mode::EDIT);
+  EXPECT_EQ(CurrentPage(), Editor::EditorSceneTemplate::entryPageName);
+  EXPECT_FALSE(TambleEngine::ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
+}

@@ -1,0 +1,83 @@
+// The record of a finished or abandoned run and the kinds of run. The
+// progression layer does the bookkeeping of a record (Set, through the play
+// page's services); until it lands the record is filled here from the game
+// session alone: won gives star 0, half the collectables or more star 1,
+// all of them star 2, no score and no coins, and the "Gameplay" stopwatch
+// as the play time.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "shell/pages/BaseMetaData.h"
+
+namespace TambleEngine::Play {
+class Project;
+namespace Player {
+class GameSession;
+}
+}  // namespace TambleEngine::Play
+
+namespace TambleEngine::GraphicalInterface {
+
+// The reward attached to a level; the hub's layer gives it its contents.
+class LevelReward {
+public:
+  virtual ~LevelReward() = default;
+};
+
+class FinishLevelManager {
+public:
+  enum class CompletionState { NOTCOMPLETED = 0, COMPLETED = 1, NEWLYCOMPLETED = 2 };
+  enum class SessionType { EDITOR = 0, USERLEVEL = 1, CAMPAIGN = 2 };
+
+  static constexpr const char* gameplayStopwatch = "Gameplay";
+
+  class FinishData {
+  public:
+    struct Star {
+      bool isCompletedThisRun = false;
+      CompletionState completionState = CompletionState::NOTCOMPLETED;
+    };
+
+    FinishData(const Play::Player::GameSession& session, SessionType initialSessionType,
+               std::shared_ptr<BaseMetaData> initialMetaData, std::shared_ptr<LevelReward> initialLevelReward,
+               std::string initialLevelName, bool didMovePlayerToGoal, int nrFailedRuns);
+
+    // The event's properties: "stage", "level_name", "level_name_backend",
+    // "end_type", "progress", "failure_num", "duration", "stars_num".
+    nlohmann::ordered_json AnalyticsProperties(const Play::Project* currentLevel) const;
+    // Logs the run's report and sends the event through the analytics service.
+    void SendAnalytics(const std::string& eventName, const Play::Project* currentLevel) const;
+    int StarCount() const;
+
+    std::string levelName;
+    int score = 0;
+    int totalCoinsGained = 0;
+    int levelOnlyCoinsGained = 0;
+    int nrDeaths = 0;
+    int nrCollectables = 0;
+    int maxNrCollectables = 0;
+    int nrFailedRuns = 0;
+    float playTime = 0;
+    bool isBeatenPreviously = false;
+    bool isBeaten = false;
+    bool isOwnLevel = false;
+    bool didMovePlayerToGoal = false;
+    std::array<Star, 3> stars{};
+    SessionType sessionType = SessionType::USERLEVEL;
+    std::shared_ptr<LevelReward> levelReward;
+    std::shared_ptr<BaseMetaData> metaData;
+    int nrNewStars = 0;
+    bool allStarsCompleted = false;
+    bool canBePublished = false;
+    std::string creatorName;
+    bool isDailyLevel = false;
+    int prevCompletedDailyLevels = 0;
+    int completedDailyLevels = 0;
+  };
+};
+
+}  // namespace TambleEngine::GraphicalInterface

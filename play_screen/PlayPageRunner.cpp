@@ -1,0 +1,152 @@
+#include "play_screen/PlayPageRunner.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "foundation/SafeText.h"
+#include "level/GameSession.h"
+#include "level/Project.h"
+#include "level/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScriptedInput.h"
+#include "play_screen/PlayManager.h"
+#include "play_screen/PlayPageServices.h"
+#include "play_screen/SignalProjectManager.h"
+#include "shell/pages/UIHandler.h"
+#include "shell/scenes/GraphicalInterfaceManager.h"
+#include "shell/scenes/SceneHandler.h"
+#include "shell/scenes/Section.h"
+#include "shell/utility/UtilityTemplates.h"
+#include "simulation/Runner/InputScript.h"
+
+namespace TambleEngine::GraphicalInterface {
+namespace {
+
+// A level record for a level played from a file: its reference name as key and name.
+class FileLevelRecord final : public BaseMetaData {
+public:
+  void FetchAvatarSprite(AvatarCallback callback) override {
+    if (callback) callback(nullptr, false);
+  }
+  void FetchThumbnail(ThumbnailCallback callback, bool) override {
+    if (callback) callback(nullptr, false);
+  }
+};
+
+bool MainMenuReady() {
+  const Section* section = GraphicalInterfaceManager::CurrentSection();
+  return SceneHandler::CurrentSceneIndex() == SceneHandler::SceneIndex::MAINMENU && section && section->IsInit() &&
+         UIHandler::IsInit() && Utility::GetObjectInScene<PlayManager>() != nullptr;
+}
+
+Platform::UI::Vector2 CentreOf(const GameInputButton* button) {
+  Platform::Engine::SceneObject* object = button ? button->GameObject() : nullptr;
+  const auto* rect = object ? object->GetComponent<Platform::UI::RectTransform>() : nullptr;
+  return rect ? rect->LocalPointToScreen(rect->GetRect().Center()) : Platform::UI::Vector2{};
+}
+
+int CountPlays() {
+  const auto* recording = dynamic_cast<const RecordingPlayPageServices*>(&PlayPageServices::Current());
+  if (!recording) return 0;
+  int plays = 0;
+  for (const std::string& line : recording->journal) {
+    if (line.starts_with("RegisterPlayOrWin") && line.find(" play") != std::string::npos) ++plays;
+  }
+  return plays;
+}
+
+std::string ErrorLine(const std::string& error) {
+  return nlohmann::json{{"outcome", "error"}, {"error", TambleEngine::Utility::SafeText(error)}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string PlayPageRunner::Run(const Options& options) {
+  try {
+    int frames = 0;
+    while (!MainMenuReady() && frames < startUpFrames) {
+      step(frameSeconds);
+      ++frames;
+    }
+    if (!MainMenuReady()) return ErrorLine("The main menu with its play page did not start.");
+    Play::Simulation::InputScript input =
+        options.input ? Play::Simulation::InputScript::Load(*options.input) : Play::Simulation::InputScript();
+    std::string error;
+    std::unique_ptr<Play::Project> project = loader.Load(options.level, error);
+    if (!project) return ErrorLine(error);
+    PlayManager* page = Utility::GetObjectInScene<PlayManager>();
+    auto record = std::make_shared<FileLevelRecord>();
+    record->uuid = project->GetReferenceName();
+    record->name = project->GetReferenceName();
+    record->type = "CLASSIC";
+    PlayManager::SetLevelHandlingState(PlayManager::ALL);
+    page->Set(project.get(), true, false, false, nullptr, record);
+    page->GoTo(std::make_shared<ReportCallback>(), nullptr);
+
+    const std::array<GameInputButton*, 3> buttons = {page->LeftArrowButton(), page->RightArrowButton(),
+                                                     page->JumpButton()};
+    std::array<bool, 3> touching{};
+    Play::Systems::ScriptSystem::Input held;
+    const Play::Player::GameSession* session = project->GetGameSession();
+    bool won = false;
+    int played = 0;
+    int afterVictory = 0;
+    while (session && session->GetTime() < options.seconds && afterVictory < finishFrames && played < 100000) {
+      input.Apply(session->GetTime(), held);
+      const std::array<bool, 3> wanted = {held.left.load(), held.right.load(), held.up.load()};
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (wanted[i] == touching[i] || !buttons[i]) continue;
+        if (wanted[i]) {
+          Platform::UI::ScriptedInput::BeginTouch(static_cast<int>(i), CentreOf(buttons[i]));
+        } else {
+          Platform::UI::ScriptedInput::EndTouch(static_cast<int>(i));
+        }
+        touching[i] = wanted[i];
+      }
+      step(frameSeconds);
+      ++played;
+      if (session->IsVictoryGameOver()) won = true;
+      if (won) ++afterVictory;
+      if (!page->OpenedFinishScreen().empty()) break;
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      if (touching[i]) Platform::UI::ScriptedInput::EndTouch(static_cast<int>(i));
+    }
+    nlohmann::json line;
+    const int deaths = session ? session->GetGameOverCount() : 0;
+    line["outcome"] = won ? "victory" : deaths > 0 ? "defeat" : "running";
+    line["gameTime"] = session ? std::round(session->GetTime() / 1e-4) * 1e-4 : 0.0;
+    line["frames"] = played;
+    line["collectables"] = session ? session->GetCollectedValue() : 0;
+    const Play::Scene* scene = project->GetResource<Play::Scene>(0);
+    line["maxCollectables"] = scene ? scene->GetMaximumNumberOfCollectables() : 0;
+    line["deaths"] = deaths;
+    line["plays"] = CountPlays();
+    const std::shared_ptr<PlayManager::FinishData>& finished = PlayManager::LastSessionFinishData();
+    line["stars"] = finished ? finished->StarCount() : 0;
+    line["finishScreen"] = page->OpenedFinishScreen();
+    page->QuitGameInstant(true);
+    // Destroyed here, not recycled: the page then only forgets it.
+    SignalProjectManager::Forget(*project);
+    if (project->IsAlive()) project->Destroy();
+    page->Set(nullptr, false, false, false, nullptr, nullptr);
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const std::exception& e) {
+    return ErrorLine(e.what());
+  } catch (...) {
+    return ErrorLine("Unknown exception.");
+  }
+}
+
+int PlayPageRunner::Main(const Options& options) {
+  const std::string line = Run(options);
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  return line.find("\"outcome\":\"error\"") != std::string::npos ? 1 : 0;
+}
+
+}  // namespace TambleEngine::GraphicalInterface

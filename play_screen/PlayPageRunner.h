@@ -1,0 +1,47 @@
+// The level runner through the play page: once the game has started up to
+// the main menu, the stored level is set on the scene's play page as a
+// shared level and played there with its intro, its on-screen buttons
+// pressed by the input script's touches (one finger per button, at the
+// button's centre), and its victory or defeat sequences, on a manual clock
+// of fixed frames. It prints one JSON line:
+//
+//   {"outcome": "victory" | "defeat" | "running" | "error", "gameTime": s,
+//    "frames": n, "collectables": n, "maxCollectables": n, "deaths": n,
+//    "plays": n, "finishScreen": "<what the finish screen was opened with>"}
+//
+// ("defeat": the play time ran out after at least one defeat).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "simulation/Runner/LevelRunner.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+class PlayPageRunner {
+public:
+  using Options = Play::Simulation::LevelRunner::Options;
+  // Runs one frame of the given seconds.
+  using FrameStep = std::function<void(double)>;
+
+  static constexpr double frameSeconds = 1.0 / 60.0;
+  // Frames the start-up may take before the play is given up.
+  static constexpr int startUpFrames = 3000;
+  // Frames after the victory for the finish screen to open.
+  static constexpr int finishFrames = 600;
+
+  PlayPageRunner(Play::Simulation::LevelRunner initialLoader, FrameStep initialStep)
+      : loader(std::move(initialLoader)), step(std::move(initialStep)) {}
+
+  // The report line; no exception leaves it.
+  std::string Run(const Options& options);
+  // Run, printed to stdout; 0 once played, 1 on an error.
+  int Main(const Options& options);
+
+private:
+  Play::Simulation::LevelRunner loader;
+  FrameStep step;
+};
+
+}  // namespace TambleEngine::GraphicalInterface

@@ -1,0 +1,44 @@
+#include "play_screen/PlayPageServices.h"
+
+#include "shell/services/ServiceSlot.h"
+
+namespace TambleEngine::GraphicalInterface {
+namespace {
+
+ServiceSlot<PlayPageServices>& Slot() { return SlotWithDefault<PlayPageServices, RecordingPlayPageServices>(); }
+
+}  // namespace
+
+PlayPageServices& PlayPageServices::Current() { return Slot().Get(); }
+void PlayPageServices::Install(std::unique_ptr<PlayPageServices> services) { Slot().Set(std::move(services)); }
+
+void RecordingPlayPageServices::AddRecentlyPlayed(const BaseMetaData& record) {
+  journal.push_back("AddRecentlyPlayed " + record.uuid);
+}
+
+void RecordingPlayPageServices::RegisterPlayOrWin(const std::string& uuid, bool play, bool registerHighscore) {
+  journal.push_back("RegisterPlayOrWin " + uuid + (play ? " play" : " win") + (registerHighscore ? " highscore" : ""));
+}
+
+void RecordingPlayPageServices::SetFinishData(FinishLevelManager::FinishData& record) {
+  using SessionType = FinishLevelManager::SessionType;
+  journal.push_back("FinishLevelManager.Set " + std::string(record.isBeaten ? "won" : "not won") + " stars " +
+                    std::to_string(record.StarCount()));
+  if (record.sessionType == SessionType::EDITOR) return;
+  record.isDailyLevel = IsDailyLevel(record.metaData.get());
+  if (record.isBeaten && record.sessionType == SessionType::USERLEVEL && record.metaData) {
+    RegisterPlayOrWin(record.metaData->uuid, false, true);
+  }
+}
+
+bool RecordingPlayPageServices::IsDailyLevel(const BaseMetaData* record) { return record && dailyLevel; }
+
+void RecordingPlayPageServices::SetCurrencyVisible(bool visible, bool absolute, bool) {
+  if (absolute) currencyVisible = visible;
+}
+
+void RecordingPlayPageServices::PlayNextLevel(bool keepCurrent) {
+  journal.push_back(std::string("PlayNextLevel ") + (keepCurrent ? "keep" : "drop"));
+}
+
+}  // namespace TambleEngine::GraphicalInterface
