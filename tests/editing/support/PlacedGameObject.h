@@ -11,11 +11,25 @@
 
 namespace EditingTest {
 
-// A fake game object that keeps its position and scale.
+// A fake game object that keeps its position and scale, and stores its
+// position with its engine part, as the engine-backed object does.
 class PlacedGameObject final : public TestSupport::FakeGameObject {
 public:
   using Vector3 = TambleEngine::DataType::Vector3;
   using FakeGameObject::FakeGameObject;
+  using FakeGameObject::Serialize;
+  TambleEngine::Json Serialize(TambleEngine::BinaryCollection& collection) override {
+    TambleEngine::Json stored = FakeGameObject::Serialize(collection);
+    stored["position"] = {{"x", position[0]}, {"y", position[1]}, {"z", position[2]}};
+    return stored;
+  }
+  void DeserializeInternalGameObject(const TambleEngine::Json& token, TambleEngine::BinaryCollection&) override {
+    const auto stored = token.find("position");
+    if (stored == token.end() || !stored->is_object()) return;
+    position[0] = stored->value("x", 0.0f);
+    position[1] = stored->value("y", 0.0f);
+    position[2] = stored->value("z", 0.0f);
+  }
   std::unique_ptr<Vector3> GetPosition() const override {
     return TambleEngine::DataType::Creator::Vector3(position[0], position[1], position[2]);
   }
