@@ -121,18 +121,24 @@ bool SortOrderHandler::HasTag(const Instance& instance) const {
 
 // --- Order ---
 
+SortOrderHandler::SortKey SortOrderHandler::KeyOf(const Instance& instance) {
+  return {SortZIndexOf(instance), ZOf(instance), instance.GetGUID()};
+}
+
+int SortOrderHandler::Compare(const SortKey& a, const SortKey& b) {
+  if (a.sortZIndex != b.sortZIndex) return a.sortZIndex > b.sortZIndex ? -1 : 1;
+  // A total order of floats, so that even a NaN depth from a damaged level
+  // keeps the sort well-defined.
+  const std::strong_ordering byZ = std::strong_order(a.z, b.z);
+  if (byZ != std::strong_ordering::equal) return byZ == std::strong_ordering::less ? -1 : 1;
+  if (a.guid != b.guid) return a.guid < b.guid ? -1 : 1;
+  return 0;
+}
+
 int SortOrderHandler::SortMethod(const Instance* a, const Instance* b) {
   if (a == b) return 0;
   if (a == nullptr || b == nullptr) return a == nullptr ? 1 : -1;
-  const int indexA = SortZIndexOf(*a);
-  const int indexB = SortZIndexOf(*b);
-  if (indexA != indexB) return indexA > indexB ? -1 : 1;
-  // A total order of floats, so that even a NaN depth from a damaged level
-  // keeps the sort well-defined.
-  const std::strong_ordering byZ = std::strong_order(ZOf(*a), ZOf(*b));
-  if (byZ != std::strong_ordering::equal) return byZ == std::strong_ordering::less ? -1 : 1;
-  if (a->GetGUID() != b->GetGUID()) return a->GetGUID() < b->GetGUID() ? -1 : 1;
-  return 0;
+  return Compare(KeyOf(*a), KeyOf(*b));
 }
 
 SortOrderHandler::Instance* SortOrderHandler::GetClosest(Instance* a, Instance* b) {
@@ -145,8 +151,13 @@ SortOrderHandler::Instance* SortOrderHandler::GetFurthest(Instance* a, Instance*
 
 void SortOrderHandler::SortCurrentScene() {
   if (!currentInstanceList) return;
-  std::sort(currentInstanceList->begin(), currentInstanceList->end(),
-            [](const Instance* a, const Instance* b) { return SortMethod(a, b) < 0; });
+  // Each instance's keys read once: looking its blueprint up at every
+  // comparison costs several times the sort itself.
+  std::vector<std::pair<SortKey, Instance*>> keyed;
+  keyed.reserve(currentInstanceList->size());
+  for (Instance* instance : *currentInstanceList) keyed.emplace_back(KeyOf(*instance), instance);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return Compare(a.first, b.first) < 0; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) (*currentInstanceList)[i] = keyed[i].second;
 }
 
 // --- Spacing ---

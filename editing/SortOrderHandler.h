@@ -4,6 +4,7 @@
 // closest to the camera, the last the furthest. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,15 @@ public:
   const std::vector<Instance*>& GetCurrentInstanceList() const;
 
 private:
+  // What the order compares, read from an instance.
+  struct SortKey {
+    int sortZIndex = 0;
+    float z = 0;
+    std::uint32_t guid = 0;
+  };
+  static SortKey KeyOf(const Instance& instance);
+  // -1, 0 or 1 as SortMethod.
+  static int Compare(const SortKey& a, const SortKey& b);
   // Logs the not-set message when Set has not run.
   bool CheckSet();
   // Set, and the instance carries the tag and is listed (else logged).
