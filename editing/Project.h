@@ -139,6 +139,9 @@ private:
   // Raises the resource counter above every number in use; throws
   // Play::LevelFormatError when no number is left.
   void KeepCounterAboveNumbersInUse();
+  // Pulls every resource of the source, then destroys the source without
+  // recycling; false (logged behind the operation) when the pull is refused.
+  bool PullAll(Project& source, std::string_view operation);
   // Every resource table of the project, in table order.
   ResourceMap GetResourceMap() const;
   // The resources of this project reached from the resource through handles

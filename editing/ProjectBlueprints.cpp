@@ -90,6 +90,19 @@ std::vector<Play::Resource*> Project::GetUnit(Play::Resource& resource) const {
   return unit;
 }
 
+bool Project::PullAll(Project& source, std::string_view operation) {
+  bool pulled = true;
+  try {
+    Pull(source.GetResourceMap());
+  } catch (const Play::LevelFormatError& refused) {
+    // Refused before anything moved: no resource number is left here.
+    Debug::LogError(Where(operation) + refused.what());
+    pulled = false;
+  }
+  source.Destroy(false);
+  return pulled;
+}
+
 std::unique_ptr<Project> Project::IsloateBlueprint(const Blueprint& blueprintToIsolate) {
   if (blueprintToIsolate.GetProject() != this) {
     Debug::LogError(Where("IsloateBlueprint") + "The blueprint " + blueprintToIsolate.GetName() +
@@ -178,15 +191,7 @@ Blueprint* Project::LoadBlueprint(const std::string& fileName, bool asStandardAs
       if (!IsStandardAsset(*resource)) resource->SetName(std::string(standardAssetMark) + resource->GetName());
     }
   }
-  try {
-    Pull(loaded->GetResourceMap());
-  } catch (const Play::LevelFormatError& refused) {
-    Debug::LogError(Where("LoadBlueprint") + refused.what());
-    loaded->Destroy(false);
-    return nullptr;
-  }
-  loaded->Destroy(false);
-  return arriving.back();
+  return PullAll(*loaded, "LoadBlueprint") ? arriving.back() : nullptr;
 }
 
 Blueprint* Project::CopyBlueprint(const Blueprint& blueprintToCopy) {
@@ -201,15 +206,7 @@ Blueprint* Project::CopyBlueprint(const Blueprint& blueprintToCopy) {
   const std::string name = copy->GetName() + "_Copy";
   copy->SetName(name);
   copy->SetDisplayName(name);
-  try {
-    Pull(isolated->GetResourceMap());
-  } catch (const Play::LevelFormatError& refused) {
-    Debug::LogError(Where("CopyBlueprint") + refused.what());
-    isolated->Destroy(false);
-    return nullptr;
-  }
-  isolated->Destroy(false);
-  return copy;
+  return PullAll(*isolated, "CopyBlueprint") ? copy : nullptr;
 }
 
 }  // namespace TambleEngine::Edit

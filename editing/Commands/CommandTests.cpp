@@ -64,8 +64,17 @@ float XOf(const Bench& bench) {
   return instance != nullptr ? instance->GetGameObject()->Position().x : NAN;
 }
 
-// The three found / not found answers against the expected ones.
 bool CheckFound(const Bench& bench, bool expected) { return Check(bench.Found() == expected, ": Not equal."); }
+
+// Found as expected after the recording, the other way after Undo, and as
+// expected again after Redo.
+bool CheckFoundInTurn(const Bench& bench, bool recorded) {
+  bool held = CheckFound(bench, recorded);
+  Command::Undo();
+  held = CheckFound(bench, !recorded) && held;
+  Command::Redo();
+  return CheckFound(bench, recorded) && held;
+}
 
 }  // namespace
 
@@ -88,12 +97,7 @@ bool CommandTests::AddInstance() {
   if (!Check(bench.instance != nullptr, ": Not equal.")) return false;
   bench.Remember();
   Command::Record(std::make_unique<Commands::AddInstance>(*bench.instance));
-  bool held = CheckFound(bench, true);
-  Command::Undo();
-  held = CheckFound(bench, false) && held;
-  Command::Redo();
-  held = CheckFound(bench, true) && held;
-  return held;
+  return CheckFoundInTurn(bench, true);
 }
 
 bool CommandTests::AddInstanceInverse() {
@@ -102,12 +106,7 @@ bool CommandTests::AddInstanceInverse() {
   bench.Remember();
   Command::RecordInverse(std::make_unique<Commands::AddInstance>(*bench.instance));
   bench.instance->Remove(false);
-  bool held = CheckFound(bench, false);
-  Command::Undo();
-  held = CheckFound(bench, true) && held;
-  Command::Redo();
-  held = CheckFound(bench, false) && held;
-  return held;
+  return CheckFoundInTurn(bench, false);
 }
 
 }  // namespace TambleEngine::Edit::Commands
