@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,6 +18,8 @@
 #include "platform/engine/Routine.h"
 
 namespace TambleEngine::Edit {
+
+class Blueprint;
 
 class Project : public Play::Project, public std::enable_shared_from_this<Project> {
 public:
@@ -92,6 +95,36 @@ public:
   // project saves back as it was stored. The identifier is not used.
   Platform::Engine::Routine ReplaceAssetIE(std::shared_ptr<Project> assets, std::string replaceAssetsIdentifier);
 
+  // --- One blueprint with everything it depends on ---
+
+  // A new project holding only the blueprint and the resources it reaches
+  // through handles and reference values, read from this one's save with the
+  // Edit flag and not initialised; "Standard_" is taken out of their names,
+  // so copies of standard assets become the player's own. None when the
+  // blueprint is not this project's, or when a resource cannot be removed
+  // (logged "Couldn't remove " and its name): a partial unit would drag
+  // unrelated resources along. The caller owns it and ends it with Destroy.
+  std::unique_ptr<Project> IsloateBlueprint(const Blueprint& blueprintToIsolate);
+  // Writes the blueprint's unit as the blueprint file of that name (see
+  // BlueprintFile). False, with nothing written and the reason logged, when
+  // the name is not a plain file name or the unit cannot be isolated or
+  // written.
+  bool SaveBlueprint(const std::string& fileName, const Blueprint& blueprintToSave);
+  // Reads the blueprint file of that name into this project and gives the
+  // last blueprint that arrived; with asStandardAsset every arriving name
+  // without "Standard_" gets it in front. The file is checked like a level
+  // from another player and read whole, initialised, before anything moves:
+  // a file that fails (logged once) gives none and changes nothing here.
+  Blueprint* LoadBlueprint(const std::string& fileName, bool asStandardAsset);
+  // A copy of the blueprint and its unit in this project, named and
+  // displayed as its name + "_Copy"; the copy it gives is the one that
+  // arrived. None when the unit cannot be isolated.
+  Blueprint* CopyBlueprint(const Blueprint& blueprintToCopy);
+  // Asked before each removal of an isolation; false makes the removal
+  // fail. For tests of that failure; none (the default) removes all.
+  using IsolationRemovalHook = std::function<bool(const Play::Resource&)>;
+  static void SetIsolationRemovalHook(IsolationRemovalHook hook);
+
   // Sends "create_end" when the player stops working on the project: the
   // placed instances per blueprint category (creature, environment, trap,
   // objective), standard and user blueprints apart, the editor's stopwatch
@@ -106,6 +139,14 @@ private:
   // Raises the resource counter above every number in use; throws
   // Play::LevelFormatError when no number is left.
   void KeepCounterAboveNumbersInUse();
+  // Pulls every resource of the source, then destroys the source without
+  // recycling; false (logged behind the operation) when the pull is refused.
+  bool PullAll(Project& source, std::string_view operation);
+  // Every resource table of the project, in table order.
+  ResourceMap GetResourceMap() const;
+  // The resources of this project reached from the resource through handles
+  // and reference values, followed through, without duplicates.
+  std::vector<Play::Resource*> GetUnit(Play::Resource& resource) const;
 
   // Standard assets' game objects count from here; a stored counter never
   // comes near it (the level checks cap what a level holds).

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "editing/Project.h"
+#include "editing/ReferenceValues.h"
 #include "engine_objects/GameObject.h"
 #include "engine_objects/ParticleEffect.h"
 #include "foundation/Debug.h"
@@ -26,38 +27,13 @@ namespace {
 using DataType::Scripting::ScriptVariable;
 using DataType::Scripting::VariableInstance;
 using Reference = DataType::Scripting::VariableType::ReferenceVariable;
+using ReferenceValues::ForEachDeclaredReference;
+using ReferenceValues::ForEachOwnReference;
+using ReferenceValues::ValueOf;
 using NumberMap = std::unordered_map<std::uint32_t, std::uint32_t>;
 
 constexpr std::string_view projectClassName = ::TambleEngine::Utility::TypeName<::TambleEngine::Edit::Project>();
 constexpr std::string_view standardAssetMark = "Standard_";
-
-bool IsReference(const ScriptVariable* variable) {
-  return variable != nullptr && variable->GetType() == typeid(Reference);
-}
-
-std::uint32_t ValueOf(const ScriptVariable& variable) {
-  const ScriptVariable::HostValue value = variable.GetValue();
-  const auto* number = std::get_if<std::uint32_t>(&value);
-  return number != nullptr ? *number : Reference::noResource;
-}
-
-// Calls visit with every declared reference variable of the script data.
-template <class Visit>
-void ForEachDeclaredReference(const Play::ScriptData& scriptData, Visit visit) {
-  for (const auto& [type, list] : scriptData.GetVariables()) {
-    if (type != typeid(Reference)) continue;
-    for (const auto* data : list) visit(data->GetVariable());
-  }
-}
-
-// Calls visit with every entry of the list that holds its own reference value.
-template <class Visit>
-void ForEachOwnReference(const VariableInstance::List* list, Visit visit) {
-  if (list == nullptr) return;
-  for (VariableInstance* entry : list->GetList()) {
-    if (!entry->IsSharedWithScript() && IsReference(entry->GetVariable())) visit(*entry);
-  }
-}
 
 // The pulled value of a reference: its new number, or none for a number no
 // pulled resource had.

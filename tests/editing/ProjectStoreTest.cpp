@@ -23,6 +23,7 @@
 #include "foundation/support/FakeOnlineServices.h"
 #include "foundation/support/LogCapture.h"
 #include "shell/utility/Utility.h"
+#include "support/PlacedGameObject.h"
 #include "support/ProjectStoreFixture.h"
 
 using namespace EditingTest;
@@ -73,41 +74,6 @@ public:
   float AssetValue() const override { return 42.5f; }
   int GetEditorEnterCount(const TambleEngine::Edit::Project&) const override { return 3; }
 };
-
-// A fake game object that keeps its position and scale.
-class PlacedGameObject final : public TestSupport::FakeGameObject {
-public:
-  using Vector3 = TambleEngine::DataType::Vector3;
-  using FakeGameObject::FakeGameObject;
-  std::unique_ptr<Vector3> GetPosition() const override {
-    return TambleEngine::DataType::Creator::Vector3(position[0], position[1], position[2]);
-  }
-  void GetPosition(float& x, float& y, float& z) const override { x = position[0], y = position[1], z = position[2]; }
-  void SetPosition(const Vector3& value) override { SetPosition(value.X(), value.Y(), value.Z()); }
-  void SetPosition(float x, float y, float z) override { position[0] = x, position[1] = y, position[2] = z; }
-  std::unique_ptr<Vector3> GetScale() const override {
-    return TambleEngine::DataType::Creator::Vector3(scale[0], scale[1], scale[2]);
-  }
-  void GetScale(float& x, float& y, float& z) const override { x = scale[0], y = scale[1], z = scale[2]; }
-  void SetScale(const Vector3& value) override { SetScale(value.X(), value.Y(), value.Z()); }
-  void SetScale(float x, float y, float z) override { scale[0] = x, scale[1] = y, scale[2] = z; }
-
-private:
-  float position[3] = {0, 0, 0};
-  float scale[3] = {1, 1, 1};
-};
-
-void HoldTransforms() {
-  using TambleEngine::DataType::GameObject;
-  TambleEngine::DataType::Creator::RegisterGameObjects({
-      [](std::uint32_t guid, std::span<const std::type_index> types) {
-        auto object = std::make_unique<PlacedGameObject>(guid);
-        object->CreateInternalGameObject(types);
-        return std::unique_ptr<GameObject>(std::move(object));
-      },
-      [](std::uint32_t guid) { return std::unique_ptr<GameObject>(std::make_unique<PlacedGameObject>(guid)); },
-  });
-}
 
 class ProjectStoreTest : public ProjectStoreFixture {
 protected:

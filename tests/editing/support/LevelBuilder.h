@@ -36,7 +36,8 @@ public:
   }
   void Deserialize(const Json& token, BinaryCollection& collection) override {
     Utility::JUtility::Get(token, "width", width);
-    Utility::JUtility::JsonToBinary(Utility::JUtility::Member(token, "pixels"), collection, pixels);
+    // As the engine's texture: pixels that do not fit the binary half refuse the level.
+    Utility::JUtility::RequireBinary(Utility::JUtility::Member(token, "pixels"), collection, pixels);
   }
   void Destroy() override {}
   void Clear() override {}
