@@ -257,16 +257,18 @@ TEST_F(EditorManagerTest, DuringOnboardingNoStartEventIsSentAndNothingAutosaves)
 // The game's own play test: the editor scene's play page plays the project
 // and quitting it brings the editor back.
 TEST_F(EditorManagerTest, ThePlayPagePlaysTheProjectAndQuittingReturnsToEditing) {
+  using TambleEngine::GraphicalInterface::PlayManager;
+  using TambleEngine::GraphicalInterface::Utility;
   Editor::EditorPlayTest::Install(std::make_unique<Editor::PlayPagePlayTest>());
   ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
-  ASSERT_NE(TambleEngine::GraphicalInterface::Utility::GetObjectInScene<TambleEngine::GraphicalInterface::PlayManager>(), nullptr);
+  ASSERT_NE(Utility::GetObjectInScene<PlayManager>(), nullptr);
   EditorManager::Instance()->ToggleRunGame(true);
   Frames(5);
   EXPECT_EQ(EditorManager::Mode(), Mode::PLAY);
-  EXPECT_EQ(TambleEngine::GraphicalInterface::PlayManager::CurrentProject(), EditorManager::EditingProject());
-  EXPECT_EQ(TambleEngine::GraphicalInterface::PlayManager::GetLevelHandlingState(), 13);
+  EXPECT_EQ(PlayManager::CurrentProject(), EditorManager::EditingProject());
+  EXPECT_EQ(PlayManager::GetLevelHandlingState(), 13);
 
-  TambleEngine::GraphicalInterface::Utility::GetObjectInScene<TambleEngine::GraphicalInterface::PlayManager>()->QuitGameInstant(true);
+  Utility::GetObjectInScene<PlayManager>()->QuitGameInstant(true);
   Frames(5);
   EXPECT_EQ(EditorManager::Mode(), Mode::EDIT);
   EXPECT_EQ(CurrentPage(), Editor::EditorSceneTemplate::entryPageName);
