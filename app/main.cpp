@@ -6,6 +6,7 @@
 //   tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR]
 //          [--frames N] [--frame-time S] [--screenshot FILE]
 //   tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]
+//   tamble --headless --check-catalog [FILE]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
 // seconds on a manual clock (deterministic runs, no waiting); --screenshot
@@ -16,6 +17,9 @@
 // simulation/Runner/LevelRunner.h). --cloud-config names the cloud settings
 // file (else "cloud.json" in the data folder) and --cloud-dir the embedded
 // cloud's folder (else $TAMBLE_CLOUD_DIR, else "cloud" in the data folder).
+// --check-catalog loads the shipped item catalog (or FILE), builds every
+// item and prints one JSON line: "records", "version", "tags" (records per
+// tag) and "dropped"; the exit status is 0 only when nothing was dropped.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -39,6 +43,9 @@
 #include "front_end/hub/MainMenuSection.h"
 #include "online/OnlineSetup.h"
 #include "simulation/Runner/LevelRunner.h"
+#include "progression/Database/CatalogCheck.h"
+#include "progression/Database/CatalogDatabase.h"
+#include "progression/ProgressionInstall.h"
 #include "simulation/SimulationInstall.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlMixer.h"
@@ -109,6 +116,8 @@ struct Options {
   std::optional<double> frameTime;
   std::optional<std::string> screenshot;
   std::optional<TambleEngine::Play::Simulation::LevelRunner::Options> play;
+  // --check-catalog: the archive to check (empty: the shipped one).
+  std::optional<std::string> checkCatalog;
   TambleEngine::Network::OnlineOptions online;
 };
 
@@ -116,7 +125,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
                "[--frame-time SECONDS] [--screenshot FILE]\n"
-               "       tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]\n");
+               "       tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]\n"
+               "       tamble --headless --check-catalog [FILE]\n");
 }
 
 template <class Number>
@@ -134,6 +144,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--check-catalog") {
+      const bool hasFile = hasValue && !std::string_view(argv[i + 1]).starts_with("--");
+      options.checkCatalog = hasFile ? std::string(argv[++i]) : std::string();
     } else if (arg == "--data-dir" && hasValue) {
       options.dataDir = argv[++i];
     } else if (arg == "--cloud-config" && hasValue) {
@@ -198,6 +211,20 @@ void DrawFrame(Platform::Render::GraphicsContext& context, const Window& window)
   Platform::UI::UIRenderer::Render();
 }
 
+// Loads the catalog archive, builds every item and prints one JSON line;
+// status 0 only when nothing was dropped.
+int CheckCatalog(const std::string& file) {
+  TambleEngine::GraphicalInterface::Utility::TryInitialize();
+  const std::string path = file.empty() ? TambleEngine::Database::CatalogCheck::ShippedCatalog() : file;
+  const auto check = TambleEngine::Database::CatalogCheck::Run(path);
+  std::printf("%s\n", check.summary.dump().c_str());
+  std::fflush(stdout);
+  TambleEngine::Database::CatalogDatabase::Reset();
+  Platform::Engine::Routines::StopAll();
+  Platform::Engine::World::DestroyAll();
+  return check.ok ? 0 : 1;
+}
+
 double FrameBudgetSeconds() {
   const int rate = TambleEngine::GraphicalInterface::Utility::Application::TargetFrameRate();
   return 1.0 / (rate > 0 ? rate : defaultFrameRate);
@@ -216,7 +243,9 @@ int main(int argc, char** argv) {
   if (options->frameTime || options->play) Clock::UseManualClock(true);
 
   Debug::Initialize();
+  if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
   TambleEngine::Network::SetUpOnline(options->online);
+  TambleEngine::Progression::Install();
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
   TambleEngine::DataType::Native::GameObject::Register();
   // The level runner's script steps land on the same tick in every run.
