@@ -11,15 +11,14 @@ CatalogCheck CatalogCheck::Run(const std::string& path) {
   CatalogCheck check;
   std::string error;
   try {
-    Platform::Engine::Routine load =
-        CatalogDatabase::SetDatabaseFromFileIE(path, [&error](std::exception_ptr failure) {
-          if (!failure) return;
-          try {
-            std::rethrow_exception(failure);
-          } catch (const std::exception& e) {
-            error = e.what();
-          }
-        });
+    Platform::Engine::Routine load = CatalogDatabase::SetDatabaseFromFileIE(path, [&error](std::exception_ptr failure) {
+      if (!failure) return;
+      try {
+        std::rethrow_exception(failure);
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+    });
     // The slices' waits mean nothing here: run them back to back.
     while (load.Step()) {
     }

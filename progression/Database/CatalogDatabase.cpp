@@ -90,7 +90,8 @@ std::string ReadEntry(zip_t* archive, zip_uint64_t index, const std::string& nam
   return text;
 }
 
-void AddRecord(const std::shared_ptr<CatalogDatabase::Catalog>& catalog, const std::string& name, const std::string& text) {
+void AddRecord(const std::shared_ptr<CatalogDatabase::Catalog>& catalog, const std::string& name,
+               const std::string& text) {
   Json record;
   try {
     record = Json::parse(text);
@@ -229,8 +230,7 @@ Routine CatalogDatabase::InitIE() {
     auto catalog = std::make_shared<Catalog>();
     State().live = catalog;
     auto error = std::make_shared<std::exception_ptr>();
-    const RoutineHandle load =
-        Coroutine::SafeStartCoroutine(LoadEntries(catalog, location, error, true), true);
+    const RoutineHandle load = Coroutine::SafeStartCoroutine(LoadEntries(catalog, location, error, true), true);
     if (load) co_await load;
     if (!*error) co_return;
     // A partial catalog must not pass for the cached version: start empty
@@ -265,8 +265,7 @@ void CatalogDatabase::DownloadDatabase(std::function<void()> callback, std::stri
       DownloadFailed(e.what(), callback, false);
       return;
     }
-    Coroutine::SafeStartCoroutine(LoadDownloadIE(TemporaryLocation(), version, callback),
-                                                               true);
+    Coroutine::SafeStartCoroutine(LoadDownloadIE(TemporaryLocation(), version, callback), true);
   };
   request.onFailure = [callback](const std::exception& e) { DownloadFailed(e.what(), callback, true); };
   if (State().downloader) {
@@ -441,7 +440,7 @@ void CatalogDatabase::ItemDataContainer::Drop(const std::string& reason) {
 }
 
 void CatalogDatabase::ItemDataContainer::LoadItem(const Json& record, Callback callback, bool async,
-                                                   ErrorCallback onError) {
+                                                  ErrorCallback onError) {
   const auto finish = [record, callback](ItemPtr item) {
     if (item) {
       item->key = record.at("Key").get<std::string>();

@@ -73,21 +73,13 @@ void InventoryItem::CreateInventoryItem(const Json& record, Callback callback, b
 }
 
 Platform::Engine::Routine InventoryItem::CreateInventoryItemIE(Json record, Callback callback, ErrorCallback onError) {
-  std::string path;
-  try {
-    path = GetItemDataPath(record);
-  } catch (...) {
-    if (!onError) throw;
-    onError(std::current_exception());
-    co_return;
-  }
   // The store reads its data files on first use; later loads of a path
   // are lookups. Either way the result comes a frame later, as a resource
   // load's would.
   co_await Platform::Engine::NextFrame();
   std::shared_ptr<InventoryItem> item;
   try {
-    item = LoadAsset(path);
+    item = LoadAsset(GetItemDataPath(record));
   } catch (...) {
     if (!onError) throw;
     onError(std::current_exception());

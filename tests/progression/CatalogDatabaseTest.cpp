@@ -11,7 +11,9 @@
 #include "foundation/support/LogCapture.h"
 #include "progression/Items/InventoryItemClasses.h"
 #include "progression/Items/TransactionItem.h"
+#include "progression/ProgressionInstall.h"
 #include "progression/support/CatalogFixture.h"
+#include "shell/services/ProgressionServices.h"
 
 namespace ProgressionTest {
 namespace {
@@ -26,9 +28,8 @@ using Coroutine = TambleEngine::GraphicalInterface::Utility::Coroutine;
 class CatalogDatabaseTest : public CatalogFixture {};
 
 std::size_t Errors(const TestSupport::LogCapture& log) {
-  return static_cast<std::size_t>(std::count_if(log.Entries().begin(), log.Entries().end(), [](const auto& e) {
-    return e.type == Debug::LogType::Error;
-  }));
+  return static_cast<std::size_t>(std::count_if(log.Entries().begin(), log.Entries().end(),
+                                                [](const auto& e) { return e.type == Debug::LogType::Error; }));
 }
 
 Entries ThreeInFolders() {
@@ -53,8 +54,8 @@ TEST_F(CatalogDatabaseTest, LoadsEveryJsonEntryInAnyFolderAndFindsItemsByTags) {
 
   TestSupport::LogCapture log;
   EXPECT_EQ(CatalogDatabase::GetItemByKey("NOPE"), nullptr);
-  EXPECT_TRUE(log.Contains("Tried to retrieve item: NOPE. No such item in Catalog. Returning null.",
-                           Debug::LogType::Warning));
+  EXPECT_TRUE(
+      log.Contains("Tried to retrieve item: NOPE. No such item in Catalog. Returning null.", Debug::LogType::Warning));
 }
 
 TEST_F(CatalogDatabaseTest, CurrencyAndInventoryRecordsCompleteTheirSharedAsset) {
@@ -120,7 +121,8 @@ TEST_F(CatalogDatabaseTest, ThePurchaseListsItemsBeforeCurrenciesAndMetadataKeep
   auto slots = std::dynamic_pointer_cast<Items::MetadataItem>(CatalogDatabase::GetItemByKey("PROJECT_SLOTS_DATA"));
   ASSERT_TRUE(slots);
   EXPECT_EQ(slots->CustomData().at("equation"), "x*2");
-  EXPECT_TRUE(std::dynamic_pointer_cast<Items::MetadataItem>(CatalogDatabase::GetItemByKey("BARE"))->CustomData().is_null());
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<Items::MetadataItem>(CatalogDatabase::GetItemByKey("BARE"))->CustomData().is_null());
 }
 
 TEST_F(CatalogDatabaseTest, AnUnsupportedTypeIsLoggedOnceAtItsFirstBuildAndThenGone) {
@@ -129,8 +131,8 @@ TEST_F(CatalogDatabaseTest, AnUnsupportedTypeIsLoggedOnceAtItsFirstBuildAndThenG
   EXPECT_EQ(CatalogDatabase::GetItemByKey("ODD"), nullptr);
   EXPECT_EQ(log.Count("TambleEngine.Database.CatalogDatabase.ItemDataContainer.LoadItem: Unsupported item type."), 1u);
   EXPECT_EQ(CatalogDatabase::GetItemByKey("ODD"), nullptr);
-  EXPECT_TRUE(log.Contains("Tried to retrieve item: ODD. No such item in Catalog. Returning null.",
-                           Debug::LogType::Warning));
+  EXPECT_TRUE(
+      log.Contains("Tried to retrieve item: ODD. No such item in Catalog. Returning null.", Debug::LogType::Warning));
   EXPECT_EQ(CatalogDatabase::CountWithTag("Thing"), 0u);
 }
 
@@ -183,11 +185,9 @@ TEST_F(CatalogDatabaseTest, ALoadIsSlicedToAFifteenthOfASecondAndLookupsSeeTheRe
   double now = 0.0;
   CatalogDatabase::SetRealtimeSource([&now] { return now += 0.01; });
   bool done = false;
-  Coroutine::SafeStartCoroutine(
-      CatalogDatabase::SetDatabaseFromFileIE((dataDir / "big.zip").string(), [&done](std::exception_ptr) {
-        done = true;
-      }),
-      true);
+  Coroutine::SafeStartCoroutine(CatalogDatabase::SetDatabaseFromFileIE((dataDir / "big.zip").string(),
+                                                                       [&done](std::exception_ptr) { done = true; }),
+                                true);
   std::vector<std::size_t> perFrame;
   std::size_t before = CatalogDatabase::Keys().size();
   perFrame.push_back(before);
@@ -197,8 +197,8 @@ TEST_F(CatalogDatabaseTest, ALoadIsSlicedToAFifteenthOfASecondAndLookupsSeeTheRe
     const std::size_t count = CatalogDatabase::Keys().size();
     perFrame.push_back(count - before);
     if (!done && count > 10 && count < 600) {
-      sawPartial = sawPartial || (CatalogDatabase::GetItemByKey("ITEM_3") &&
-                                  !CatalogDatabase::GetItemsWithTags({"Meta"}).empty());
+      sawPartial = sawPartial ||
+                   (CatalogDatabase::GetItemByKey("ITEM_3") && !CatalogDatabase::GetItemsWithTags({"Meta"}).empty());
     }
     before = count;
   }
@@ -256,10 +256,18 @@ TEST_F(CatalogStartUpTest, WithoutACachedCatalogTheVersionIsOne) {
   EXPECT_TRUE(CatalogDatabase::Keys().empty());
 }
 
-TEST_F(CatalogStartUpTest, TheCachedCatalogLoadsUnderItsStoredVersion) {
+TEST_F(CatalogStartUpTest, TheCachedCatalogLoadsUnderItsStoredVersionInTheShellsStartUp) {
   WriteFile(CatalogDatabase::CatalogLocation(), ZipBytes(ThreeInFolders()));
   PlayerPrefs::SetLocalValue("CatalogVersion", "ABCDEF");
-  RunInit();
+  TambleEngine::Progression::Install();
+  bool done = false;
+  Coroutine::SafeStartCoroutine(
+      [](bool& finished) -> Platform::Engine::Routine {
+        co_await TambleEngine::GraphicalInterface::ProgressionServices::Current().CatalogInitIE();
+        finished = true;
+      }(done),
+      true);
+  ASSERT_TRUE(FramesUntil([&] { return done; }, 5000));
   EXPECT_EQ(CatalogDatabase::CachedVersion(), "ABCDEF");
   EXPECT_EQ(CatalogDatabase::Keys().size(), 3u);
 }
@@ -312,8 +320,8 @@ TEST_F(CatalogDownloadTest, ABadDownloadLeavesThePreviousCatalogInUseWithOneErro
     std::string announced;  // empty: the bytes' own MD5
   } cases[] = {
       {"truncated zip", truncated, ""},
-      {"duplicate key", ZipBytes({{"a.json", Record("NEW", {}, "METADATA")}, {"b.json", Record("NEW", {}, "METADATA")}}),
-       ""},
+      {"duplicate key",
+       ZipBytes({{"a.json", Record("NEW", {}, "METADATA")}, {"b.json", Record("NEW", {}, "METADATA")}}), ""},
       {"invalid json", ZipBytes({{"a.json", Record("NEW", {}, "METADATA")}, {"b.json", "{oops"}}), ""},
       {"wrong md5", other, "00112233445566778899AABBCCDDEEFF"},
   };

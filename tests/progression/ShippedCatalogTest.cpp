@@ -43,7 +43,7 @@ TEST_F(ShippedCatalogTest, EveryRecordBuildsAndEachKindIsThere) {
   Idle();
   EXPECT_EQ(CatalogDatabase::Keys(), keys);
   const std::pair<const char*, std::size_t> counts[] = {{"Avatar", 12}, {"AvatarBorder", 6}, {"Head", 6},
-                                                        {"Torso", 6},   {"Trail", 4},         {"Theme", 4},
+                                                        {"Torso", 6},   {"Trail", 4},        {"Theme", 4},
                                                         {"Bundle", 2},  {"StandardAsset", 3}};
   for (const auto& [tag, count] : counts) EXPECT_GE(CatalogDatabase::CountWithTag(tag), count) << tag;
   std::set<int> themes;
@@ -158,16 +158,16 @@ TEST_F(ShippedCatalogTest, TheAchievementListHoldsEveryAdvancedIdWithKnownReward
   bool tutorial = false;
   for (const char* category : {"Regular", "Daily"}) {
     for (const Json& element : list.at(category)) {
-      const Achievement achievement(element, category[0] == 'R' ? Achievement::AchievementType::Regular
-                                                                : Achievement::AchievementType::Daily);
+      const Achievement achievement(
+          element, category[0] == 'R' ? Achievement::AchievementType::Regular : Achievement::AchievementType::Daily);
       EXPECT_TRUE(ids.insert(achievement.id).second) << achievement.id;
       for (const auto& reward : achievement.rewards) EXPECT_TRUE(Known(reward.itemKey)) << achievement.id;
       tutorial = tutorial || element.value("tutorial", false);
     }
   }
   EXPECT_TRUE(tutorial);
-  for (int id : {2110, 2111, 2112, 2115, 2120, 2121, 2122, 2211, 2212, 2213, 2214, 2220, 2221, 2222, 2223, 2224, 2230,
-                 2231, 2232, 2233, 2234}) {
+  for (int id : {2110, 2111, 2112, 2115, 2120, 2121, 2122, 2211, 2212, 2213, 2214,
+                 2220, 2221, 2222, 2223, 2224, 2230, 2231, 2232, 2233, 2234}) {
     EXPECT_TRUE(ids.contains(id)) << id;
   }
 }

@@ -94,9 +94,8 @@ protected:
     Platform::Engine::Application::SetPersistentDataPath(dataDir);
     TambleEngine::PlayerPrefs::DeleteLocalValues();
     CatalogDatabase::Reset();
-    CatalogDatabase::SetDownloader([this](CatalogDatabase::DownloadRequest request) {
-      downloads.requests.push_back(std::move(request));
-    });
+    CatalogDatabase::SetDownloader(
+        [this](CatalogDatabase::DownloadRequest request) { downloads.requests.push_back(std::move(request)); });
     namespace Items = TambleEngine::Items;
     Items::ItemAssetStore::SetRoot(dataDir / "no-items");
     Items::ItemAssetStore::Register("Test/Avatar1", std::make_shared<Items::AvatarItem>());
@@ -119,10 +118,11 @@ protected:
     bool done = false;
     std::exception_ptr error;
     TambleEngine::GraphicalInterface::Utility::Coroutine::SafeStartCoroutine(
-        CatalogDatabase::SetDatabaseFromFileIE(path.string(), [&](std::exception_ptr e) {
-          error = e;
-          done = true;
-        }),
+        CatalogDatabase::SetDatabaseFromFileIE(path.string(),
+                                               [&](std::exception_ptr e) {
+                                                 error = e;
+                                                 done = true;
+                                               }),
         true);
     EXPECT_TRUE(FramesUntil([&] { return done; }, 5000));
     return error;
@@ -146,8 +146,7 @@ protected:
 
   // Runs frames until the idle-time build queue is empty.
   void Idle() {
-    FramesUntil([] { return TambleEngine::GraphicalInterface::Utility::Coroutine::Request::QueuedCount() == 0; },
-                5000);
+    FramesUntil([] { return TambleEngine::GraphicalInterface::Utility::Coroutine::Request::QueuedCount() == 0; }, 5000);
     Frames(3, 1.0 / 60.0);
   }
 
