@@ -232,6 +232,7 @@ Routine CatalogDatabase::InitIE() {
     auto error = std::make_shared<std::exception_ptr>();
     const RoutineHandle load = Coroutine::SafeStartCoroutine(LoadEntries(catalog, location, error, true), true);
     if (load) co_await load;
+    if (!load) *error = std::make_exception_ptr(std::runtime_error("The load could not start."));
     if (!*error) co_return;
     // A partial catalog must not pass for the cached version: start empty
     // so that the login downloads it again.

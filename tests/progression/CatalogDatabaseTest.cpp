@@ -357,5 +357,23 @@ TEST_F(CatalogDownloadTest, AFailedTransferKeepsACachedCatalogButIsFatalWithoutO
   EXPECT_EQ(CatalogDatabase::CachedVersion(), Md5(good));
 }
 
+// What the login does with the announced version: a fresh data folder
+// downloads the catalog once; the next start finds it cached and current.
+TEST_F(CatalogStartUpTest, AFreshDataFolderDownloadsOnceAndTheNextStartDownloadsNothing) {
+  const auto bytes = ZipBytes(ThreeInFolders());
+  const std::string announced = "\"" + FUtility::MD5::GenerateMD5Value(bytes) + "\"";
+  for (int start = 0; start < 2; ++start) {
+    CatalogDatabase::Reset();
+    CatalogDatabase::SetDownloader(
+        [this](CatalogDatabase::DownloadRequest request) { downloads.requests.push_back(std::move(request)); });
+    RunInit();
+    if (!CatalogDatabase::IsCurrentVersion(announced)) {
+      ASSERT_TRUE(Download(bytes, announced));
+    }
+    EXPECT_EQ(CatalogDatabase::Keys().size(), 3u) << start;
+  }
+  EXPECT_EQ(downloads.requests.size(), 1u);
+}
+
 }  // namespace
 }  // namespace ProgressionTest
