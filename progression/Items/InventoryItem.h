@@ -35,8 +35,9 @@ public:
   Texture smallDisplayTexture;
   std::int32_t sortingIndex = 0;
 
-  // True when more than one can be owned and granting adds to the amount.
-  virtual bool Stackable() const = 0;
+  // True when more than one can be owned and granting adds to the amount:
+  // the currencies; every other item is owned once.
+  virtual bool Stackable() const { return false; }
 
   const Texture& DisplayTexture() const { return displayTexture; }
   const Texture& SmallDisplayTexture() const { return smallDisplayTexture ? smallDisplayTexture : displayTexture; }

@@ -1,5 +1,5 @@
 // The concrete inventory items. Each is an authored asset of the item asset
-// store; the class decides what owning it means and whether it stacks.
+// store; the class decides what owning it means. Only currencies stack.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +16,15 @@ namespace TambleEngine::Items {
 class AssetItem : public InventoryItem {
 public:
   std::vector<std::string> assetNameArray;
+
+protected:
+  AssetItem() = default;
 };
 
-class StandardAssetItem final : public AssetItem {
-public:
-  bool Stackable() const override { return false; }
-};
+class StandardAssetItem final : public AssetItem {};
 
 class AvatarItem final : public InventoryItem {
 public:
-  bool Stackable() const override { return false; }
-
   const Texture& GetTexture() const { return visual; }
   // A new picture drops the sprite made from the old one.
   void SetTexture(Texture texture) {
@@ -44,29 +42,22 @@ private:
 
 class AvatarBorderItem final : public InventoryItem {
 public:
-  bool Stackable() const override { return false; }
   Texture visual;
 };
 
-class BundleItem final : public InventoryItem {
-public:
-  bool Stackable() const override { return false; }
-};
+class BundleItem final : public InventoryItem {};
 
-class CurrencyAchievementDailyItem final : public InventoryItem {
-public:
-  bool Stackable() const override { return false; }
-};
+class CurrencyAchievementDailyItem final : public InventoryItem {};
 
-class CurrencyAchievementPermanentItem final : public InventoryItem {
-public:
-  bool Stackable() const override { return false; }
-};
+class CurrencyAchievementPermanentItem final : public InventoryItem {};
 
 class BaseCurrencyItem : public InventoryItem {
 public:
   bool Stackable() const override { return true; }
   Texture visual;
+
+protected:
+  BaseCurrencyItem() = default;
 };
 
 class CurrencyRegularFreeItem final : public BaseCurrencyItem {};
@@ -77,37 +68,24 @@ class CurrencySpecialItem final : public BaseCurrencyItem {};
 // Grants the player's progress flags (the values of User::Progress).
 class MetaProgressBaseItem final : public InventoryItem {
 public:
-  bool Stackable() const override { return false; }
   std::vector<std::int32_t> progress;
 };
 
-class SkinRacingChassisItem final : public InventoryItem {
-public:
-  bool Stackable() const override { return false; }
-};
+class SkinRacingChassisItem final : public InventoryItem {};
 
 // One sprite per renderer of the body part it dresses.
 class SkinItem : public InventoryItem {
 public:
   std::vector<std::shared_ptr<Platform::UI::Sprite>> sprites;
+
+protected:
+  SkinItem() = default;
 };
 
-class SkinPlatformFaceItem final : public SkinItem {
-public:
-  bool Stackable() const override { return false; }
-};
-class SkinPlatformHeadItem final : public SkinItem {
-public:
-  bool Stackable() const override { return false; }
-};
-class SkinPlatformTorsoItem final : public SkinItem {
-public:
-  bool Stackable() const override { return false; }
-};
-class SkinPlatformTrailItem final : public SkinItem {
-public:
-  bool Stackable() const override { return false; }
-};
+class SkinPlatformFaceItem final : public SkinItem {};
+class SkinPlatformHeadItem final : public SkinItem {};
+class SkinPlatformTorsoItem final : public SkinItem {};
+class SkinPlatformTrailItem final : public SkinItem {};
 
 class ThemeItem : public InventoryItem {
 public:
@@ -115,11 +93,11 @@ public:
   // layer cannot name.
   enum class ThemeType { NONE = 0, NORMAL = 1, RAIN = 2, NIGHT = 3, DAY = 4 };
   ThemeType themeType = ThemeType::NONE;
+
+protected:
+  ThemeItem() = default;
 };
 
-class PlatformerTheme final : public ThemeItem {
-public:
-  bool Stackable() const override { return false; }
-};
+class PlatformerTheme final : public ThemeItem {};
 
 }  // namespace TambleEngine::Items
