@@ -48,7 +48,8 @@ TEST_F(ItemAssetStoreTest, GivesOneObjectPerPathWithItsAuthoredFields) {
 }
 
 TEST_F(ItemAssetStoreTest, APathOutsideTheIndexIsNoAssetAndABrokenDataFileIsAnError) {
-  for (const char* path : {"../Outside", "Avatars/../../Outside", "/etc/passwd", "Avatars/Fox.json", "avatars/fox", ""}) {
+  for (const char* path :
+       {"../Outside", "Avatars/../../Outside", "/etc/passwd", "Avatars/Fox.json", "avatars/fox", ""}) {
     EXPECT_EQ(ItemAssetStore::Load(path), nullptr) << path;
   }
   EXPECT_THROW(ItemAssetStore::Load("Broken/Unknown"), std::runtime_error);
