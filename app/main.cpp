@@ -7,6 +7,7 @@
 //          [--frames N] [--frame-time S] [--screenshot FILE]
 //   tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]
 //   tamble --play LEVEL --play-page [--headless] [--seconds S] [--input FILE]
+//   tamble --headless --check-catalog [FILE]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
 // seconds on a manual clock (deterministic runs, no waiting); --screenshot
@@ -21,6 +22,9 @@
 // the start-up to the main menu: headless with --headless or without a
 // display, else in the window, where the keyboard and the mouse play too
 // (see play_screen/PlayPageRunner.h).
+// --check-catalog loads the shipped item catalog (or FILE), builds every
+// item and prints one JSON line: "records", "version", "tags" (records per
+// tag) and "dropped"; the exit status is 0 only when nothing was dropped.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -47,6 +51,9 @@
 #include "front_end/hub/MainMenuSection.h"
 #include "online/OnlineSetup.h"
 #include "simulation/Runner/LevelRunner.h"
+#include "progression/Database/CatalogCheck.h"
+#include "progression/Database/CatalogDatabase.h"
+#include "progression/ProgressionInstall.h"
 #include "simulation/SimulationInstall.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlMixer.h"
@@ -123,6 +130,8 @@ struct Options {
   std::optional<TambleEngine::Play::Simulation::LevelRunner::Options> play;
   bool playPage = false;
   bool playSeconds = false;
+  // --check-catalog: the archive to check (empty: the shipped one).
+  std::optional<std::string> checkCatalog;
   TambleEngine::Network::OnlineOptions online;
 };
 
@@ -130,7 +139,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
                "[--frame-time SECONDS] [--screenshot FILE]\n"
-               "       tamble --play LEVEL [--play-page] [--seconds S] [--input FILE] [--data-dir DIR]\n");
+               "       tamble --play LEVEL [--play-page] [--seconds S] [--input FILE] [--data-dir DIR]\n"
+               "       tamble --headless --check-catalog [FILE]\n");
 }
 
 template <class Number>
@@ -151,6 +161,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--play-page") {
       options.playPage = true;
       playOption = true;
+    } else if (arg == "--check-catalog") {
+      const bool hasFile = hasValue && !std::string_view(argv[i + 1]).starts_with("--");
+      options.checkCatalog = hasFile ? std::string(argv[++i]) : std::string();
     } else if (arg == "--data-dir" && hasValue) {
       options.dataDir = argv[++i];
     } else if (arg == "--cloud-config" && hasValue) {
@@ -224,6 +237,20 @@ void DrawFrame(Platform::Render::GraphicsContext& context, const Window& window)
   Platform::UI::UIRenderer::Render();
 }
 
+// Loads the catalog archive, builds every item and prints one JSON line;
+// status 0 only when nothing was dropped.
+int CheckCatalog(const std::string& file) {
+  TambleEngine::GraphicalInterface::Utility::TryInitialize();
+  const std::string path = file.empty() ? TambleEngine::Database::CatalogCheck::ShippedCatalog() : file;
+  const auto check = TambleEngine::Database::CatalogCheck::Run(path);
+  std::printf("%s\n", check.summary.dump().c_str());
+  std::fflush(stdout);
+  TambleEngine::Database::CatalogDatabase::Reset();
+  Platform::Engine::Routines::StopAll();
+  Platform::Engine::World::DestroyAll();
+  return check.ok ? 0 : 1;
+}
+
 double FrameBudgetSeconds() {
   const int rate = TambleEngine::GraphicalInterface::Utility::Application::TargetFrameRate();
   return 1.0 / (rate > 0 ? rate : defaultFrameRate);
@@ -242,7 +269,9 @@ int main(int argc, char** argv) {
   if (options->frameTime || options->play) Clock::UseManualClock(true);
 
   Debug::Initialize();
+  if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
   TambleEngine::Network::SetUpOnline(options->online);
+  TambleEngine::Progression::Install();
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
   TambleEngine::DataType::Native::GameObject::Register();
   // The device's screen, which the play camera frames its view by.
