@@ -1,0 +1,25 @@
+// TambleEngine/Edit/TransformTexture: draws _MainTex through _TransformMat
+// about the image centre, so that a camera image that arrives rotated or
+// mirrored is drawn upright and unmirrored. The matrix turns the target's
+// coordinates into the source's: rotation in degrees about z, scale -1 on y
+// for a vertically mirrored feed.
+#include "Common.glsl"
+#pragma blend off
+uniform sampler2D _MainTex;
+uniform mat4 _TransformMat;
+VARYING vec2 v_uv;
+
+#ifdef VERTEX
+void main() {
+  v_uv = a_TexCoord0;
+  gl_Position = ObjectToClip(a_Position);
+}
+#endif
+
+#ifdef FRAGMENT
+out vec4 fragColor;
+void main() {
+  vec2 source = (_TransformMat * vec4(v_uv - 0.5, 0.0, 1.0)).xy + 0.5;
+  fragColor = texture(_MainTex, source);
+}
+#endif
