@@ -38,6 +38,7 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "online/OnlineSetup.h"
+#include "photo/camera/PhotoDevices.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "simulation/SimulationInstall.h"
 #include "platform/audio/Mixer.h"
@@ -110,12 +111,14 @@ struct Options {
   std::optional<std::string> screenshot;
   std::optional<TambleEngine::Play::Simulation::LevelRunner::Options> play;
   TambleEngine::Network::OnlineOptions online;
+  TambleEngine::GraphicalInterface::Editor::PhotoDevices::Options photo;
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
                "[--frame-time SECONDS] [--screenshot FILE]\n"
+               "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
                "       tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]\n");
 }
 
@@ -154,6 +157,12 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--seconds" && hasValue) {
       if (!ParseNumber(argv[++i], play.seconds) || !(play.seconds >= 0) || play.seconds > 86400) return std::nullopt;
       playOption = true;
+    } else if (arg == "--camera" && hasValue) {
+      options.photo.camera = argv[++i];
+    } else if (arg == "--no-camera") {
+      options.photo.noCamera = true;
+    } else if (arg == "--pictures" && hasValue) {
+      options.photo.pictures = argv[++i];
     } else if (arg == "--input" && hasValue) {
       play.input = argv[++i];
       playOption = true;
@@ -278,6 +287,7 @@ int main(int argc, char** argv) {
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
+  TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();
   // Sound is a presentation matter: played levels (--play, above) stay silent.
