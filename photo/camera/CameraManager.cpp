@@ -33,6 +33,8 @@ struct State {
   std::unique_ptr<WebCamTexture> webCamTexture;
   std::shared_ptr<Platform::Render::Material> transfromTextureMaterial;
   bool isCameraReady = false;
+  // Whether the device in use takes a focus point, noted when it opened.
+  bool isAutoFocusPointSupported = false;
   // Counts the feeds opened, so that a wait outlived by its feed ends.
   int feedGeneration = 0;
   CameraManager::Texture placeholder;
@@ -143,6 +145,7 @@ void CameraManager::InitializeCamera(int deviceIndex) {
   }
   s.webCamTexture = std::make_unique<WebCamTexture>(std::move(stream));
   s.cameraTexture = s.webCamTexture->Texture();
+  s.isAutoFocusPointSupported = devices[deviceIndex].isAutoFocusPointSupported;
   ++s.feedGeneration;
 }
 
@@ -243,12 +246,7 @@ void CameraManager::Stop() {
 
 void CameraManager::FocusPoint(std::optional<Platform::UI::Vector2> point) {
   State& s = S();
-  if (!s.webCamTexture) return;
-  const auto devices = Platform::Device::CameraSource::Current().Devices();
-  if (s.deviceIndex < 0 || s.deviceIndex >= static_cast<int>(devices.size()) ||
-      !devices[s.deviceIndex].isAutoFocusPointSupported) {
-    return;
-  }
+  if (!s.webCamTexture || !s.isAutoFocusPointSupported) return;
   if (point) {
     s.webCamTexture->SetAutoFocusPoint(Platform::Device::CameraStream::FocusPoint{point->x, point->y});
   } else {

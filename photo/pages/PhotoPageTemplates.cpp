@@ -24,7 +24,8 @@ namespace UI = Platform::UI;
 using Platform::Engine::SceneObject;
 
 constexpr UI::Vector2 centre{0.5f, 0.5f};
-constexpr UI::Vector2 bigButton{360.0f, 96.0f};
+// Sized for a phone held upright: the canvas is about 680 units wide there.
+constexpr UI::Vector2 bigButton{340.0f, 96.0f};
 
 // A full-screen canvas page on the desk colour; gives its content root.
 SceneObject& BuildCanvasPage(SceneObject& canvasParent, const std::string& name) {
@@ -43,7 +44,7 @@ UI::Label& BuildTitle(SceneObject& parent, std::string text) {
       UI::Controls::CreateLabel(parent, "Title", std::move(text), UI::Palette::kTitleSize, UI::Palette::TextOnDark);
   title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   title.SetStyle(UI::FontStyle::Bold);
-  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 80.0f});
+  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {620.0f, 80.0f});
   return title;
 }
 
@@ -60,11 +61,11 @@ void BuildOrigin(SelectionPhotoOrigin& origin, SceneObject& canvasParent) {
   // A sheet of paper under the two choices.
   UI::Image& sheet = UI::Controls::CreatePanel(canvas, "Sheet", UI::Palette::Paper);
   sheet.SetRaycastTarget(false);
-  UI::RectTransform::Of(sheet.GetSceneObject()).Place(centre, centre, {0.0f, -20.0f}, {820.0f, 340.0f});
+  UI::RectTransform::Of(sheet.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {520.0f, 420.0f});
   origin.takePhotoButton =
-      &BuildBigButton(canvas, "TakePhotoButton", "Take Photo", UI::Palette::Accent, centre, {-200.0f, -20.0f});
+      &BuildBigButton(canvas, "TakePhotoButton", "Take Photo", UI::Palette::Accent, centre, {0.0f, 80.0f});
   origin.galleryButton =
-      &BuildBigButton(canvas, "GalleryButton", "Gallery", UI::Palette::Success, centre, {200.0f, -20.0f});
+      &BuildBigButton(canvas, "GalleryButton", "Gallery", UI::Palette::Success, centre, {0.0f, -80.0f});
 }
 
 void BuildTakePhoto(TakePhotoTab& page, SceneObject& canvasParent) {
@@ -78,10 +79,10 @@ void BuildTakePhoto(TakePhotoTab& page, SceneObject& canvasParent) {
   page.photoDisplayObject = &preview.GetSceneObject();
   page.photoImageAspectRatioFitter = &fitter;
   page.takePhotoButton =
-      &BuildBigButton(canvas, "TakePhotoButton", "Take Photo", UI::Palette::Accent, {0.5f, 0.0f}, {0.0f, 75.0f});
+      &BuildBigButton(canvas, "TakePhotoButton", "Take Photo", UI::Palette::Accent, {1.0f, 0.0f}, {-200.0f, 75.0f});
   ButtonInterface& back =
-      BuildBigButton(canvas, "BackButton", "Back", UI::Palette::InkMuted, {0.0f, 0.0f}, {220.0f, 75.0f});
-  UI::RectTransform::Of(back.GetSceneObject()).SetSizeDelta({240.0f, 96.0f});
+      BuildBigButton(canvas, "BackButton", "Back", UI::Palette::InkMuted, {0.0f, 0.0f}, {140.0f, 75.0f});
+  UI::RectTransform::Of(back.GetSceneObject()).SetSizeDelta({220.0f, 96.0f});
   const Platform::Engine::Handle<TakePhotoTab> self(&page);
   back.SetOnClick([self] {
     if (self) self->BackCreateBlueprint();

@@ -191,7 +191,7 @@ void TakePhotoTab::UpdateFocusPoint() {
 
 void TakePhotoTab::ReportBack(State state) {
   if (state == State::SUCCESS) {
-    CreatePhotoTab* photoTab = UIHandler::TryGetUIObject<CreatePhotoTab>(nullptr, true);
+    CreatePhotoTab* photoTab = UIHandler::TryGetUIObject<CreatePhotoTab>(GetParent(), true);
     CreatePhotoTab::Texture frame;
     try {
       frame = CameraManager::CaptureFrame();

@@ -17,6 +17,14 @@ std::string Head() { return PermissionUtility::kClassName; }
 
 PermissionProvider& Provider() { return PermissionProvider::Current(); }
 
+// The plug-in's answer mapped, or Denied with the operation's log line.
+PermissionUtility::Permission MapOrRefuse(int answer, const char* operation) {
+  PermissionUtility::Permission permission = PermissionUtility::Permission::Denied;
+  if (PermissionUtility::MapPluginPermission(answer, permission)) return permission;
+  Debug::LogError(Head() + operation + ": Unable to cast permission type.");
+  return PermissionUtility::Permission::Denied;
+}
+
 // A standard confirm screen, or none (logged by the dialog layer) when its
 // template is missing; the caller then answers as if it was cancelled.
 ConfirmScreen* OpenConfirmScreen() {
@@ -73,21 +81,11 @@ PermissionUtility::Permission PermissionUtility::CheckCameraPermission() {
 }
 
 PermissionUtility::Permission PermissionUtility::CheckStoragePermission(bool readPermissionOnly) {
-  Permission permission = Permission::Denied;
-  if (!MapPluginPermission(Provider().CheckStoragePermission(readPermissionOnly), permission)) {
-    Debug::LogError(Head() + ".CheckStoragePermission: Unable to cast permission type.");
-    return Permission::Denied;
-  }
-  return permission;
+  return MapOrRefuse(Provider().CheckStoragePermission(readPermissionOnly), ".CheckStoragePermission");
 }
 
 PermissionUtility::Permission PermissionUtility::RequestStoragePermission(bool readPermissionOnly) {
-  Permission permission = Permission::Denied;
-  if (!MapPluginPermission(Provider().RequestStoragePermission(readPermissionOnly), permission)) {
-    Debug::LogError(Head() + ".RequestPermission: Unable to cast permission type.");
-    return Permission::Denied;
-  }
-  return permission;
+  return MapOrRefuse(Provider().RequestStoragePermission(readPermissionOnly), ".RequestPermission");
 }
 
 void PermissionUtility::RequestCameraPermission(std::function<void(Permission)> callback) {

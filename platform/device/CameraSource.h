@@ -35,7 +35,7 @@ public:
   virtual bool Start() = 0;
   virtual void Pause() = 0;
   virtual void Stop() = 0;
-  // False once the device stopped delivering for good (unplugged, read error).
+  // True once the device stopped delivering for good (unplugged, read error).
   virtual bool Failed() const { return false; }
   // Moves a frame delivered since the last call into rgb (Width x Height x 3
   // bytes); false when there is none.

@@ -132,8 +132,10 @@ TEST_F(CameraManagerTest, FocusPointReachesOnlyADeviceThatSupportsIt) {
   EXPECT_FLOAT_EQ(feed.focusPoints[0]->y, 0.25f);
 
   camera->devices[0].isAutoFocusPointSupported = false;
+  ASSERT_EQ(StartAndPlay(1280), std::optional<bool>(true));
+  feed.focusPoints.clear();
   CameraManager::FocusPoint(Platform::UI::Vector2{0.5f, 0.5f});
-  EXPECT_EQ(feed.focusPoints.size(), 1u);
+  EXPECT_TRUE(feed.focusPoints.empty());
 }
 
 TEST_F(CameraManagerTest, StopReleasesTheFeedAndKeepsNothingShown) {

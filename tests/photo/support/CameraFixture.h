@@ -10,6 +10,7 @@
 #include "photo/support/FakeCamera.h"
 #include "platform/device/CameraSource.h"
 #include "platform/render/GraphicsContext.h"
+#include "platform/ui/support/UIRenderSupport.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Screen.h"
@@ -18,11 +19,8 @@
 
 namespace PhotoTest {
 
-inline Platform::Render::GraphicsContext& Context() {
-  static std::unique_ptr<Platform::Render::GraphicsContext> context;
-  if (!context) context = Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
-  return *context;
-}
+// The program's one off-screen context, the shape of a phone held upright.
+inline Platform::Render::GraphicsContext& Context() { return UITest::RenderContext(540, 1080); }
 
 class CameraFixture : public ShellTest::ShellFixture {
 protected:

@@ -3,18 +3,9 @@
 // mirrored is drawn upright and unmirrored. The matrix turns the target's
 // coordinates into the source's: rotation in degrees about z, scale -1 on y
 // for a vertically mirrored feed.
-#include "Common.glsl"
+#include "UvVertex.glsl"
 #pragma blend off
-uniform sampler2D _MainTex;
 uniform mat4 _TransformMat;
-VARYING vec2 v_uv;
-
-#ifdef VERTEX
-void main() {
-  v_uv = a_TexCoord0;
-  gl_Position = ObjectToClip(a_Position);
-}
-#endif
 
 #ifdef FRAGMENT
 out vec4 fragColor;
