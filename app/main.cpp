@@ -255,23 +255,21 @@ int main(int argc, char** argv) {
       Debug::LogError(std::string("tamble: No renderer, the screen stays blank: ") + e.what());
     }
     Platform::UI::SdlInput::Install();
-    if (!options->play)
-      FrameDriver::SetRenderHook([&window, &graphics] {
-        if (graphics) {
-          DrawFrame(*graphics, *window);
-        } else {
-          window->Clear(0.08f, 0.08f, 0.1f);
-        }
-        window->Present();
-      });
+    if (!options->play) FrameDriver::SetRenderHook([&window, &graphics] {
+      if (graphics) {
+        DrawFrame(*graphics, *window);
+      } else {
+        window->Clear(0.08f, 0.08f, 0.1f);
+      }
+      window->Present();
+    });
   } else if (options->screenshot) {
     Debug::LogError("tamble: No GL context, no screenshot.");
   }
 
   if (options->play) {
     TambleEngine::Play::Simulation::LevelRunner runner(
-        [](std::string_view json, std::span<const std::uint8_t> bytes,
-           std::string& error) -> std::unique_ptr<TambleEngine::Play::Project> {
+        [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& error) -> std::unique_ptr<TambleEngine::Play::Project> {
           return TambleEngine::Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error);
         });
     const int status = runner.Main(*options->play);
@@ -311,12 +309,10 @@ int main(int argc, char** argv) {
       window->PollEvents();
       if (window->TakeConfirm()) {
         auto* dialog = ErrorExceptionScreenFactory::OpenScreen();
-        if (dialog && dialog->confirmButton && dialog->confirmButton->GetSceneObject().ActiveInHierarchy())
-          dialog->Confirm();
+        if (dialog && dialog->confirmButton && dialog->confirmButton->GetSceneObject().ActiveInHierarchy()) dialog->Confirm();
       }
     }
-    const double seconds =
-        options->frameTime ? *options->frameTime : std::chrono::duration<double>(start - last).count();
+    const double seconds = options->frameTime ? *options->frameTime : std::chrono::duration<double>(start - last).count();
     last = start;
     FrameDriver::RunFrame(seconds);
     ++frame;

@@ -36,25 +36,8 @@ struct Touch {
 
 // The keys the UI reads; text arrives separately as typed characters.
 enum class Key {
-  None,
-  Backspace,
-  Delete,
-  Return,
-  KeypadEnter,
-  Escape,
-  Tab,
-  Left,
-  Right,
-  Up,
-  Down,
-  Home,
-  End,
-  LeftShift,
-  RightShift,
-  LeftControl,
-  RightControl,
-  Space,
-  Count
+  None, Backspace, Delete, Return, KeypadEnter, Escape, Tab, Left, Right, Up, Down, Home, End,
+  LeftShift, RightShift, LeftControl, RightControl, Space, Count
 };
 
 struct InputEvent {

@@ -31,8 +31,9 @@ void Interface::AdaptiveCanny(const TexturePtr& tex, ColorFilters filterFlags, i
   Canny(tex, filterFlags, blurIterations, 0, lTh, hTh, 0, 0, false, measured, true, medianIterations,
         dirConvergeThreshold, sobelKernelSmall, true, closeMap, anchor);
   Utility::ReleaseTemporary(measured);
-  Canny(tex, filterFlags, blurIterations, traceIterations, lTh, hTh, dilateIterations, erodeIterations, dilateErodeSwap,
-        cannyTex, false, medianIterations, dirConvergeThreshold, sobelKernelSmall, cannyTexTemporary, closeMap, anchor);
+  Canny(tex, filterFlags, blurIterations, traceIterations, lTh, hTh, dilateIterations, erodeIterations,
+        dilateErodeSwap, cannyTex, false, medianIterations, dirConvergeThreshold, sobelKernelSmall, cannyTexTemporary,
+        closeMap, anchor);
   // Photos come seldom: the working targets (several of the photo's size)
   // are not kept alive until the next one.
   RenderTexturePool::Shared().Trim();
