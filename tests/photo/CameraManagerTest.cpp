@@ -102,6 +102,19 @@ TEST_F(CameraManagerTest, AFeedThatNeverDeliversFailsJustAfterTheWaitOnGameTimeW
   EXPECT_FALSE(CameraManager::IsCameraReady());
 }
 
+TEST_F(CameraManagerTest, TheWaitRunsOnGameTimeSoASlowedGameWaitsLongerInRealTime) {
+  feed.neverDelivers = true;
+  Platform::Engine::Clock::SetTimeScale(0.5);
+  CameraManager::StartUp(1280);
+  std::optional<bool> answer;
+  CameraManager::Play(10.0f, [&](bool ok) { answer = ok; });
+  Frames(600);  // 12 s of real time, 6 s of game time
+  EXPECT_FALSE(answer);
+  Frames(420);
+  EXPECT_EQ(answer, std::optional<bool>(false));
+  Platform::Engine::Clock::SetTimeScale(1.0);
+}
+
 TEST_F(CameraManagerTest, AFirstFrameInTheFrameTheWaitRunsOutStillCounts) {
   feed.firstFrameDelay = 501;  // arrives at 10.02 s, the first frame past the wait
   EXPECT_EQ(StartAndPlay(1280), std::optional<bool>(true));

@@ -11,6 +11,7 @@
 #include "foundation/support/LogCapture.h"
 #include "photo/permissions/PermissionUtility.h"
 #include "photo/support/PhotoDialogFixture.h"
+#include "platform/engine/Clock.h"
 
 namespace {
 
@@ -127,9 +128,11 @@ TEST_F(PermissionUtilityTest, TheCameraRequestWaitsFiveSecondsOfRealTimeForAnAns
   std::optional<Permission> answer;
   PermissionUtility::RequestCameraPermission([&](Permission p) { answer = p; });
   EXPECT_EQ(permissions.cameraRequests, 1);
-  Frames(249);  // 4.98 s
+  Platform::Engine::Clock::SetTimeScale(0.0);  // a paused game: the request still ends on real time
+  Frames(249);                                 // 4.98 s
   EXPECT_FALSE(answer);
   Frames(2);
+  Platform::Engine::Clock::SetTimeScale(1.0);
   ASSERT_TRUE(answer);
   EXPECT_EQ(*answer, Permission::Denied);
 

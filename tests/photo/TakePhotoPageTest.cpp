@@ -194,6 +194,14 @@ TEST_F(TakePhotoPageTest, EveryWayOutStopsTheCamera) {
   EXPECT_EQ(feed.stopped, 2);
 }
 
+TEST_F(TakePhotoPageTest, APageWithoutItsShutterLogsTheMissingVariableWhenInitialised) {
+  TestSupport::LogCapture captured;
+  auto& bare = Platform::Engine::SceneObject::Create("BareTakePhotoTab")->AddComponent<TakePhotoTab>();
+  bare.StartUp();
+  bare.Init();
+  EXPECT_EQ(captured.Count(std::string(TakePhotoTab::className) + ": Variable was missing."), 1u);
+}
+
 class SelectionPhotoOriginTest : public PhotoTest::PhotoPageFixture {};
 
 TEST_F(SelectionPhotoOriginTest, ThePhotoPagePassesOnToTheChoiceWhoseButtonsSetTheOriginAndReportSuccess) {
