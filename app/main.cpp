@@ -50,6 +50,7 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "online/OnlineSetup.h"
+#include "photo/camera/PhotoDevices.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
@@ -133,12 +134,14 @@ struct Options {
   // --check-catalog: the archive to check (empty: the shipped one).
   std::optional<std::string> checkCatalog;
   TambleEngine::Network::OnlineOptions online;
+  TambleEngine::GraphicalInterface::Editor::PhotoDevices::Options photo;
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
                "[--frame-time SECONDS] [--screenshot FILE]\n"
+               "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
                "       tamble --play LEVEL [--play-page] [--seconds S] [--input FILE] [--data-dir DIR]\n"
                "       tamble --headless --check-catalog [FILE]\n");
 }
@@ -185,6 +188,12 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       if (!ParseNumber(argv[++i], play.seconds) || !(play.seconds >= 0) || play.seconds > 86400) return std::nullopt;
       playOption = true;
       options.playSeconds = true;
+    } else if (arg == "--camera" && hasValue) {
+      options.photo.camera = argv[++i];
+    } else if (arg == "--no-camera") {
+      options.photo.noCamera = true;
+    } else if (arg == "--pictures" && hasValue) {
+      options.photo.pictures = argv[++i];
     } else if (arg == "--input" && hasValue) {
       play.input = argv[++i];
       playOption = true;
@@ -352,6 +361,7 @@ int main(int argc, char** argv) {
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
+  TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();
   // Sound is a presentation matter: played levels (--play, above) stay silent.

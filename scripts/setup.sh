@@ -10,7 +10,7 @@ PACKAGES=(
   libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
   libbox2d-dev liblua5.2-dev nlohmann-json3-dev zlib1g-dev liblzf-dev
   libzip-dev zipcmp zipmerge ziptool libmuparser-dev libssl-dev libcurl4-openssl-dev
-  libsqlite3-dev libturbojpeg0-dev libtweeny-dev
+  libsqlite3-dev libturbojpeg0-dev libtweeny-dev libv4l-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
 )
