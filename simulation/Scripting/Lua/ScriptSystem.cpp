@@ -138,7 +138,7 @@ void ScriptSystem::ResolveWork(bool wait) {
   project.HoldInstanceRemovals(false);
   for (const WorkItem& item : scriptQueue) {
     if (!item.failed || item.script == nullptr) continue;
-    if (ScriptEntry* entry = FindEntry(*item.script)) entry->failed = true;
+    if (ScriptEntry* entry = FindEntry(item)) entry->failed = true;
   }
   ChargeStepTime();
   Merge();
@@ -178,7 +178,7 @@ void ScriptSystem::ChargeStepTime() {
     if (!(item.seconds > 0)) continue;
     windowUsed += item.seconds;
     if (item.script == nullptr) continue;  // left play during the step
-    if (ScriptEntry* entry = FindEntry(*item.script)) entry->windowSeconds += item.seconds;
+    if (ScriptEntry* entry = FindEntry(item)) entry->windowSeconds += item.seconds;
   }
   ++windowSteps;
   const int window = std::max(1, options.budgetWindowSteps);
@@ -230,6 +230,16 @@ ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const Script& script) const {
     if (scriptEntry.script == &script) return &scriptEntry;
   }
   return nullptr;
+}
+
+ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const WorkItem& item) const {
+  const Script& script = *item.script;
+  if (item.owner != nullptr && item.owner->object == script.GetGameObject()) {
+    for (ScriptEntry& scriptEntry : item.owner->scripts) {
+      if (scriptEntry.script == &script) return &scriptEntry;
+    }
+  }
+  return FindEntry(script);
 }
 
 void ScriptSystem::CalculateObjectStateData(const ObjectStateData& initial, ObjectStateData& delta,
@@ -326,7 +336,7 @@ void ScriptSystem::PrepareWork() {
         }
         if (run) {
           scriptEntry.result = &objectStatePool.GetItem();
-          MergeFor(object).records.push_back(scriptEntry.result);
+          MergeFor(object, &entry).records.push_back(scriptEntry.result);
         }
       }
     }
@@ -374,16 +384,17 @@ void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, 
   scriptEntry.contactEnd = contactRecords.size();
 }
 
-ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object) {
-  // Known objects find their slot without allocating.
-  auto [found, inserted] = mergeIndex.try_emplace(&object);
-  MergeSlot& slot = found->second;
-  if (!inserted && slot.step == stepNumber) return mergeKeyList[slot.index];
+ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object, ObjectEntry* owner) {
+  if (owner == nullptr) owner = FindObject(&object);
+  // Known objects find their slot without allocating; scripted ones
+  // without a lookup. A new slot's step (0) is never the current one.
+  MergeSlot& slot = owner != nullptr ? owner->merge : mergeIndex.try_emplace(&object).first->second;
+  if (slot.step == stepNumber) return mergeKeyList[slot.index];
   slot = {mergeCount, stepNumber};
   if (mergeCount == mergeKeyList.size()) mergeKeyList.emplace_back();
   MergeEntry& entry = mergeKeyList[mergeCount++];
   entry.object = &object;
-  entry.owner = FindObject(&object);
+  entry.owner = owner;
   entry.snapshot = nullptr;
   entry.records.clear();
   return entry;
@@ -401,7 +412,8 @@ void ScriptSystem::EnqueueScripts() {
       if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
       const std::span<ObjectStateData* const> contacts(contactRecords.data() + scriptEntry.contactBegin,
                                                        scriptEntry.contactEnd - scriptEntry.contactBegin);
-      scriptQueue.push_back({scriptEntry.script, scriptEntry.instance, entry.snapshot, scriptEntry.result, contacts});
+      scriptQueue.push_back(
+          {scriptEntry.script, scriptEntry.instance, entry.owner, entry.snapshot, scriptEntry.result, contacts});
     }
   }
   // Records taken between the steps change what they change from the
@@ -417,7 +429,7 @@ DataType::Scripting::ObjectStateData& ScriptSystem::TakeMergeRecord(GameObject& 
   object.FillState(record);
   MergeEntry& entry = MergeFor(object);
   entry.records.push_back(&record);
-  pendingRecords.emplace_back(&record, mergeIndex.find(&object)->second.index);
+  pendingRecords.emplace_back(&record, static_cast<std::size_t>(&entry - mergeKeyList.data()));
   return record;
 }
 
@@ -618,8 +630,14 @@ void ScriptSystem::LeaveStep(Instance& instance, GameObject& object) {
       }
     }
   }
-  const auto slot = mergeIndex.find(&object);
-  if (slot != mergeIndex.end() && slot->second.step == stepNumber) mergeKeyList[slot->second.index].object = nullptr;
+  const MergeSlot* slot = FindMergeSlot(object);
+  if (slot != nullptr && slot->step == stepNumber) mergeKeyList[slot->index].object = nullptr;
+}
+
+ScriptSystem::MergeSlot* ScriptSystem::FindMergeSlot(const GameObject& object) {
+  if (ObjectEntry* owner = FindObject(&object)) return &owner->merge;
+  const auto found = mergeIndex.find(&object);
+  return found != mergeIndex.end() ? &found->second : nullptr;
 }
 
 bool ScriptSystem::AddScript(Script& script, Instance& instance) {
@@ -642,6 +660,11 @@ bool ScriptSystem::AddScript(Script& script, Instance& instance) {
     entry = scriptKeyList.back().get();
     entry->object = object;
     objectIndex.emplace(object, entry);
+    // A slot it had without scripts goes with it.
+    if (const auto held = mergeIndex.find(object); held != mergeIndex.end()) {
+      entry->merge = held->second;
+      mergeIndex.erase(held);
+    }
   }
   entry->scripts.push_back({&script, &instance});
   ++scriptCount;
