@@ -138,6 +138,11 @@ int IndexHost(lua_State* L) {
   const HostBox& box = SelfBox(L);
   const Member* member = FindMember(L, box);
   if (member->GetKind() == Member::Kind::Method) return PushMethod(L, *member);
+  // Number fields, most of what scripts read, skip the general way.
+  if (double number = 0; member->GetNumber(box.object, number)) {
+    lua_pushnumber(L, number);
+    return 1;
+  }
   InterpreterState& state = InterpreterState::Of(L);
   const HostOutcome outcome = ReadMember(state, *member, box.object);
   if (outcome != HostOutcome::Done) state.Raise(outcome);
@@ -156,6 +161,7 @@ int NewIndexHost(lua_State* L) {
   if (!member->Writable() || box.readOnly) {
     luaL_error(L, "'%s' of %s is read-only", member->Name().c_str(), box.cls->Name().c_str());
   }
+  if (lua_type(L, 3) == LUA_TNUMBER && member->SetNumber(box.object, lua_tonumber(L, 3))) return 0;
   InterpreterState& state = InterpreterState::Of(L);
   const HostOutcome outcome = WriteMember(state, L, *member, box);
   if (outcome != HostOutcome::Done) state.Raise(outcome);
