@@ -389,7 +389,13 @@ ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object, ObjectEntry
   // Known objects find their slot without allocating; scripted ones
   // without a lookup. A new slot's step (0) is never the current one.
   MergeSlot& slot = owner != nullptr ? owner->merge : mergeIndex.try_emplace(&object).first->second;
-  if (slot.step == stepNumber) return mergeKeyList[slot.index];
+  if (slot.step == stepNumber) {
+    MergeEntry& known = mergeKeyList[slot.index];
+    // Made before the object was registered (a record taken for it): its
+    // scripts are queued with it all the same.
+    if (known.owner == nullptr) known.owner = owner;
+    return known;
+  }
   slot = {mergeCount, stepNumber};
   if (mergeCount == mergeKeyList.size()) mergeKeyList.emplace_back();
   MergeEntry& entry = mergeKeyList[mergeCount++];
@@ -689,6 +695,11 @@ bool ScriptSystem::RemoveScript(Script& script) {
   }
   --scriptCount;
   if (scripts.empty()) {
+    // Its merge entry of this step must not reach the entry freed here.
+    if (entry->merge.step == stepNumber && entry->merge.index < mergeCount) {
+      MergeEntry& merging = mergeKeyList[entry->merge.index];
+      if (merging.owner == entry) merging.owner = nullptr;
+    }
     objectIndex.erase(object);
     mergeIndex.erase(object);
     std::erase_if(scriptKeyList, [entry](const std::unique_ptr<ObjectEntry>& owned) { return owned.get() == entry; });
