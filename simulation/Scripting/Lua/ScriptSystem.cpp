@@ -297,9 +297,11 @@ void ScriptSystem::TimeoutHandler(std::thread::id id, std::exception_ptr failure
 // --- Preparing a step ---
 
 bool ScriptSystem::ShouldRun(const Script& script) const {
-  return (GetNrOfMessages() != 0 && script.HasFunction(Function::READMESSAGES)) ||
+  // Update first: most scripts have one, and the rest need not be asked.
+  return script.HasFunction(Function::UPDATE) ||
+         (GetNrOfMessages() != 0 && script.HasFunction(Function::READMESSAGES)) ||
          (script.GetNrOfRaycastHits() != 0 && script.HasFunction(Function::ONRAYCAST)) ||
-         (!script.IsSimulated() && script.HasFunction(Function::AWAKE)) || script.HasFunction(Function::UPDATE) ||
+         (!script.IsSimulated() && script.HasFunction(Function::AWAKE)) ||
          (restarted && script.HasFunction(Function::ONRESTART));
 }
 
