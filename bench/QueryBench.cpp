@@ -1,7 +1,8 @@
 // The queries the player controller makes every fixed step (three rays down
 // and two circle casts, as ground, wall and roof checks) over a level of 400
 // boxes, through the query services (hit records with guids and their own
-// vectors) and through the physics world directly into reused buffers.
+// vectors), through the services into kept hit lists as the controller
+// makes them, and through the physics world directly into reused buffers.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -52,6 +53,26 @@ void QueryServices(benchmark::State& state) {
   }
 }
 BENCHMARK(QueryServices);
+
+void QueryServicesIntoLists(benchmark::State& state) {
+  Level level;
+  const Platform::Engine::Vec2 origin{0.3f, 0.7f};
+  const auto layers = Ray::Layer::NONE;
+  std::vector<Ray::Hit> hits;
+  for (auto _ : state) {
+    std::size_t found = 0;
+    for (int i = 0; i < 3; ++i) {
+      Ray::CastRay(origin, {0, -1}, 20, layers, hits);
+      found += hits.size();
+    }
+    Ray::CastCircle(origin, {-1, 0}, 2, 0.4f, layers, hits);
+    found += hits.size();
+    Ray::CastCircle(origin, {1, 0}, 2, 0.4f, layers, hits);
+    found += hits.size();
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(QueryServicesIntoLists);
 
 void WorldQueries(benchmark::State& state) {
   Level level;

@@ -5,8 +5,15 @@
 // give the main thread's part (preparing and snapshotting, then resolving:
 // merge and queued actions) and the allocations per step once warm, of C++
 // and of C code (bench/AllocationCounting.h).
+//
+// The reference, measured in the same run: the same Update source in as
+// many bare Lua states (base, string, table and math libraries, the record a
+// plain table), each called once with lua_pcall on one thread. The step's
+// counters "vsBareLoop" and "mainThreadVsBareLoop" divide by its time.
 
 #include <benchmark/benchmark.h>
+
+#include <lua.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -44,6 +51,57 @@ double ThreadCpuMicroseconds() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
+
+// The bare loop's mean time per pass, by object count, for the ratios.
+double& BareLoopMicroseconds(int objects) {
+  static double byCount[3] = {0, 0, 0};
+  return byCount[objects <= 50 ? 0 : objects <= 200 ? 1 : 2];
+}
+
+void BM_ReferenceBareLoop(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  std::vector<lua_State*> states;
+  for (int i = 0; i < objects; ++i) {
+    lua_State* L = luaL_newstate();
+    luaL_requiref(L, "_G", luaopen_base, 1);
+    luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+    luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
+    luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+    lua_settop(L, 0);
+    if (luaL_dostring(L, "obj = { xPos = 0, yVel = 1 }") != LUA_OK || luaL_dostring(L, update) != LUA_OK) {
+      state.SkipWithError("set-up failed");
+    }
+    states.push_back(L);
+  }
+  const auto pass = [&states, &state] {
+    const auto start = SteadyClock::now();
+    for (lua_State* L : states) {
+      lua_getglobal(L, "Update");
+      if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+        state.SkipWithError("call failed");
+        lua_pop(L, 1);
+      }
+    }
+    return SteadyClock::now() - start;
+  };
+  for (int i = 0; i < 20; ++i) pass();  // warm
+  double total = 0;
+  for (auto _ : state) {
+    const auto took = pass();
+    total += Microseconds(took);
+    state.SetIterationTime(std::chrono::duration<double>(took).count());
+  }
+  BareLoopMicroseconds(objects) = total / static_cast<double>(state.iterations());
+  for (lua_State* L : states) lua_close(L);
+}
+
+BENCHMARK(BM_ReferenceBareLoop)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->ArgName("objects")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ScriptStep(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
@@ -90,8 +148,17 @@ void BM_ScriptStep(benchmark::State& state) {
     mainThreadCpu = 0;
     const long long allocationsBefore = BenchAllocations::cpp.load();
     const long long cAllocationsBefore = BenchAllocations::c.load();
-    for (auto _ : state) state.SetIterationTime(std::chrono::duration<double>(step()).count());
+    double wall = 0;
+    for (auto _ : state) {
+      const auto took = step();
+      wall += Microseconds(took);
+      state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
     const double steps = static_cast<double>(state.iterations());
+    if (const double bare = BareLoopMicroseconds(objects); bare > 0) {
+      state.counters["vsBareLoop"] = wall / steps / bare;
+      state.counters["mainThreadVsBareLoop"] = mainThread / steps / bare;
+    }
     state.counters["mainThreadUs"] = mainThread / steps;
     state.counters["mainThreadCpuUs"] = mainThreadCpu / steps;
     state.counters["allocsPerStep"] = static_cast<double>(BenchAllocations::cpp.load() - allocationsBefore) / steps;

@@ -45,9 +45,21 @@ bool ObjectStateData::Zero() const {
   return All(summedFirst, zero) && All(summedLast, zero) && !changedVelocity && !destroyed;
 }
 
+// Field by field as the lists above, written out: this runs several times
+// per scripted object and step.
 template <class Op>
 void ObjectStateData::Combine(const ObjectStateData& source, Op op, bool add) {
-  for (const Field f : summedFirst) this->*f = op(this->*f, source.*f);
+  xPos = op(xPos, source.xPos);
+  yPos = op(yPos, source.yPos);
+  zPos = op(zPos, source.zPos);
+  xRot = op(xRot, source.xRot);
+  yRot = op(yRot, source.yRot);
+  zRot = op(zRot, source.zRot);
+  xScale = op(xScale, source.xScale);
+  yScale = op(yScale, source.yScale);
+  zScale = op(zScale, source.zScale);
+  xTambleBoundSize = op(xTambleBoundSize, source.xTambleBoundSize);
+  yTambleBoundSize = op(yTambleBoundSize, source.yTambleBoundSize);
   if (!VelocityProtectedFrom(source)) {
     const float priorityBefore = priorityVel;
     // Add carries a differing velocity over whole; Sub takes a set one off.
@@ -61,7 +73,12 @@ void ObjectStateData::Combine(const ObjectStateData& source, Op op, bool add) {
     }
     if (source.priorityVel > priorityBefore) priorityVel = source.priorityVel;
   }
-  for (const Field f : summedLast) this->*f = op(this->*f, source.*f);
+  xAngVel = op(xAngVel, source.xAngVel);
+  yAngVel = op(yAngVel, source.yAngVel);
+  zAngVel = op(zAngVel, source.zAngVel);
+  xForce = op(xForce, source.xForce);
+  yForce = op(yForce, source.yForce);
+  zForce = op(zForce, source.zForce);
 }
 
 void ObjectStateData::Add(const ObjectStateData& source) {

@@ -52,10 +52,15 @@ void Load(std::uint32_t value, Value& out) { out.SetNumber(value); }
 void Load(bool value, Value& out) { out.SetBoolean(value); }
 void Load(const std::string& value, Value& out) { out.SetString(value); }
 
-void Store(const Value& in, float& value) { value = Numbers::ToFloat(NumberOf(in)); }
-void Store(const Value& in, double& value) { value = NumberOf(in); }
-void Store(const Value& in, std::int32_t& value) { value = Numbers::ToInt32(NumberOf(in)); }
-void Store(const Value& in, std::uint32_t& value) { value = Numbers::ToUInt32(NumberOf(in)); }
+void StoreNumber(double in, float& value) { value = Numbers::ToFloat(in); }
+void StoreNumber(double in, double& value) { value = in; }
+void StoreNumber(double in, std::int32_t& value) { value = Numbers::ToInt32(in); }
+void StoreNumber(double in, std::uint32_t& value) { value = Numbers::ToUInt32(in); }
+
+void Store(const Value& in, float& value) { StoreNumber(NumberOf(in), value); }
+void Store(const Value& in, double& value) { StoreNumber(NumberOf(in), value); }
+void Store(const Value& in, std::int32_t& value) { StoreNumber(NumberOf(in), value); }
+void Store(const Value& in, std::uint32_t& value) { StoreNumber(NumberOf(in), value); }
 
 void Store(const Value& in, bool& value) {
   if (in.GetType() != Value::Type::Boolean) Expected("boolean", in);

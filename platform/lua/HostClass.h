@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/lua/Value.h"
@@ -50,6 +51,11 @@ public:
   virtual void Get(void* self, Value& out) const;
   virtual void Set(void* self, const Value& in) const;
   virtual void Invoke(void* self, Call& call) const;
+  // A plain number field read or written straight from the script's number,
+  // as Get and Set would; false for any other member, which then takes the
+  // general way.
+  virtual bool GetNumber(const void* /*self*/, double& /*out*/) const { return false; }
+  virtual bool SetNumber(void* /*self*/, double /*in*/) const { return false; }
 
 private:
   std::string name;
@@ -151,6 +157,15 @@ void Load(const std::atomic<A>& value, Value& out) {
   Load(value.load(std::memory_order_relaxed), out);
 }
 
+// What Store gives for a number.
+void StoreNumber(double in, float& value);
+void StoreNumber(double in, double& value);
+void StoreNumber(double in, std::int32_t& value);
+void StoreNumber(double in, std::uint32_t& value);
+template <class M>
+constexpr bool isNumberField = std::is_same_v<M, float> || std::is_same_v<M, double> ||
+                               std::is_same_v<M, std::int32_t> || std::is_same_v<M, std::uint32_t>;
+
 void Store(const Value& in, float& value);
 void Store(const Value& in, double& value);
 void Store(const Value& in, std::int32_t& value);
@@ -171,6 +186,22 @@ public:
       : Member(std::move(initialName), Kind::Field, access == Access::ReadWrite), field(initialField) {}
   void Get(void* self, Value& out) const override { Load(static_cast<T*>(self)->*field, out); }
   void Set(void* self, const Value& in) const override { Store(in, static_cast<T*>(self)->*field); }
+  bool GetNumber(const void* self, double& out) const override {
+    if constexpr (isNumberField<M>) {
+      out = static_cast<double>(static_cast<const T*>(self)->*field);
+      return true;
+    } else {
+      return false;
+    }
+  }
+  bool SetNumber(void* self, double in) const override {
+    if constexpr (isNumberField<M>) {
+      StoreNumber(in, static_cast<T*>(self)->*field);
+      return true;
+    } else {
+      return false;
+    }
+  }
 
 private:
   M T::*field;

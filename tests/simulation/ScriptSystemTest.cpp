@@ -265,6 +265,24 @@ TEST(ScriptSystemActions, ARecordTakenBetweenStepsMergesWhatTheNextStepWritesInt
   EXPECT_FLOAT_EQ(hit.Object().x, 8);
 }
 
+// The record's object is registered only after the record was taken: its
+// script still runs in that step, and both changes land, once each.
+TEST(ScriptSystemActions, ARecordTakenBeforeItsObjectIsRegisteredMergesWithThatObjectsScripts) {
+  ScriptLevel level;
+  std::unique_ptr<TestInstance> late = MakeScripted(*level.scene, 2, {"function Update() obj.xPos = obj.xPos + 1 end"});
+  ASSERT_NE(late, nullptr);
+  DataType::Scripting::ObjectStateData& record = level.system->TakeMergeRecord(late->Object());
+  level.system->OnRegisterInstance(*late);
+  level.system->Update(0.02f);
+  level.system->Update(0.02f);
+  record.xPos += 5;
+  level.system->EarlyResolveWork();
+  EXPECT_FLOAT_EQ(late->Object().x, 6);
+  level.Tick(2);
+  EXPECT_FLOAT_EQ(late->Object().x, 7);
+  level.system->OnUnregisterInstance(*late);
+}
+
 TEST(ScriptSystemActions, ACheckpointAskedForInAStepIsTakenAfterItsActions) {
   ScriptLevel level;
   level.Spawn(1, {"function Awake() Probe.CheckPoint() end"});

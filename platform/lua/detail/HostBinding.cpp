@@ -43,10 +43,17 @@ const Member* FindMember(lua_State* L, const HostBox& box) {
   return member;
 }
 
+// The object that __index or __newindex was called for: a userdata whose
+// metatable is the one the metamethod came from (upvalue 2), that is, an
+// object of this very class.
 HostBox& SelfBox(lua_State* L) {
-  HostBox* box = ToBox(L, 1);
-  if (!box) luaL_error(L, "host object expected");
-  return *box;
+  bool own = false;
+  if (lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
+    own = lua_rawequal(L, -1, lua_upvalueindex(2)) != 0;
+    lua_pop(L, 1);
+  }
+  if (!own) luaL_error(L, "host object expected");
+  return *static_cast<HostBox*>(lua_touserdata(L, 1));
 }
 
 // The uservalue table of the userdata at index 1 (made on first use): it
@@ -138,6 +145,11 @@ int IndexHost(lua_State* L) {
   const HostBox& box = SelfBox(L);
   const Member* member = FindMember(L, box);
   if (member->GetKind() == Member::Kind::Method) return PushMethod(L, *member);
+  // Number fields, most of what scripts read, skip the general way.
+  if (double number = 0; member->GetNumber(box.object, number)) {
+    lua_pushnumber(L, number);
+    return 1;
+  }
   InterpreterState& state = InterpreterState::Of(L);
   const HostOutcome outcome = ReadMember(state, *member, box.object);
   if (outcome != HostOutcome::Done) state.Raise(outcome);
@@ -156,6 +168,7 @@ int NewIndexHost(lua_State* L) {
   if (!member->Writable() || box.readOnly) {
     luaL_error(L, "'%s' of %s is read-only", member->Name().c_str(), box.cls->Name().c_str());
   }
+  if (lua_type(L, 3) == LUA_TNUMBER && member->SetNumber(box.object, lua_tonumber(L, 3))) return 0;
   InterpreterState& state = InterpreterState::Of(L);
   const HostOutcome outcome = WriteMember(state, L, *member, box);
   if (outcome != HostOutcome::Done) state.Raise(outcome);
@@ -187,10 +200,13 @@ void PushMetatable(lua_State* L, const HostClass& cls) {
     lua_pushlightuserdata(L, member.get());
     lua_rawset(L, -3);
   }
+  // Upvalues: the members, then the metatable that objects of the class carry.
   lua_pushvalue(L, -1);
-  lua_pushcclosure(L, &IndexHost, 1);
+  lua_pushvalue(L, metatable);
+  lua_pushcclosure(L, &IndexHost, 2);
   SetField(L, metatable, "__index");
-  lua_pushcclosure(L, &NewIndexHost, 1);
+  lua_pushvalue(L, metatable);
+  lua_pushcclosure(L, &NewIndexHost, 2);
   SetField(L, metatable, "__newindex");
   lua_pushlstring(L, cls.Name().data(), cls.Name().size());
   SetField(L, metatable, "__metatable");

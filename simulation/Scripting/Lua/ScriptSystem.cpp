@@ -138,7 +138,7 @@ void ScriptSystem::ResolveWork(bool wait) {
   project.HoldInstanceRemovals(false);
   for (const WorkItem& item : scriptQueue) {
     if (!item.failed || item.script == nullptr) continue;
-    if (ScriptEntry* entry = FindEntry(*item.script)) entry->failed = true;
+    if (ScriptEntry* entry = FindEntry(item)) entry->failed = true;
   }
   ChargeStepTime();
   Merge();
@@ -178,7 +178,7 @@ void ScriptSystem::ChargeStepTime() {
     if (!(item.seconds > 0)) continue;
     windowUsed += item.seconds;
     if (item.script == nullptr) continue;  // left play during the step
-    if (ScriptEntry* entry = FindEntry(*item.script)) entry->windowSeconds += item.seconds;
+    if (ScriptEntry* entry = FindEntry(item)) entry->windowSeconds += item.seconds;
   }
   ++windowSteps;
   const int window = std::max(1, options.budgetWindowSteps);
@@ -230,6 +230,16 @@ ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const Script& script) const {
     if (scriptEntry.script == &script) return &scriptEntry;
   }
   return nullptr;
+}
+
+ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const WorkItem& item) const {
+  const Script& script = *item.script;
+  if (item.owner != nullptr && item.owner->object == script.GetGameObject()) {
+    for (ScriptEntry& scriptEntry : item.owner->scripts) {
+      if (scriptEntry.script == &script) return &scriptEntry;
+    }
+  }
+  return FindEntry(script);
 }
 
 void ScriptSystem::CalculateObjectStateData(const ObjectStateData& initial, ObjectStateData& delta,
@@ -287,9 +297,11 @@ void ScriptSystem::TimeoutHandler(std::thread::id id, std::exception_ptr failure
 // --- Preparing a step ---
 
 bool ScriptSystem::ShouldRun(const Script& script) const {
-  return (GetNrOfMessages() != 0 && script.HasFunction(Function::READMESSAGES)) ||
+  // Update first: most scripts have one, and the rest need not be asked.
+  return script.HasFunction(Function::UPDATE) ||
+         (GetNrOfMessages() != 0 && script.HasFunction(Function::READMESSAGES)) ||
          (script.GetNrOfRaycastHits() != 0 && script.HasFunction(Function::ONRAYCAST)) ||
-         (!script.IsSimulated() && script.HasFunction(Function::AWAKE)) || script.HasFunction(Function::UPDATE) ||
+         (!script.IsSimulated() && script.HasFunction(Function::AWAKE)) ||
          (restarted && script.HasFunction(Function::ONRESTART));
 }
 
@@ -326,7 +338,7 @@ void ScriptSystem::PrepareWork() {
         }
         if (run) {
           scriptEntry.result = &objectStatePool.GetItem();
-          MergeFor(object).records.push_back(scriptEntry.result);
+          MergeFor(object, &entry).records.push_back(scriptEntry.result);
         }
       }
     }
@@ -374,16 +386,23 @@ void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, 
   scriptEntry.contactEnd = contactRecords.size();
 }
 
-ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object) {
-  // Known objects find their slot without allocating.
-  auto [found, inserted] = mergeIndex.try_emplace(&object);
-  MergeSlot& slot = found->second;
-  if (!inserted && slot.step == stepNumber) return mergeKeyList[slot.index];
+ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object, ObjectEntry* owner) {
+  if (owner == nullptr) owner = FindObject(&object);
+  // Known objects find their slot without allocating; scripted ones
+  // without a lookup. A new slot's step (0) is never the current one.
+  MergeSlot& slot = owner != nullptr ? owner->merge : mergeIndex.try_emplace(&object).first->second;
+  if (slot.step == stepNumber) {
+    MergeEntry& known = mergeKeyList[slot.index];
+    // Made before the object was registered (a record taken for it): its
+    // scripts are queued with it all the same.
+    if (known.owner == nullptr) known.owner = owner;
+    return known;
+  }
   slot = {mergeCount, stepNumber};
   if (mergeCount == mergeKeyList.size()) mergeKeyList.emplace_back();
   MergeEntry& entry = mergeKeyList[mergeCount++];
   entry.object = &object;
-  entry.owner = FindObject(&object);
+  entry.owner = owner;
   entry.snapshot = nullptr;
   entry.records.clear();
   return entry;
@@ -401,7 +420,8 @@ void ScriptSystem::EnqueueScripts() {
       if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
       const std::span<ObjectStateData* const> contacts(contactRecords.data() + scriptEntry.contactBegin,
                                                        scriptEntry.contactEnd - scriptEntry.contactBegin);
-      scriptQueue.push_back({scriptEntry.script, scriptEntry.instance, entry.snapshot, scriptEntry.result, contacts});
+      scriptQueue.push_back(
+          {scriptEntry.script, scriptEntry.instance, entry.owner, entry.snapshot, scriptEntry.result, contacts});
     }
   }
   // Records taken between the steps change what they change from the
@@ -417,7 +437,7 @@ DataType::Scripting::ObjectStateData& ScriptSystem::TakeMergeRecord(GameObject& 
   object.FillState(record);
   MergeEntry& entry = MergeFor(object);
   entry.records.push_back(&record);
-  pendingRecords.emplace_back(&record, mergeIndex.find(&object)->second.index);
+  pendingRecords.emplace_back(&record, static_cast<std::size_t>(&entry - mergeKeyList.data()));
   return record;
 }
 
@@ -618,8 +638,14 @@ void ScriptSystem::LeaveStep(Instance& instance, GameObject& object) {
       }
     }
   }
-  const auto slot = mergeIndex.find(&object);
-  if (slot != mergeIndex.end() && slot->second.step == stepNumber) mergeKeyList[slot->second.index].object = nullptr;
+  const MergeSlot* slot = FindMergeSlot(object);
+  if (slot != nullptr && slot->step == stepNumber) mergeKeyList[slot->index].object = nullptr;
+}
+
+ScriptSystem::MergeSlot* ScriptSystem::FindMergeSlot(const GameObject& object) {
+  if (ObjectEntry* owner = FindObject(&object)) return &owner->merge;
+  const auto found = mergeIndex.find(&object);
+  return found != mergeIndex.end() ? &found->second : nullptr;
 }
 
 bool ScriptSystem::AddScript(Script& script, Instance& instance) {
@@ -642,6 +668,11 @@ bool ScriptSystem::AddScript(Script& script, Instance& instance) {
     entry = scriptKeyList.back().get();
     entry->object = object;
     objectIndex.emplace(object, entry);
+    // A slot it had without scripts goes with it.
+    if (const auto held = mergeIndex.find(object); held != mergeIndex.end()) {
+      entry->merge = held->second;
+      mergeIndex.erase(held);
+    }
   }
   entry->scripts.push_back({&script, &instance});
   ++scriptCount;
@@ -666,6 +697,11 @@ bool ScriptSystem::RemoveScript(Script& script) {
   }
   --scriptCount;
   if (scripts.empty()) {
+    // Its merge entry of this step must not reach the entry freed here.
+    if (entry->merge.step == stepNumber && entry->merge.index < mergeCount) {
+      MergeEntry& merging = mergeKeyList[entry->merge.index];
+      if (merging.owner == entry) merging.owner = nullptr;
+    }
     objectIndex.erase(object);
     mergeIndex.erase(object);
     std::erase_if(scriptKeyList, [entry](const std::unique_ptr<ObjectEntry>& owned) { return owned.get() == entry; });

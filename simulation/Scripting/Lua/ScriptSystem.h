@@ -193,9 +193,16 @@ private:
     std::size_t contactBegin = 0;
     std::size_t contactEnd = 0;
   };
+  struct MergeSlot {
+    std::size_t index = 0;
+    std::uint64_t step = 0;
+  };
   struct ObjectEntry {
     GameObject* object = nullptr;
     std::vector<ScriptEntry> scripts;
+    // Its merge entry, found without a lookup; objects without scripts
+    // keep theirs in mergeIndex.
+    MergeSlot merge;
   };
   // The records of one object merged in a step.
   struct MergeEntry {
@@ -204,16 +211,14 @@ private:
     ObjectStateData* snapshot = nullptr;
     std::vector<ObjectStateData*> records;
   };
-  struct MergeSlot {
-    std::size_t index = 0;
-    std::uint64_t step = 0;
-  };
   // A queued script with everything its worker needs, so that the workers
   // read nothing that registration changes while a step is in flight.
   struct WorkItem {
     // None once the script has left play (after its run).
     Script* script = nullptr;
     Instance* instance = nullptr;
+    // The script's entry holder, valid while the script is in play.
+    ObjectEntry* owner = nullptr;
     const ObjectStateData* snapshot = nullptr;
     ObjectStateData* result = nullptr;
     std::span<ObjectStateData* const> contacts;
@@ -245,6 +250,8 @@ private:
   void ChargeStepTime();
   void DisableWorstScripts(double excess, double allowed);
   ScriptEntry* FindEntry(const Script& script) const;
+  // The same, looked for first under the object entry that queued it.
+  ScriptEntry* FindEntry(const WorkItem& item) const;
   std::uint64_t RandomSeedFor(const Script& script, const GameObject& object, std::size_t place) const;
 
   void LeaveStep(Instance& instance, GameObject& object);
@@ -256,7 +263,10 @@ private:
   // Per step.
   bool ShouldRun(const Script& script) const;
   void GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, GameObject* player);
-  MergeEntry& MergeFor(GameObject& object);
+  // The object's merge entry of this step; owner: its object entry, when
+  // the caller knows it.
+  MergeEntry& MergeFor(GameObject& object, ObjectEntry* owner = nullptr);
+  MergeSlot* FindMergeSlot(const GameObject& object);
   void EnqueueScripts();
 
   // Worker side.
@@ -293,6 +303,7 @@ private:
   std::uint64_t stepNumber = 1;
   std::vector<MergeEntry> mergeKeyList;
   std::size_t mergeCount = 0;
+  // The merge slots of objects without scripts (contacts, records taken).
   std::unordered_map<const GameObject*, MergeSlot> mergeIndex;
   std::vector<ObjectStateData*> contactRecords;
   // Records taken between steps, with their merge entry.
