@@ -60,6 +60,21 @@ std::optional<MultiTypeDictionary> ScoreRow(const nlohmann::ordered_json& object
   return builder.Build();
 }
 
+// False, with the failure handed on, when the call failed in transport or
+// the function answered with an error (whose bare text is the message).
+bool Succeeded(const Platform::Cloud::CloudResult<Platform::Cloud::FunctionService::Response>& result,
+               const FailureCallback& failureCallback) {
+  if (result.Ok() && result.value->functionError.empty()) return true;
+  if (failureCallback) {
+    if (!result.Ok()) {
+      failureCallback(CloudErrorException(result.error));
+    } else {
+      failureCallback(std::runtime_error(result.value->functionError));
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 AWSLambda::AWSLambda(Platform::Cloud::FunctionService& lambdaClient) : lambdaClient_(lambdaClient) {}
@@ -122,14 +137,7 @@ void AWSLambda::UserLogin(JsonCallback callback, FailureCallback failureCallback
   payload["utcOffset"] = UtcOffsetText(utcOffset());
   payload["kqVersion"] = VersionManager::applicationVersionNumber;
   Invoke("UserLogin_JS", payload.dump(), [callback, failureCallback](const Result& result) {
-    if (!result.Ok()) {
-      if (failureCallback) failureCallback(CloudErrorException(result.error));
-      return;
-    }
-    if (!result.value->functionError.empty()) {
-      if (failureCallback) failureCallback(std::runtime_error(result.value->functionError));
-      return;
-    }
+    if (!Succeeded(result, failureCallback)) return;
     try {
       const Json reply = Json::parse(result.value->payload);
       if (!reply.is_object()) throw std::runtime_error("The login reply is not a JSON object.");
@@ -145,14 +153,7 @@ void AWSLambda::ClaimAchievement(int achievementId, std::function<void(bool)> ca
   Json payload = Json::object();
   payload["achievementID"] = achievementId;
   Invoke("ClaimAchievement_JS", payload.dump(), [callback, failureCallback](const Result& result) {
-    if (!result.Ok()) {
-      if (failureCallback) failureCallback(CloudErrorException(result.error));
-      return;
-    }
-    if (!result.value->functionError.empty()) {
-      if (failureCallback) failureCallback(std::runtime_error(result.value->functionError));
-      return;
-    }
+    if (!Succeeded(result, failureCallback)) return;
     try {
       const bool claimed = Json::parse(result.value->payload).get<bool>();
       if (callback) callback(claimed);
@@ -165,14 +166,7 @@ void AWSLambda::ClaimAchievement(int achievementId, std::function<void(bool)> ca
 void AWSLambda::GetLevelList(const std::string& payload, std::function<void(std::vector<Row>)> callback,
                              FailureCallback failureCallback) {
   Invoke("GetLevelList_JS", payload, [callback, failureCallback](const Result& result) {
-    if (!result.Ok()) {
-      if (failureCallback) failureCallback(CloudErrorException(result.error));
-      return;
-    }
-    if (!result.value->functionError.empty()) {
-      if (failureCallback) failureCallback(std::runtime_error(result.value->functionError));
-      return;
-    }
+    if (!Succeeded(result, failureCallback)) return;
     std::vector<Row> rows;
     try {
       const Json reply = Json::parse(result.value->payload);
