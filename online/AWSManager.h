@@ -9,6 +9,12 @@
 
 #include "platform/cloud/Credentials.h"
 
+namespace TambleEngine::Network {
+class AWSCognito;
+class AWSDynamoDB;
+class AWSLambda;
+}  // namespace TambleEngine::Network
+
 class AWSManager {
 public:
   using Factory = std::function<std::unique_ptr<AWSManager>()>;
@@ -19,4 +25,9 @@ public:
   virtual void LoginToAWS() = 0;
   // Makes the storage, function, queue and table wrappers on the credentials.
   virtual void SetupServices(const Platform::Cloud::Credentials& credentials) = 0;
+  // The wrappers, where this manager has them: the identity one from the
+  // start, the others once the services are set up.
+  virtual TambleEngine::Network::AWSCognito* Cognito() { return nullptr; }
+  virtual TambleEngine::Network::AWSLambda* Lambda() { return nullptr; }
+  virtual TambleEngine::Network::AWSDynamoDB* DynamoDB() { return nullptr; }
 };

@@ -4,6 +4,8 @@
 
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/MD5.h"
+#include "online/AWSCognito.h"
+#include "online/AWSDynamoDB.h"
 #include "platform/engine/Clock.h"
 
 namespace {
@@ -63,8 +65,9 @@ Platform::Engine::Routine NetworkManager::InitIE() {
 }
 
 void NetworkManager::SetUpAWSServices(const Platform::Cloud::Credentials& credentials) {
-  aws->SetupServices(credentials);
+  // Set first: the table wrapper keys the player's item by it when made.
   identityId_ = credentials.identityId;
+  aws->SetupServices(credentials);
   IsInitialized = true;
   InvokeCallBuffer();
 }
@@ -84,6 +87,56 @@ void NetworkManager::TriggerOrQueueCall(std::function<void()> action) {
     return;
   }
   action();
+}
+
+namespace {
+
+TambleEngine::Network::AWSCognito& Cognito(const char* operation) {
+  auto* cognito = NetworkManager::aws ? NetworkManager::aws->Cognito() : nullptr;
+  if (!cognito) throw std::logic_error(std::string("NetworkManager.") + operation + ": Cognito is null!");
+  return *cognito;
+}
+
+TambleEngine::Network::AWSDynamoDB& DynamoDB(const char* operation) {
+  auto* dynamoDB = NetworkManager::aws ? NetworkManager::aws->DynamoDB() : nullptr;
+  if (!dynamoDB) throw std::logic_error(std::string("NetworkManager.") + operation + ": the cloud is not ready.");
+  return *dynamoDB;
+}
+
+}  // namespace
+
+void NetworkManager::Login(LoginMethod method, std::function<void(const std::string&)> callback) {
+  auto& cognito = Cognito("Login");
+  if (method == LoginMethod::Google) return;
+  cognito.UnauthLogin([callback = std::move(callback)](const std::string& id) {
+    if (callback) callback(id);
+  });
+}
+
+void NetworkManager::UpdateDataset(const std::string& dataset, std::pair<std::string, std::string> keyValuePair) {
+  Cognito("UpdateDataset").UpdateDataset(dataset, std::move(keyValuePair));
+}
+
+void NetworkManager::GetDataset(const std::string& dataset,
+                                std::function<void(const std::map<std::string, std::string>&)> callback) {
+  Cognito("GetDataset").GetDataset(dataset, std::move(callback));
+}
+
+void NetworkManager::WipeDatasets() { Cognito("WipeDatasets").WipeDatasets(); }
+
+void NetworkManager::UpdateUserValues(const std::string& key, const MultiTypeValue& value,
+                                      std::function<void()> callback,
+                                      TambleEngine::Network::FailureCallback failureCallback) {
+  const nlohmann::ordered_json document = value.ToJson(key);
+  DynamoDB("UpdateUserValues").UpdateData(document, std::move(callback), std::move(failureCallback));
+}
+
+void NetworkManager::GetOtherUsersData(const std::vector<std::string>& attributeNames,
+                                       const std::set<std::string>& userIds,
+                                       std::function<void(std::map<std::string, MultiTypeValue>)> callback,
+                                       TambleEngine::Network::FailureCallback failureCallback) {
+  DynamoDB("GetOtherUsersData")
+      .GetDataBatch({userIds.begin(), userIds.end()}, attributeNames, std::move(callback), std::move(failureCallback));
 }
 
 std::string NetworkManager::CognitoID() { return identityId_; }

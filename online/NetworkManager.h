@@ -5,18 +5,25 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "online/AWSManager.h"
+#include "online/CloudFailures.h"
 #include "online/FacebookManager.h"
+#include "online/MultiTypeValue.h"
 #include "platform/engine/Routine.h"
 
 class NetworkManager {
 public:
   static constexpr double startUpTimeoutMilliseconds = 30000.0;
+  // The alias under which every cloud function is called.
+  static constexpr const char* VersionQualifier = "PROD";
+  enum class LoginMethod { Unauth = 0, Facebook = 1, Google = 2 };
 
   static std::unique_ptr<AWSManager> aws;
   static std::unique_ptr<FacebookManager> fb;
@@ -32,6 +39,20 @@ public:
   static void InvokeCallBuffer();
   // The player's identity id once the services are set up; else empty.
   static std::string CognitoID();
+
+  // Signs in: Unauth and Facebook both sign in the guest identity; Google
+  // does nothing. Throws when there is no identity wrapper.
+  static void Login(LoginMethod method, std::function<void(const std::string&)> callback);
+  static void UpdateDataset(const std::string& dataset, std::pair<std::string, std::string> keyValuePair);
+  static void GetDataset(const std::string& dataset,
+                         std::function<void(const std::map<std::string, std::string>&)> callback);
+  static void WipeDatasets();
+  // Writes {key: the value's plain form} into the player's user table item.
+  static void UpdateUserValues(const std::string& key, const MultiTypeValue& value, std::function<void()> callback,
+                               TambleEngine::Network::FailureCallback failureCallback);
+  static void GetOtherUsersData(const std::vector<std::string>& attributeNames, const std::set<std::string>& userIds,
+                                std::function<void(std::map<std::string, MultiTypeValue>)> callback,
+                                TambleEngine::Network::FailureCallback failureCallback);
 
   // What InitIE makes: the AWS manager and the sign-in SDK behind fb.
   static void SetFactories(AWSManager::Factory awsFactory, FacebookManager::SdkFactory sdkFactory);

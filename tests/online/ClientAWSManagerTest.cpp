@@ -1,0 +1,47 @@
+#include "online/ClientAWSManager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cloud/support/RecordingCloud.h"
+#include "support/OnlineCloudFixture.h"
+
+namespace {
+
+using TambleEngine::Network::ClientAWSManager;
+using TambleEngine::Network::CloudClients;
+
+// The user manager's login, recorded until the login sequence exists.
+class RecordingLogin final : public TambleEngine::Network::UserLogin {
+public:
+  void Login(std::function<void()> callback, bool automaticLogin) override {
+    calls.push_back({static_cast<bool>(callback), automaticLogin});
+  }
+  std::vector<std::pair<bool, bool>> calls;
+};
+
+class ClientAWSManagerTest : public TestSupport::OnlineCloudFixture {
+protected:
+  TestSupport::RecordingIdentity identity;
+  TestSupport::RecordingSync sync;
+  TestSupport::RecordingFunctions functions;
+  TestSupport::RecordingTable table;
+};
+
+TEST_F(ClientAWSManagerTest, LogsInThroughTheUserManagerAndMakesTheServicesOnTheCredentials) {
+  auto login = std::make_unique<RecordingLogin>();
+  auto* recorded = login.get();
+  ClientAWSManager manager(CloudClients{identity, sync, functions, table, cloud.DataFolder("carol")}, std::move(login));
+  ASSERT_NE(manager.Cognito(), nullptr) << "made with the manager";
+  EXPECT_EQ(manager.Lambda(), nullptr);
+  EXPECT_EQ(manager.DynamoDB(), nullptr);
+  manager.LoginToAWS();
+  EXPECT_EQ(recorded->calls, (std::vector<std::pair<bool, bool>>{{false, true}})) << "no callback, automatic";
+  manager.SetupServices({"us-east-2:me", "secret-token-value"});
+  EXPECT_NE(manager.s3, nullptr);
+  EXPECT_NE(manager.Lambda(), nullptr);
+  EXPECT_NE(manager.sqs, nullptr);
+  EXPECT_NE(manager.DynamoDB(), nullptr);
+  EXPECT_EQ(TambleEngine::Network::NativeLoggerTraceListener::Redact("token secret-token-value"), "token ***");
+}
+
+}  // namespace
