@@ -304,6 +304,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextLevelFailureTest,
                                          FailCase{"FailedLoadWithoutCaller", 0.0, false, true, false, "Load"}),
                          [](const testing::TestParamInfo<FailCase>& param) { return param.param.name; });
 
+TEST_F(NextLevelQueueTest, AFailureOnThePlayPageWithoutACallerLeavesPlayWithoutQuitting) {
+  queue->failLoad.insert("b");
+  NextLevelManager::Set(Records({"a", "b"}), nullptr, {});
+  NextLevelManager::PlayNextLevel(false);
+  ASSERT_TRUE(UntilPlaying());
+  NextLevelManager::PlayNextLevel(false);
+  Frames(3, frame);
+  ASSERT_EQ(dialogs->reports.size(), 1u);
+  EXPECT_FALSE(dialogs->quits[0]);
+  dialogs->Confirm();
+  Frames(10, frame);
+  EXPECT_EQ(PlayManager::CurrentProject(), nullptr);
+  EXPECT_EQ(NextLevelManager::CurrentProject(), nullptr);
+  EXPECT_TRUE(WorldCameraShown());
+  EXPECT_FALSE(ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
+}
+
 TEST_F(NextLevelQueueTest, OutOfLevelsWithAContestsActionLeavesPlayAndRunsIt) {
   int ran = 0;
   NextLevelManager::Set(Records({"a"}), Callback(), [&ran] { ++ran; });
