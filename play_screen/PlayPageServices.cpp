@@ -1,5 +1,6 @@
 #include "play_screen/PlayPageServices.h"
 
+#include "play_screen/NextLevelManager.h"
 #include "shell/services/ServiceSlot.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -11,6 +12,8 @@ ServiceSlot<PlayPageServices>& Slot() { return SlotWithDefault<PlayPageServices,
 
 PlayPageServices& PlayPageServices::Current() { return Slot().Get(); }
 void PlayPageServices::Install(std::unique_ptr<PlayPageServices> services) { Slot().Set(std::move(services)); }
+
+void PlayPageServices::PlayNextLevel(bool keepCurrent) { NextLevelManager::PlayNextLevel(keepCurrent); }
 
 void RecordingPlayPageServices::AddRecentlyPlayed(const BaseMetaData& record) {
   journal.push_back("AddRecentlyPlayed " + record.uuid);
@@ -39,6 +42,7 @@ void RecordingPlayPageServices::SetCurrencyVisible(bool visible, bool absolute, 
 
 void RecordingPlayPageServices::PlayNextLevel(bool keepCurrent) {
   journal.push_back(std::string("PlayNextLevel ") + (keepCurrent ? "keep" : "drop"));
+  if (forwardNextLevel) PlayPageServices::PlayNextLevel(keepCurrent);
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -39,8 +39,8 @@ public:
   virtual bool CurrencyAbsoluteVisible() = 0;
   // RewardManager::ClearAllStackedAchievements.
   virtual void ClearAllStackedAchievements() = 0;
-  // NextLevelManager::PlayNextLevel.
-  virtual void PlayNextLevel(bool keepCurrent) = 0;
+  // NextLevelManager::PlayNextLevel: the queue itself unless replaced.
+  virtual void PlayNextLevel(bool keepCurrent);
   // UIHelper::DestroyAllHelperObjects.
   virtual void DestroyAllHelperObjects() = 0;
 
@@ -70,6 +70,8 @@ public:
   bool dailyLevel = false;
   bool dailyGroupCompleted = false;
   bool currencyVisible = true;
+  // With it, the next-level calls also reach the queue.
+  bool forwardNextLevel = false;
   std::vector<std::string> journal;
 };
 
