@@ -34,7 +34,10 @@ AWSDynamoDB::AWSDynamoDB(Platform::Cloud::TableService& dbClient) : dbClient_(db
 
 AWSDynamoDB::Json AWSDynamoDB::ToJson(const TableService::AttributeValue& value) {
   if (!value.is_object() || value.size() != 1) return nullptr;
-  const auto& [type, inner] = *value.items().begin();
+  // The iterator must outlive the key and value read through it.
+  const auto first = value.begin();
+  const std::string& type = first.key();
+  const TableService::AttributeValue& inner = first.value();
   if (type == "S") return inner.get<std::string>();
   if (type == "BOOL") return inner.get<bool>();
   if (type == "NULL") return nullptr;

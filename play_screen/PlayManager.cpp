@@ -126,6 +126,9 @@ void PlayManager::Set(Play::Project* project, bool initialSaveStateOnPlay, bool 
                       std::shared_ptr<BaseMetaData> initialMetaData) {
   ClassState& s = Shared();
   if (project != s.currentProject) DestroyCurrentProject();
+  // The player and goal of an earlier level are gone with it.
+  playerInstance = nullptr;
+  goalInstance = nullptr;
   metaData = std::move(initialMetaData);
   PlayPageServices& services = PlayPageServices::Current();
   if (metaData && !metaData->creatorID.empty() && services.CurrentPlayType() != PlayPageServices::PlayType::STORY) {
@@ -161,6 +164,8 @@ void PlayManager::SwitchProject(Play::Project* project, bool initialSaveStateOnP
 
 void PlayManager::DestroyCurrentProject() {
   ClassState& s = Shared();
+  playerInstance = nullptr;
+  goalInstance = nullptr;
   if (!s.currentProject) return;
   // Before the level goes: a later level at the same place must not inherit its listener number.
   if (s.currentProject->IsAlive()) {
