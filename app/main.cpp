@@ -70,6 +70,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/WorldRender.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/Input.h"
@@ -78,6 +79,7 @@
 #include "platform/ui/UIRenderer.h"
 #include "play_screen/AudioManager.h"
 #include "play_screen/Character/CharacterPlatformerGraphics.h"
+#include "play_screen/PlayManager.h"
 #include "play_screen/PlayPageRunner.h"
 #include "play_screen/PlayPageTemplate.h"
 #include "play_screen/ShadowMaker/ShadowRendering.h"
@@ -235,7 +237,8 @@ void RegisterScenes() {
   Editor::EditorPlayTest::Install(std::make_unique<Editor::PlayPagePlayTest>());
 }
 
-// Clears the screen to the desk and draws every canvas over it.
+// Clears the screen to the desk, draws the world through its cameras while a
+// level plays, and every canvas over it.
 void DrawFrame(Platform::Render::GraphicsContext& context, const Window& window) {
   if (context.ScreenWidth() != window.Width() || context.ScreenHeight() != window.Height()) {
     context.SetScreenSize(window.Width(), window.Height());
@@ -243,6 +246,8 @@ void DrawFrame(Platform::Render::GraphicsContext& context, const Window& window)
   Platform::Render::RenderTexture::SetActive(nullptr);
   const auto desk = Platform::UI::Palette::Desk;
   Platform::Render::Graphics::Clear(true, true, {desk.r, desk.g, desk.b, desk.a});
+  // The world shows while a level plays; around play the canvases cover the screen.
+  if (TambleEngine::GraphicalInterface::PlayManager::CurrentProject()) Platform::Render::WorldRender::RenderCameras();
   Platform::UI::UIRenderer::Render();
 }
 
@@ -394,6 +399,18 @@ int main(int argc, char** argv) {
                                                 std::chrono::duration<double>(FrameBudgetSeconds())));
     }
   };
+  bool screenshotTaken = false;
+  const auto saveScreenshot = [&] {
+    if (!options->screenshot || !graphics || screenshotTaken) return;
+    screenshotTaken = true;
+    // The last frame once more, read back before it is presented.
+    DrawFrame(*graphics, *window);
+    if (!Platform::Render::Screenshot::SaveScreenPng(*options->screenshot)) {
+      Debug::LogError("tamble: Could not write the screenshot " + *options->screenshot + ".");
+    } else {
+      Debug::Log("tamble: Screenshot written to " + *options->screenshot + ".");
+    }
+  };
   int status = -1;
   if (options->play) {
     TambleEngine::Play::Simulation::LevelRunner::Options playOptions = *options->play;
@@ -401,7 +418,7 @@ int main(int argc, char** argv) {
     if (onScreen && !options->playSeconds) playOptions.seconds = 600;
     TambleEngine::GraphicalInterface::PlayPageRunner runner(
         TambleEngine::Play::Simulation::LevelRunner(levelLoader),
-        [&runFrame, onScreen](double seconds) { runFrame(seconds, onScreen); });
+        [&runFrame, onScreen](double seconds) { runFrame(seconds, onScreen); }, saveScreenshot);
     status = runner.Main(playOptions);
   } else {
     auto last = SteadyClock::now();
@@ -414,15 +431,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (options->screenshot && graphics) {
-    // The last frame once more, read back before it is presented.
-    DrawFrame(*graphics, *window);
-    if (!Platform::Render::Screenshot::SaveScreenPng(*options->screenshot)) {
-      Debug::LogError("tamble: Could not write the screenshot " + *options->screenshot + ".");
-    } else {
-      Debug::Log("tamble: Screenshot written to " + *options->screenshot + ".");
-    }
-  }
+  saveScreenshot();
   FrameDriver::NotifyApplicationQuit();
   Debug::Log("tamble: Stopped after " + std::to_string(frame) + " frames.");
   Routines::StopAll();

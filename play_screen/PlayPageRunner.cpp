@@ -129,6 +129,7 @@ std::string PlayPageRunner::Run(const Options& options) {
     const std::shared_ptr<PlayManager::FinishData>& finished = PlayManager::LastSessionFinishData();
     line["stars"] = finished ? finished->StarCount() : 0;
     line["finishScreen"] = page->OpenedFinishScreen();
+    if (lastFrame) lastFrame();
     page->QuitGameInstant(true);
     // Destroyed here, not recycled: the page then only forgets it.
     SignalProjectManager::Forget(*project);

@@ -31,8 +31,12 @@ public:
   // Frames after the victory for the finish screen to open.
   static constexpr int finishFrames = 600;
 
-  PlayPageRunner(Play::Simulation::LevelRunner initialLoader, FrameStep initialStep)
-      : loader(std::move(initialLoader)), step(std::move(initialStep)) {}
+  // Runs at the last frame of the play, while the level still shows (a
+  // screenshot of the play is taken there).
+  using LastFrame = std::function<void()>;
+
+  PlayPageRunner(Play::Simulation::LevelRunner initialLoader, FrameStep initialStep, LastFrame initialLastFrame = {})
+      : loader(std::move(initialLoader)), step(std::move(initialStep)), lastFrame(std::move(initialLastFrame)) {}
 
   // The report line; no exception leaves it.
   std::string Run(const Options& options);
@@ -42,6 +46,7 @@ public:
 private:
   Play::Simulation::LevelRunner loader;
   FrameStep step;
+  LastFrame lastFrame;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -1,0 +1,33 @@
+#include "platform/render/WorldRender.h"
+
+#include <algorithm>
+
+#include "platform/engine/World.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+
+namespace Platform::Render {
+
+std::vector<Renderer*> WorldRender::Renderers() {
+  std::vector<Renderer*> renderers;
+  for (MeshRenderer* renderer : Engine::World::FindComponents<MeshRenderer>()) {
+    if (renderer->IsActiveAndEnabled()) renderers.push_back(&renderer->GetRenderer());
+  }
+  return renderers;
+}
+
+void WorldRender::RenderCameras() {
+  std::vector<CameraComponent*> cameras;
+  for (CameraComponent* camera : Engine::World::FindComponents<CameraComponent>()) {
+    if (camera->IsActiveAndEnabled() && camera->View().IsEnabled()) cameras.push_back(camera);
+  }
+  if (cameras.empty()) return;
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](CameraComponent* a, CameraComponent* b) { return a->View().Depth() < b->View().Depth(); });
+  const std::vector<Renderer*> renderers = Renderers();
+  for (CameraComponent* camera : cameras) camera->View().Render(renderers);
+  RenderTexture::SetActive(nullptr);
+}
+
+}  // namespace Platform::Render
