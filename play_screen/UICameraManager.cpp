@@ -13,8 +13,8 @@
 #include "platform/engine/World.h"
 #include "engine_objects/Native/Utility/CameraMeshController.h"
 #include "platform/render/CameraComponent.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/WorldRender.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Screen.h"
 #include "play_screen/CameraShake.h"
@@ -279,11 +279,7 @@ std::shared_ptr<Platform::Render::Texture2D> UICameraManager::ScreenshotWorld(in
   auto target = std::make_shared<RenderTexture>(width, height, 16);
   view.SetTargetTexture(target);
   if (background && background->IsInitialized()) background->UpdateMesh();
-  std::vector<Renderer*> renderers;
-  for (MeshRenderer* renderer : Platform::Engine::World::FindComponents<MeshRenderer>()) {
-    renderers.push_back(&renderer->GetRenderer());
-  }
-  view.Render(renderers);
+  view.Render(WorldRender::Renderers());
   RenderTexture::SetActive(target);
   auto texture = std::make_shared<Texture2D>(width, height, TextureFormat::RGB24, false);
   texture->SetName("ScreenshotWorld");

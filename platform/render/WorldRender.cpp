@@ -11,9 +11,9 @@ namespace Platform::Render {
 
 std::vector<Renderer*> WorldRender::Renderers() {
   std::vector<Renderer*> renderers;
-  for (MeshRenderer* renderer : Engine::World::FindComponents<MeshRenderer>()) {
-    if (renderer->IsActiveAndEnabled()) renderers.push_back(&renderer->GetRenderer());
-  }
+  // A disabled one is skipped by the camera (its renderer follows its state).
+  for (MeshRenderer* renderer : Engine::World::FindComponents<MeshRenderer>())
+    renderers.push_back(&renderer->GetRenderer());
   return renderers;
 }
 

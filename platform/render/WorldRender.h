@@ -10,7 +10,7 @@ namespace Platform::Render {
 
 class WorldRender {
 public:
-  // The renderers of the enabled mesh renderers of active objects.
+  // The renderers of the mesh renderers of active objects.
   static std::vector<Renderer*> Renderers();
   // Renders the enabled cameras of active objects, each into its target
   // texture or the screen.
