@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "shell/pages/BaseMetaData.h"
 
@@ -25,7 +26,14 @@ namespace TambleEngine::GraphicalInterface {
 // The reward attached to a level; the hub's layer gives it its contents.
 class LevelReward {
 public:
+  // One item of the reward and how many of it.
+  struct Reward {
+    std::string item;
+    int amount = 0;
+  };
+
   virtual ~LevelReward() = default;
+  virtual std::vector<Reward> Rewards() const { return {}; }
 };
 
 class FinishLevelManager {
@@ -37,6 +45,12 @@ public:
 
   class FinishData {
   public:
+    // RankManager::RankState: the player's rank and experience.
+    struct RankState {
+      int rank = 1;
+      int XP = 0;
+    };
+
     struct Star {
       bool isCompletedThisRun = false;
       CompletionState completionState = CompletionState::NOTCOMPLETED;
@@ -74,6 +88,8 @@ public:
     bool allStarsCompleted = false;
     bool canBePublished = false;
     std::string creatorName;
+    RankState rankStateBeforePlay;
+    RankState rankStateAfterPlay;
     bool isDailyLevel = false;
     int prevCompletedDailyLevels = 0;
     int completedDailyLevels = 0;

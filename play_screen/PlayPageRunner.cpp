@@ -1,5 +1,6 @@
 #include "play_screen/PlayPageRunner.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScriptedInput.h"
+#include "play_screen/FinishLevelScreenBase.h"
 #include "play_screen/PlayManager.h"
 #include "play_screen/PlayPageServices.h"
 #include "play_screen/SignalProjectManager.h"
@@ -24,6 +26,9 @@
 
 namespace TambleEngine::GraphicalInterface {
 namespace {
+
+constexpr double finishScreenSeconds = 15.0;
+constexpr double settleSeconds = 0.6;
 
 // A level record for a level played from a file: its reference name as key and name.
 class FileLevelRecord final : public BaseMetaData {
@@ -61,6 +66,19 @@ int CountPlays() {
 std::string ErrorLine(const std::string& error) {
   return nlohmann::json{{"outcome", "error"}, {"error", TambleEngine::Utility::SafeText(error)}}.dump(
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Runs frames until the open finish screen has shown its whole sequence,
+// and its last effects have settled, so that a screenshot shows its end.
+template <class Step>
+void ShowFinishScreen(const Step& step, double frameSeconds) {
+  bool finished = false;
+  FinishLevelScreenBase::SetOnFinishedAnimating([&finished] { finished = true; });
+  const int limit = static_cast<int>(finishScreenSeconds / std::max(frameSeconds, 1e-3));
+  for (int i = 0; i < limit && !finished; ++i) step(frameSeconds);
+  FinishLevelScreenBase::SetOnFinishedAnimating({});
+  const int settle = static_cast<int>(settleSeconds / std::max(frameSeconds, 1e-3));
+  for (int i = 0; i < settle; ++i) step(frameSeconds);
 }
 
 }  // namespace
@@ -116,6 +134,7 @@ std::string PlayPageRunner::Run(const Options& options) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       if (touching[i]) Platform::UI::ScriptedInput::EndTouch(static_cast<int>(i));
     }
+    if (!page->OpenedFinishScreen().empty()) ShowFinishScreen(step, frameSeconds);
     nlohmann::json line;
     const int deaths = session ? session->GetGameOverCount() : 0;
     line["outcome"] = won ? "victory" : deaths > 0 ? "defeat" : "running";

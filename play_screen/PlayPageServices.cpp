@@ -28,6 +28,10 @@ void RecordingPlayPageServices::SetFinishData(FinishLevelManager::FinishData& re
   journal.push_back("FinishLevelManager.Set " + std::string(record.isBeaten ? "won" : "not won") + " stars " +
                     std::to_string(record.StarCount()));
   if (record.sessionType == SessionType::EDITOR) return;
+  if (record.metaData) {
+    record.isBeatenPreviously = beaten.contains(record.metaData->uuid);
+    if (record.isBeaten) beaten.insert(record.metaData->uuid);
+  }
   record.isDailyLevel = IsDailyLevel(record.metaData.get());
   if (record.isBeaten && record.sessionType == SessionType::USERLEVEL && record.metaData) {
     RegisterPlayOrWin(record.metaData->uuid, false, true);

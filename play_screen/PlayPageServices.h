@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ public:
 
 // Notes each call as one line ("RegisterPlayOrWin uuid play"), answers the
 // play type, the daily answers and the currency bar from its fields, and
-// registers the win of a won shared-level run as the bookkeeping would.
+// registers the win of a won shared-level run and whether the level was
+// beaten before as the bookkeeping would.
 class RecordingPlayPageServices : public PlayPageServices {
 public:
   PlayType CurrentPlayType() override { return playType; }
@@ -73,6 +75,8 @@ public:
   // With it, the next-level calls also reach the queue.
   bool forwardNextLevel = false;
   std::vector<std::string> journal;
+  // The uuids of the levels won so far.
+  std::set<std::string> beaten;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

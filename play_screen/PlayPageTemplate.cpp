@@ -12,7 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
-#include "play_screen/FinishScreens.h"
+#include "play_screen/FinishScreenTemplates.h"
 #include "play_screen/HealthManager.h"
 #include "play_screen/SignalProjectManager.h"
 #include "play_screen/PlayManager.h"
@@ -174,20 +174,6 @@ void BuildPauseMenu(SceneObject& root) {
   object.SetActive(false);
 }
 
-template <class Screen>
-void BuildFinishScreen(SceneObject& root, const char* name) {
-  UI::RectTransform& rect = UI::RectTransform::CreateObject(name, &root);
-  rect.Stretch();
-  rect.GetSceneObject().AddComponent<Screen>();
-  UI::Image& panel = UI::Controls::CreatePanel(rect.GetSceneObject(), "Panel");
-  panel.GetRectTransform().Place(centre, centre, {0.0f, 0.0f}, {560.0f, 300.0f});
-  UI::Label& title =
-      UI::Controls::CreateLabel(panel.GetSceneObject(), "Title", "Level complete!", UI::Palette::kTitleSize);
-  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
-  title.GetRectTransform().Stretch();
-  rect.GetSceneObject().SetActive(false);
-}
-
 }  // namespace
 
 PlayManager* PlayPageTemplate::AddToScene() {
@@ -233,11 +219,7 @@ PlayManager& PlayPageTemplate::AddTo(SceneObject& rootUIObjects, SceneObject& ro
       DialogTemplates::BuildButton(root, "Button_MovePlayerToGoal", "Goal", UI::Palette::Accent);
   UI::RectTransform::Of(moveToGoal.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, smallButtonSize);
   BuildCountDown(root);
-  BuildFinishScreen<FinishLevelScreen>(root, "FinishLevelScreen_Editor");
-  BuildFinishScreen<FinishLevelScreen>(root, "FinishLevelScreen");
-  BuildFinishScreen<FinishLevelPublishScreen>(root, "FinishLevelPublishScreen");
-  BuildFinishScreen<FinishDailyLevelScreen>(root, "FinishDailyLevelScreen");
-  BuildFinishScreen<FinishLevelScreenStory>(root, "FinishLevelScreenStory");
+  FinishScreenTemplates::AddTo(root);
   BuildPauseMenu(root);
   return page;
 }

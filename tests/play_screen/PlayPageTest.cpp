@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ErrorExceptionInterface.h"
-#include "play_screen/FinishScreens.h"
+#include "play_screen/FinishDailyLevelScreen.h"
+#include "play_screen/FinishLevelPublishScreen.h"
+#include "play_screen/FinishLevelScreenStory.h"
 #include "play_screen/PlayPauseMenu.h"
 #include "play_screen/support/PlayPageFixture.h"
 #include "platform/render/CameraComponent.h"
@@ -132,7 +134,7 @@ TEST_F(PlaySessionTest, AVictoryPlaysTheSequenceThenOpensTheStandardFinishScreen
   EXPECT_EQ(page->OpenedFinishScreen(), "FinishLevelScreen(like=1, next=1)");
   ASSERT_NE(PlayManager::LastSessionFinishData(), nullptr);
   EXPECT_TRUE(PlayManager::LastSessionBeaten());
-  EXPECT_EQ(page->GetFinishLevelScreen()->ShownRecord(), PlayManager::LastSessionFinishData());
+  EXPECT_EQ(page->GetFinishLevelScreen()->CurrentFinishData(), PlayManager::LastSessionFinishData());
   EXPECT_EQ(Count("RegisterPlayOrWin level-uuid win"), 1);
   const nlohmann::ordered_json* end = Event("game_end");
   ASSERT_NE(end, nullptr);
