@@ -76,6 +76,15 @@ protected:
     return record;
   }
 
+  // The editor's play page playing FirstSteps as a play test.
+  void PlayingInEditor() {
+    ASSERT_TRUE(EnterEditor());
+    LoadLevel();
+    page->Set(project.get(), true, false, false, nullptr, nullptr);
+    page->GoTo(std::make_shared<GI::ReportCallback>(), nullptr);
+    ASSERT_TRUE(UntilRunning());
+  }
+
   GI::FinishLevelScreen& Standard() const { return *page->GetFinishLevelScreen(); }
   static Performance& PerformanceOf(const GI::FinishLevelScreen& screen) { return *screen.performanceDisplay.Get(); }
   static std::string StarKey(const GI::FinishLevelScreen& screen, int i) {
@@ -313,11 +322,8 @@ TEST_F(FinishScreenTest, TheStarsWaitForTheDailyHighlightWhenTheDailyCountChange
 // --- The screen's buttons ---
 
 TEST_F(FinishScreenTest, InTheEditorNoLeaderboardIsAskedForAndTheQuitToEditorButtonShows) {
-  ASSERT_TRUE(EnterEditor());
-  LoadLevel();
-  page->Set(project.get(), true, false, false, nullptr, nullptr);
-  page->GoTo(std::make_shared<GI::ReportCallback>(), nullptr);
-  ASSERT_TRUE(UntilRunning());
+  PlayingInEditor();
+  if (HasFatalFailure()) return;
   for (GI::FinishLevelScreen* screen : {page->GetFinishLevelScreen(), page->GetFinishLevelScreenEditor()}) {
     const std::shared_ptr<FinishData> record = Won();
     record->sessionType = SessionType::EDITOR;
@@ -531,11 +537,8 @@ TEST_F(FinishScreenTest, AStoryLevelWonTwiceReportsItWasBeatenBeforeAndShowsNoLi
 }
 
 TEST_F(FinishScreenTest, ThePublishScreenIgnoresStarsAndCoinsAndFinishesWithItsPanel) {
-  ASSERT_TRUE(EnterEditor());
-  LoadLevel();
-  page->Set(project.get(), true, false, false, nullptr, nullptr);
-  page->GoTo(std::make_shared<GI::ReportCallback>(), nullptr);
-  ASSERT_TRUE(UntilRunning());
+  PlayingInEditor();
+  if (HasFatalFailure()) return;
   int finished = 0;
   GI::FinishLevelScreenBase::SetOnFinishedAnimating([&finished] { ++finished; });
   GI::FinishLevelPublishScreen& screen = *page->GetFinishLevelPublishScreen();
