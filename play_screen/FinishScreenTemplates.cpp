@@ -273,8 +273,11 @@ Screen& BuildScreen(SceneObject& root, const char* name, Kind kind) {
   auto& creator = panelObject.AddComponent<FinishLevelCreatorDisplay>();
   UI::Label& levelName = Text(panelObject, "Text_LevelName", "", UI::Palette::kBodySize, UI::Palette::Accent, true);
   levelName.GetRectTransform().Place(top, top, {0.0f, -80.0f}, {760.0f, 40.0f});
+  // Names of up to 64 characters shrink to fit the panel.
+  levelName.SetAutoSize(true, UI::Palette::kSmallSize * 0.6f, UI::Palette::kBodySize);
   UI::Label& creatorName = Text(panelObject, "Text_Creator", "", UI::Palette::kSmallSize, UI::Palette::InkMuted);
   creatorName.GetRectTransform().Place(top, top, {0.0f, -114.0f}, {760.0f, 30.0f});
+  creatorName.SetAutoSize(true, UI::Palette::kSmallSize * 0.5f, UI::Palette::kSmallSize);
   creator.levelNameText = &levelName;
   creator.creatorNameText = &creatorName;
   screen.creatorDisplay = &creator;
