@@ -26,6 +26,11 @@ using FinishData = GI::FinishLevelManager::FinishData;
 using SessionType = GI::FinishLevelManager::SessionType;
 using Performance = GI::FinishLevelPerformanceDisplay;
 
+class OneGem final : public GI::LevelReward {
+public:
+  std::vector<Reward> Rewards() const override { return {{"Gem", 2}}; }
+};
+
 class FinishScreenTest : public PlayPageFixture {
 protected:
   void SetUp() override {
@@ -48,7 +53,8 @@ protected:
   }
 
   // A won shared-level run: the given stars completed this run, each newly
-  // unless earned before, 15 coins gained (5 of them the level's own).
+  // unless earned before, and the coins of the level: 5 for the win and 5
+  // for each new star, nothing from elsewhere.
   std::shared_ptr<FinishData> Won(std::array<bool, 3> thisRun = {true, true, true},
                                   std::array<bool, 3> before = {false, false, false}) {
     auto record = std::make_shared<FinishData>(Session(), SessionType::USERLEVEL, SharedRecord(), nullptr,
@@ -70,7 +76,7 @@ protected:
     }
     record->allStarsCompleted = thisRun[0] && (thisRun[1] || before[1]) && (thisRun[2] || before[2]);
     record->totalCoinsGained = 5 + 5 * record->nrNewStars;
-    record->levelOnlyCoinsGained = 5;
+    record->levelOnlyCoinsGained = record->totalCoinsGained;
     record->rankStateBeforePlay = {2, 40};
     record->rankStateAfterPlay = {2, 70};
     return record;
@@ -165,26 +171,32 @@ TEST_F(FinishScreenTest, ARunCompletingOnlyStarZeroPopsItAfterTheWaitAndGoesStra
   EXPECT_EQ(CoinText(screen), "+10") << "the run's 5 level coins and star 0's 5";
 }
 
-TEST_F(FinishScreenTest, StarsPopInTheOrderZeroTwoOneAndTheCoinLineNeverShowsMoreThanWasGained) {
+TEST_F(FinishScreenTest, StarsPopInTheOrderZeroTwoOneAndTheCoinLineCountsUpToTheCoinsGained) {
   Playing();
   GI::FinishLevelScreen& screen = Standard();
   const std::shared_ptr<FinishData> record = Won();
   screen.Show(record, true, {});
   std::vector<int> order;
-  std::vector<std::string> coinTexts;
+  std::vector<std::string> coinTexts = {CoinText(screen)};
   while (!screen.FinishedShowing() && order.size() < 3) {
     Frames(1, frame);
     for (int i = 0; i < 3; ++i) {
       if (StarKey(screen, i) == "On" && std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
     }
-    coinTexts.push_back(CoinText(screen));
+    if (CoinText(screen) != coinTexts.back()) coinTexts.push_back(CoinText(screen));
   }
   EXPECT_EQ(order, (std::vector<int>{0, 2, 1}));
-  for (const std::string& text : coinTexts) EXPECT_LE(std::stoi(text.substr(1)), record->totalCoinsGained) << text;
+  EXPECT_EQ(coinTexts, (std::vector<std::string>{"+5", "+10", "+15", "+20"})) << "the win's 5, then 5 a star";
   ASSERT_GT(UntilFinished(screen), 0.0);
   EXPECT_EQ(CoinText(screen), "+20");
   EXPECT_EQ(finish->Count("EmitCoins"), 3);
-  EXPECT_EQ(finish->Count("SetRankExp 2:40 -> 2:70"), 1);
+  // The bar is set, held, then let go.
+  const auto at = [this](const std::string& line) {
+    return std::find(finish->journal.begin(), finish->journal.end(), line) - finish->journal.begin();
+  };
+  EXPECT_LT(at("SetRankExp 2:40 -> 2:70"), at("SetRankDoAnimate off"));
+  EXPECT_LT(at("SetRankDoAnimate off"), at("SetRankDoAnimate on"));
+  EXPECT_LT(at("SetRankDoAnimate on"), static_cast<std::ptrdiff_t>(finish->journal.size()));
   EXPECT_EQ(PerformanceOf(screen).timeText->Text(), "01:23");
   EXPECT_EQ(PerformanceOf(screen).nrCollectableText->Text(), "3 / 5");
   EXPECT_EQ(PerformanceOf(screen).nrDeathText->Text(), "2");
@@ -287,6 +299,16 @@ TEST_F(FinishScreenTest, AllStarsEarnedBeforeWithNothingNewEndsOnAllRewardsColle
   ASSERT_GT(UntilFinished(screen), 0.0);
   EXPECT_EQ(RewardKey(screen), "AllRewardsCollected");
   EXPECT_EQ(finish->Count("EmitCoins"), 0);
+
+  // A level reward is something new: it shows instead.
+  record->levelReward = std::make_shared<OneGem>();
+  screen.Show(record, true, {});
+  ASSERT_GT(UntilFinished(screen), 0.0);
+  EXPECT_EQ(RewardKey(screen), "On");
+  const GI::FinishLevelRewardDisplay::RewardShower& gem = screen.rewardDisplay->levelRewardShowers[0];
+  EXPECT_TRUE(gem.root->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(gem.amountText->Text(), "+2");
+  EXPECT_FALSE(screen.rewardDisplay->levelRewardShowers[1].root->GetSceneObject().ActiveSelf());
 }
 
 TEST_F(FinishScreenTest, TheFinalStateAfterAFullSequencePopsTheStarsAgainWithoutASecondCoinBurst) {
