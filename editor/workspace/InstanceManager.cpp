@@ -396,7 +396,8 @@ std::optional<InstanceManager::InstanceSelect> InstanceManager::Candidate(Play::
   return select;
 }
 
-Play::Instance* InstanceManager::GetBestSelection(Vec3 worldPoint, Edit::Scene& scene, const std::vector<TAG>& tags) {
+std::vector<InstanceManager::InstanceSelect> InstanceManager::ScoreSelection(Vec3 worldPoint, Edit::Scene& scene,
+                                                                             const std::vector<TAG>& tags) {
   worldPoint.z = 0;
   const Vec3 screenPoint = ToScreen(worldPoint);
   std::vector<InstanceSelect> candidates;
@@ -405,23 +406,31 @@ Play::Instance* InstanceManager::GetBestSelection(Vec3 worldPoint, Edit::Scene& 
       if (auto select = Candidate(instance, worldPoint, screenPoint)) candidates.push_back(*select);
     }
   }
-  if (candidates.empty()) return nullptr;
   std::stable_sort(candidates.begin(), candidates.end(), InstanceSelect::SortByZ);
   bool opaqueTaken = false;
   for (InstanceSelect& select : candidates) {
     if (opaqueTaken) select.isOpaquePixel = false;
     opaqueTaken = opaqueTaken || select.isOpaquePixel;
   }
-  const float step = 1.0f / static_cast<float>(candidates.size());
+  // The farthest gets 1 / n, the nearest 1.
+  const float step = candidates.empty() ? 0.0f : 1.0f / static_cast<float>(candidates.size());
   float accumulated = 0;
-  const InstanceSelect* best = nullptr;
   for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
     accumulated += step;
     it->zOrderValue = accumulated;
     it->CalculateFinalValue();
+  }
+  return candidates;
+}
+
+Play::Instance* InstanceManager::GetBestSelection(Vec3 worldPoint, Edit::Scene& scene, const std::vector<TAG>& tags) {
+  const std::vector<InstanceSelect> candidates = ScoreSelection(worldPoint, scene, tags);
+  const InstanceSelect* best = nullptr;
+  // From the farthest to the nearest; a tie keeps the farther one.
+  for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
     if (!best || it->finalValue > best->finalValue) best = &*it;
   }
-  return best->instance;
+  return best ? best->instance : nullptr;
 }
 
 void InstanceManager::ResetForTests() {

@@ -161,6 +161,8 @@ public:
   static bool IsValidSelectionInstanceSize(Platform::Render::MeshRenderer* renderer);
   static std::pair<float, float> GetInstanceViewSize(const ScreenRect& rect);
   static Play::Instance* GetBestSelection(Vec3 worldPoint, Edit::Scene& scene, const std::vector<TAG>& tags);
+  // The candidates of a tap at the point, nearest first, with their scores.
+  static std::vector<InstanceSelect> ScoreSelection(Vec3 worldPoint, Edit::Scene& scene, const std::vector<TAG>& tags);
 
   // Tests: everything back to its start.
   static void ResetForTests();
