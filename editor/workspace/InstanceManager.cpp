@@ -223,8 +223,8 @@ InstanceManager::CallbackHandle InstanceManager::RegisterOnCreateInstanceCallbac
     LogError(": Tried registering null callback.");
     return nullptr;
   }
-  return Register(std::make_shared<InstanceCallback>(std::move(action), repeat, specificInstanceName,
-                                                     specificInstanceTag));
+  return Register(
+      std::make_shared<InstanceCallback>(std::move(action), repeat, specificInstanceName, specificInstanceTag));
 }
 
 InstanceManager::CallbackHandle InstanceManager::RegisterOnCreateInstanceCallback(
@@ -233,8 +233,8 @@ InstanceManager::CallbackHandle InstanceManager::RegisterOnCreateInstanceCallbac
     LogError(": Tried registering null callback.");
     return nullptr;
   }
-  return Register(std::make_shared<InstanceCallback>(std::move(action), repeat, specificInstanceName,
-                                                     specificInstanceTag));
+  return Register(
+      std::make_shared<InstanceCallback>(std::move(action), repeat, specificInstanceName, specificInstanceTag));
 }
 
 void InstanceManager::UnRegisterOnCreateInstanceCallback(const CallbackHandle& handle) {
@@ -267,7 +267,8 @@ Play::Instance* InstanceManager::CreateInstance(Play::Blueprint& blueprint, floa
   if (Has(instance->GetTag(), TAG::Collectable)) scene.AddCollectable();
   const bool inFront = zValue == -std::numeric_limits<float>::infinity();
   Vec3 world{viewportX, viewportY, 0};
-  if (const Platform::Render::Camera* camera = WorldCamera()) world = camera->ViewportToWorldPoint({viewportX, viewportY, 0});
+  if (const Platform::Render::Camera* camera = WorldCamera())
+    world = camera->ViewportToWorldPoint({viewportX, viewportY, 0});
   instance->GetGameObject()->SetPosition(world.x, world.y, inFront ? 0.0f : zValue);
   const float scale = useDefaultScaleValue ? GetScaleStart(*instance) : BlueprintXScale(*instance);
   instance->GetGameObject()->SetScale(scale, scale, 1);
@@ -376,7 +377,7 @@ bool InstanceManager::IsOpaqueAt(const Play::Instance& instance, const EditorBou
 }
 
 std::optional<InstanceManager::InstanceSelect> InstanceManager::Candidate(Play::Instance* instance, Vec3 worldPoint,
-                                                                           Vec3 screenPoint) {
+                                                                          Vec3 screenPoint) {
   if (!instance || !Has(instance->GetTag(), TAG::Transformable)) return std::nullopt;
   DataType::Native::GameObject* object = NativeOf(*instance);
   Platform::Render::MeshRenderer* renderer = object ? SheetRenderer::Of(*object) : nullptr;

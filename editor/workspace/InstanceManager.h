@@ -137,11 +137,11 @@ public:
 
   // None (logged) for an empty action.
   static CallbackHandle RegisterOnCreateInstanceCallback(InstanceFunction action, bool repeat,
-                                                        const std::string& specificInstanceName,
-                                                        TAG specificInstanceTag);
+                                                         const std::string& specificInstanceName,
+                                                         TAG specificInstanceTag);
   static CallbackHandle RegisterOnCreateInstanceCallback(Action action, bool repeat,
-                                                        const std::string& specificInstanceName,
-                                                        TAG specificInstanceTag);
+                                                         const std::string& specificInstanceName,
+                                                         TAG specificInstanceTag);
   static void UnRegisterOnCreateInstanceCallback(const CallbackHandle& handle);
   static void ClearOnCreateInstanceCallbacks() { onCreateCallbackList.clear(); }
   static const std::vector<CallbackHandle>& OnCreateCallbackList() { return onCreateCallbackList; }

@@ -76,9 +76,7 @@ void NavigationHandler::UpdateCall() {
     case InputHandler::ControllerType::Touch:
       self.performingActionTimer = GameTime() + self.actionDelayCheckMobile;
       break;
-    default:
-      Debug::LogError(std::string(shortClassName) + ": Invalid controller type.");
-      break;
+    default: Debug::LogError(std::string(shortClassName) + ": Invalid controller type."); break;
   }
   if (!InputHandler::InputInsideScreen()) return;
   ReadInput(self);
@@ -103,8 +101,7 @@ void NavigationHandler::ReadInput(NavigationHandler& self) {
       WantedPosition({self.wantedCamPos.x - delta.x, self.wantedCamPos.y - delta.y, self.wantedCamPos.z});
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

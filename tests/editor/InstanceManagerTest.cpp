@@ -73,7 +73,8 @@ protected:
   }
 
   TambleEngine::Edit::Blueprint& MakeBlueprint(const std::string& name, TAG tag, float value = 0, float scale = 2) {
-    auto& made = project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
+    auto& made =
+        project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
     made.SetName(name);
     made.SetTag(tag);
     made.GetGameObject()->SetAssetValue(value);
@@ -91,9 +92,8 @@ protected:
     auto made = TambleEngine::Play::MediaFactory::Make(TambleEngine::Play::MediaFactory::Kind::Texture2D);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), 255);
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = alpha;
-    dynamic_cast<DataType::Texture2D&>(*made).LoadRawTextureData(pixels, width, height,
-                                                                 DataType::Texture2D::Format::RGBA32, "Sheet", false,
-                                                                 false, true);
+    dynamic_cast<DataType::Texture2D&>(*made).LoadRawTextureData(
+        pixels, width, height, DataType::Texture2D::Format::RGBA32, "Sheet", false, false, true);
     return made;
   }
 
@@ -317,10 +317,10 @@ TEST_F(InstanceManagerTest, ListenersRunNewestFirstAndOneShotsWaitForTheirMatch)
   auto newer = InstanceManager::RegisterOnCreateInstanceCallback(
       [&](Instance& made) { calls.push_back("newer:" + made.GetGameObject()->GetName().substr(0, 4)); }, true, "",
       TAG::ALL);
-  auto goal = InstanceManager::RegisterOnCreateInstanceCallback([&] { calls.push_back("goal"); }, false, "Goal",
-                                                                TAG::ALL);
-  auto collectable = InstanceManager::RegisterOnCreateInstanceCallback([&] { calls.push_back("coin"); }, false, "",
-                                                                       TAG::Collectable);
+  auto goal =
+      InstanceManager::RegisterOnCreateInstanceCallback([&] { calls.push_back("goal"); }, false, "Goal", TAG::ALL);
+  auto collectable =
+      InstanceManager::RegisterOnCreateInstanceCallback([&] { calls.push_back("coin"); }, false, "", TAG::Collectable);
   auto& rock = MakeBlueprint("Rock", TAG::ContentObject);
   Place(rock);
   EXPECT_EQ(calls, (std::vector<std::string>{"newer:Rock", "older"}));
@@ -431,8 +431,9 @@ TEST_F(InstanceManagerTest, TheStartScaleFollowsTheTags) {
     EXPECT_FLOAT_EQ(x, c.scale);
     EXPECT_FLOAT_EQ(y, c.scale);
     EXPECT_FLOAT_EQ(z, 1);
-    EXPECT_EQ(Errored(log, "TambleEngine.GraphicalInterface.Editor.InstanceManagerInitScaleThresholds: Can not find tag."),
-              c.tag == TAG::Environment);
+    EXPECT_EQ(
+        Errored(log, "TambleEngine.GraphicalInterface.Editor.InstanceManagerInitScaleThresholds: Can not find tag."),
+        c.tag == TAG::Environment);
   }
 }
 
