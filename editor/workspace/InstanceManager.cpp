@@ -212,29 +212,26 @@ void InstanceManager::SetScaleInstance(float scale, Play::Instance& instance, bo
 
 // --- Creation listeners ---
 
-InstanceManager::CallbackHandle InstanceManager::Register(CallbackHandle made) {
+template <class Function>
+InstanceManager::CallbackHandle InstanceManager::Register(Function action, bool repeat, const std::string& name,
+                                                          TAG tag) {
+  if (!action) {
+    LogError(": Tried registering null callback.");
+    return nullptr;
+  }
+  auto made = std::make_shared<InstanceCallback>(std::move(action), repeat, name, tag);
   onCreateCallbackList.push_back(made);
   return made;
 }
 
 InstanceManager::CallbackHandle InstanceManager::RegisterOnCreateInstanceCallback(
     InstanceFunction action, bool repeat, const std::string& specificInstanceName, TAG specificInstanceTag) {
-  if (!action) {
-    LogError(": Tried registering null callback.");
-    return nullptr;
-  }
-  return Register(
-      std::make_shared<InstanceCallback>(std::move(action), repeat, specificInstanceName, specificInstanceTag));
+  return Register(std::move(action), repeat, specificInstanceName, specificInstanceTag);
 }
 
 InstanceManager::CallbackHandle InstanceManager::RegisterOnCreateInstanceCallback(
     Action action, bool repeat, const std::string& specificInstanceName, TAG specificInstanceTag) {
-  if (!action) {
-    LogError(": Tried registering null callback.");
-    return nullptr;
-  }
-  return Register(
-      std::make_shared<InstanceCallback>(std::move(action), repeat, specificInstanceName, specificInstanceTag));
+  return Register(std::move(action), repeat, specificInstanceName, specificInstanceTag);
 }
 
 void InstanceManager::UnRegisterOnCreateInstanceCallback(const CallbackHandle& handle) {

@@ -168,7 +168,9 @@ public:
   static void ResetForTests();
 
 private:
-  static CallbackHandle Register(CallbackHandle made);
+  // None (logged) for an empty action; otherwise appended and returned.
+  template <class Function>
+  static CallbackHandle Register(Function action, bool repeat, const std::string& name, TAG tag);
   static void RunCreationListeners(Play::Instance& instance);
   static std::optional<InstanceSelect> Candidate(Play::Instance* instance, Vec3 worldPoint, Vec3 screenPoint);
   static bool IsOpaqueAt(const Play::Instance& instance, const EditorBounds& bounds, Vec3 worldPoint);
