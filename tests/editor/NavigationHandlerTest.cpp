@@ -6,7 +6,11 @@
 #include <cmath>
 
 #include "editing/SortOrderManager.h"
+#include "editing/Blueprint.h"
+#include "editor/workspace/InstanceManager.h"
 #include "editor/workspace/NavigationHandler.h"
+#include "level/Instance.h"
+#include "platform/ui/Input.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/ui/ScriptedInput.h"
 #include "shell/input/InputHandler.h"
@@ -32,10 +36,12 @@ protected:
     ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
     camera = UICameraManager::WorldCamera();
     ASSERT_NE(camera, nullptr);
+    mouseWasPresent = Platform::UI::Input::MousePresent();
     InputHandler::Initialize();
   }
   void TearDown() override {
     InputHandler::UnInitialize();
+    Platform::UI::Input::SetMousePresent(mouseWasPresent);
     EditorFixture::TearDown();
   }
 
@@ -67,6 +73,7 @@ protected:
   static float StartFor(float result, float wanted) { return (result - glide * wanted) / (1.0f - glide); }
 
   UICameraManager::Camera* camera = nullptr;
+  bool mouseWasPresent = true;
 };
 
 TEST_F(NavigationHandlerTest, ASavedCameraOutsideTheLimitsOpensAtTheDefaultZoom) {
@@ -242,6 +249,58 @@ TEST_F(NavigationHandlerTest, ALeftButtonDragPansTheLevelWithThePointer) {
   NavigationHandler::UpdateCall();
   EXPECT_FLOAT_EQ(NavigationHandler::WantedPosition().x, 50);
   ScriptedInput::ReleaseMouse();
+}
+
+TEST_F(NavigationHandlerTest, SpreadingTwoFingersZoomsInByTheCamerasSize) {
+  InputHandler::UnInitialize();
+  Platform::UI::Input::SetMousePresent(false);
+  InputHandler::Initialize();
+  NavigationHandler::MoveToPosition(0, 0, 20, true, true);
+  ScriptedInput::BeginTouch(0, {220, 180});
+  ScriptedInput::BeginTouch(1, {420, 180});
+  Step(true);
+  ScriptedInput::MoveTouch(1, {484, 180});
+  Frame();
+  ASSERT_EQ(InputHandler::CurrentFrameInputType(), InputHandler::FrameInputType::Two);
+  const float d = InputHandler::GetDeltaScroll();
+  EXPECT_NEAR(d, 0.1f, 1e-4f) << "64 pixels of 640 in viewport units";
+  NavigationHandler::UpdateCall();
+  EXPECT_NEAR(NavigationHandler::WantedZoom(), 20 + d * -1.4f * 20, 1e-4f);
+  EXPECT_TRUE(NavigationHandler::IsPerformingAction());
+  ScriptedInput::EndTouch(0);
+  ScriptedInput::EndTouch(1);
+  Frame();
+}
+
+TEST_F(NavigationHandlerTest, MovingTheWorldCameraByCodeSwitchesNavigationOff) {
+  // The world-camera service reaches the editor camera through its hook.
+  UICameraManager::Slerp(camera, {10, 0, 0}, 0, 0.5f, {}, nullptr);
+  EXPECT_TRUE(NavigationHandler::Locked());
+  EXPECT_TRUE(NavigationHandler::lockedLerping);
+  Wait(1.0);
+  EXPECT_FALSE(NavigationHandler::Locked());
+  EXPECT_FALSE(NavigationHandler::lockedLerping);
+}
+
+TEST_F(NavigationHandlerTest, FocusingOnAnInstanceAimsAtItThroughTheLocks) {
+  auto* project = EditorManager::EditingProject();
+  auto& blueprint =
+      project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
+  blueprint.SetTag(TambleEngine::Play::TagItem::TAG::ContentObject);
+  TambleEngine::Play::Instance* instance =
+      Editor::InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *Editor::ProjectHandler::GetMainScene(project),
+                                              true, 20, Editor::InstanceEffectManager::EffectType::SMALL);
+  ASSERT_NE(instance, nullptr);
+  instance->GetGameObject()->SetPosition(30, -12, 20);
+  NavigationHandler::FocusCameraOnInstance(instance, 8);
+  EXPECT_FLOAT_EQ(NavigationHandler::WantedPosition().x, 30);
+  EXPECT_FLOAT_EQ(NavigationHandler::WantedPosition().y, -12);
+  EXPECT_FLOAT_EQ(NavigationHandler::WantedZoom(), 8);
+  NavigationHandler::Locked(true);
+  NavigationHandler::FocusCameraOnInstance(instance, 40);
+  EXPECT_FLOAT_EQ(NavigationHandler::WantedZoom(), 8) << "a locked camera keeps its aim";
+  NavigationHandler::FocusCameraOnInstance(nullptr);
+  NavigationHandler::Locked(false);
 }
 
 }  // namespace
