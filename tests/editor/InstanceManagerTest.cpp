@@ -309,6 +309,21 @@ TEST_F(InstanceManagerTest, RecountingCountsEveryPlacementOfABlueprint) {
   EXPECT_FLOAT_EQ(Total(), 10.5f);
 }
 
+TEST_F(InstanceManagerTest, RemovingByTagTakesEveryCarrierAndItsPoints) {
+  InstanceManager::ValidateProjectAssetValues();
+  const std::size_t before = scene->GetInstanceList().size();  // the new project's own pieces
+  auto& coin = MakeBlueprint("Coin", TAG::ContentObject | TAG::Collectable, 5);
+  Place(coin);
+  Place(coin);
+  Instance& rock = Place(MakeBlueprint("Rock", TAG::ContentObject, 7));
+  EXPECT_FLOAT_EQ(Total(), 17);
+  InstanceManager::RemoveInstancesByTag(TAG::Collectable);
+  EXPECT_FLOAT_EQ(Total(), 7);
+  EXPECT_TRUE(scene->GetInstanceList(TAG::Collectable).empty());
+  EXPECT_EQ(scene->GetInstanceList().size(), before + 1);
+  EXPECT_EQ(scene->GetInstanceList().back().get(), &rock);
+}
+
 // --- Creation listeners ---
 
 TEST_F(InstanceManagerTest, ListenersRunNewestFirstAndOneShotsWaitForTheirMatch) {
