@@ -10,6 +10,7 @@
 #include "editing/SortOrderManager.h"
 #include "editing/Tamble.h"
 #include "editor/workspace/EditorManager.h"
+#include "editor/workspace/GameObjectValues.h"
 #include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/SheetRenderer.h"
 #include "engine_objects/GameObject.h"
@@ -48,12 +49,7 @@ Vec3 ToScreen(Vec3 world) {
 float BlueprintXScale(const Play::Instance& instance) {
   const Play::Blueprint* blueprint = instance.GetBlueprint();
   const DataType::GameObject* object = blueprint ? blueprint->GetGameObject() : nullptr;
-  if (!object) return 0;
-  float x = 0;
-  float y = 0;
-  float z = 0;
-  object->GetScale(x, y, z);
-  return x;
+  return object ? GameObjectValues::ScaleOf(*object).x : 0.0f;
 }
 
 float PointValue(const Play::Instance& instance) {
@@ -126,12 +122,7 @@ void InstanceManager::InstanceSelect::CalculateFinalValue() {
 bool InstanceManager::InstanceSelect::SortByZ(const InstanceSelect& a, const InstanceSelect& b) {
   auto zOf = [](const InstanceSelect& select) {
     const DataType::GameObject* object = select.instance ? select.instance->GetGameObject() : nullptr;
-    if (!object) return 0.0f;
-    float x = 0;
-    float y = 0;
-    float z = 0;
-    object->GetPosition(x, y, z);
-    return z;
+    return object ? GameObjectValues::PositionOf(*object).z : 0.0f;
   };
   return zOf(a) < zOf(b);
 }
@@ -185,11 +176,8 @@ std::pair<float, float> InstanceManager::GetScaleRange(const Play::Instance& ins
   if (!object) return {0, 0};
   const float low = object->GetScaleMin();
   const float high = object->GetScaleMax();
-  float x = 0;
-  float y = 0;
-  float z = 0;
-  object->GetScale(x, y, z);
-  if (x > high || y > high || std::abs(x) < low || std::abs(y) < low) {
+  const Vec3 scale = GameObjectValues::ScaleOf(*object);
+  if (scale.x > high || scale.y > high || std::abs(scale.x) < low || std::abs(scale.y) < low) {
     LogError(
         ": Instance was outside of minimum or maximum scale values, make sure the standard asset start value is always "
         "between its minimum and maximum scale.");
@@ -301,13 +289,10 @@ void InstanceManager::ClampAllInstancesToInsideBounds() {
     const Play::Blueprint* blueprint = instance->GetBlueprint();
     DataType::GameObject* object = instance->GetGameObject();
     if (!object || (blueprint && blueprint->GetName().find("Standard_Frame") != std::string::npos)) continue;
-    float x = 0;
-    float y = 0;
-    float z = 0;
-    object->GetPosition(x, y, z);
-    if (EditorManager::IsInsideEditorBounds({x, y})) continue;
-    const auto closest = EditorManager::GetClosestPointEditorBounds({x, y});
-    object->SetPosition(closest.x, closest.y, z);
+    const Vec3 position = GameObjectValues::PositionOf(*object);
+    if (EditorManager::IsInsideEditorBounds({position.x, position.y})) continue;
+    const auto closest = EditorManager::GetClosestPointEditorBounds({position.x, position.y});
+    object->SetPosition(closest.x, closest.y, position.z);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "editing/Project.h"
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorManager.h"
+#include "editor/workspace/GameObjectValues.h"
 #include "editor/workspace/SheetRenderer.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
@@ -152,11 +153,8 @@ void NavigationHandler::FocusCameraOnInstance(Play::Instance* instance) {
 void NavigationHandler::FocusCameraOnInstance(Play::Instance* instance, float wantedZoom) {
   auto* object = instance ? dynamic_cast<DataType::Native::GameObject*>(instance->GetGameObject()) : nullptr;
   if (!object || !object->GetGameObject()) return;
-  float x = 0;
-  float y = 0;
-  float z = 0;
-  object->GetPosition(x, y, z);
-  SetWantedPosition(x, y, false);
+  const Vec3 position = GameObjectValues::PositionOf(*object);
+  SetWantedPosition(position.x, position.y, false);
   SetWantedZoom(wantedZoom, false);
 }
 
