@@ -18,7 +18,6 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Screen.h"
 #include "play_screen/CameraShake.h"
-#include "play_screen/NavigationHandler.h"
 #include "play_screen/ThemeManager.h"
 #include "shell/input/InputHandler.h"
 #include "shell/scenes/ScenePersistent.h"
@@ -38,6 +37,11 @@ constexpr float worldCameraDepth = -10.0f;
 UICameraManager::PlayCameraSource& PlayCamera() {
   static UICameraManager::PlayCameraSource source;
   return source;
+}
+
+UICameraManager::NavigationToggle& WorldCameraNavigation() {
+  static UICameraManager::NavigationToggle toggle;
+  return toggle;
 }
 
 Play::Systems::Native::CameraSystem* CameraSystemOf(const Play::Project* project) {
@@ -89,8 +93,7 @@ void UICameraManager::ToggleCameraNavigation(Camera* camera, bool enable) {
   if (!camera) return;
   UICameraManager* manager = ScenePersistent::Exists() ? Instance() : nullptr;
   if (manager && camera == manager->worldCamera) {
-    Editor::NavigationHandler::SetLocked(!enable);
-    Editor::NavigationHandler::lockedLerping = !enable;
+    if (WorldCameraNavigation()) WorldCameraNavigation()(enable);
     return;
   }
   if (!camera->GetSceneObject().GetComponent<DataType::Native::Utility::GameObjectLink>()) return;
@@ -231,6 +234,10 @@ void UICameraManager::ClampToProjectBounds(float size, Vector3& position, Play::
   system->ClampToCameraBoundries(size, position.x, position.y, x, y);
   position.x = x;
   position.y = y;
+}
+
+void UICameraManager::SetWorldCameraNavigationToggle(NavigationToggle toggle) {
+  WorldCameraNavigation() = std::move(toggle);
 }
 
 void UICameraManager::SetPlayCameraSource(PlayCameraSource source) { PlayCamera() = std::move(source); }

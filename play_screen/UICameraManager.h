@@ -89,6 +89,11 @@ public:
   // without a world camera. Needs a graphics context.
   static std::shared_ptr<Platform::Render::Texture2D> ScreenshotWorld(int width, int height, float sizeMultiplier);
 
+  // Switches the editor camera's navigation (its lock and its glide) off or
+  // on when the world camera is moved by code; filled by the editor.
+  using NavigationToggle = std::function<void(bool enable)>;
+  static void SetWorldCameraNavigationToggle(NavigationToggle toggle);
+
   // The play page's camera, read by FindCamera; filled by the play page.
   using PlayCameraSource = std::function<Camera*()>;
   static void SetPlayCameraSource(PlayCameraSource source);

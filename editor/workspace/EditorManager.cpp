@@ -28,7 +28,7 @@
 #include "platform/engine/World.h"
 #include "play_screen/AudioManager.h"
 #include "play_screen/ThemeManager.h"
-#include "play_screen/NavigationHandler.h"
+#include "editor/workspace/NavigationHandler.h"
 #include "platform/render/CameraComponent.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/loading/LoadingScreenManager.h"
@@ -208,7 +208,7 @@ void EditorManager::Run(ProjectPtr project, Action playBackAction, bool saveStat
   }
   EditorProgressionServices::Current().SetCurrencyBarVisible(false, true, true);
   ResetEditorBounds();
-  NavigationHandler::Init(metaData->EditorCameraData());
+  NavigationHandler::Init();
   InstanceManager::Init();
   InstanceHandler::Init();
   ImportantInstanceTracker::Clear();

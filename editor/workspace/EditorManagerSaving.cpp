@@ -14,7 +14,7 @@
 #include "foundation/Device.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "platform/engine/Clock.h"
-#include "play_screen/NavigationHandler.h"
+#include "editor/workspace/NavigationHandler.h"
 #include "shell/pages/UIObject.h"
 #include "shell/scenes/GraphicalInterfaceManager.h"
 #include "shell/utility/UtilityCoroutine.h"

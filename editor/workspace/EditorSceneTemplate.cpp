@@ -11,6 +11,7 @@
 #include "editor/workspace/ImportantInstanceTracker.h"
 #include "editor/workspace/InstanceInfoBar.h"
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
+#include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
@@ -134,6 +135,7 @@ void Build(SceneObject& sectionObject) {
 
 void Register() {
   ProjectScreen::RegisterTemplates();
+  NavigationHandler::InstallCameraToggle();
   Scenes::RegisterSectionScene(SceneHandler::SceneIndex::EDIT, "EDIT", GraphicalInterfaceManager::SectionType::EDITOR,
                                std::type_index(typeid(EditorSection)), Build);
 }

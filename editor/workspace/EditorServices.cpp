@@ -1,4 +1,6 @@
-// The stand-ins of the services the editor calls in later layers.
+// The services the editor calls: stand-ins of those in later layers, and
+// the editing model's depth order.
+#include "editing/SortOrderManager.h"
 #include "editor/workspace/EditorPlayTest.h"
 #include "editor/workspace/EditorProgressionServices.h"
 #include "editor/workspace/EditorSortOrder.h"
@@ -41,17 +43,22 @@ public:
   void QuitGameInstant(bool) override {}
 };
 
-class NoSortOrder final : public EditorSortOrder {
+// The editing model's depth order. The editor camera sits at z 0 while
+// editing (its navigation puts it there and its glide keeps it there), which
+// is where the depth order measures its bands from.
+class EditingSortOrder final : public EditorSortOrder {
 public:
-  void Init(Edit::Project*, float, float) override {}
-  void UpdateInstanceLists(bool) override {}
+  void Init(Edit::Project* project, float nearPlane, float farPlane) override {
+    if (SortOrderManager* manager = SortOrderManager::Instance()) manager->Init(project, nearPlane, farPlane);
+  }
+  void UpdateInstanceLists(bool force) override { SortOrderManager::UpdateInstanceLists(force); }
 };
 
 ServiceSlot<EditorProgressionServices>& ProgressionSlot() {
   return SlotWithDefault<EditorProgressionServices, LocalEditorProgression>();
 }
 ServiceSlot<EditorPlayTest>& PlayTestSlot() { return SlotWithDefault<EditorPlayTest, LocalPlayTest>(); }
-ServiceSlot<EditorSortOrder>& SortOrderSlot() { return SlotWithDefault<EditorSortOrder, NoSortOrder>(); }
+ServiceSlot<EditorSortOrder>& SortOrderSlot() { return SlotWithDefault<EditorSortOrder, EditingSortOrder>(); }
 
 }  // namespace
 

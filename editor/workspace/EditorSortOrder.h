@@ -1,7 +1,6 @@
 // The editor's depth order of instances (SortOrderManager of the editing
-// model), reached through this seam so the editor does not depend on how
-// it is built. The editing model installs its own; the stand-in does
-// nothing.
+// model), reached through this seam so tests can watch what the editor
+// manager asks of it. By default it is the editing model's.
 #pragma once
 
 #include <memory>
@@ -22,7 +21,7 @@ public:
   virtual void UpdateInstanceLists(bool force) = 0;
 
   static EditorSortOrder& Current();
-  // None puts the stand-in back.
+  // None puts the editing model's back.
   static void Install(std::unique_ptr<EditorSortOrder> sortOrder);
 };
 

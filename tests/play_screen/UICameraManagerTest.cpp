@@ -17,7 +17,6 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Screen.h"
-#include "play_screen/NavigationHandler.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/scenes/Scenes.h"
 #include "shell/support/ShellFixture.h"
@@ -42,8 +41,10 @@ protected:
     camera = UICameraManager::WorldCamera();
     ASSERT_NE(camera, nullptr);
     camera->View().SetOrthographicSize(5.0f);
+    UICameraManager::SetWorldCameraNavigationToggle([this](bool enable) { navigationOn = enable; });
   }
   void TearDown() override {
+    UICameraManager::SetWorldCameraNavigationToggle({});
     Play::Project::SetPlayingProject(nullptr);
     project.reset();
     Play::Systems::Creator::Install({});
@@ -74,13 +75,15 @@ protected:
   LevelTest::LevelFixture level;
   std::unique_ptr<LevelTest::TestProject> project;
   UICameraManager::Camera* camera = nullptr;
+  // What the world camera's navigation was last switched to.
+  bool navigationOn = true;
 };
 
 TEST_F(UICameraManagerTest, SlerpFollowsTheSmoothStepAndKeepsTheSizeForATargetOfZero) {
   int arrived = 0;
   UICameraManager::Slerp(
       camera, {10.0f, 0.0f, 0.0f}, 0.0f, 1.0f, [&] { ++arrived; }, nullptr);
-  EXPECT_TRUE(GraphicalInterface::Editor::NavigationHandler::Locked()) << "navigation is off during the move";
+  EXPECT_FALSE(navigationOn) << "navigation is off during the move";
   float elapsed = static_cast<float>(frame);  // the first step ran in the call
   for (int i = 0; i < 20; ++i) {
     const float u = elapsed;
@@ -93,7 +96,7 @@ TEST_F(UICameraManagerTest, SlerpFollowsTheSmoothStepAndKeepsTheSizeForATargetOf
   EXPECT_FLOAT_EQ(Position().x, 10.0f);
   EXPECT_EQ(Position().z, -10.0f);
   EXPECT_FLOAT_EQ(camera->View().OrthographicSize(), 5.0f);
-  EXPECT_FALSE(GraphicalInterface::Editor::NavigationHandler::Locked());
+  EXPECT_TRUE(navigationOn);
 }
 
 TEST_F(UICameraManagerTest, AMoveOfNoTimeRunsItsActionAtOnceAndMovesNothing) {

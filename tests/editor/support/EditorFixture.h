@@ -36,7 +36,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
 #include "play_screen/AudioManager.h"
-#include "play_screen/NavigationHandler.h"
+#include "editor/workspace/NavigationHandler.h"
 #include "play_screen/ThemeManager.h"
 #include "play_screen/UICameraManager.h"
 #include "platform/ui/Canvas.h"
