@@ -167,7 +167,12 @@ void BuildBox(ColorSamplingNew& page, SceneObject& canvas) {
 ColorSamplingNew& ColorSamplingTemplates::Build(SceneObject& pageParent, SceneObject& canvasParent,
                                                 const std::string& name) {
   auto& page = SceneObject::Create(name, &pageParent)->AddComponent<ColorSamplingNew>();
-  SceneObject& canvas = UI::RectTransform::CreateObject(name, &canvasParent).GetSceneObject();
+  BuildLayout(page, canvasParent);
+  return page;
+}
+
+void ColorSamplingTemplates::BuildLayout(ColorSamplingNew& page, SceneObject& canvasParent) {
+  SceneObject& canvas = UI::RectTransform::CreateObject(page.GetSceneObject().Name(), &canvasParent).GetSceneObject();
   UI::Controls::AddCanvas(canvas);
   canvas.AddComponent<CanvasEventCaller>();
   canvas.AddComponent<UIPage>();
@@ -184,7 +189,6 @@ ColorSamplingNew& ColorSamplingTemplates::Build(SceneObject& pageParent, SceneOb
   BuildButtons(page, canvas);
   BuildEyedropper(page, canvas);
   BuildBox(page, canvas);
-  return page;
 }
 
 }  // namespace TambleEngine::GraphicalInterface::Editor
