@@ -181,7 +181,20 @@ protected:
     page->GoTo(std::make_shared<TambleEngine::GraphicalInterface::ReportCallback>(
                    [this](State state) { reports.push_back(state); }),
                nullptr);
-    Frames(2);
+    InitElements();
+    Frames(30);  // past the cards' entry effects
+  }
+
+  // Outside a running scene the widgets made after the UI started (cards,
+  // sample elements) are not initialised as they are made: that is done
+  // here, as the scene's UI handler would.
+  void InitElements() const {
+    for (auto* element :
+         page->MyUIPage()->GetSceneObject().GetComponentsInChildren<TambleEngine::GraphicalInterface::UIElement>(true)) {
+      if (element->IsInit()) continue;
+      element->StartUp();
+      element->Init();
+    }
   }
 
   // The screen point at the photo display's ST coordinates.
