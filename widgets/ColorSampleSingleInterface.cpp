@@ -55,11 +55,14 @@ ColorSampleSingleInterface* ColorSampleSingleInterface::CreateSampleElement(cons
   if (element->lockedImage) element->lockedImage->GetSceneObject().SetActive(sample.locked);
   if (caller) caller->AddListener(element->GetListener(), true);
   // An element destroyed before the next frame (a box shown twice in one
-  // frame) is left alone.
+  // frame) is left alone. Without collision its hit area goes too, so the
+  // card under it takes the presses.
   const Platform::Engine::Handle<ColorSampleSingleInterface> made(element);
   Utility::Coroutine::Invoke(
       [made, useCollision] {
-        if (made) made->SetInteractable(useCollision, false, true);
+        if (!made) return;
+        made->SetInteractable(useCollision, false, true);
+        made->ToggleColliders(useCollision);
       },
       1);
   return element;

@@ -97,7 +97,13 @@ void Box::Show(const std::shared_ptr<Shelf::BaseContent>& content, Utility::Acti
       currentColorButtonList.emplace_back(&UI::RectTransform::Of(element->GetSceneObject()));
     }
   }
-  if (rootObject) rootObject->GetSceneObject().SetActive(true);
+  ShowBox(true);
+}
+
+void Box::ShowBox(bool shown) {
+  // The catcher behind the box is there only while the box is.
+  if (clickAnywhereCloseImage) clickAnywhereCloseImage->GetSceneObject().SetActive(shown);
+  if (rootObject) rootObject->GetSceneObject().SetActive(shown);
 }
 
 void Box::PickUp(ColorSampleSingleInterface& element, const std::shared_ptr<Shelf::ColorSamplingLayerContent>& content) {
@@ -201,7 +207,7 @@ void Box::Close() {
   const Utility::ActionDelegate closed = std::move(onClose);
   onClose = {};
   onUpdate = {};
-  if (rootObject) rootObject->GetSceneObject().SetActive(false);
+  ShowBox(false);
   if (closed) closed();
 }
 

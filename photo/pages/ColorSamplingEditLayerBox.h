@@ -89,6 +89,7 @@ private:
   // canBeClosed comes back one frame later, so the release that ended a drag
   // does not close the box.
   void AllowClosingNextFrame();
+  void ShowBox(bool shown);
 
   bool isOpen = false;
   std::vector<Platform::Engine::Handle<Platform::UI::RectTransform>> currentColorButtonList;

@@ -121,16 +121,13 @@ void BuildButtons(ColorSamplingNew& page, SceneObject& canvas) {
   page.closeButton = &cancel;
 }
 
-// A full-screen overlay: the shade behind the box catches what lands
-// outside it, the panel holds the description, the samples and the can.
+// The box over the page: the shade behind it catches what lands outside
+// it, the box holds the description, the samples and the can.
 void BuildBox(ColorSamplingNew& page, SceneObject& canvas) {
   ColorSamplingNew::EditLayerBox& box = page.GetEditLayerBox();
-  UI::RectTransform& root = UI::RectTransform::CreateObject("EditLayerBox", &canvas);
-  root.Stretch();
-  UI::Image& shade =
-      UI::Controls::CreateImage(root.GetSceneObject(), "ClickAnywhere", UI::BuiltinSprites::White(), UI::Palette::Shade);
+  UI::Image& shade = UI::Controls::CreateImage(canvas, "ClickAnywhere", UI::BuiltinSprites::White(), UI::Palette::Shade);
   UI::RectTransform::Of(shade.GetSceneObject()).Stretch();
-  UI::Image& panel = Panel(root.GetSceneObject(), "Box", UI::Palette::Paper, true);
+  UI::Image& panel = Panel(canvas, "EditLayerBox", UI::Palette::Paper, true);
   UI::Controls::RoundCorners(panel);
   panel.GetRectTransform().Place(centre, centre, {0.0f, 40.0f}, {600.0f, 460.0f});
   UI::Label& description = Text(panel.GetSceneObject(), "LayerDescription", "", UI::Palette::kBodySize, UI::Palette::Ink);
@@ -152,7 +149,7 @@ void BuildBox(ColorSamplingNew& page, SceneObject& canvas) {
   UI::Image& canArea = UI::Controls::CreateImage(panel.GetSceneObject(), "TrashCanArea", nullptr,
                                                  UI::Color{1.0f, 1.0f, 1.0f, 0.0f});
   canArea.GetRectTransform().Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 14.0f}, {150.0f, 130.0f});
-  box.rootObject = &root;
+  box.rootObject = &panel.GetRectTransform();
   box.sampleDisplayer = &samples;
   box.layerDescText = &description;
   box.clickAnywhereCloseImage = &shade;
