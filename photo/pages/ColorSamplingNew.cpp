@@ -299,7 +299,7 @@ void ColorSamplingNew::OnEnter() {
     tambleDisplayAspectRatioFitter->SetAspectRatio(static_cast<float>(photoTexture->Width()) /
                                                    static_cast<float>(photoTexture->Height()));
   }
-  RedrawDisplay();
+  displayDirty = true;
   isAddable = false;
   ClearRegisteredEvents();
   ResetEyeDropper();
@@ -327,6 +327,7 @@ void ColorSamplingNew::OnLeave(UIObject* nextUIObject) {
 
 void ColorSamplingNew::UpdateCall() {
   UIObject::UpdateCall();
+  if (displayDirty) RedrawDisplay();
   editLayerBox->UpdateCall();
   eyedropper->UpdateCall(static_cast<float>(Platform::Engine::Clock::DeltaTime()));
 }
@@ -795,7 +796,7 @@ void ColorSamplingNew::UpdateHightlight(int index, float factor) {
     displayMaterial->SetFloat("_LayerIndexHighlight", static_cast<float>(index));
     displayMaterial->SetFloat("_FactorHighlight", factor);
   }
-  RedrawDisplay();
+  displayDirty = true;
 }
 
 void ColorSamplingNew::ResetHighlight() {
@@ -806,6 +807,7 @@ void ColorSamplingNew::ResetHighlight() {
 }
 
 void ColorSamplingNew::RedrawDisplay() {
+  displayDirty = false;
   if (!tambleDisplay || !photoTexture || !displayMaterial) return;
   if (!displayTarget || displayTarget->Width() != photoTexture->Width() ||
       displayTarget->Height() != photoTexture->Height()) {

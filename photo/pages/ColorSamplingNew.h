@@ -216,6 +216,8 @@ private:
   Platform::Engine::RoutineHandle updateHighlightIE;
   int tambleSampleCount = 0;
 
+  // The display is drawn again in the next frame's update.
+  bool displayDirty = false;
   std::shared_ptr<Platform::Render::Material> displayMaterial;
   std::shared_ptr<Platform::Render::RenderTexture> displayTarget;
   std::shared_ptr<Platform::Render::Texture2D> photoTexture;

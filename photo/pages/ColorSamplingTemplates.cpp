@@ -67,7 +67,7 @@ void BuildPhoto(ColorSamplingNew& page, SceneObject& canvas) {
 // The eyedropper rests at the photo's top-right corner.
 void BuildEyedropper(ColorSamplingNew& page, SceneObject& canvas) {
   UI::RectTransform& start = UI::RectTransform::CreateObject("EyedropperStart", &canvas);
-  start.Place({1.0f, 1.0f}, centre, {-70.0f, -150.0f}, {10.0f, 10.0f});
+  start.Place({1.0f, 1.0f}, centre, {-120.0f, -260.0f}, {10.0f, 10.0f});
   UI::RectTransform& root = UI::RectTransform::CreateObject("Eyedropper", &start.GetSceneObject());
   root.Place(centre, {0.5f, 0.0f}, {0.0f, 0.0f}, {56.0f, 150.0f});
   root.SetLocalRotation(-30.0f);
