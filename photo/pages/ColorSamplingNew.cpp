@@ -212,7 +212,11 @@ void ColorSamplingNew::OnInit() {
   if (!tambleDisplay || !clickAnywhereResetEyedropper) {
     Debug::LogError(std::string(className) + ": The image for displaying the tamble wasn't assigned.");
   }
-  if (Platform::Render::GraphicsContext::Current()) {
+  EnsureDisplayMaterial();
+}
+
+void ColorSamplingNew::EnsureDisplayMaterial() {
+  if (!displayMaterial && Platform::Render::GraphicsContext::Current()) {
     displayMaterial = std::make_shared<Platform::Render::Material>(Platform::Render::Shader::Find(displayShaderName));
   }
 }
@@ -775,6 +779,7 @@ void ColorSamplingNew::SetHighlight(int layerIndex, float time) {
       dynamic_cast<const DataType::Texture2D*>(currentTamble->GetMaskTexture()));
   const auto* native = dynamic_cast<const DataType::Native::RenderTexture*>(layerDeltaETexture.get());
   const auto& target = native ? native->GetRenderTexture() : nullptr;
+  EnsureDisplayMaterial();
   if (target && target->GetFilterMode() != Platform::Render::FilterMode::Point) {
     Debug::LogError(std::string(className) + ".SetHighlight: LayerDeltaE texture requires point filter mode.");
   }

@@ -187,6 +187,7 @@ private:
   void ShowConfirmDialog(const std::string& text, bool useCancel);
   void ShowFailedRebuild();
   void DestroyLayerDeltaETexture();
+  void EnsureDisplayMaterial();
   // Draws the photo with its crop shading and highlight into the display.
   void RedrawDisplay();
   void ApplyVisualCues(bool isTakingSample);
