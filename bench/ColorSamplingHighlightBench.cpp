@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "PhotoBenchGraphics.h"
 #include "PhotoDrawing.h"
 #include "editing/Behavior.h"
 #include "editing/Blueprint.h"
@@ -62,28 +63,13 @@ struct Scene {
   std::map<int, Case> cases;
 
   Scene() {
-    Platform::Engine::Application::MarkMainThread();
-    static std::unique_ptr<Platform::Render::GraphicsContext> context =
-        Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
-    using Kind = Play::MediaFactory::Kind;
-    using Item = std::unique_ptr<DataType::SuperDataType>;
-    Play::MediaFactory::Register(Kind::Texture2D, [] { return Item(DataType::Creator::Texture2D("")); });
-    Play::MediaFactory::Register(Kind::Geometry, [] { return Item(DataType::Creator::Geometry()); });
-    Play::MediaFactory::Register(Kind::Mesh, [] { return Item(DataType::Creator::Mesh()); });
+    PhotoBench::StartGraphics();
     Pipeline::Init();
   }
 
-  std::unique_ptr<DataType::Native::Texture2D> Photo() const {
-    const Drawing drawing = Drawing::Make();
-    std::vector<Platform::Render::Color32> pixels(static_cast<std::size_t>(Drawing::kWidth) * Drawing::kHeight);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-      pixels[i] = {drawing.rgba[i * 4], drawing.rgba[i * 4 + 1], drawing.rgba[i * 4 + 2], drawing.rgba[i * 4 + 3]};
-    }
-    auto texture = std::make_shared<Platform::Render::Texture2D>(Drawing::kWidth, Drawing::kHeight);
-    texture->SetName("Drawing");
-    texture->SetPixels32(pixels);
-    texture->Apply(false, false);
-    return std::make_unique<DataType::Native::Texture2D>(std::move(texture), false, DataType::Texture2D::Encode::NONE,
+  static std::unique_ptr<DataType::Native::Texture2D> Photo() {
+    return std::make_unique<DataType::Native::Texture2D>(PhotoBench::DrawingTexture(Drawing::Make()), false,
+                                                         DataType::Texture2D::Encode::NONE,
                                                          DataType::Texture2D::FilterMode::BILINEAR);
   }
 
@@ -102,16 +88,16 @@ struct Scene {
     for (std::size_t i = 0; i < points.size(); ++i) {
       std::vector<std::shared_ptr<DataType::Vector2>> vectors;
       for (const auto& [x, y] : points[i]) vectors.emplace_back(DataType::Creator::Vector2(x, y));
-      layers.push_back(std::make_unique<Play::Tamble::SampleLayer>(i > 0, i > 0, false, Play::Tamble::LayerMode::Polygon,
-                                                                   std::move(vectors), nullptr, nullptr));
-      stored["layers"].push_back(Json{{"key", std::to_string(i)},
-                                      {"layerData", {{"layerIndex", i}, {"name", "Layer" + std::to_string(i)}}}});
+      layers.push_back(std::make_unique<Play::Tamble::SampleLayer>(
+          i > 0, i > 0, false, Play::Tamble::LayerMode::Polygon, std::move(vectors), nullptr, nullptr));
+      stored["layers"].push_back(
+          Json{{"key", std::to_string(i)}, {"layerData", {{"layerIndex", i}, {"name", "Layer" + std::to_string(i)}}}});
     }
     made.tamble = &project.Create<Edit::Tamble>();
     made.tamble->SetImage(Photo(), std::move(layers), nullptr, 5.0f);
-    made.tamble->SetCropQuad(std::make_unique<DataType::Quad>(
-        DataType::Creator::Vector2(0, 0), DataType::Creator::Vector2(0, 1), DataType::Creator::Vector2(1, 1),
-        DataType::Creator::Vector2(1, 0)));
+    made.tamble->SetCropQuad(
+        std::make_unique<DataType::Quad>(DataType::Creator::Vector2(0, 0), DataType::Creator::Vector2(0, 1),
+                                         DataType::Creator::Vector2(1, 1), DataType::Creator::Vector2(1, 0)));
     auto& behavior = project.Create<Edit::Behavior>();
     BinaryCollectionArray none;
     behavior.Deserialize(stored, none, SerializeAttribute::Flag::Edit);
@@ -154,7 +140,11 @@ void BM_PageHighlightRefresh(benchmark::State& state) {
     Sync(test.page->LayerDeltaETexture());
   });
 }
-BENCHMARK(BM_PageHighlightRefresh)->ArgName("samples")->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 2, 8 and 32 samples, in milliseconds of real time (the work is the graphics processor's).
+void SampleCounts(benchmark::internal::Benchmark* bench) {
+  bench->ArgName("samples")->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_PageHighlightRefresh)->Apply(SampleCounts);
 
 void BM_GenerateLayerDeltaETexture(benchmark::State& state) {
   Case& test = TheScene().For(static_cast<int>(state.range(0)));
@@ -167,13 +157,7 @@ void BM_GenerateLayerDeltaETexture(benchmark::State& state) {
     layers->Destroy();
   });
 }
-BENCHMARK(BM_GenerateLayerDeltaETexture)
-    ->ArgName("samples")
-    ->Arg(2)
-    ->Arg(8)
-    ->Arg(32)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_GenerateLayerDeltaETexture)->Apply(SampleCounts);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
@@ -202,8 +186,9 @@ int main(int argc, char** argv) {
     const auto page = reporter.times.find("BM_PageHighlightRefresh" + suffix);
     const auto pipeline = reporter.times.find("BM_GenerateLayerDeltaETexture" + suffix);
     if (page == reporter.times.end() || pipeline == reporter.times.end() || pipeline->second <= 0) continue;
-    std::printf("%-40s %9.2f ms %9.2f ms %8.2fx\n", ("highlight refresh, " + std::to_string(samples) + " samples").c_str(),
-                page->second, pipeline->second, page->second / pipeline->second);
+    std::printf("%-40s %9.2f ms %9.2f ms %8.2fx\n",
+                ("highlight refresh, " + std::to_string(samples) + " samples").c_str(), page->second, pipeline->second,
+                page->second / pipeline->second);
   }
   benchmark::Shutdown();
   return 0;

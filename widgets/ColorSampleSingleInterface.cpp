@@ -37,9 +37,9 @@ void ColorSampleSingleInterface::OnInit() {
 }
 
 ColorSampleSingleInterface* ColorSampleSingleInterface::CreateSampleElement(const Utility::ColorSample& sample,
-                                                                             Platform::Engine::SceneObject& parent,
-                                                                             int number, CanvasEventCaller* caller,
-                                                                             bool useCollision) {
+                                                                            Platform::Engine::SceneObject& parent,
+                                                                            int number, CanvasEventCaller* caller,
+                                                                            bool useCollision) {
   ColorSampleSingleInterface* element = nullptr;
   if (HasAuthoredTemplate()) {
     element = dynamic_cast<ColorSampleSingleInterface*>(

@@ -106,7 +106,8 @@ void Box::ShowBox(bool shown) {
   if (rootObject) rootObject->GetSceneObject().SetActive(shown);
 }
 
-void Box::PickUp(ColorSampleSingleInterface& element, const std::shared_ptr<Shelf::ColorSamplingLayerContent>& content) {
+void Box::PickUp(ColorSampleSingleInterface& element,
+                 const std::shared_ptr<Shelf::ColorSamplingLayerContent>& content) {
   if (element.ColorSample().locked) return;
   currentSampleButton = std::make_unique<ColorSampleButton>(element, content, element.ColorSample(),
                                                             element.GetSceneObject().SiblingIndex());
@@ -151,9 +152,8 @@ void Box::TryDestroyColorSample() {
   const int layerIndex = removed->colorSamplingContent ? removed->colorSamplingContent->layerIndex : -1;
   if (removed->colorSampleSingleInterface) {
     Platform::Engine::SceneObject& element = removed->colorSampleSingleInterface->GetSceneObject();
-    std::erase_if(currentColorButtonList, [&element](const auto& rect) {
-      return !rect || &rect->GetSceneObject() == &element;
-    });
+    std::erase_if(currentColorButtonList,
+                  [&element](const auto& rect) { return !rect || &rect->GetSceneObject() == &element; });
     element.SetParent(nullptr);
     Platform::Engine::World::Destroy(&element);
   }

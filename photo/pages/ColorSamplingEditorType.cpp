@@ -17,6 +17,8 @@ ServiceSlot<ColorSamplingEditorType>& Slot() { return SlotWithDefault<ColorSampl
 
 const ColorSamplingEditorType& ColorSamplingEditorType::Current() { return Slot().Get(); }
 
-void ColorSamplingEditorType::Install(std::unique_ptr<ColorSamplingEditorType> source) { Slot().Set(std::move(source)); }
+void ColorSamplingEditorType::Install(std::unique_ptr<ColorSamplingEditorType> source) {
+  Slot().Set(std::move(source));
+}
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

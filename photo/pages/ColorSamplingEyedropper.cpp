@@ -15,10 +15,9 @@ namespace {
 namespace UI = Platform::UI;
 using Vector3 = UI::Vector3;
 
-constexpr std::string_view stateBooleans[] = {ColorSamplingNew::Eyedropper::idleState,
-                                              ColorSamplingNew::Eyedropper::fillHoldState,
-                                              ColorSamplingNew::Eyedropper::fillReleaseState,
-                                              ColorSamplingNew::Eyedropper::dropState};
+constexpr std::string_view stateBooleans[] = {
+    ColorSamplingNew::Eyedropper::idleState, ColorSamplingNew::Eyedropper::fillHoldState,
+    ColorSamplingNew::Eyedropper::fillReleaseState, ColorSamplingNew::Eyedropper::dropState};
 
 Vector3 Lerp(Vector3 from, Vector3 to, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -64,8 +63,7 @@ ColorSamplingNew::Eyedropper::Eyedropper() {
   }
   graphics->parameters.push_back({animSpeedParameter, UI::AnimatorParameterType::Float});
   for (std::string_view state : stateBooleans) {
-    graphics->transitions.push_back(
-        {"", std::string(state), {{std::string(state), UI::AnimatorCondition::Mode::If}}});
+    graphics->transitions.push_back({"", std::string(state), {{std::string(state), UI::AnimatorCondition::Mode::If}}});
   }
   graphicsAnimator = std::make_unique<UI::Animator>(graphics);
   auto root = std::make_shared<UI::AnimatorController>();

@@ -117,10 +117,9 @@ ColorSamplingNew::LayerList CopyLayers(const ColorSamplingNew::LayerList& layers
 ColorSamplingNew::LayerList FreshLayers(const std::vector<Play::Behavior::Layer*>& samplingLayers) {
   ColorSamplingNew::LayerList layers;
   for (const Play::Behavior::Layer* layer : samplingLayers) {
-    layers.push_back(std::make_unique<Play::Tamble::SampleLayer>(layer->GetOpaque(), layer->GetGeometry(), false,
-                                                                 Play::Tamble::LayerMode::Polygon,
-                                                                 std::vector<std::shared_ptr<DataType::Vector2>>{},
-                                                                 nullptr, nullptr));
+    layers.push_back(std::make_unique<Play::Tamble::SampleLayer>(
+        layer->GetOpaque(), layer->GetGeometry(), false, Play::Tamble::LayerMode::Polygon,
+        std::vector<std::shared_ptr<DataType::Vector2>>{}, nullptr, nullptr));
   }
   return layers;
 }
@@ -232,9 +231,8 @@ void ColorSamplingNew::OnInitPage() {
     };
   };
   if (tambleWorkAreaImage) {
-    UIEventListener& listener =
-        caller ? Utility::AssignUIEventListener(tambleWorkAreaImage->GetSceneObject(), *caller)
-               : Utility::AssignUIEventListener(tambleWorkAreaImage->GetSceneObject());
+    UIEventListener& listener = caller ? Utility::AssignUIEventListener(tambleWorkAreaImage->GetSceneObject(), *caller)
+                                       : Utility::AssignUIEventListener(tambleWorkAreaImage->GetSceneObject());
     tambleWorkAreaImage->SetRaycastTarget(true);
     listener.SetPointerDown(onCurrent(&ColorSamplingNew::OnPhotoPointerDown));
     listener.SetPointerInside(onCurrent(&ColorSamplingNew::OnPhotoPointerInside));
@@ -396,10 +394,9 @@ void ColorSamplingNew::ReportBack(State state) {
   if (saving) return;
   saving = true;
   const Self self(this);
-  BehaviourExtensions::SafeStartCoroutine(*this,
-                                          SaveChanges([self] {
-                                            if (self) self->UIObject::ReportBack(State::SUCCESS);
-                                          }),
+  BehaviourExtensions::SafeStartCoroutine(*this, SaveChanges([self] {
+    if (self) self->UIObject::ReportBack(State::SUCCESS);
+  }),
                                           false);
 }
 
@@ -617,7 +614,8 @@ void ColorSamplingNew::HighlightSample(bool addable) {
   }
   const UI::Color opaque{pixel.r, pixel.g, pixel.b, 1.0f};
   const UI::Vector3 pointer = InputHandler::CurrentPosition();
-  eyedropper->Highlight(opaque, pointer, isAddable ? Eyedropper::HighlightState::FILL : Eyedropper::HighlightState::TOGGLE);
+  eyedropper->Highlight(opaque, pointer,
+                        isAddable ? Eyedropper::HighlightState::FILL : Eyedropper::HighlightState::TOGGLE);
   if (isAddable && Shared().pickedSampleCallback) Shared().pickedSampleCallback();
   lastPixel = opaque;
   lastCoord = q;

@@ -71,8 +71,8 @@ void BuildEyedropper(ColorSamplingNew& page, SceneObject& canvas) {
   UI::RectTransform& root = UI::RectTransform::CreateObject("Eyedropper", &start.GetSceneObject());
   root.Place(centre, {0.5f, 0.0f}, {0.0f, 0.0f}, {56.0f, 150.0f});
   root.SetLocalRotation(-30.0f);
-  UI::Image& circle = UI::Controls::CreateImage(root.GetSceneObject(), "ColorCircle", UI::BuiltinSprites::Circle(),
-                                                UI::Color::White());
+  UI::Image& circle =
+      UI::Controls::CreateImage(root.GetSceneObject(), "ColorCircle", UI::BuiltinSprites::Circle(), UI::Color::White());
   circle.SetRaycastTarget(false);
   circle.GetRectTransform().Place({0.5f, 0.0f}, centre, {0.0f, -40.0f}, {110.0f, 110.0f});
   UI::Image& tip = Panel(root.GetSceneObject(), "Tip", UI::Palette::Ink);
@@ -97,7 +97,8 @@ void BuildEyedropper(ColorSamplingNew& page, SceneObject& canvas) {
 void BuildShelf(ColorSamplingNew& page, SceneObject& canvas) {
   UI::Image& well = Panel(canvas, "SampleShelf", UI::Palette::Paper, true);
   UI::Controls::RoundCorners(well);
-  UI::RectTransform::Of(well.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, buttonRow}, {640.0f, shelfHeight});
+  UI::RectTransform::Of(well.GetSceneObject())
+      .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, buttonRow}, {640.0f, shelfHeight});
   UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &well.GetSceneObject());
   items.Stretch({16.0f, 25.0f}, {16.0f, 25.0f});
   auto& shelf = well.GetSceneObject().AddComponent<ClickShelf>();
@@ -125,12 +126,14 @@ void BuildButtons(ColorSamplingNew& page, SceneObject& canvas) {
 // it, the box holds the description, the samples and the can.
 void BuildBox(ColorSamplingNew& page, SceneObject& canvas) {
   ColorSamplingNew::EditLayerBox& box = page.GetEditLayerBox();
-  UI::Image& shade = UI::Controls::CreateImage(canvas, "ClickAnywhere", UI::BuiltinSprites::White(), UI::Palette::Shade);
+  UI::Image& shade =
+      UI::Controls::CreateImage(canvas, "ClickAnywhere", UI::BuiltinSprites::White(), UI::Palette::Shade);
   UI::RectTransform::Of(shade.GetSceneObject()).Stretch();
   UI::Image& panel = Panel(canvas, "EditLayerBox", UI::Palette::Paper, true);
   UI::Controls::RoundCorners(panel);
   panel.GetRectTransform().Place(centre, centre, {0.0f, 40.0f}, {600.0f, 460.0f});
-  UI::Label& description = Text(panel.GetSceneObject(), "LayerDescription", "", UI::Palette::kBodySize, UI::Palette::Ink);
+  UI::Label& description =
+      Text(panel.GetSceneObject(), "LayerDescription", "", UI::Palette::kBodySize, UI::Palette::Ink);
   description.GetRectTransform().Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {540.0f, 110.0f});
   UI::Image& well = Panel(panel.GetSceneObject(), "Samples", UI::Palette::PaperShade);
   UI::Controls::RoundCorners(well, 12.0f);
@@ -146,8 +149,8 @@ void BuildBox(ColorSamplingNew& page, SceneObject& canvas) {
   can.GetRectTransform().Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f}, {110.0f, 110.0f});
   UI::Label& bin = Text(can.GetSceneObject(), "Label", "Bin", UI::Palette::kBodySize, UI::Palette::TextOnDark);
   bin.GetRectTransform().Stretch();
-  UI::Image& canArea = UI::Controls::CreateImage(panel.GetSceneObject(), "TrashCanArea", nullptr,
-                                                 UI::Color{1.0f, 1.0f, 1.0f, 0.0f});
+  UI::Image& canArea =
+      UI::Controls::CreateImage(panel.GetSceneObject(), "TrashCanArea", nullptr, UI::Color{1.0f, 1.0f, 1.0f, 0.0f});
   canArea.GetRectTransform().Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 14.0f}, {150.0f, 130.0f});
   box.rootObject = &panel.GetRectTransform();
   box.sampleDisplayer = &samples;
@@ -177,8 +180,8 @@ void ColorSamplingTemplates::BuildLayout(ColorSamplingNew& page, SceneObject& ca
   UI::Image& desk = Panel(canvas, "Background", UI::Palette::Desk, true);
   UI::RectTransform::Of(desk.GetSceneObject()).Stretch();
   page.clickAnywhereResetEyedropper = &desk;
-  UI::Label& title = Text(canvas, "Title", "Pick the colours of each layer", UI::Palette::kTitleSize * 0.8f,
-                          UI::Palette::TextOnDark);
+  UI::Label& title =
+      Text(canvas, "Title", "Pick the colours of each layer", UI::Palette::kTitleSize * 0.8f, UI::Palette::TextOnDark);
   title.SetStyle(UI::FontStyle::Bold);
   title.GetRectTransform().Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {640.0f, 70.0f});
   BuildPhoto(page, canvas);

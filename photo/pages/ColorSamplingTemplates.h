@@ -19,8 +19,8 @@ public:
 
   // The page under pageParent (the wizard's page object, or a page root)
   // and its canvas page under canvasParent.
-  static ColorSamplingNew& Build(Platform::Engine::SceneObject& pageParent,
-                                 Platform::Engine::SceneObject& canvasParent, const std::string& name = pageName);
+  static ColorSamplingNew& Build(Platform::Engine::SceneObject& pageParent, Platform::Engine::SceneObject& canvasParent,
+                                 const std::string& name = pageName);
   // The layout of a page already made (its canvas page takes the page's name).
   static void BuildLayout(ColorSamplingNew& page, Platform::Engine::SceneObject& canvasParent);
 };

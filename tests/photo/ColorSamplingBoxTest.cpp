@@ -21,7 +21,7 @@ protected:
   void SetUp() override {
     ColorSamplingFixture::SetUp();
     Enter(MakeBlueprint(std::vector<std::vector<std::pair<float, float>>>{{{0.25f, 0.5f}, {0.3f, 0.5f}, {0.2f, 0.4f}},
-                                                                        {{0.75f, 0.5f}}}));
+                                                                          {{0.75f, 0.5f}}}));
   }
   Box& TheBox() { return page->GetEditLayerBox(); }
   void OpenBox(int layer) {

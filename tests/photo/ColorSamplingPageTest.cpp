@@ -53,7 +53,8 @@ TEST_F(ColorSamplingPageTest, AnUnsampledBlueprintOpensOneEmptyCardPerSamplingLa
 }
 
 TEST_F(ColorSamplingPageTest, ASampledBlueprintShowsItsSamplesWithTheColoursReadBackFromThePhoto) {
-  Enter(MakeBlueprint(std::vector<std::vector<std::pair<float, float>>>{{{0.25f, 0.5f}}, {{0.75f, 0.5f}, {1.0f, 1.0f}}}));
+  Enter(
+      MakeBlueprint(std::vector<std::vector<std::pair<float, float>>>{{{0.25f, 0.5f}}, {{0.75f, 0.5f}, {1.0f, 1.0f}}}));
   ASSERT_TRUE(blueprint->GetSampled());
   ASSERT_EQ(Samples(0), 1u);
   ASSERT_EQ(Samples(1), 2u);
@@ -76,15 +77,16 @@ TEST_F(ColorSamplingPageTest, ACompressedColourTextureIsLoggedAndThePageCarriesO
     using DataType::Native::Texture2D::Texture2D;
     Format GetFormat() const override { return Format::ETC2_RGBA8; }
   };
-  auto photo = std::make_unique<CompressedLooking>(
-      PipelineTest::PaintEngine(photoWidth, photoHeight, PhotoPixel), false, DataType::Texture2D::Encode::NONE,
-      DataType::Texture2D::FilterMode::BILINEAR);
+  auto photo =
+      std::make_unique<CompressedLooking>(PipelineTest::PaintEngine(photoWidth, photoHeight, PhotoPixel), false,
+                                          DataType::Texture2D::Encode::NONE, DataType::Texture2D::FilterMode::BILINEAR);
   Edit::Blueprint& target = MakeBlueprint(std::nullopt, false, std::move(photo));
   TestSupport::LogCapture logged;
   Enter(target);
-  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Editor.ColorSamplingNew.Set: Compressed color textures are "
-                           "not supported.",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      logged.Contains("TambleEngine.GraphicalInterface.Editor.ColorSamplingNew.Set: Compressed color textures are "
+                      "not supported.",
+                      Debug::LogType::Error));
   EXPECT_EQ(page->LayerContents().size(), 2u);
   EXPECT_TRUE(reports.empty());
 }
@@ -96,9 +98,10 @@ TEST_F(ColorSamplingPageTest, ABlueprintWithoutBehaviourIsReportedAsFailedAndNot
   TestSupport::LogCapture logged;
   Enter(*blueprint);
   Frames(3);
-  EXPECT_TRUE(logged.Contains("TambleEngine.GraphicalInterface.Editor.ColorSamplingNew: The blueprint you tried "
-                           "colorsampling didn't have a behavior.",
-                           Debug::LogType::Error));
+  EXPECT_TRUE(
+      logged.Contains("TambleEngine.GraphicalInterface.Editor.ColorSamplingNew: The blueprint you tried "
+                      "colorsampling didn't have a behavior.",
+                      Debug::LogType::Error));
   EXPECT_EQ(reports, std::vector<State>{State::FAILED});
   EXPECT_TRUE(page->LayerContents().empty());
   EXPECT_FALSE(page->rebuilt);

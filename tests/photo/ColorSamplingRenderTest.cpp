@@ -36,10 +36,9 @@ protected:
   void SetUp() override {
     ColorSamplingFixture::SetUp();
     Platform::UI::Screen::SetSizeOverride(540, 1080);
-    Edit::Blueprint& drawn =
-        MakeBlueprint(std::vector<std::vector<std::pair<float, float>>>{{{0.5f, 0.8f}, {0.2f, 0.5f}},
-                                                                      {{0.3f, 0.2f}, {0.74f, 0.3f}}},
-                      false, PipelineTest::Paint(320, 240, Drawing));
+    Edit::Blueprint& drawn = MakeBlueprint(
+        std::vector<std::vector<std::pair<float, float>>>{{{0.5f, 0.8f}, {0.2f, 0.5f}}, {{0.3f, 0.2f}, {0.74f, 0.3f}}},
+        false, PipelineTest::Paint(320, 240, Drawing));
     tamble->SetCropQuad(std::make_unique<DataType::Quad>(
         DataType::Creator::Vector2(0.08f, 0.1f), DataType::Creator::Vector2(0.06f, 0.9f),
         DataType::Creator::Vector2(0.93f, 0.92f), DataType::Creator::Vector2(0.95f, 0.08f)));

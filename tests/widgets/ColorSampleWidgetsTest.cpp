@@ -90,10 +90,8 @@ TEST_F(ColorSampleWidgetsTest, TheListIsSharedWithTheCaller) {
 }
 
 TEST_F(ColorSampleWidgetsTest, AnElementIsNamedTintedAndMadeInteractableOneFrameLaterWhenAsked) {
-  auto* withCollision =
-      ColorSampleSingleInterface::CreateSampleElement(locked, *shelfObject, 7, caller, true);
-  auto* withoutCollision =
-      ColorSampleSingleInterface::CreateSampleElement(first, *shelfObject, 8, caller, false);
+  auto* withCollision = ColorSampleSingleInterface::CreateSampleElement(locked, *shelfObject, 7, caller, true);
+  auto* withoutCollision = ColorSampleSingleInterface::CreateSampleElement(first, *shelfObject, 8, caller, false);
   ASSERT_NE(withCollision, nullptr);
   EXPECT_EQ(withCollision->GetSceneObject().Name(), "Colorsample_7");
   EXPECT_EQ(withCollision->sampleColorImage->GetColor(), locked.pixel);

@@ -108,9 +108,9 @@ protected:
   }
 
   void BuildMorePages(SceneObject& wizardObject) override {
-    page = &SceneObject::Create(TambleEngine::GraphicalInterface::Editor::ColorSamplingTemplates::pageName,
-                                &wizardObject)
-                ->AddComponent<NotedColorSampling>();
+    page =
+        &SceneObject::Create(TambleEngine::GraphicalInterface::Editor::ColorSamplingTemplates::pageName, &wizardObject)
+             ->AddComponent<NotedColorSampling>();
     page->notes = &loadingNotes;
     TambleEngine::GraphicalInterface::Editor::ColorSamplingTemplates::BuildLayout(*page, *rootUIPages);
   }
@@ -157,9 +157,8 @@ protected:
       for (const auto& points : *samples) {
         std::vector<std::shared_ptr<DataType::Vector2>> vectors;
         for (const auto& [x, y] : points) vectors.push_back(PipelineTest::Points({{x, y}})[0]);
-        layers->push_back(std::make_unique<Play::Tamble::SampleLayer>(opaque, true, false,
-                                                                      Play::Tamble::LayerMode::Polygon,
-                                                                      std::move(vectors), nullptr, nullptr));
+        layers->push_back(std::make_unique<Play::Tamble::SampleLayer>(
+            opaque, true, false, Play::Tamble::LayerMode::Polygon, std::move(vectors), nullptr, nullptr));
         opaque = true;
       }
     }
@@ -190,7 +189,8 @@ protected:
   // here, as the scene's UI handler would.
   void InitElements() const {
     for (auto* element :
-         page->MyUIPage()->GetSceneObject().GetComponentsInChildren<TambleEngine::GraphicalInterface::UIElement>(true)) {
+         page->MyUIPage()->GetSceneObject().GetComponentsInChildren<TambleEngine::GraphicalInterface::UIElement>(
+             true)) {
       if (element->IsInit()) continue;
       element->StartUp();
       element->Init();

@@ -6,9 +6,9 @@
 // is _LayerIndexHighlight are tinted with the accent colour by
 // _FactorHighlight (0: no tint).
 #include "UvVertex.glsl"
+#include "TambleEngine/Edit/Polyline.glsl"
 #pragma blend off
 uniform sampler2D _TextureLayerDeltaE;
-uniform float _Polyline[8];
 uniform float _LayerIndexHighlight;
 uniform float _FactorHighlight;
 
@@ -17,16 +17,6 @@ out vec4 fragColor;
 
 const vec3 desk = vec3(0.13, 0.15, 0.20);
 const vec3 accent = vec3(0.95, 0.50, 0.23);
-
-bool Inside(vec2 p) {
-  bool inside = false;
-  for (int i = 0, j = 3; i < 4; j = i++) {
-    vec2 a = vec2(_Polyline[2 * i], _Polyline[2 * i + 1]);
-    vec2 b = vec2(_Polyline[2 * j], _Polyline[2 * j + 1]);
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
 
 void main() {
   vec4 colour = texture(_MainTex, v_uv);
@@ -39,7 +29,7 @@ void main() {
       colour.a = max(colour.a, _FactorHighlight);
     }
   }
-  if (!Inside(v_uv)) colour.rgb = mix(colour.rgb, desk, 0.55);
+  if (!InsidePolyline(v_uv)) colour.rgb = mix(colour.rgb, desk, 0.55);
   fragColor = colour;
 }
 #endif
