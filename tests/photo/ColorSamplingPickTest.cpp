@@ -11,6 +11,7 @@
 
 #include "photo/support/ColorSamplingFixture.h"
 #include "platform/ui/ScriptedInput.h"
+#include "widgets/TouchIndicationInterface.h"
 
 namespace {
 
@@ -185,6 +186,37 @@ TEST_F(ColorSamplingPickTest, TwoQuickDropsOnOneCardKeepBothSamples) {
   EXPECT_EQ(CardElements(1), 2u);
   page->UpdateTambleLayerList();
   EXPECT_EQ(page->TambleSampleCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using TambleEngine::GraphicalInterface::TouchIndicationInterface;
+
+TEST_F(ColorSamplingPickTest, TheTutorialPointsAtTheWorkAreaAndAtOneCardWhoseNextSampleRunsItsHook) {
+  page->IndicateTakeSample({0.25f, 0.5f}, {0.5f, 0.5f});
+  EXPECT_FLOAT_EQ(page->tambleWorkAreaImage->GetColor().a, 0.7f);
+  EXPECT_EQ(TouchIndicationInterface::ObjectList().size(), 1u);
+  int added = 0;
+  page->IndicateClickLayer(1, false, true, [&added] { ++added; });
+  EXPECT_EQ(TouchIndicationInterface::ObjectList().size(), 1u) << "the earlier hint is gone";
+  EXPECT_FALSE(Layer(0).GetButton()->Interactable());
+  EXPECT_TRUE(Layer(1).GetButton()->Interactable());
+  page->LayerContents()[1]->AddSample({{0.75f, 0.5f}, Platform::UI::Color::White(), false});
+  page->LayerContents()[1]->AddSample({{0.7f, 0.5f}, Platform::UI::Color::White(), false});
+  EXPECT_EQ(added, 1);
+}
+
+TEST_F(ColorSamplingPickTest, EnteringClearsTheTutorialsHooks) {
+  int picked = 0;
+  ColorSamplingNew::SetOnPickColorSample([&picked] { ++picked; });
+  other->GoTo();
+  Frames(3);
+  Enter(*blueprint);
+  Pick({0.75f, 0.5f});
+  EXPECT_TRUE(page->IsAddable());
+  EXPECT_EQ(picked, 0);
 }
 
 }  // namespace
