@@ -76,6 +76,9 @@ const DataType::Texture2D* ColorTextureOf(const Edit::Tamble* tamble) {
 // The texture's pixel at the normalised coordinate, the rounded pixel
 // clamped into the texture.
 UI::Color PixelAt(const DataType::Texture2D& texture, Vector2 uv) {
+  // Stored samples come from other players' levels: a coordinate that is no
+  // number reads the first pixel.
+  if (!std::isfinite(uv.x) || !std::isfinite(uv.y)) uv = {0.0f, 0.0f};
   const int width = texture.GetWidth();
   const int height = texture.GetHeight();
   const int x = std::clamp(static_cast<int>(std::lround(uv.x * static_cast<float>(width))), 0, std::max(0, width - 1));

@@ -220,3 +220,48 @@ TEST_F(ColorSamplingPickTest, EnteringClearsTheTutorialsHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColorSamplingPickTest, TheEyedroppersCircleGrowsAndShrinksAtItsRatesAndItsMovesEaseIn) {
+  Eyedropper& eyedropper = page->GetEyedropper();
+  auto& circle = eyedropper.colorCircle->GetRectTransform();
+  const float start = 1.0f;  // the layout's scale
+  circle.SetLocalScale({0.0f, 0.0f, 0.0f});
+  const Platform::UI::Vector3 at = eyedropper.rootObj->Position();
+  eyedropper.Highlight(Platform::UI::Color::White(), {at.x + 100.0f, at.y, 0.0f}, Eyedropper::HighlightState::TOGGLE);
+  EXPECT_EQ(eyedropper.AnimState(), Eyedropper::fillHoldState);
+  eyedropper.UpdateCall(0.02f);
+  // Growing: 15 per second; the first step of a move does not move yet.
+  EXPECT_NEAR(circle.LocalScale().x, start * 0.3f, 1e-4f);
+  EXPECT_NEAR(eyedropper.rootObj->Position().x, at.x, 1e-3f);
+  eyedropper.UpdateCall(0.02f);
+  EXPECT_NEAR(eyedropper.rootObj->Position().x, at.x + 100.0f * 0.02f / 0.7f, 1e-2f);
+  eyedropper.Highlight(Platform::UI::Color::White(), {at.x + 100.0f, at.y, 0.0f}, Eyedropper::HighlightState::FILL);
+  const float before = circle.LocalScale().x;
+  eyedropper.UpdateCall(0.02f);
+  // Shrinking: 10 per second.
+  EXPECT_NEAR(circle.LocalScale().x, before * 0.8f, 1e-4f);
+  EXPECT_FALSE(eyedropper.HasReachedWantedPos());
+  for (int i = 0; i < 60; ++i) eyedropper.UpdateCall(0.02f);
+  EXPECT_TRUE(eyedropper.HasReachedWantedPos());
+  eyedropper.PlayDropAnimation();
+  EXPECT_EQ(eyedropper.AnimState(), Eyedropper::dropState);
+  eyedropper.UpdateCall(0.02f);
+  EXPECT_EQ(eyedropper.AnimState(), Eyedropper::idleState);
+  eyedropper.Reset(false);
+  EXPECT_TRUE(eyedropper.IsIdle());
+  EXPECT_EQ(eyedropper.graphicsAnimator->GetFloat(Eyedropper::animSpeedParameter), Eyedropper::animSpeed);
+  EXPECT_EQ(eyedropper.filledColorImage->GetColor().a, 0.0f);
+}
+
+TEST_F(ColorSamplingPickTest, AStoredSampleThatIsNoNumberReadsThePhotoWithoutHarm) {
+  Edit::Blueprint& hostile =
+      MakeBlueprint(std::vector<std::vector<std::pair<float, float>>>{{{std::nanf(""), 0.5f}}, {{1e30f, -1e30f}}});
+  Enter(hostile);
+  ASSERT_EQ(Samples(0), 1u);
+  ASSERT_EQ(Samples(1), 1u);
+  EXPECT_EQ(Layer(1).GetColorSampleList()[0].pixel.a, 1.0f);
+}
+
+}  // namespace
