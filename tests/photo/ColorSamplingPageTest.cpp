@@ -262,6 +262,33 @@ TEST_F(ColorSamplingPageTest, TheSavedLayerListFollowsTheSamplesAndTheEditor) {
   }
 }
 
+TEST_F(ColorSamplingPageTest, TheCloseButtonReportsFailureAndWritesNothing) {
+  Enter(MakeBlueprint());
+  AddSamples(0, 1);
+  const EditingTest::Saved before = EditingTest::SaveLevel(project);
+  page->closeButton->OnPointerUpEvent(false);
+  Frames(3);
+  EXPECT_EQ(reports, std::vector<State>{State::FAILED});
+  EXPECT_FALSE(page->rebuilt);
+  EXPECT_EQ(EditingTest::SaveLevel(project), before);
+}
+
+TEST_F(ColorSamplingPageTest, LeavingDestroysTheHighlightClosesTheBoxAndRestsTheEyedropper) {
+  Enter(MakeBlueprint());
+  AddSamples(1, 1);
+  page->SetHighlight(1, 1.0f);
+  ASSERT_NE(page->LayerDeltaETexture(), nullptr);
+  page->GetEditLayerBox().Show(page->LayerContents()[0], {}, {});
+  ASSERT_TRUE(page->GetEditLayerBox().IsOpen());
+  other->GoTo();
+  Frames(3);
+  EXPECT_EQ(page->LayerDeltaETexture(), nullptr);
+  EXPECT_EQ(page->LayerHighlightIndex(), -1);
+  EXPECT_FALSE(page->GetEditLayerBox().IsOpen());
+  EXPECT_TRUE(page->GetEyedropper().IsIdle());
+  EXPECT_FALSE(page->GetEyedropper().graphicsAnimator->Enabled());
+}
+
 // --- Work area ---
 
 TEST_F(ColorSamplingPageTest, TheWholePhotoAsWorkAreaIsInvisibleAndAPartOfItIsDrawnHalfSeen) {
