@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PhotoBenchGraphics.h"
+#include "PhotoBenchReporter.h"
 #include "PhotoDrawing.h"
 #include "editing/Behavior.h"
 #include "editing/Blueprint.h"
@@ -159,36 +160,23 @@ void BM_GenerateLayerDeltaETexture(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateLayerDeltaETexture)->Apply(SampleCounts);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      times[run.benchmark_name()] =
-          run.real_accumulated_time * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, run.iterations));
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
+  PhotoBench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   SceneSlot().reset();
   std::printf("\n%-40s %12s %12s %9s\n", "ratio", "page", "pipeline", "page/pipe");
   for (const int samples : {2, 8, 32}) {
     const std::string suffix = "/samples:" + std::to_string(samples) + "/real_time";
-    const auto page = reporter.times.find("BM_PageHighlightRefresh" + suffix);
-    const auto pipeline = reporter.times.find("BM_GenerateLayerDeltaETexture" + suffix);
-    if (page == reporter.times.end() || pipeline == reporter.times.end() || pipeline->second <= 0) continue;
+    const double page = reporter.Find("BM_PageHighlightRefresh" + suffix);
+    const double pipeline = reporter.Find("BM_GenerateLayerDeltaETexture" + suffix);
+    if (page < 0 || pipeline <= 0) continue;
     std::printf("%-40s %9.2f ms %9.2f ms %8.2fx\n",
-                ("highlight refresh, " + std::to_string(samples) + " samples").c_str(), page->second, pipeline->second,
-                page->second / pipeline->second);
+                ("highlight refresh, " + std::to_string(samples) + " samples").c_str(), page, pipeline,
+                page / pipeline);
   }
   benchmark::Shutdown();
   return 0;

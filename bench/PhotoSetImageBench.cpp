@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PhotoBenchGraphics.h"
+#include "PhotoBenchReporter.h"
 #include "PhotoDrawing.h"
 #include "editing/Project.h"
 #include "editing/Tamble.h"
@@ -434,32 +435,7 @@ void BM_OpenCVLabCiede2000(benchmark::State& state) {
 BENCHMARK(BM_OpenCVLabCiede2000)->ArgName("samples")->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
-// Keeps every run's real time per iteration (in milliseconds) for the
-// ratios printed at the end.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const double seconds =
-          run.real_accumulated_time / static_cast<double>(std::max<benchmark::IterationCount>(1, run.iterations));
-      times[run.benchmark_name()] = seconds * 1e3;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  // The first run whose name starts with prefix, in milliseconds, or -1.
-  double Find(const std::string& prefix) const {
-    for (const auto& [name, ms] : times) {
-      if (name.rfind(prefix, 0) == 0) return ms;
-    }
-    return -1;
-  }
-
-  std::map<std::string, double> times;
-};
-
-void PrintRatio(const RecordingReporter& reporter, const char* what, const std::string& ours,
+void PrintRatio(const PhotoBench::RecordingReporter& reporter, const char* what, const std::string& ours,
                 const std::string& reference) {
   const double a = reporter.Find(ours);
   const double b = reporter.Find(reference);
@@ -472,7 +448,7 @@ void PrintRatio(const RecordingReporter& reporter, const char* what, const std::
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
+  PhotoBench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%-44s %13s %13s %9s\n", "ratio", "ours", "reference", "ours/ref");
   PrintRatio(reporter, "simplification fanned out / serially", "BM_Simplification/", "BM_SimplificationSerially/");
