@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "PhotoBenchGraphics.h"
+#include "PhotoBenchReporter.h"
 #include "PhotoDrawing.h"
 #include "editing/Project.h"
 #include "editing/Tamble.h"
@@ -77,34 +79,14 @@ struct Scene {
   std::unique_ptr<DataType::Quad> quad;
 
   Scene() {
-    Platform::Engine::Application::MarkMainThread();
-    static std::unique_ptr<Platform::Render::GraphicsContext> context =
-        Platform::Render::GraphicsContext::CreateOffscreen(64, 64);
-    using Kind = Play::MediaFactory::Kind;
-    using Item = std::unique_ptr<DataType::SuperDataType>;
-    Play::MediaFactory::Register(Kind::Texture2D, [] { return Item(DataType::Creator::Texture2D("")); });
-    Play::MediaFactory::Register(Kind::Geometry, [] { return Item(DataType::Creator::Geometry()); });
-    Play::MediaFactory::Register(Kind::Mesh, [] { return Item(DataType::Creator::Mesh()); });
-
-    photo = MakePhoto();
+    PhotoBench::StartGraphics();
+    photo = PhotoBench::DrawingTexture(drawing);
     wrapped = Wrap(photo);
     working = std::make_shared<Platform::Render::RenderTexture>(Drawing::kWidth, Drawing::kHeight);
     Platform::Render::Graphics::Blit(photo, working);
     quad = std::make_unique<DataType::Quad>(DataType::Creator::Vector2(0, 0), DataType::Creator::Vector2(0, 1),
                                             DataType::Creator::Vector2(1, 1), DataType::Creator::Vector2(1, 0));
     Pipeline::Init();
-  }
-
-  std::shared_ptr<Platform::Render::Texture2D> MakePhoto() const {
-    std::vector<Color32> pixels(static_cast<std::size_t>(Drawing::kWidth) * Drawing::kHeight);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-      pixels[i] = {drawing.rgba[i * 4], drawing.rgba[i * 4 + 1], drawing.rgba[i * 4 + 2], drawing.rgba[i * 4 + 3]};
-    }
-    auto texture = std::make_shared<Platform::Render::Texture2D>(Drawing::kWidth, Drawing::kHeight);
-    texture->SetName("Drawing");
-    texture->SetPixels32(pixels);
-    texture->Apply(false, false);
-    return texture;
   }
 
   static std::unique_ptr<DataType::Native::Texture2D> Wrap(std::shared_ptr<Platform::Render::Texture2D> texture) {
@@ -175,7 +157,8 @@ void BM_SetImage(benchmark::State& state) {
   auto& sheet = project.Create<Edit::Tamble>();
   const float reduction = edges ? kEdgeReduction : kColourReduction;
   // The sheet takes its own copy of the photo, once.
-  sheet.SetImage(Scene::Wrap(scene.MakePhoto()), Scene::Layers(samples), nullptr, reduction, edges);
+  sheet.SetImage(Scene::Wrap(PhotoBench::DrawingTexture(scene.drawing)), Scene::Layers(samples), nullptr, reduction,
+                 edges);
   std::size_t outlines = 0;
   for (auto _ : state) {
     const bool done =
@@ -452,32 +435,7 @@ void BM_OpenCVLabCiede2000(benchmark::State& state) {
 BENCHMARK(BM_OpenCVLabCiede2000)->ArgName("samples")->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
-// Keeps every run's real time per iteration (in milliseconds) for the
-// ratios printed at the end.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const double seconds =
-          run.real_accumulated_time / static_cast<double>(std::max<benchmark::IterationCount>(1, run.iterations));
-      times[run.benchmark_name()] = seconds * 1e3;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  // The first run whose name starts with prefix, in milliseconds, or -1.
-  double Find(const std::string& prefix) const {
-    for (const auto& [name, ms] : times) {
-      if (name.rfind(prefix, 0) == 0) return ms;
-    }
-    return -1;
-  }
-
-  std::map<std::string, double> times;
-};
-
-void PrintRatio(const RecordingReporter& reporter, const char* what, const std::string& ours,
+void PrintRatio(const PhotoBench::RecordingReporter& reporter, const char* what, const std::string& ours,
                 const std::string& reference) {
   const double a = reporter.Find(ours);
   const double b = reporter.Find(reference);
@@ -490,7 +448,7 @@ void PrintRatio(const RecordingReporter& reporter, const char* what, const std::
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
+  PhotoBench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%-44s %13s %13s %9s\n", "ratio", "ours", "reference", "ours/ref");
   PrintRatio(reporter, "simplification fanned out / serially", "BM_Simplification/", "BM_SimplificationSerially/");

@@ -228,22 +228,9 @@ UIEventListener* Shelf::ScriptVariableContent::InitInterface(Platform::Engine::S
   return listener;
 }
 
-void ColorSampleLayerInterface::Set(const std::string& layerName, const std::vector<Utility::ColorSample>& samples) {
-  SetText(layerName);
-  colorSampleList = samples;
-}
-
-void ColorSampleLayerInterface::RemoveSample(const Utility::ColorSample& sample) {
-  const auto same = [&sample](const Utility::ColorSample& other) {
-    return other.coordinate.x == sample.coordinate.x && other.coordinate.y == sample.coordinate.y;
-  };
-  const auto found = std::find_if(colorSampleList.begin(), colorSampleList.end(), same);
-  if (found != colorSampleList.end()) colorSampleList.erase(found);
-}
-
 BaseInterface* Shelf::ColorSamplingLayerContent::CreateButton(Platform::Engine::SceneObject& shelfParent,
                                                               CanvasEventCaller*) {
-  return MakeCard(shelfParent, CardKind::COLORSAMPLELAYER, ShelfTemplates::BuildPlainCard<ColorSampleLayerInterface>);
+  return MakeCard(shelfParent, CardKind::COLORSAMPLELAYER, ColorSampleLayerInterface::Build);
 }
 
 UIEventListener* Shelf::ColorSamplingLayerContent::InitInterface(Platform::Engine::SceneObject& shelfParent,
@@ -269,14 +256,9 @@ void Shelf::ColorSamplingLayerContent::RemoveSample(const Utility::ColorSample& 
   if (auto* card = dynamic_cast<ColorSampleLayerInterface*>(GetBaseInterface())) card->RemoveSample(sample);
 }
 
-const std::vector<Utility::ColorSample>& Shelf::ColorSamplingLayerContent::GetColorSampleList() const {
-  if (auto* card = dynamic_cast<ColorSampleLayerInterface*>(GetBaseInterface())) return card->colorSampleList;
-  return colorSampleList;
-}
-
 std::vector<Platform::UI::Vector2> Shelf::ColorSamplingLayerContent::Get() const {
   std::vector<Platform::UI::Vector2> coordinates;
-  for (const Utility::ColorSample& sample : colorSampleList) coordinates.push_back(sample.coordinate);
+  for (const Utility::ColorSample& sample : *colorSampleList) coordinates.push_back(sample.coordinate);
   return coordinates;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Color.h"
 #include "shell/widget_bases/BaseInterface.h"
 #include "shell/utility/UtilityColorSample.h"
+#include "widgets/ColorSampleLayerInterface.h"
 #include "widgets/Shelf.h"
 #include "foundation/TypeName.h"
 
@@ -214,43 +215,37 @@ protected:
   BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
 };
 
-// The layer card of colour sampling.
-class ColorSampleLayerInterface : public ButtonInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ColorSampleLayerInterface>();
-  std::string ClassName() const override { return className; }
-  virtual void Set(const std::string& layerName, const std::vector<Utility::ColorSample>& samples);
-  virtual void AddSample(const Utility::ColorSample& sample) { colorSampleList.push_back(sample); }
-  virtual void RemoveSample(const Utility::ColorSample& sample);
-  virtual void UpdateSampleElements() {}
-  std::vector<Utility::ColorSample> colorSampleList;
-};
-
 class Shelf::ColorSamplingLayerContent : public Shelf::BaseContent {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+ColorSamplingLayerContent";
-  ColorSamplingLayerContent(std::string layerName, int index, std::vector<Utility::ColorSample> samples)
-      : BaseContent(std::move(layerName)), layerIndex(index), colorSampleList(std::move(samples)) {}
+  using SampleList = ColorSampleLayerInterface::SampleList;
+  ColorSamplingLayerContent(std::string layerName, int index, std::vector<Utility::ColorSample> samples,
+                            std::string description = {})
+      : BaseContent(std::move(layerName)),
+        layerIndex(index),
+        layerDescription(std::move(description)),
+        colorSampleList(std::make_shared<SampleList>(std::move(samples))) {}
   std::string ClassName() const override { return className; }
   UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
                                  const ShelfContentAction& onFinishedInit = {}) override;
   void UpdateButton() override;
-  // These need the card; without one they do nothing and the item's own
-  // list is given.
+  // These need the card; without one they do nothing. The list is the
+  // card's own (shared with the item), so it is the same either way.
   void AddSample(const Utility::ColorSample& sample);
   void RemoveSample(const Utility::ColorSample& sample);
-  const std::vector<Utility::ColorSample>& GetColorSampleList() const;
-  // The samples' coordinates, in order.
+  const SampleList& GetColorSampleList() const { return *colorSampleList; }
+  // The samples' coordinates, in the card's order.
   std::vector<Platform::UI::Vector2> Get() const;
 
   int layerIndex = INT_MIN;
+  // The behaviour layer's description, shown by the sample box.
+  std::string layerDescription;
 
 protected:
   BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
 
 private:
-  std::vector<Utility::ColorSample> colorSampleList;
+  std::shared_ptr<SampleList> colorSampleList;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -13,9 +13,12 @@ public:
   ColorSample(Platform::UI::Vector2 sampleCoordinate, Platform::UI::Color samplePixel, bool isLocked)
       : locked(isLocked), pixel(samplePixel), coordinate(sampleCoordinate) {}
 
+  // Samples are values: two with the same place, colour and lock are one.
+  friend bool operator==(const ColorSample&, const ColorSample&) = default;
+
   bool locked = false;
   Platform::UI::Color pixel;
-  // In pixels of the image, from its bottom-left corner.
+  // Normalised to the image (0..1 on each axis), from its bottom-left corner.
   Platform::UI::Vector2 coordinate;
 };
 

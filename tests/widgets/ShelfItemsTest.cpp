@@ -250,8 +250,8 @@ TEST_F(ShelfItemsTest, AColourSamplingItemWithItsCardForwardsToTheCard) {
   auto* card = dynamic_cast<ColorSampleLayerInterface*>(layer->GetBaseInterface());
   ASSERT_NE(card, nullptr);
   layer->AddSample({{5.0f, 5.0f}, Platform::UI::Color::White(), false});
-  EXPECT_EQ(card->colorSampleList.size(), 2u);
-  EXPECT_EQ(&layer->GetColorSampleList(), &card->colorSampleList);
+  EXPECT_EQ(card->colorSampleList->size(), 2u);
+  EXPECT_EQ(&layer->GetColorSampleList(), card->colorSampleList.get());
 }
 
 // --- Resource lists and locks ---

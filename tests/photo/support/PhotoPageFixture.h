@@ -119,6 +119,7 @@ protected:
 
     wizard = &AddPage<RecordingWizard>("CreateBlueprint");
     pages = TambleEngine::GraphicalInterface::Editor::PhotoPageTemplates::Build(wizard->GetSceneObject(), *rootUIPages);
+    BuildMorePages(wizard->GetSceneObject());
     other = &AddPage<TestSupport::SettingsPage>("Other");
     EXPECT_LT(InitializeUI(), 100);
     SceneObject::Create("Section")->AddComponent<SectionDriver>();
@@ -145,6 +146,9 @@ protected:
     Platform::UI::Input::Reset();
     Platform::UI::Screen::ClearSizeOverride();
   }
+
+  // Further step pages of the wizard, built before the UI starts.
+  virtual void BuildMorePages(SceneObject& /*wizardObject*/) {}
 
   void InstallNoCamera() {
     camera = nullptr;
