@@ -22,12 +22,6 @@ class GameSession;
 
 namespace TambleEngine::GraphicalInterface {
 
-// The reward attached to a level; the hub's layer gives it its contents.
-class LevelReward {
-public:
-  virtual ~LevelReward() = default;
-};
-
 class FinishLevelManager {
 public:
   enum class CompletionState { NOTCOMPLETED = 0, COMPLETED = 1, NEWLYCOMPLETED = 2 };
