@@ -65,6 +65,7 @@ void SetUpOnline(const OnlineOptions& options) {
     Debug::LogWarning("Cloud settings: the \"aws\" provider is not available; using the local cloud.");
   }
   Platform::Cloud::LocalCloud::SetStorageRoot(options.cloudDir);
+  UserManager::probeAddress = settings.probeUrl;
 
   QZAnalytics::iOSAppId = settings.analyticsIOSAppId;
   QZAnalytics::debugAppId = settings.analyticsIOSAppId;

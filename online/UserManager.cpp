@@ -6,6 +6,7 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/PlayerPrefs.h"
 #include "online/NetworkManager.h"
+#include "platform/cloud/HttpProbe.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Preferences.h"
 #include "shell/utility/UtilityCoroutine.h"
@@ -28,12 +29,24 @@ public:
   bool Failed() const override { return true; }
 };
 
+class PlainGet final : public UserManager::ProbeRequest {
+public:
+  explicit PlainGet(const std::string& address) : request_(Platform::Cloud::HttpProbe::Start(address)) {}
+  bool IsDone() const override { return request_->IsDone(); }
+  bool Failed() const override { return !request_->Succeeded(); }
+
+private:
+  std::shared_ptr<Platform::Cloud::HttpProbe> request_;
+};
+
 }  // namespace
 
 bool UserManager::asyncLogin = false;
 std::unique_ptr<User> UserManager::User;
 std::string UserManager::probeAddress;
-UserManager::ProbeFactory UserManager::probeRequests;
+UserManager::ProbeFactory UserManager::probeRequests = [](const std::string& address) {
+  return std::make_shared<PlainGet>(address);
+};
 
 void UserManager::Login(std::function<void()> callback, bool loginAutomatically) {
   if (User || asyncLogin) {

@@ -36,7 +36,8 @@ public:
   // The player's record: none until the login reply has become one, and
   // none again after the account is deleted.
   static std::unique_ptr<Network::User> User;
-  // The probe's address and its requests (the settings' and a plain GET unless set).
+  // The probe's address (the cloud settings' "probeUrl") and how a probe is
+  // sent (a plain GET unless a test sets it).
   static std::string probeAddress;
   static ProbeFactory probeRequests;
 

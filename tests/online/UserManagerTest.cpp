@@ -381,6 +381,7 @@ TEST_F(UserManagerTest, TheProbeAnswersFalseAfterFifteenSecondsOfGameTime) {
     bool Failed() const override { return false; }
   };
   UserManager::probeAddress = "http://example.org/";
+  const auto previous = UserManager::probeRequests;
   UserManager::probeRequests = [](const std::string&) { return std::make_shared<Silent>(); };
   std::optional<bool> answer;
   const double start = Platform::Engine::Clock::Time();
@@ -393,8 +394,13 @@ TEST_F(UserManagerTest, TheProbeAnswersFalseAfterFifteenSecondsOfGameTime) {
   EXPECT_EQ(answer, false);
   EXPECT_GT(answeredAt, 15.0);
   EXPECT_LT(answeredAt, 15.1) << "in the first frame past 15 s of game time";
-  UserManager::probeRequests = {};
+  UserManager::probeRequests = previous;
   UserManager::probeAddress.clear();
+
+  UserManager::CheckInternetConnection([&](bool reachable) { answer = reachable; });
+  answer.reset();
+  Frames(1);
+  EXPECT_EQ(answer, false) << "no address: unreachable at once";
 }
 
 }  // namespace
