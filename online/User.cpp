@@ -75,8 +75,8 @@ const std::vector<User::Progress>& User::ProgressUtility::GetIndividualFlags(Pro
   return individualFlags;
 }
 
-std::function<void(User::Progress, bool)>& User::OnProgressChanged() {
-  static std::function<void(Progress, bool)> listeners;
+GraphicalInterface::CombinedAction<User::Progress, bool>& User::OnProgressChanged() {
+  static GraphicalInterface::CombinedAction<Progress, bool> listeners;
   return listeners;
 }
 
@@ -211,12 +211,12 @@ void User::ToggleLike(const std::string& levelKey) {
 
 void User::SetProgress(Progress newProgress, bool updateOnline) {
   if (newProgress == progress) return;
-  const auto& listener = OnProgressChanged();
+  const auto& listeners = OnProgressChanged();
   for (const Progress flag : ProgressUtility::TypeFlags) {
-    if (flag == Progress::NONE || flag == Progress::ALL || !listener) continue;
+    if (flag == Progress::NONE || flag == Progress::ALL || listeners.Empty()) continue;
     const bool had = ProgressUtility::Contains(progress, flag);
     const bool has = ProgressUtility::Contains(newProgress, flag);
-    if (has != had) listener(flag, has);
+    if (has != had) listeners.Invoke(flag, has);
   }
   progress = newProgress;
   if (!updateOnline) return;

@@ -22,6 +22,7 @@
 #include "online/SocialLinkManager.h"
 #include "online/UserNeighbours.h"
 #include "shell/pages/LevelMetaData.h"
+#include "shell/utility/Delegate.h"
 
 namespace TambleEngine::Network {
 
@@ -66,7 +67,8 @@ public:
   User(const User&) = delete;
   User& operator=(const User&) = delete;
 
-  static std::function<void(Progress, bool)>& OnProgressChanged();
+  // Raised per flag gained (true) or lost (false), to every subscriber in order.
+  static GraphicalInterface::CombinedAction<Progress, bool>& OnProgressChanged();
 
   const std::string& GetUserName() const { return username; }
   const std::vector<std::string>& GetCreations() const { return creations; }

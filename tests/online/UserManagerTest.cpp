@@ -42,11 +42,11 @@ protected:
     auto names = std::make_unique<TestSupport::RecordingNameDialog>();
     nameDialog = names.get();
     TambleEngine::Network::UserNameDialog::Install(std::move(names));
-    User::OnProgressChanged() = [this](Progress flag, bool gained) { changes.emplace_back(flag, gained); };
+    User::OnProgressChanged().Add([this](Progress flag, bool gained) { changes.emplace_back(flag, gained); });
   }
   void TearDown() override {
     OnlineCloudFixture::TearDown();
-    User::OnProgressChanged() = {};
+    User::OnProgressChanged().Clear();
     TambleEngine::Network::UserNameDialog::Install(nullptr);
     TambleEngine::GraphicalInterface::ConfirmDialogService::Install(nullptr);
     TambleEngine::Network::UserProgression::Install(nullptr);
@@ -117,10 +117,12 @@ TEST_F(UserManagerTest, ProgressFlagsAreReportedInOrderAndOnlyNewOnesAreWritten)
   EXPECT_NE(std::find(journal.begin(), journal.end(), "rank 4 30 400"), journal.end());
   EXPECT_NE(std::find(journal.begin(), journal.end(), "achievement 2115 3 2024-01-02"), journal.end());
 
-  cloud.SeedItem("KQ_Users", {{"userID", TestSupport::S(IdOf("carol"))}, {"progress", TestSupport::N(7)}});
+  // The stored value differs from the record's, so that any write would show.
+  cloud.SeedItem("KQ_Users", {{"userID", TestSupport::S(IdOf("carol"))}, {"progress", TestSupport::N(1)}});
   Record().AddProgress(Progress::PLAY_ACCESS);
   Settle();
   EXPECT_EQ(changes.size(), 3u);
+  EXPECT_EQ(StoredProgress("carol"), TestSupport::N(1).dump()) << "a flag already set writes nothing";
   Record().AddProgress(Progress::ALL_TUTORIAL_FINISHED);
   Settle();
   EXPECT_EQ(StoredProgress("carol"), TestSupport::N(23).dump());
