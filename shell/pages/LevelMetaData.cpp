@@ -4,12 +4,13 @@
 
 namespace TambleEngine {
 
+// The pictures of published levels are not fetched yet.
 void LevelMetaData::FetchThumbnail(ThumbnailCallback callback, bool) {
-  if (callback) callback(thumbnail, false);
+  if (callback) callback(nullptr, false);
 }
 
 void LevelMetaData::FetchAvatarSprite(AvatarCallback callback) {
-  if (callback) callback(avatarSprite, false);
+  if (callback) callback(nullptr, false);
 }
 
 BaseMetaData::Json LevelMetaData::Serialize() const {

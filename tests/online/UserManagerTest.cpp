@@ -165,6 +165,7 @@ TEST_F(UserManagerTest, CompletionRecordsAndVotesSurviveARestartAndEarlyWritesAr
   TestSupport::LogCapture log;
   const LevelData early{"2024-05-01T10:00:00", true, false, true};
   User::PlayInformation::SetBeatenLevel("levels/x/Early.lvl", early, LevelType::USERLEVEL);
+  Record().PlayInfo().eventVotes->SetItem("levels/x/Early.lvl", 20, {2, 2, 2});
   EXPECT_FALSE(User::PlayInformation::GetBeatenLevel("levels/x/Early.lvl")) << "read before the set has arrived";
   EXPECT_EQ(fatal->reports.back().first,
             "Tried to fetch beat levels before they were ready, will yield inaccurate result.");
@@ -193,6 +194,8 @@ TEST_F(UserManagerTest, CompletionRecordsAndVotesSurviveARestartAndEarlyWritesAr
   EXPECT_EQ(info.eventVotes->Item("levels/x/Hills.lvl", 12), (User::PlayInformation::EventVotes::Scores{5, 4, 3}));
   EXPECT_EQ(info.eventVotes->Item("levels/x/Hills.lvl", 13), (User::PlayInformation::EventVotes::Scores{1, 2, 3}));
   EXPECT_FALSE(info.eventVotes->Item("levels/x/Hills.lvl", 14));
+  EXPECT_EQ(info.eventVotes->Item("levels/x/Early.lvl", 20), (User::PlayInformation::EventVotes::Scores{2, 2, 2}))
+      << "a vote cast before its dataset arrived";
 }
 
 TEST_F(UserManagerTest, ACatalogWithoutStoryModeIsLoggedAndThePlayerStillLogsIn) {
