@@ -9,7 +9,9 @@ using Plain = nlohmann::ordered_json;
 
 Plain ToPlain(const TableService::AttributeValue& typed) {
   if (!typed.is_object() || typed.size() != 1) throw std::invalid_argument("not a typed attribute value");
-  const auto& [tag, value] = *typed.items().begin();
+  const auto only = typed.begin();
+  const std::string& tag = only.key();
+  const auto& value = only.value();
   if (tag == "S" || tag == "BOOL") return value;
   if (tag == "NULL") return nullptr;
   if (tag == "N") {
