@@ -198,6 +198,24 @@ TEST_F(UserManagerTest, CompletionRecordsAndVotesSurviveARestartAndEarlyWritesAr
       << "a vote cast before its dataset arrived";
 }
 
+TEST_F(UserManagerTest, FirstPlacesAndTheWholeCampaignAreKeptInTheirDatasets) {
+  progression->campaignIds = {"Story1", "Story2"};
+  LogIn();
+  Record().PlayInfo().AddHighscoreLeader();
+  Record().PlayInfo().AddHighscoreLeader();
+  Record().PlayInfo().SetAllCampaignLevelsBeaten();
+  Settle();
+  LogIn();
+  auto& info = Record().PlayInfo();
+  EXPECT_EQ(info.timesAt1, 2);
+  EXPECT_EQ(info.beatCampaignLevels->GetCount(), 2);
+  EXPECT_EQ(info.GetTotalStars(), 6);
+  const auto story = info.beatCampaignLevels->Item("Story2");
+  ASSERT_TRUE(story);
+  EXPECT_EQ(story->completionDate.size(), std::string("yyyy-MM-ddTHH:mm:ss").size());
+  EXPECT_EQ(story->completionDate[10], 'T');
+}
+
 TEST_F(UserManagerTest, ACatalogWithoutStoryModeIsLoggedAndThePlayerStillLogsIn) {
   progression->items.erase("STORYMODE");
   TestSupport::LogCapture log;

@@ -39,6 +39,7 @@ public:
                       completionDate.value_or("-"));
   }
   void InitStoryMode(const Json& story) override { journal.push_back("story " + story.dump()); }
+  std::vector<std::string> GetAllCampaignIDs() override { return campaignIds; }
 
   // The catalog items of the shipped catalog that the record reads.
   void AddShippedItems() {
@@ -53,6 +54,7 @@ public:
   std::string cachedVersion = "1";
   std::map<std::string, CatalogItem> items;
   std::function<void()> heldDownload;
+  std::vector<std::string> campaignIds;
 };
 
 class RecordingConfirm final : public TambleEngine::GraphicalInterface::ConfirmDialogService {
