@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace TambleEngine::GraphicalInterface {
@@ -13,8 +14,14 @@ namespace TambleEngine::GraphicalInterface {
 class LevelReward {
 public:
   using ClaimAction = std::shared_ptr<const std::function<void()>>;
+  // One item of the reward and how many of it.
+  struct Reward {
+    std::string item;
+    int amount = 0;
+  };
 
   virtual ~LevelReward() = default;
+  virtual std::vector<Reward> Rewards() const { return {}; }
 
   bool HoldsOnClaimed(const ClaimAction& action) const {
     return std::find(onClaimed.begin(), onClaimed.end(), action) != onClaimed.end();
