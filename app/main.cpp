@@ -56,6 +56,12 @@
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/ProgressionInstall.h"
 #include "simulation/SimulationInstall.h"
+#include "cloud_functions/CatalogCopy.h"
+#include "cloud_functions/FunctionRegistry.h"
+#include "cloud_functions/UserFunctions.h"
+#include "online/NetworkManager.h"
+#include "online/UserManager.h"
+#include "online/UserNeighbours.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlMixer.h"
 #include "platform/engine/Application.h"
@@ -86,6 +92,7 @@
 #include "play_screen/ThemeManager.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/pages/ErrorExceptionScreen.h"
+#include "widgets/InputUserNameScreen.h"
 #include "shell/loading/LoadingScreenManagerBehaviour.h"
 #include "shell/loading/LoadingScreenTemplates.h"
 #include "shell/scenes/SceneHandler.h"
@@ -120,6 +127,27 @@ public:
   }
 };
 using TambleEngine::Debug;
+
+// The user manager's name prompt in the dialogs layer's user-name dialog.
+class UserNameInput final : public TambleEngine::Network::UserNameDialog {
+public:
+  void Open(const Request& request, Answer answer) override {
+    using TambleEngine::GraphicalInterface::InputScreen;
+    using TambleEngine::GraphicalInterface::InputUserNameScreen;
+    auto* dialog = InputUserNameScreen::CreateUserNameInputScreen();
+    if (!dialog) {
+      if (answer) answer(std::nullopt);
+      return;
+    }
+    dialog->Set(
+        request.infoText, request.minLength, request.maxLength, request.allowCancel,
+        [answer](const std::optional<std::string>& name) {
+          if (answer) answer(name);
+        },
+        InputScreen::KeyboardType::NamePhonePad, request.startValue, InputScreen::InputType::USERNAME,
+        InputScreen::LineType::SingleLine);
+  }
+};
 
 // Until start-up sets the frame pacing.
 constexpr int defaultFrameRate = 60;
@@ -284,7 +312,16 @@ int main(int argc, char** argv) {
 
   Debug::Initialize();
   if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
-  TambleEngine::Network::SetUpOnline(options->online);
+  {
+    // The embedded cloud runs the cloud's own functions and holds the shipped catalog as its copy.
+    auto functions = std::make_shared<CloudFunctions::FunctionRegistry>();
+    CloudFunctions::UserFunctions::Register(*functions, std::make_shared<CloudFunctions::CatalogCopy>());
+    auto online = options->online;
+    online.functionHost = functions;
+    online.catalogArchive = Application::StreamingAssetsPath() / "catalog.zip";
+    TambleEngine::Network::SetUpOnline(online);
+  }
+  TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
   TambleEngine::Progression::Install();
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
   TambleEngine::DataType::Native::GameObject::Register();
@@ -382,8 +419,12 @@ int main(int argc, char** argv) {
   using SteadyClock = std::chrono::steady_clock;
   long long frame = 0;
   // One frame of the given seconds; paced to the frame budget in a window.
+  // Runs with a fixed frame time are the same every time: the embedded cloud
+  // has answered what the last frame asked before the next one begins.
+  const bool deterministic = options->frameTime || options->play;
   const auto runFrame = [&](double seconds, bool paced) {
     const auto start = SteadyClock::now();
+    if (deterministic) TambleEngine::Network::WaitForEmbeddedCloud();
     if (window) {
       window->PollEvents();
       if (window->TakeConfirm()) {
@@ -440,5 +481,8 @@ int main(int argc, char** argv) {
   if (Platform::UI::SdlInput::IsInstalled()) Platform::UI::SdlInput::Uninstall();
   graphics.reset();
   window.reset();
+  NetworkManager::Reset();
+  TambleEngine::Network::UserManager::Reset();
+  TambleEngine::Network::TearDownOnline();
   return status >= 0 ? status : Application::ExitCode();
 }

@@ -105,12 +105,16 @@ void AWSCognito::UpdateDataset(const std::string& dataset, std::pair<std::string
       [this, alive, dataset, patch](const Platform::Cloud::CloudResult<Platform::Cloud::SyncService::Records>& listed) {
         if (!alive.lock()) return;
         std::string token;
+        auto current = patch;
         if (listed.Ok()) {
           token = listed.value->syncSessionToken;
+          // The counts of an earlier run are only in the listing.
+          StoreCounts(dataset, listed.value->records);
+          current.syncCount = SyncCount(dataset, patch.key);
         } else {
           Debug::LogError(FailureText(CloudErrorException(listed.error)));
         }
-        SendUpdate(dataset, patch, token, true);
+        SendUpdate(dataset, current, token, true);
       });
 }
 
@@ -127,8 +131,10 @@ void AWSCognito::SendUpdate(const std::string& dataset, Platform::Cloud::SyncSer
           StoreCounts(dataset, *updated.value);
           return;
         }
-        Debug::LogError(FailureText(CloudErrorException(updated.error)));
-        if (!refreshOnStale || updated.error.code != staleCountCode) return;
+        if (!refreshOnStale || updated.error.code != staleCountCode) {
+          Debug::LogError(FailureText(CloudErrorException(updated.error)));
+          return;
+        }
         // Someone else wrote the record since we last saw it: take the
         // fresh count and send the write once more.
         syncClient_->ListRecords(user.id, dataset, 0,

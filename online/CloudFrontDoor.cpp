@@ -2,29 +2,18 @@
 
 #include "online/NetworkManager.h"
 #include "online/StatisticsManager.h"
-#include "shell/utility/UtilityCoroutine.h"
+#include "online/UserManager.h"
 
 namespace TambleEngine::Network {
-namespace {
-
-Platform::Engine::Routine UntilReady(GraphicalInterface::Utility::ActionDelegate action) {
-  const auto ready = [] { return NetworkManager::IsInitialized; };
-  co_await Platform::Engine::Until(ready);
-  action();
-}
-
-}  // namespace
 
 Platform::Engine::Routine CloudFrontDoor::InitIE() { return NetworkManager::InitIE(); }
 
-bool CloudFrontDoor::HasLoggedIn() const { return NetworkManager::IsInitialized; }
+bool CloudFrontDoor::HasLoggedIn() const { return UserManager::HasLoggedIn(); }
 
 void CloudFrontDoor::WaitAsyncLogin(GraphicalInterface::Utility::ActionDelegate action) {
-  if (HasLoggedIn()) {
-    action();
-    return;
-  }
-  GraphicalInterface::Utility::Coroutine::SafeStartCoroutine(UntilReady(std::move(action)), true, false);
+  UserManager::WaitAsyncLogin([action] {
+    if (action) action();
+  });
 }
 
 void CloudFrontDoor::CheckSmartLink(std::function<void(bool)> answer) {

@@ -1,5 +1,5 @@
 // The shell's front door served by the online layer: start-up through
-// NetworkManager::InitIE, the login state of the front door, and the play
+// NetworkManager::InitIE, the login state of the user manager, and the play
 // statistics through StatisticsManager. No link ever opens the desktop app.
 #pragma once
 

@@ -15,6 +15,7 @@
 #include "online/AWSManager.h"
 #include "online/CloudFailures.h"
 #include "online/FacebookManager.h"
+#include "online/MultiTypeDictionary.h"
 #include "online/MultiTypeValue.h"
 #include "platform/engine/Routine.h"
 
@@ -53,6 +54,20 @@ public:
   static void GetOtherUsersData(const std::vector<std::string>& attributeNames, const std::set<std::string>& userIds,
                                 std::function<void(std::map<std::string, MultiTypeValue>)> callback,
                                 TambleEngine::Network::FailureCallback failureCallback);
+
+  // --- Login, account and name (NetworkManagerLogin.cpp) ---
+  // The cloud login: the reply is handed on once the catalog it announces is
+  // in place (downloaded first when its version differs from the cached one).
+  static void LoginUserToBackend(std::function<void(const MultiTypeDictionary&)> callback,
+                                 std::function<void(const std::string&)> failureCallback);
+  // Buffered: asks whether to remove the online levels when the player has
+  // published any; the callback gets whether the cloud deleted the account.
+  static void DeleteUser(const std::string& userId, std::function<void(bool)> callback);
+  // A failure is only logged.
+  static void SetUsername(const std::string& name);
+  // The login reply's "catalogVersion" as the catalog compares it: without
+  // surrounding double quotes, upper case.
+  static std::string NormalizeCatalogVersion(const std::string& announced);
 
   // What InitIE makes: the AWS manager and the sign-in SDK behind fb.
   static void SetFactories(AWSManager::Factory awsFactory, FacebookManager::SdkFactory sdkFactory);

@@ -1,15 +1,59 @@
 #include "online/OnlineSetup.h"
 
 #include "foundation/Debug.h"
+#include "online/ClientAWSManager.h"
 #include "online/CloudFrontDoor.h"
 #include "online/CloudOnlineServices.h"
-#include "online/LocalAWSManager.h"
 #include "online/NetworkManager.h"
 #include "online/QZAnalytics.h"
+#include "online/UserManager.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/LocalCloud.h"
+#include "platform/cloud/local/Digests.h"
+#include "platform/cloud/local/LocalCloudClient.h"
+#include "platform/cloud/local/LocalCloudServer.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/AtomicFile.h"
 
 namespace TambleEngine::Network {
+namespace {
+
+using Platform::Cloud::Local::Caller;
+using Platform::Cloud::Local::LocalCloudClient;
+using Platform::Cloud::Local::LocalCloudServer;
+
+struct EmbeddedCloud {
+  std::shared_ptr<LocalCloudServer> server;
+  std::unique_ptr<LocalCloudClient> client;
+};
+
+EmbeddedCloud& Embedded() {
+  static EmbeddedCloud cloud;
+  return cloud;
+}
+
+// The shipped archive becomes the cloud's copy when the stored one differs.
+void SeedCatalog(LocalCloudServer& server, const std::filesystem::path& archive) {
+  const auto bytes = Platform::Engine::AtomicFile::Read(archive);
+  if (!bytes) {
+    Debug::LogError("Local cloud: the catalog " + archive.string() + " cannot be read.");
+    return;
+  }
+  const std::string key = "Configs/" + std::string(NetworkManager::VersionQualifier) + "/catalog.zip";
+  server.RunOnCloudThread([&] {
+    const auto stored = server.Objects().Head(Caller::Cloud(), key);
+    const std::string tag = "\"" + Platform::Cloud::Local::Md5Hex(*bytes) + "\"";
+    if (stored.Ok() && stored.value->entityTag == tag) return;
+    Platform::Cloud::StorageService::PutObject put;
+    put.key = key;
+    put.bytes = *bytes;
+    put.contentType = "application/zip";
+    const auto written = server.Objects().Put(Caller::Cloud(), put);
+    if (!written.Ok()) Debug::LogError("Local cloud: the catalog copy cannot be stored: " + written.error.message);
+  });
+}
+
+}  // namespace
 
 void SetUpOnline(const OnlineOptions& options) {
   using Platform::Cloud::CloudSettings;
@@ -21,15 +65,68 @@ void SetUpOnline(const OnlineOptions& options) {
     Debug::LogWarning("Cloud settings: the \"aws\" provider is not available; using the local cloud.");
   }
   Platform::Cloud::LocalCloud::SetStorageRoot(options.cloudDir);
+  UserManager::probeAddress = settings.probeUrl;
 
   QZAnalytics::iOSAppId = settings.analyticsIOSAppId;
   QZAnalytics::debugAppId = settings.analyticsIOSAppId;
   QZAnalytics::androidAppId = settings.analyticsAndroidAppId;
   QZAnalytics::serverUrl = settings.analyticsServerUrl;
 
-  NetworkManager::SetFactories([] { return std::make_unique<LocalAWSManager>(); }, nullptr);
+  TearDownOnline();
+  auto& cloud = Embedded();
+  LocalCloudServer::Options serverOptions;
+  serverOptions.folder = Platform::Cloud::LocalCloud::StorageRoot();
+  serverOptions.region = settings.region;
+  cloud.server = std::make_shared<LocalCloudServer>(serverOptions);
+  if (options.functionHost) cloud.server->SetFunctionHost(options.functionHost);
+  if (options.catalogArchive) SeedCatalog(*cloud.server, *options.catalogArchive);
+  const auto dataFolder = Platform::Engine::Application::PersistentDataPath();
+  cloud.client = std::make_unique<LocalCloudClient>(cloud.server, dataFolder);
+
+  NetworkManager::SetFactories(
+      [dataFolder] {
+        auto& client = *Embedded().client;
+        return std::make_unique<ClientAWSManager>(
+            CloudClients{client.Identity(), client.Sync(), client.Functions(), client.Table(), dataFolder},
+            std::make_unique<UserManagerLogin>());
+      },
+      nullptr);
   OnlineServices::Install(std::make_unique<CloudOnlineServices>());
   GraphicalInterface::OnlineFrontDoor::Install(std::make_unique<CloudFrontDoor>());
+}
+
+void TearDownOnline() {
+  auto& cloud = Embedded();
+  if (cloud.server) cloud.server->WaitUntilIdle();
+  cloud.client.reset();
+  cloud.server.reset();
+}
+
+void WaitForEmbeddedCloud() {
+  if (Embedded().server) Embedded().server->WaitUntilIdle();
+}
+
+void DownloadStoredObject(const std::string& key, const std::filesystem::path& file, StoredObjectAnswer answer) {
+  auto& cloud = Embedded();
+  if (!cloud.client) {
+    if (answer) answer(std::nullopt, "the cloud is not set up");
+    return;
+  }
+  cloud.client->Storage().GetToFile(
+      "", key, file,
+      [file, answer](const Platform::Cloud::CloudResult<Platform::Cloud::StorageService::ObjectInfo>& got) {
+        if (!answer) return;
+        if (!got.Ok()) {
+          answer(std::nullopt, got.error.message);
+          return;
+        }
+        const auto bytes = Platform::Engine::AtomicFile::Read(file);
+        if (!bytes) {
+          answer(std::nullopt, "the download cannot be read back");
+          return;
+        }
+        answer(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), "");
+      });
 }
 
 }  // namespace TambleEngine::Network

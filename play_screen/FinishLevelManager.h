@@ -23,19 +23,6 @@ class GameSession;
 
 namespace TambleEngine::GraphicalInterface {
 
-// The reward attached to a level; the hub's layer gives it its contents.
-class LevelReward {
-public:
-  // One item of the reward and how many of it.
-  struct Reward {
-    std::string item;
-    int amount = 0;
-  };
-
-  virtual ~LevelReward() = default;
-  virtual std::vector<Reward> Rewards() const { return {}; }
-};
-
 class FinishLevelManager {
 public:
   enum class CompletionState { NOTCOMPLETED = 0, COMPLETED = 1, NEWLYCOMPLETED = 2 };

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/engine/Routine.h"
-#include "play_screen/CampaignLevelData.h"
+#include "shell/pages/CampaignLevelData.h"
 #include "play_screen/NextLevelServices.h"
 #include "shell/pages/ReportCallback.h"
 #include "shell/utility/Utility.h"

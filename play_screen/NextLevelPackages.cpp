@@ -93,7 +93,7 @@ void NextLevelManager::CampaignLevelPackage::GetProject(std::function<void(Level
           return;
         }
         loadedProject = project;
-        std::shared_ptr<LevelReward> reward = record->levelReward;
+        std::shared_ptr<LevelReward> reward = record->LevelReward();
         callback(LevelInfo{std::move(project), true, std::move(record), std::move(reward)});
       });
 }

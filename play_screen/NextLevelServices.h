@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "play_screen/CampaignLevelData.h"
+#include "shell/pages/CampaignLevelData.h"
 #include "play_screen/FinishLevelManager.h"
 
 namespace TambleEngine::Play {

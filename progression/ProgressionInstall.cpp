@@ -2,24 +2,64 @@
 
 #include <memory>
 
+#include "online/OnlineSetup.h"
+#include "online/UserNeighbours.h"
 #include "progression/Database/CatalogDatabase.h"
+#include "progression/Items/InventoryItem.h"
+#include "progression/Items/MetadataItem.h"
 #include "shell/services/ProgressionServices.h"
 
 namespace TambleEngine::Progression {
 namespace {
 
+using Database::CatalogDatabase;
 using GraphicalInterface::ProgressionServices;
 
 class CatalogProgression final : public ProgressionServices {
 public:
-  Platform::Engine::Routine CatalogInitIE() override { return Database::CatalogDatabase::InitIE(); }
+  Platform::Engine::Routine CatalogInitIE() override { return CatalogDatabase::InitIE(); }
   // The currency bar and the tutorial state arrive with their managers.
   void UpdateCurrencyDisplay() override {}
   void SetRunTutorialState(InstructionValue) override {}
 };
 
+// What the user record reads of the catalog; the rank, achievement, daily,
+// story and campaign managers arrive with their own work and take nothing yet.
+class CatalogUserProgression final : public Network::NoUserProgression {
+public:
+  std::string CachedVersion() override { return CatalogDatabase::CachedVersion(); }
+  void DownloadDatabase(std::function<void()> done, const std::string& announcedVersion) override {
+    CatalogDatabase::DownloadDatabase(std::move(done), announcedVersion);
+  }
+  std::optional<CatalogItem> GetItemByKey(const std::string& key) override {
+    const auto item = CatalogDatabase::GetItemByKey(key);
+    if (!item) return std::nullopt;
+    CatalogItem view;
+    view.tags = item->tags;
+    view.isInventoryItem = std::dynamic_pointer_cast<Items::InventoryItem>(item) != nullptr;
+    if (const auto metadata = std::dynamic_pointer_cast<Items::MetadataItem>(item))
+      view.metadata = Network::UserProgression::Json::parse(metadata->CustomData().dump());
+    return view;
+  }
+};
+
+void DownloadCatalog(CatalogDatabase::DownloadRequest request) {
+  Network::DownloadStoredObject(request.remoteKey, request.localPath,
+                                [request](std::optional<std::vector<std::uint8_t>> bytes, const std::string& error) {
+                                  if (!bytes && request.onFailure) {
+                                    request.onFailure(std::runtime_error("The catalog download failed: " + error));
+                                    return;
+                                  }
+                                  if (request.onBytes) request.onBytes(std::move(bytes), request.localPath);
+                                });
+}
+
 }  // namespace
 
-void Install() { ProgressionServices::Install(std::make_unique<CatalogProgression>()); }
+void Install() {
+  ProgressionServices::Install(std::make_unique<CatalogProgression>());
+  Network::UserProgression::Install(std::make_unique<CatalogUserProgression>());
+  CatalogDatabase::SetDownloader(DownloadCatalog);
+}
 
 }  // namespace TambleEngine::Progression

@@ -20,6 +20,14 @@ namespace Platform::Cloud {
 
 using CloudClock = std::function<std::chrono::system_clock::time_point()>;
 
+// The cloud's own hold on its identities, for the function that deletes an
+// account: the identity (its token stops working) and all its datasets go.
+class AccountService {
+public:
+  virtual ~AccountService() = default;
+  virtual void DeleteAccount(const std::string& identityId) = 0;
+};
+
 struct FunctionContext {
   // The authenticated identity the call is for (a message's sender for a consumer).
   std::string callerId;
@@ -29,6 +37,8 @@ struct FunctionContext {
   QueueService& queue;
   // What the call writes to its log; handed back as the function's log text.
   std::string log;
+  // None where the provider does not let functions delete accounts.
+  AccountService* accounts = nullptr;
 
   void Log(const std::string& line) { log += line + "\n"; }
 };

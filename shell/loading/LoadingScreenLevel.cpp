@@ -73,7 +73,7 @@ void LoadingScreenLevel::HandleLevelInfo() {
   if (projectNameDisplay) projectNameDisplay->SetText(metaData->name);
   if (creatorText) creatorText->SetText(metaData->creatorUsername);
   if (nrPlaysText) nrPlaysText->SetText(std::to_string(metaData->plays));
-  if (nrLikesText) nrLikesText->SetText(std::to_string(metaData->likes));
+  if (nrLikesText) nrLikesText->SetText(std::to_string(metaData->Likes()));
   if (levelDescriptionText) {
     levelDescriptionText->SetText(metaData->levelDescription.empty() ? GetDefaultLevelDescription()
                                                                      : metaData->levelDescription);

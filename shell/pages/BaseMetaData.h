@@ -1,11 +1,21 @@
-// A level's record as the shell shows it: name, creator, plays, likes and
-// description, and the creator's avatar and the level's thumbnail, which
-// may have to be fetched. The online layer's level records derive from it.
+// A level's record without its content: name, storage key, creator,
+// counters, contest scores and the pictures of its card, which may have to
+// be fetched. Two kinds exist, a published level (LevelMetaData) and a
+// built-in story level (CampaignLevelData); both keep a JSON form tagged by
+// "typefullname", and a list of them is stored as one JSON array.
+// Names and descriptions come from other players: they are kept as plain
+// text and go through DisplayText before a markup label shows them.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/pages/LevelReward.h"
 
 namespace Platform::Render {
 class Texture2D;
@@ -19,27 +29,79 @@ namespace TambleEngine {
 
 class BaseMetaData {
 public:
+  using Json = nlohmann::ordered_json;
   using AvatarCallback = std::function<void(std::shared_ptr<const Platform::UI::Sprite> sprite, bool success)>;
   using ThumbnailCallback = std::function<void(std::shared_ptr<Platform::Render::Texture2D> texture, bool success)>;
+  using List = std::vector<std::shared_ptr<BaseMetaData>>;
+
+  // The smallest contest id, and the contest id of a level in no contest.
+  static constexpr int EVENTMINID = 10;
+  static constexpr int LEVELBROWSERID = 1;
 
   virtual ~BaseMetaData() = default;
 
-  // The action gets the sprite (possibly none) at once when held, else once
-  // fetched; on the main thread.
-  virtual void FetchAvatarSprite(AvatarCallback callback) = 0;
-  // The same for the thumbnail; `first` puts the download at the front.
-  virtual void FetchThumbnail(ThumbnailCallback callback, bool first) = 0;
+  // The record's class name, written as "typefullname"; only the two kinds
+  // of the list store are read back.
+  virtual const char* TypeFullName() const { return "BaseMetaData"; }
 
-  // The level's key in the cloud; "type" contains "CLASSIC" for a classic
-  // level; the creator's identity id (none for a built-in level).
-  std::string uuid;
+  virtual std::shared_ptr<GraphicalInterface::LevelReward> LevelReward() { return levelReward; }
+  virtual void SetLevelReward(std::shared_ptr<GraphicalInterface::LevelReward> reward) {
+    levelReward = std::move(reward);
+  }
+  // The action gets the thumbnail (possibly none) at once when held, else
+  // once fetched; on the main thread. `first` puts the download at the front.
+  virtual void FetchThumbnail(ThumbnailCallback callback, bool first) = 0;
+  // The same for the creator's avatar.
+  virtual void FetchAvatarSprite(AvatarCallback callback) = 0;
+  // Lets a list drop a thumbnail it no longer shows.
+  virtual void ClearTextureReference() { thumbnail = nullptr; }
+  virtual Json Serialize() const;
+  // Fills the record from its JSON form; a missing member leaves its field
+  // as it is. Throws on a member of the wrong JSON type.
+  virtual void Deserialize(const Json& token);
+
+  // The list store: a JSON array of the records' forms, in list order.
+  static std::string Serialize(const List& records);
+  // None (with the error logged) for an unknown "typefullname"; throws on
+  // text that is not a JSON array of records.
+  static std::optional<List> Deserialize(const std::string& text);
+
+  // The plain text as a markup label shows it unchanged.
+  static std::string DisplayText(std::string_view plain);
+
+  int Likes() const { return likes_; }
+  // Stores the count, then tells the listener.
+  void SetLikes(int value);
+
   std::string name;
+  // The storage key: "levels/" + creator identity id + "/" + reference name
+  // + ".lvl"; the level's identity everywhere.
+  std::string uuid;
+  std::string levelDescription;
+  // "Platform_" + the project type's name ("CLASSIC" for a classic level).
   std::string type;
   std::string creatorID;
   std::string creatorUsername;
   int plays = 0;
-  int likes = 0;
-  std::string levelDescription;
+  int wins = 0;
+  // The contest the level belongs to: LEVELBROWSERID for none.
+  int enabled = 0;
+  int eventScore1 = 0;
+  int eventScore2 = 0;
+  int eventScore3 = 0;
+  int eventTotalVotes = 0;
+  float eventScore1Average = 0;
+  float eventScore2Average = 0;
+  float eventScore3Average = 0;
+  float eventScoreTotalAverage = 0;
+  int eventPlays = 0;
+  std::shared_ptr<Platform::Render::Texture2D> thumbnail;
+  std::shared_ptr<const Platform::UI::Sprite> avatarSprite;
+  std::shared_ptr<GraphicalInterface::LevelReward> levelReward = std::make_shared<GraphicalInterface::LevelReward>();
+  std::function<void(int)> OnLikesChanged;
+
+private:
+  int likes_ = 0;
 };
 
 }  // namespace TambleEngine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/Routine.h"
 
@@ -23,6 +24,10 @@ public:
   virtual void UpdateCurrencyDisplay() = 0;
   // InstructionStateManager::SetState with the state "RunTutorial".
   virtual void SetRunTutorialState(InstructionValue value) = 0;
+  // InstructionStateManager::SetDictValue: sets a tutorial state by key.
+  virtual void SetDictValue(const std::string& key, InstructionValue value, bool withAnalytics) {
+    (void)key, (void)value, (void)withAnalytics;
+  }
 
   static ProgressionServices& Current();
   // None puts the default back.

@@ -6,10 +6,13 @@
 #include <set>
 #include <sstream>
 
+#include "online/UserNeighbours.h"
 #include "platform/engine/Application.h"
 #include "progression/Achievement.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Items/TransactionItem.h"
+#include "progression/ProgressionInstall.h"
+#include "shell/services/ProgressionServices.h"
 #include "progression/support/CatalogFixture.h"
 
 namespace ProgressionTest {
@@ -170,6 +173,29 @@ TEST_F(ShippedCatalogTest, TheAchievementListHoldsEveryAdvancedIdWithKnownReward
                  2220, 2221, 2222, 2223, 2224, 2230, 2231, 2232, 2233, 2234}) {
     EXPECT_TRUE(ids.contains(id)) << id;
   }
+}
+
+// What the user record reads of the shipped catalog, through the view that
+// the progression layer installs for the online layer.
+TEST_F(ShippedCatalogTest, TheUserRecordSeesDefaultItemsStoryModeAndOwnableItems) {
+  TambleEngine::Progression::Install();
+  auto& view = TambleEngine::Network::UserProgression::Current();
+  const auto defaults = view.GetItemByKey("DEFAULT_ITEMS");
+  ASSERT_TRUE(defaults && defaults->metadata);
+  EXPECT_TRUE((*defaults->metadata)["ItemList"].is_array());
+  EXPECT_FALSE(defaults->isInventoryItem);
+  const auto story = view.GetItemByKey("STORYMODE");
+  EXPECT_TRUE(story && story->metadata);
+  const auto fox = view.GetItemByKey("AVATAR_FOX");
+  ASSERT_TRUE(fox);
+  EXPECT_TRUE(fox->isInventoryItem);
+  EXPECT_FALSE(fox->metadata);
+  EXPECT_NE(std::find(fox->tags.begin(), fox->tags.end(), "Avatar"), fox->tags.end());
+  EXPECT_FALSE(view.GetItemByKey("NO_SUCH_ITEM"));
+  EXPECT_EQ(view.CachedVersion(), CatalogDatabase::CachedVersion());
+  TambleEngine::Network::UserProgression::Install(nullptr);
+  TambleEngine::GraphicalInterface::ProgressionServices::Install(nullptr);
+  CatalogDatabase::SetDownloader({});
 }
 
 }  // namespace

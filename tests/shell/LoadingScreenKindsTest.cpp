@@ -155,7 +155,7 @@ TEST_F(LoadingScreenKindsTest, TheLevelScreenShowsTheLevelAndWaitsForItsPlayButt
   metaData->name = "Mountain Run";
   metaData->creatorUsername = "ada";
   metaData->plays = 1204;
-  metaData->likes = 87;
+  metaData->SetLikes(87);
   metaData->levelDescription = "Up and over.";
   LoadingScreenLevel::SetCurrentMetaData(metaData);
   auto& screen = ScreenOf<LoadingScreenLevel>(Type::LEVELINFOSCREEN);

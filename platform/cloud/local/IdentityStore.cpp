@@ -35,4 +35,10 @@ Credentials IdentityStore::Create() {
   return credentials;
 }
 
+void IdentityStore::Delete(const std::string& identityId) {
+  SqliteStatement remove(database_, "DELETE FROM identities WHERE id = ?1");
+  remove.Bind(1, identityId);
+  remove.Run();
+}
+
 }  // namespace Platform::Cloud::Local

@@ -19,6 +19,8 @@ public:
   std::optional<std::string> Authenticate(const std::string& token);
   // A new identity with a fresh token from the system's random source.
   Credentials Create();
+  // Forgets the identity: its token is refused from now on.
+  void Delete(const std::string& identityId);
 
 private:
   SqliteDatabase& database_;

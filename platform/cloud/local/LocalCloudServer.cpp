@@ -116,7 +116,13 @@ void LocalCloudServer::DeclareTable(TableSchema schema) {
 }
 
 FunctionContext LocalCloudServer::ContextFor(const std::string& callerId) {
-  return {callerId, [this] { return Now(); }, privileged_->table, privileged_->storage, privileged_->queue, {}};
+  return {callerId, [this] { return Now(); }, privileged_->table, privileged_->storage, privileged_->queue,
+          {},       &privileged_->accounts};
+}
+
+void LocalCloudServer::DeleteAccount(const std::string& identityId) {
+  sync_->DeleteAll(identityId);
+  identities_->Delete(identityId);
 }
 
 std::chrono::system_clock::time_point LocalCloudServer::Now() const {

@@ -60,6 +60,8 @@ public:
   // A new identity ("<region>:" + UUID) with a fresh 256-bit token, of which
   // only the SHA-256 is stored.
   Credentials CreateIdentity() { return identities_->Create(); }
+  // The identity, its token and its datasets go (inside the running transaction).
+  void DeleteAccount(const std::string& identityId);
 
   TableStore& Tables() { return *tables_; }
   SyncStore& Datasets() { return *sync_; }

@@ -54,6 +54,8 @@ std::string PrivilegedStorage::PublicAddress(const std::string&, const std::stri
   return server_.Objects().PublicAddress(key);
 }
 
+void PrivilegedAccounts::DeleteAccount(const std::string& identityId) { server_.DeleteAccount(identityId); }
+
 void PrivilegedQueue::Send(Message message, CloudReply<std::string> reply) {
   Answer(reply, server_.Send(cloud, message));
 }

@@ -4,6 +4,7 @@
 // Their replies run inside the call, which only the cloud's code may rely on.
 #pragma once
 
+#include "platform/cloud/FunctionHost.h"
 #include "platform/cloud/QueueService.h"
 #include "platform/cloud/StorageService.h"
 #include "platform/cloud/TableService.h"
@@ -50,11 +51,22 @@ private:
   LocalCloudServer& server_;
 };
 
+class PrivilegedAccounts final : public AccountService {
+public:
+  explicit PrivilegedAccounts(LocalCloudServer& server) : server_(server) {}
+  void DeleteAccount(const std::string& identityId) override;
+
+private:
+  LocalCloudServer& server_;
+};
+
 struct PrivilegedServices {
-  explicit PrivilegedServices(LocalCloudServer& server) : table(server), storage(server), queue(server) {}
+  explicit PrivilegedServices(LocalCloudServer& server)
+      : table(server), storage(server), queue(server), accounts(server) {}
   PrivilegedTable table;
   PrivilegedStorage storage;
   PrivilegedQueue queue;
+  PrivilegedAccounts accounts;
 };
 
 }  // namespace Platform::Cloud::Local

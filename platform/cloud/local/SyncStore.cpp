@@ -157,4 +157,12 @@ CloudResult<Nothing> SyncStore::DeleteDataset(const Caller& caller, const std::s
   });
 }
 
+void SyncStore::DeleteAll(const std::string& identityId) {
+  for (const char* sql : {"DELETE FROM records WHERE identity = ?1", "DELETE FROM datasets WHERE identity = ?1"}) {
+    SqliteStatement remove(database_, sql);
+    remove.Bind(1, identityId);
+    remove.Run();
+  }
+}
+
 }  // namespace Platform::Cloud::Local

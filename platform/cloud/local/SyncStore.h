@@ -20,6 +20,8 @@ public:
                                                        const std::vector<SyncService::Patch>& patches);
   CloudResult<std::vector<SyncService::Dataset>> Datasets(const Caller& caller, const std::string& identityId);
   CloudResult<Nothing> DeleteDataset(const Caller& caller, const std::string& identityId, const std::string& dataset);
+  // Every dataset and record of the identity (the cloud's own account deletion).
+  void DeleteAll(const std::string& identityId);
 
 private:
   SqliteDatabase& database_;

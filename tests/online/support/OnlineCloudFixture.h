@@ -12,6 +12,7 @@
 #include "online/ClientAWSManager.h"
 #include "online/NativeLoggerTraceListener.h"
 #include "online/NetworkManager.h"
+#include "online/UserManager.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
 
 namespace TestSupport {
@@ -52,6 +53,7 @@ protected:
   void SetUp() override {
     FoundationFixture::SetUp();
     NetworkManager::Reset();
+    TambleEngine::Network::UserManager::Reset();
     TambleEngine::Network::NativeLoggerTraceListener::ClearSecrets();
     auto dialogs = std::make_unique<RecordingDialogs>();
     fatal = dialogs.get();
@@ -60,6 +62,7 @@ protected:
   }
   void TearDown() override {
     Settle();
+    TambleEngine::Network::UserManager::Reset();
     NetworkManager::Reset();
     clients.clear();
     cloud.TearDown();

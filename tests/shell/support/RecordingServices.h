@@ -77,6 +77,10 @@ public:
   void SetRunTutorialState(InstructionValue value) override {
     journal.push_back("RunTutorial " + std::to_string(static_cast<int>(value)));
   }
+  void SetDictValue(const std::string& key, InstructionValue value, bool withAnalytics) override {
+    journal.push_back("SetDictValue " + key + " " + std::to_string(static_cast<int>(value)) +
+                      (withAnalytics ? " analytics" : ""));
+  }
 
 private:
   static Platform::Engine::Routine Catalog(Journal& journal) {

@@ -1,0 +1,118 @@
+// What the user record and the login need of the layers around the online
+// layer, behind interfaces that those layers install: the item catalog, the
+// owned items, rank, achievements, daily levels, story mode and the
+// campaign (progression), and the user-name dialog (the dialogs layer).
+// Until they are installed, the defaults here serve: no catalog (version
+// "1", no items), plain item counts, no dialog (every question cancelled).
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace TambleEngine::Network {
+
+// Inventory: the player's owned items by catalog key.
+class Inventory {
+public:
+  virtual ~Inventory() = default;
+  virtual bool HasItem(const std::string& key) const = 0;
+  // 0 for an item not owned.
+  virtual long long Amount(const std::string& key) const = 0;
+};
+
+// The owned items as plain counts.
+class ItemCounts final : public Inventory {
+public:
+  explicit ItemCounts(std::map<std::string, long long> initialAmounts) : amounts(std::move(initialAmounts)) {}
+  bool HasItem(const std::string& key) const override { return amounts.contains(key); }
+  long long Amount(const std::string& key) const override {
+    const auto found = amounts.find(key);
+    return found == amounts.end() ? 0 : found->second;
+  }
+  std::map<std::string, long long> amounts;
+};
+
+class UserProgression {
+public:
+  using Json = nlohmann::ordered_json;
+  // A catalog item as the user record reads it.
+  struct CatalogItem {
+    std::vector<std::string> tags;
+    // TambleEngine::Items::InventoryItem.
+    bool isInventoryItem = false;
+    // The custom data of a TambleEngine::Items::MetadataItem; none for other kinds.
+    std::optional<Json> metadata;
+  };
+
+  virtual ~UserProgression() = default;
+
+  // CatalogDatabase::CachedVersion, DownloadDatabase and GetItemByKey.
+  virtual std::string CachedVersion() = 0;
+  virtual void DownloadDatabase(std::function<void()> done, const std::string& announcedVersion) = 0;
+  virtual std::optional<CatalogItem> GetItemByKey(const std::string& key) = 0;
+  // Inventory::Inventory from the login reply's item counts.
+  virtual std::unique_ptr<Inventory> MakeInventory(std::map<std::string, long long> amounts) = 0;
+  // RankManager::InitializeFromServer.
+  virtual void InitializeRankFromServer(int rank, int xp, int totalXP) = 0;
+  // AchievementManager's online data and InitRegularAchievement.
+  virtual void SetAchievementOnlineData(const Json& data) = 0;
+  virtual void InitRegularAchievement(int id, int progress, std::optional<std::string> completionDate) = 0;
+  // DailyLevelManager::InitializeLevels.
+  virtual void InitializeDailyLevels(const std::optional<Json>& dailyLevels) = 0;
+  // StoryModeManager::Init.
+  virtual void InitStoryMode(const Json& story) = 0;
+  // CampaignManager::GetAllCampaignIDs.
+  virtual std::vector<std::string> GetAllCampaignIDs() = 0;
+
+  static UserProgression& Current();
+  // None puts the default back.
+  static void Install(std::unique_ptr<UserProgression> progression);
+};
+
+// The progression layer not installed: no catalog, nothing to initialise.
+class NoUserProgression : public UserProgression {
+public:
+  std::string CachedVersion() override { return "1"; }
+  void DownloadDatabase(std::function<void()> done, const std::string&) override {
+    if (done) done();
+  }
+  std::optional<CatalogItem> GetItemByKey(const std::string&) override { return std::nullopt; }
+  std::unique_ptr<Inventory> MakeInventory(std::map<std::string, long long> amounts) override {
+    return std::make_unique<ItemCounts>(std::move(amounts));
+  }
+  void InitializeRankFromServer(int, int, int) override {}
+  void SetAchievementOnlineData(const Json&) override {}
+  void InitRegularAchievement(int, int, std::optional<std::string>) override {}
+  void InitializeDailyLevels(const std::optional<Json>&) override {}
+  void InitStoryMode(const Json&) override {}
+  std::vector<std::string> GetAllCampaignIDs() override { return {}; }
+};
+
+// InputUserNameScreen: the user-name dialog.
+class UserNameDialog {
+public:
+  struct Request {
+    std::string infoText;
+    int minLength = 0;
+    int maxLength = 0;
+    bool allowCancel = true;
+    std::string startValue;
+  };
+  // The answer is the confirmed name, or none when cancelled.
+  using Answer = std::function<void(std::optional<std::string>)>;
+
+  virtual ~UserNameDialog() = default;
+  virtual void Open(const Request& request, Answer answer) = 0;
+
+  static UserNameDialog& Current();
+  // None puts the default (no dialog: cancelled at once) back.
+  static void Install(std::unique_ptr<UserNameDialog> dialog);
+};
+
+}  // namespace TambleEngine::Network
