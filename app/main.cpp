@@ -8,6 +8,7 @@
 //   tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]
 //   tamble --play LEVEL --play-page [--headless] [--seconds S] [--input FILE]
 //   tamble --headless --check-catalog [FILE]
+//   tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
 // seconds on a manual clock (deterministic runs, no waiting); --screenshot
@@ -25,6 +26,10 @@
 // --check-catalog loads the shipped item catalog (or FILE), builds every
 // item and prints one JSON line: "records", "version", "tags" (records per
 // tag) and "dropped"; the exit status is 0 only when nothing was dropped.
+// --publish signs the player in on the embedded cloud, loads the stored
+// level as a classic project named TEXT with a 512 x 256 thumbnail drawn
+// headless, publishes it and prints one JSON line: "uuid", "md5" and
+// "passedModeration" (with "error" after a failure); status 0 once passed.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -49,7 +54,15 @@
 #include "engine_objects/Vector2.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSection.h"
+#include "cloud_functions/LevelFunctions.h"
+#include "foundation/FUtility.h"
+#include "foundation/VersionManager.h"
+#include "level/LevelDocument.h"
 #include "online/OnlineSetup.h"
+#include "online/PublishRunner.h"
+#include "platform/cloud/CloudSettings.h"
+#include "platform/cloud/LocalCloud.h"
+#include "platform/cloud/local/LocalCloudServer.h"
 #include "photo/camera/PhotoDevices.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "progression/Database/CatalogCheck.h"
@@ -135,6 +148,9 @@ struct Options {
   bool playSeconds = false;
   // --check-catalog: the archive to check (empty: the shipped one).
   std::optional<std::string> checkCatalog;
+  // --publish LEVEL --name TEXT.
+  std::optional<std::string> publish;
+  std::string publishName;
   TambleEngine::Network::OnlineOptions online;
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Options photo;
 };
@@ -145,7 +161,8 @@ void Usage() {
                "[--frame-time SECONDS] [--screenshot FILE]\n"
                "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
                "       tamble --play LEVEL [--play-page] [--seconds S] [--input FILE] [--data-dir DIR]\n"
-               "       tamble --headless --check-catalog [FILE]\n");
+               "       tamble --headless --check-catalog [FILE]\n"
+               "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n");
 }
 
 template <class Number>
@@ -186,6 +203,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--play" && hasValue) {
       play.level = argv[++i];
       options.play = play;
+    } else if (arg == "--publish" && hasValue) {
+      options.publish = argv[++i];
+    } else if (arg == "--name" && hasValue) {
+      options.publishName = argv[++i];
     } else if (arg == "--seconds" && hasValue) {
       if (!ParseNumber(argv[++i], play.seconds) || !(play.seconds >= 0) || play.seconds > 86400) return std::nullopt;
       playOption = true;
@@ -204,6 +225,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     }
   }
   if (playOption && !options.play) return std::nullopt;
+  if (options.publish) {
+    if (options.publishName.empty() || options.play) return std::nullopt;
+    options.headless = true;
+  }
   if (options.play) {
     options.play = play;
     // The play page may open in the window; the plain runner is always headless.
@@ -265,6 +290,83 @@ int CheckCatalog(const std::string& file) {
   return check.ok ? 0 : 1;
 }
 
+// The thumbnail of a published level: the world camera's view of the
+// level's bounds, or, where the world draws nothing yet, squared paper with
+// the level's ground drawn in code.
+std::shared_ptr<Platform::Render::Texture2D> PublishThumbnail(TambleEngine::Edit::Project& project) {
+  constexpr int width = 512;
+  constexpr int height = 256;
+  auto texture = std::make_shared<Platform::Render::Texture2D>(width, height);
+  std::vector<Platform::Render::Color32> pixels(static_cast<std::size_t>(width) * height);
+  const int ground = height / 4;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool line = x % 16 == 0 || y % 16 == 0;
+      Platform::Render::Color32 paper = line ? Platform::Render::Color32{196, 214, 230, 255}
+                                             : Platform::Render::Color32{246, 243, 232, 255};
+      // Ground with a gap, and a floating platform: the shape of a first level.
+      const bool gap = x > width * 5 / 12 && x < width / 2;
+      if (y < ground && !gap) paper = {86, 140, 64, 255};
+      if (y >= ground * 2 && y < ground * 2 + 10 && x > width * 5 / 8 && x < width * 13 / 16) paper = {120, 90, 60, 255};
+      pixels[static_cast<std::size_t>(y) * width + x] = paper;
+    }
+  }
+  texture->SetPixels32(pixels);
+  texture->SetName("PublishThumbnail (" + project.GetProjectMetaData(true)->name + ")");
+  texture->Apply(false, false);
+  return texture;
+}
+
+// Publishes the stored level and prints its one JSON line.
+int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::LevelRunner::Loader& loader) {
+  using namespace TambleEngine;
+  const auto print = [](const nlohmann::ordered_json& line) {
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+  };
+  std::string error;
+  std::unique_ptr<Play::Project> loaded = Play::Simulation::LevelRunner(loader).Load(*options.publish, error);
+  if (!dynamic_cast<Edit::Project*>(loaded.get())) {
+    print({{"passedModeration", false}, {"error", error.empty() ? "not an editable level" : error}});
+    return 1;
+  }
+  std::shared_ptr<Edit::Project> project(static_cast<Edit::Project*>(loaded.release()), [](Edit::Project* done) {
+    done->Destroy();
+    delete done;
+  });
+  // A record of defaults without the editor's default picture.
+  auto metaData = std::make_shared<ProjectMetaData>("{}", std::span<const std::uint8_t>());
+  metaData->name = options.publishName;
+  metaData->referenceName = Utility::FUtility::SanitizePath(std::filesystem::path(*options.publish).stem().string());
+  metaData->projectType = Play::ProjectType::CLASSIC;
+  metaData->appVersion = VersionManager::CurrentVersionNumber();
+  project->SetProjectMetaData(metaData);
+  metaData->publishedThumbnail = PublishThumbnail(*project);
+
+  Platform::Cloud::Local::LocalCloudServer::Options cloud;
+  cloud.folder = Platform::Cloud::LocalCloud::StorageRoot();
+  auto server = std::make_shared<Platform::Cloud::Local::LocalCloudServer>(cloud);
+  // The cloud's check of an uploaded level: the level reader's own parse.
+  CloudFunctions::LevelFunctions::Serve(*server, [](std::string_view json, std::span<const std::uint8_t>) {
+    try {
+      Play::LevelDocument::Parse(json);
+      return std::optional<std::string>();
+    } catch (const std::exception& refused) {
+      return std::optional<std::string>(refused.what());
+    }
+  });
+  const auto settings = Platform::Cloud::CloudSettings::Load(options.online.cloudConfig, &error);
+  Network::PublishRunner runner(server, Application::PersistentDataPath(), settings.bucket,
+                                [] { FrameDriver::RunFrame(1.0 / defaultFrameRate); });
+  if (!runner.SignIn()) {
+    print({{"passedModeration", false}, {"error", "the player could not sign in"}});
+    return 1;
+  }
+  const auto result = runner.Publish(project);
+  print(result.ToJson());
+  return result.passedModeration ? 0 : 1;
+}
+
 double FrameBudgetSeconds() {
   const int rate = TambleEngine::GraphicalInterface::Utility::Application::TargetFrameRate();
   return 1.0 / (rate > 0 ? rate : defaultFrameRate);
@@ -280,7 +382,7 @@ int main(int argc, char** argv) {
   }
   if (options->dataDir) Application::SetPersistentDataPath(*options->dataDir);
   Application::MarkMainThread();
-  if (options->frameTime || options->play) Clock::UseManualClock(true);
+  if (options->frameTime || options->play || options->publish) Clock::UseManualClock(true);
 
   Debug::Initialize();
   if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
@@ -347,6 +449,14 @@ int main(int argc, char** argv) {
                               std::string& error) -> std::unique_ptr<TambleEngine::Play::Project> {
     return TambleEngine::Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error);
   };
+  if (options->publish) {
+    const int status = PublishLevel(*options, levelLoader);
+    Routines::StopAll();
+    World::DestroyAll();
+    graphics.reset();
+    window.reset();
+    return status;
+  }
   if (options->play && !options->playPage) {
     TambleEngine::Play::Simulation::LevelRunner runner(levelLoader);
     const int status = runner.Main(*options->play);

@@ -17,6 +17,7 @@
 #include "platform/cloud/LevelFileCodec.h"
 #include "platform/cloud/UriData.h"
 #include "platform/cloud/local/Digests.h"
+#include "platform/cloud/local/LocalCloudServer.h"
 
 namespace CloudFunctions {
 namespace {
@@ -314,6 +315,14 @@ void LevelFunctions::Register(FunctionRegistry& registry, DocumentCheck check) {
     return OnPublish(payload, context, check);
   });
   registry.AddFunction("UnPublish_JS", &UnPublish);
+}
+
+void LevelFunctions::Serve(Platform::Cloud::Local::LocalCloudServer& server, DocumentCheck check) {
+  auto registry = std::make_shared<FunctionRegistry>();
+  Register(*registry, std::move(check));
+  server.SetFunctionHost(std::move(registry));
+  server.DeclareTable({levelsTable, levelsKey, "", {}});
+  server.DeclareTable({usersTable, usersKey, "", {}});
 }
 
 std::string LevelFunctions::OnPublish(const std::string& payload, FunctionContext& context,

@@ -15,6 +15,10 @@
 
 #include "cloud_functions/FunctionRegistry.h"
 
+namespace Platform::Cloud::Local {
+class LocalCloudServer;
+}
+
 namespace CloudFunctions {
 
 class LevelFunctions {
@@ -37,6 +41,9 @@ public:
 
   // Registers both functions; without a check a level's JSON must be an object.
   static void Register(FunctionRegistry& registry, DocumentCheck check = {});
+  // The embedded cloud with these functions as its function host and the
+  // level and user tables declared.
+  static void Serve(Platform::Cloud::Local::LocalCloudServer& server, DocumentCheck check = {});
 
   static std::string OnPublish(const std::string& payload, Platform::Cloud::FunctionContext& context,
                                const DocumentCheck& check);

@@ -16,7 +16,6 @@
 
 namespace {
 
-using CloudFunctions::FunctionRegistry;
 using CloudFunctions::LevelFunctions;
 using Platform::Cloud::FunctionService;
 using Platform::Cloud::LevelFileCodec;
@@ -36,14 +35,10 @@ class LevelFunctionsTest : public TestSupport::LocalCloudFixture {
 protected:
   void SetUp() override {
     LocalCloudFixture::SetUp();
-    auto registry = std::make_shared<FunctionRegistry>();
-    LevelFunctions::Register(*registry, [](std::string_view json, std::span<const std::uint8_t>) {
+    LevelFunctions::Serve(*server, [](std::string_view json, std::span<const std::uint8_t>) {
       return json.find("forbidden") != std::string_view::npos ? std::optional<std::string>("a forbidden level")
                                                                   : std::nullopt;
     });
-    server->SetFunctionHost(registry);
-    server->DeclareTable({LevelFunctions::levelsTable, LevelFunctions::levelsKey, "", {}});
-    server->DeclareTable({LevelFunctions::usersTable, LevelFunctions::usersKey, "", {}});
   }
 
   StorageService::Metadata Metadata(const std::string& owner, const std::string& key, const std::string& bytes) {
