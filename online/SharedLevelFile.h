@@ -28,14 +28,14 @@ public:
   using Error = Platform::Cloud::LevelFileCodec::Error;
 
   struct Fields {
-    std::string name;
-    std::string levelKey;
-    std::string appVersion;
-    std::string creator;
-    std::string username;
+    std::string name = {};
+    std::string levelKey = {};
+    std::string appVersion = {};
+    std::string creator = {};
+    std::string username = {};
     Play::ProjectType projectType = Play::ProjectType::CLASSIC;
-    std::string md5;
-    std::string description;
+    std::string md5 = {};
+    std::string description = {};
     int eventID = 1;
   };
 
