@@ -76,6 +76,7 @@
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Window.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
@@ -99,6 +100,8 @@
 #include "play_screen/ThemeManager.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/pages/ErrorExceptionScreen.h"
+#include "shell/pages/UIManager.h"
+#include "shell/scenes/ScenePersistent.h"
 #include "shell/loading/LoadingScreenManagerBehaviour.h"
 #include "shell/loading/LoadingScreenTemplates.h"
 #include "shell/scenes/SceneHandler.h"
@@ -293,7 +296,7 @@ int CheckCatalog(const std::string& file) {
 // The thumbnail of a published level: the world camera's view of the
 // level's bounds, or, where the world draws nothing yet, squared paper with
 // the level's ground drawn in code.
-std::shared_ptr<Platform::Render::Texture2D> PublishThumbnail(TambleEngine::Edit::Project& project) {
+std::shared_ptr<Platform::Render::Texture2D> PublishThumbnail(const std::string& name) {
   constexpr int width = 512;
   constexpr int height = 256;
   auto texture = std::make_shared<Platform::Render::Texture2D>(width, height);
@@ -312,7 +315,7 @@ std::shared_ptr<Platform::Render::Texture2D> PublishThumbnail(TambleEngine::Edit
     }
   }
   texture->SetPixels32(pixels);
-  texture->SetName("PublishThumbnail (" + project.GetProjectMetaData(true)->name + ")");
+  texture->SetName("PublishThumbnail (" + name + ")");
   texture->Apply(false, false);
   return texture;
 }
@@ -334,14 +337,21 @@ int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::L
     done->Destroy();
     delete done;
   });
-  // A record of defaults without the editor's default picture.
-  auto metaData = std::make_shared<ProjectMetaData>("{}", std::span<const std::uint8_t>());
+  // The persistent interface manager hands a new record its default picture.
+  SceneObject* host = SceneObject::Create("ScenePersistent");
+  host->AddComponent<GraphicalInterface::ScenePersistent>();
+  SceneObject::Create("UIManager", host)->AddComponent<GraphicalInterface::UIManager>();
+  Routines::Start(GraphicalInterface::ScenePersistent::InitializeIE());
+  for (int frame = 0; frame < 3; ++frame) FrameDriver::RunFrame(1.0 / defaultFrameRate);
+  const auto thumbnail = PublishThumbnail(options.publishName);
+  if (auto* manager = GraphicalInterface::UIManager::Instance()) manager->SetProjectDefaultThumbnail(thumbnail);
+  auto metaData = std::make_shared<ProjectMetaData>();
   metaData->name = options.publishName;
   metaData->referenceName = Utility::FUtility::SanitizePath(std::filesystem::path(*options.publish).stem().string());
   metaData->projectType = Play::ProjectType::CLASSIC;
   metaData->appVersion = VersionManager::CurrentVersionNumber();
   project->SetProjectMetaData(metaData);
-  metaData->publishedThumbnail = PublishThumbnail(*project);
+  metaData->publishedThumbnail = thumbnail;
 
   Platform::Cloud::Local::LocalCloudServer::Options cloud;
   cloud.folder = Platform::Cloud::LocalCloud::StorageRoot();
