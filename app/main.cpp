@@ -57,9 +57,9 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
-#include "level/LevelDocument.h"
 #include "online/OnlineSetup.h"
 #include "online/PublishRunner.h"
+#include "online/SharedLevelFile.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/LocalCloud.h"
 #include "platform/cloud/local/LocalCloudServer.h"
@@ -305,12 +305,13 @@ std::shared_ptr<Platform::Render::Texture2D> PublishThumbnail(const std::string&
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const bool line = x % 16 == 0 || y % 16 == 0;
-      Platform::Render::Color32 paper = line ? Platform::Render::Color32{196, 214, 230, 255}
-                                             : Platform::Render::Color32{246, 243, 232, 255};
+      Platform::Render::Color32 paper =
+          line ? Platform::Render::Color32{196, 214, 230, 255} : Platform::Render::Color32{246, 243, 232, 255};
       // Ground with a gap, and a floating platform: the shape of a first level.
       const bool gap = x > width * 5 / 12 && x < width / 2;
       if (y < ground && !gap) paper = {86, 140, 64, 255};
-      if (y >= ground * 2 && y < ground * 2 + 10 && x > width * 5 / 8 && x < width * 13 / 16) paper = {120, 90, 60, 255};
+      if (y >= ground * 2 && y < ground * 2 + 10 && x > width * 5 / 8 && x < width * 13 / 16)
+        paper = {120, 90, 60, 255};
       pixels[static_cast<std::size_t>(y) * width + x] = paper;
     }
   }
@@ -356,15 +357,7 @@ int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::L
   Platform::Cloud::Local::LocalCloudServer::Options cloud;
   cloud.folder = Platform::Cloud::LocalCloud::StorageRoot();
   auto server = std::make_shared<Platform::Cloud::Local::LocalCloudServer>(cloud);
-  // The cloud's check of an uploaded level: the level reader's own parse.
-  CloudFunctions::LevelFunctions::Serve(*server, [](std::string_view json, std::span<const std::uint8_t>) {
-    try {
-      Play::LevelDocument::Parse(json);
-      return std::optional<std::string>();
-    } catch (const std::exception& refused) {
-      return std::optional<std::string>(refused.what());
-    }
-  });
+  CloudFunctions::LevelFunctions::Serve(*server, &Network::SharedLevelFile::CheckDocument);
   const auto settings = Platform::Cloud::CloudSettings::Load(options.online.cloudConfig, &error);
   Network::PublishRunner runner(server, Application::PersistentDataPath(), settings.bucket,
                                 [] { FrameDriver::RunFrame(1.0 / defaultFrameRate); });

@@ -49,7 +49,8 @@ Level MakeLevel() {
   };
   Level level;
   std::string text;
-  for (int i = 0; i < 512 * 1024 / 4; ++i) text += "abcdefghijklmnop"[next() % 16] + std::string("xyz").substr(0, next() % 4);
+  for (int i = 0; i < 512 * 1024 / 4; ++i)
+    text += "abcdefghijklmnop"[next() % 16] + std::string("xyz").substr(0, next() % 4);
   level.json = nlohmann::json{{"resourceDict", nlohmann::json::object()}, {"notes", text}}.dump();
   for (int i = 0; i < 512 * 1024; ++i) level.binary.push_back(static_cast<std::uint8_t>(next()));
   return level;
@@ -65,20 +66,26 @@ void Pump(Platform::Cloud::Local::LocalCloudServer& server, const bool& done) {
 double CloudSeconds(Platform::Cloud::Local::LocalCloudServer& server, AWSS3& s3, AWSLambda& lambda,
                     const std::string& identity, const Level& level, int round) {
   const auto start = Clock::now();
-  const Bytes stored = SharedLevelFile::Compress(SharedLevelFile::Pack(SharedLevelFile::AsciiJson(level.json), level.binary));
+  const Bytes stored =
+      SharedLevelFile::Compress(SharedLevelFile::Pack(SharedLevelFile::AsciiJson(level.json), level.binary));
   const std::string md5 = TambleEngine::Utility::FUtility::MD5::GenerateMD5Value(stored);
   const std::string name = "B" + std::to_string(round);
   const std::string key = SharedLevelFile::LevelKey(identity, name);
-  const auto metadata = SharedLevelFile::MakeMetadata({.name = "Bench level", .levelKey = key, .appVersion = "1.5.0",
-                                                       .creator = identity, .username = "Bench", .md5 = md5});
+  const auto metadata = SharedLevelFile::MakeMetadata({.name = "Bench level",
+                                                       .levelKey = key,
+                                                       .appVersion = "1.5.0",
+                                                       .creator = identity,
+                                                       .username = "Bench",
+                                                       .md5 = md5});
   bool done = false;
   const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0};
   s3.QueueTransfer(std::make_shared<AWSS3::UploadRequest>("bench", SharedLevelFile::ThumbnailKey(identity, name), jpeg,
                                                           std::nullopt, [&done](const std::string&) { done = true; }));
   Pump(server, done);
   done = false;
-  s3.QueueTransfer(std::make_shared<AWSS3::UploadRequest>(
-      "bench", key, stored, AWSS3::Metadata(metadata.begin(), metadata.end()), [&done](const std::string&) { done = true; }));
+  s3.QueueTransfer(std::make_shared<AWSS3::UploadRequest>("bench", key, stored,
+                                                          AWSS3::Metadata(metadata.begin(), metadata.end()),
+                                                          [&done](const std::string&) { done = true; }));
   Pump(server, done);
   done = false;
   bool passed = false;

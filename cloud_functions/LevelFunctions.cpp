@@ -60,7 +60,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::optional<Item> FindItem(FunctionContext& context, const std::string& table, Item key) {
-  const Item item = Required(Now<Item>([&](auto reply) { context.table.Get({table, std::move(key), "", {}}, reply); }),
+  const Item item = Required(Now<Item>([&](auto reply) {
+                               context.table.Get({table, std::move(key), "", {}}, reply);
+                             }),
                              "reading a table item");
   if (item.empty()) return std::nullopt;
   return item;
@@ -77,7 +79,8 @@ std::string ReadObject(FunctionContext& context, const std::string& key) {
   static std::atomic<int> counter{0};
   const auto file = std::filesystem::temp_directory_path() /
                     ("tamble-moderation-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  const auto result = Now<StorageService::ObjectInfo>([&](auto reply) { context.storage.GetToFile({}, key, file, reply); });
+  const auto result =
+      Now<StorageService::ObjectInfo>([&](auto reply) { context.storage.GetToFile({}, key, file, reply); });
   std::string bytes;
   if (result.Ok()) {
     std::ifstream in(file, std::ios::binary);
@@ -278,8 +281,9 @@ private:
         {"wins", kept("wins", N(0))},
         {"published", N(1)},
     };
-    Required(Now<Platform::Cloud::Nothing>(
-                 [&](auto reply) { context_.table.Put({LevelFunctions::levelsTable, std::move(row), {}}, reply); }),
+    Required(Now<Platform::Cloud::Nothing>([&](auto reply) {
+               context_.table.Put({LevelFunctions::levelsTable, std::move(row), {}}, reply);
+             }),
              "listing the level");
     auto creations = Creations(context_);
     if (std::none_of(creations.begin(), creations.end(), [&](const Json& entry) { return entry == S(levelKey_); }))
@@ -311,9 +315,10 @@ private:
 }  // namespace
 
 void LevelFunctions::Register(FunctionRegistry& registry, DocumentCheck check) {
-  registry.AddFunction("OnPublish_JS", [check = std::move(check)](const std::string& payload, FunctionContext& context) {
-    return OnPublish(payload, context, check);
-  });
+  registry.AddFunction("OnPublish_JS",
+                       [check = std::move(check)](const std::string& payload, FunctionContext& context) {
+                         return OnPublish(payload, context, check);
+                       });
   registry.AddFunction("UnPublish_JS", &UnPublish);
 }
 

@@ -15,8 +15,8 @@
 namespace TambleEngine::Network {
 namespace {
 
-using Utility::FUtility;
 using Platform::Cloud::StorageService;
+using Utility::FUtility;
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -74,10 +74,9 @@ void AWSS3::S3TransferRequest::HandleFailure(const ErrorHandler::WrappedExceptio
     return;
   }
   const auto fatal = WrapFailure(transferFailedMessage, exception);
-  ErrorHandler::ErrorExceptionInterface::DoException(fatal, !FailCallback,
-                                                     [fail = FailCallback, inner = exception] {
-                                                       if (fail) fail(inner);
-                                                     });
+  ErrorHandler::ErrorExceptionInterface::DoException(fatal, !FailCallback, [fail = FailCallback, inner = exception] {
+    if (fail) fail(inner);
+  });
 }
 
 AWSS3::DownloadRequest::DownloadRequest(std::string bucket, std::string pathInBucket, std::string localStoragePath,

@@ -62,8 +62,7 @@ public:
   public:
     using DownloadCallback = std::function<void(const Bytes& bytes, const std::string& pathInBucket)>;
     DownloadRequest(std::string bucket, std::string pathInBucket, std::string localStoragePath,
-                    DownloadCallback callback,
-                    std::optional<std::string> md5 = std::nullopt, bool prioritize = false,
+                    DownloadCallback callback, std::optional<std::string> md5 = std::nullopt, bool prioritize = false,
                     std::function<void(float)> progressUpdate = {}, FailureCallback failCallback = {},
                     bool popupOnFailure = true, int attempts = 3);
 

@@ -60,8 +60,8 @@ public:
                                 TambleEngine::Network::FailureCallback failureCallback);
 
   // --- Storage transfers and the shared level file (NetworkManagerTransfers.cpp) ---
-  using UploadSuccess =
-      std::function<void(const std::string& levelKey, const std::string& levelName, const std::string& thumbnailAddress)>;
+  using UploadSuccess = std::function<void(const std::string& levelKey, const std::string& levelName,
+                                           const std::string& thumbnailAddress)>;
 
   // Uploads the log under "logs/<identity>/<name>", private, prioritised,
   // without a dialog on failure; the callback gets the address, or none.

@@ -52,7 +52,8 @@ struct Publish {
 };
 
 FailureCallback UploadFailure(const std::shared_ptr<Publish>& publish) {
-  return [publish](const std::exception& failure) { NetworkManager::HandleUploadFailCallback(failure, publish->failure); };
+  return
+      [publish](const std::exception& failure) { NetworkManager::HandleUploadFailCallback(failure, publish->failure); };
 }
 
 void AnswerModeration(const std::shared_ptr<Publish>& publish, const nlohmann::ordered_json& reply) {
@@ -88,8 +89,8 @@ void UploadLevel(const std::shared_ptr<Publish>& publish) {
 void UploadThumbnail(const std::shared_ptr<Publish>& publish) {
   try {
     using TextureUtility = TambleEngine::DataType::Native::Texture2D::Utility;
-    const auto jpeg =
-        TextureUtility::Encode(publish->metaData->publishedThumbnail, TambleEngine::DataType::Texture2D::Encode::JPG100);
+    const auto jpeg = TextureUtility::Encode(publish->metaData->publishedThumbnail,
+                                             TambleEngine::DataType::Texture2D::Encode::JPG100);
     if (!jpeg || jpeg->empty()) throw std::runtime_error("The project has no published thumbnail.");
     AWSS3& s3 = S3("StartLevelUploadIE");
     s3.QueueTransfer(std::make_shared<AWSS3::UploadRequest>(
@@ -149,8 +150,8 @@ void NetworkManager::DownloadObject(const std::string&, const std::string& objec
 void NetworkManager::RemoveLevel(const std::string& levelKey, std::function<void()> callback,
                                  FailureCallback failureCallback) {
   TriggerOrQueueCall([levelKey, callback = std::move(callback), failureCallback = std::move(failureCallback)] {
-    Lambda("RemoveLevel").CallFunction("UnPublish_JS", {{"uuid", levelKey}, {"creator", CognitoID()}}, callback,
-                                       failureCallback);
+    Lambda("RemoveLevel")
+        .CallFunction("UnPublish_JS", {{"uuid", levelKey}, {"creator", CognitoID()}}, callback, failureCallback);
   });
 }
 
@@ -172,34 +173,38 @@ Platform::Engine::Routine NetworkManager::StartLevelUploadIE(UploadSuccess callb
   std::string json;
   std::vector<std::uint8_t> binary;
   SharedLevelFile::Bytes packed;
-  try {
-    if (!publish->project) throw std::invalid_argument("There is no project to publish.");
-    publish->metaData = publish->project->GetProjectMetaData(true);
-    if (!publish->metaData) throw std::invalid_argument("The project has no project meta data.");
-    LoadingScreenManager::HandleLoading(0.0f, serializingText);
-    // Play, Edit, OnlyUsed, NoStandardAssets and NoDeveloperAssets.
-    publish->project->Save(json, binary, static_cast<SerializeAttribute::Flag>(31));
-    LoadingScreenManager::HandleLoading(0.25f, serializingText);
-  } catch (const std::exception& failure) {
-    HandleUploadFailCallback(failure, publish->failure);
+  // Each step on a frame of its own; a step that fails ends the publish through its failure path.
+  const auto step = [&publish](const std::function<void()>& work) {
+    try {
+      work();
+      return true;
+    } catch (const std::exception& failure) {
+      HandleUploadFailCallback(failure, publish->failure);
+      return false;
+    }
+  };
+  if (!step([&] {
+        if (!publish->project) throw std::invalid_argument("There is no project to publish.");
+        publish->metaData = publish->project->GetProjectMetaData(true);
+        if (!publish->metaData) throw std::invalid_argument("The project has no project meta data.");
+        LoadingScreenManager::HandleLoading(0.0f, serializingText);
+        // Play, Edit, OnlyUsed, NoStandardAssets and NoDeveloperAssets.
+        publish->project->Save(json, binary, static_cast<SerializeAttribute::Flag>(31));
+        LoadingScreenManager::HandleLoading(0.25f, serializingText);
+      }))
     co_return;
-  }
   co_await Platform::Engine::NextFrame();
-  try {
-    packed = SharedLevelFile::Pack(SharedLevelFile::AsciiJson(json), binary);
-    LoadingScreenManager::HandleLoading(0.5f, serializingText);
-  } catch (const std::exception& failure) {
-    HandleUploadFailCallback(failure, publish->failure);
+  if (!step([&] {
+        packed = SharedLevelFile::Pack(SharedLevelFile::AsciiJson(json), binary);
+        LoadingScreenManager::HandleLoading(0.5f, serializingText);
+      }))
     co_return;
-  }
   co_await Platform::Engine::NextFrame();
-  try {
-    publish->compressed = SharedLevelFile::Compress(packed);
-    LoadingScreenManager::HandleLoading(0.75f, serializingText);
-  } catch (const std::exception& failure) {
-    HandleUploadFailCallback(failure, publish->failure);
+  if (!step([&] {
+        publish->compressed = SharedLevelFile::Compress(packed);
+        LoadingScreenManager::HandleLoading(0.75f, serializingText);
+      }))
     co_return;
-  }
   co_await Platform::Engine::NextFrame();
 
   const auto& metaData = *publish->metaData;

@@ -40,9 +40,9 @@ bool PublishRunner::RunUntil(const std::function<bool()>& done) {
 
 bool PublishRunner::SignIn() {
   NetworkManager::Reset();
-  NetworkManager::aws = std::make_unique<ClientAWSManager>(CloudClients{client_->Identity(), client_->Sync(),
-                                                                        client_->Functions(), client_->Table(),
-                                                                        dataFolder_, &client_->Storage(), bucket_});
+  NetworkManager::aws =
+      std::make_unique<ClientAWSManager>(CloudClients{client_->Identity(), client_->Sync(), client_->Functions(),
+                                                      client_->Table(), dataFolder_, &client_->Storage(), bucket_});
   NetworkManager::aws->LoginToAWS();
   return RunUntil([] { return NetworkManager::IsInitialized; });
 }
@@ -53,16 +53,16 @@ PublishRunner::Result PublishRunner::Publish(const std::shared_ptr<Edit::Project
   if (metaData) result.uuid = SharedLevelFile::LevelKey(NetworkManager::CognitoID(), metaData->referenceName);
   bool answered = false;
   Platform::Engine::Routines::Start(NetworkManager::StartLevelUploadIE(
-          [&](const std::string& levelKey, const std::string&, const std::string&) {
-            answered = true;
-            result.uuid = levelKey;
-            result.passedModeration = true;
-          },
-          [&](const std::exception& failure) {
-            answered = true;
-            result.error = FailureText(failure);
-          },
-          project, {}));
+      [&](const std::string& levelKey, const std::string&, const std::string&) {
+        answered = true;
+        result.uuid = levelKey;
+        result.passedModeration = true;
+      },
+      [&](const std::exception& failure) {
+        answered = true;
+        result.error = FailureText(failure);
+      },
+      project, {}));
   if (!RunUntil([&answered] { return answered; })) result.error = "the cloud did not answer";
   if (result.passedModeration) {
     bool headed = false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "level/LevelDocument.h"
 #include "online/NetworkManager.h"
 #include "platform/cloud/UriData.h"
 
@@ -32,7 +33,8 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     throw LevelFileCodec::Error("the level's JSON text ends inside a UTF-8 sequence");
   for (int i = 1; i < length; ++i) {
     const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) throw LevelFileCodec::Error("the level's JSON text is not UTF-8 at byte " + std::to_string(at));
+    if ((next & 0xC0) != 0x80)
+      throw LevelFileCodec::Error("the level's JSON text is not UTF-8 at byte " + std::to_string(at));
     point = (point << 6) | (next & 0x3F);
   }
   const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
@@ -113,6 +115,15 @@ SharedLevelFile::Bytes SharedLevelFile::Compress(std::span<const std::uint8_t> p
 
 SharedLevelFile::Unpacked SharedLevelFile::Unpack(std::span<const std::uint8_t> stored) {
   return LevelFileCodec::Unpack(stored);
+}
+
+std::optional<std::string> SharedLevelFile::CheckDocument(std::string_view json, std::span<const std::uint8_t>) {
+  try {
+    Play::LevelDocument::Parse(json);
+    return std::nullopt;
+  } catch (const std::exception& refused) {
+    return refused.what();
+  }
 }
 
 }  // namespace TambleEngine::Network

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,10 @@ public:
   static Bytes Compress(std::span<const std::uint8_t> packed);
   // Throws Error naming what is wrong.
   static Unpacked Unpack(std::span<const std::uint8_t> stored);
+  // The cloud's check of an uploaded level's JSON: the level reader's own
+  // parse (nesting, size, repeated keys), which builds no engine object and
+  // so may run on the cloud's thread. The reason it is refused, or none.
+  static std::optional<std::string> CheckDocument(std::string_view json, std::span<const std::uint8_t> binary);
 };
 
 }  // namespace TambleEngine::Network

@@ -16,11 +16,11 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/MD5.h"
 #include "foundation/support/TempFolder.h"
-#include "level/LevelDocument.h"
 #include "level/ScriptData.h"
 #include "online/LevelHandler.h"
 #include "online/NetworkManager.h"
 #include "online/PublishRunner.h"
+#include "online/SharedLevelFile.h"
 #include "platform/cloud/UriData.h"
 #include "platform/cloud/local/Caller.h"
 #include "platform/cloud/local/LocalCloudServer.h"
@@ -51,14 +51,7 @@ protected:
     Platform::Cloud::Local::LocalCloudServer::Options options;
     options.folder = folder.Path("cloud");
     server = std::make_shared<Platform::Cloud::Local::LocalCloudServer>(options);
-    CloudFunctions::LevelFunctions::Serve(*server, [](std::string_view json, std::span<const std::uint8_t>) {
-      try {
-        Play::LevelDocument::Parse(json);
-        return std::optional<std::string>();
-      } catch (const std::exception& refused) {
-        return std::optional<std::string>(refused.what());
-      }
-    });
+    CloudFunctions::LevelFunctions::Serve(*server, &Network::SharedLevelFile::CheckDocument);
   }
   void TearDown() override {
     GraphicalInterface::Editor::ProjectHandler::ResetForTests();
@@ -111,9 +104,10 @@ protected:
       const Json* kept = original["resourceDict"].contains(table) ? &original["resourceDict"][table] : nullptr;
       Json filtered = Json::array();
       for (const auto& resource : resources) {
-        const bool added = resource.contains("dummy") && (!kept || std::none_of(kept->begin(), kept->end(), [&](const Json& r) {
-                                                            return r.value("name", "") == resource.value("name", "");
-                                                          }));
+        const bool added =
+            resource.contains("dummy") && (!kept || std::none_of(kept->begin(), kept->end(), [&](const Json& r) {
+              return r.value("name", "") == resource.value("name", "");
+            }));
         if (!added) filtered.push_back(resource);
       }
       resources = filtered;
@@ -173,8 +167,9 @@ TEST_F(PublishLevelTest, ALevelWithTextOutsideAsciiComesBackEqual) {
   auto bob = Runner("bob");
   ASSERT_TRUE(bob.SignIn());
   std::optional<Bytes> downloaded;
-  LevelHandler::GetProject({result.uuid, result.md5}, [&](const Bytes& bytes) { downloaded = bytes; },
-                           [](const std::exception& failure) { ADD_FAILURE() << failure.what(); });
+  LevelHandler::GetProject(
+      {result.uuid, result.md5}, [&](const Bytes& bytes) { downloaded = bytes; },
+      [](const std::exception& failure) { ADD_FAILURE() << failure.what(); });
   for (int i = 0; i < 200 && !downloaded; ++i) {
     server->WaitUntilIdle();
     Frames(1);

@@ -37,16 +37,22 @@ protected:
     LocalCloudFixture::SetUp();
     LevelFunctions::Serve(*server, [](std::string_view json, std::span<const std::uint8_t>) {
       return json.find("forbidden") != std::string_view::npos ? std::optional<std::string>("a forbidden level")
-                                                                  : std::nullopt;
+                                                              : std::nullopt;
     });
   }
 
   StorageService::Metadata Metadata(const std::string& owner, const std::string& key, const std::string& bytes) {
     using Platform::Cloud::UriData::Escape;
-    return {{"name", Escape("Gänse Level")}, {"uuid", key},        {"kqversion", "1.5.0"},
-            {"creator", owner},               {"username", "Ann"}, {"type", "Platform_CLASSIC"},
-            {"md5", Upper(Platform::Cloud::Local::Md5Hex(bytes))},  {"description", Escape("Jump!")},
-            {"event", "1"},                   {"qualifier", "PROD"}};
+    return {{"name", Escape("Gänse Level")},
+            {"uuid", key},
+            {"kqversion", "1.5.0"},
+            {"creator", owner},
+            {"username", "Ann"},
+            {"type", "Platform_CLASSIC"},
+            {"md5", Upper(Platform::Cloud::Local::Md5Hex(bytes))},
+            {"description", Escape("Jump!")},
+            {"event", "1"},
+            {"qualifier", "PROD"}};
   }
   static std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -80,8 +86,9 @@ protected:
   }
 
   Json Call(Client& client, const std::string& function, const Json& payload) {
-    const auto answer = Await<FunctionService::Response>(
-        [&](auto reply) { client.Functions().Invoke({function, "PROD", payload.dump()}, reply); });
+    const auto answer = Await<FunctionService::Response>([&](auto reply) {
+      client.Functions().Invoke({function, "PROD", payload.dump()}, reply);
+    });
     EXPECT_TRUE(answer.Ok()) << answer.error.message;
     lastError = answer.value ? answer.value->functionError : "";
     return answer.value && !answer.value->payload.empty() ? Json::parse(answer.value->payload) : Json();

@@ -11,11 +11,11 @@
 #include <stdexcept>
 
 #include "foundation/MD5.h"
-#include "foundation/support/ExceptionMessages.h"
 #include "foundation/support/FoundationFixture.h"
 #include "foundation/support/TempFolder.h"
 #include "online/AWSS3.h"
 #include "online/support/FakeStorage.h"
+#include "online/support/OnlineCloudFixture.h"
 #include "platform/engine/MainThreadDispatcher.h"
 
 namespace {
@@ -23,19 +23,6 @@ namespace {
 using TambleEngine::Network::AWSS3;
 using TambleEngine::Utility::FUtility;
 using Bytes = std::vector<std::uint8_t>;
-
-class RecordingDialogs final : public TambleEngine::ErrorHandler::ErrorDialogFactory {
-public:
-  std::shared_ptr<TambleEngine::ErrorHandler::ErrorDialog> FindOpenDialog() override { return nullptr; }
-  std::shared_ptr<TambleEngine::ErrorHandler::ErrorDialog> Create(const std::exception& exception, bool quit,
-                                                                  std::function<void()>) override {
-    reports.push_back(TestSupport::MessagesOf(exception));
-    quits.push_back(quit);
-    return nullptr;
-  }
-  std::vector<TestSupport::Messages> reports;
-  std::vector<bool> quits;
-};
 
 Bytes BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -47,7 +34,7 @@ protected:
     Platform::Engine::Application::SetPersistentDataPath(folder.Path("data"));
     std::filesystem::create_directories(folder.Path("data"));
     FUtility::MD5::Load();
-    auto recording = std::make_unique<RecordingDialogs>();
+    auto recording = std::make_unique<TestSupport::RecordingDialogs>();
     dialogs = recording.get();
     TambleEngine::ErrorHandler::ErrorExceptionInterface::SetDialogFactory(std::move(recording));
   }
@@ -102,7 +89,7 @@ protected:
   TestSupport::TempFolder folder;
   TestSupport::FakeStorage storage;
   AWSS3 s3{storage, "bucket"};
-  RecordingDialogs* dialogs = nullptr;
+  TestSupport::RecordingDialogs* dialogs = nullptr;
 
 private:
   std::filesystem::path original;
@@ -129,9 +116,9 @@ TEST_F(AWSS3Test, ThreeTransfersRunAtOnceAndAPrioritisedOneGoesBeforeTheWaitingO
 
 TEST_F(AWSS3Test, AnUploadIsPublicWithItsMetadataAndItsAddressEscapesEachSegment) {
   std::string address;
-  s3.QueueTransfer(std::make_shared<AWSS3::UploadRequest>(
-      "bucket", "levels/id:1/My Level ü.lvl", BytesOf("x"), AWSS3::Metadata{{"name", "My%20Level"}},
-      [&address](const std::string& made) { address = made; }));
+  s3.QueueTransfer(std::make_shared<AWSS3::UploadRequest>("bucket", "levels/id:1/My Level ü.lvl", BytesOf("x"),
+                                                          AWSS3::Metadata{{"name", "My%20Level"}},
+                                                          [&address](const std::string& made) { address = made; }));
   Pump();
   EXPECT_EQ(address, "https://bucket.storage.test/levels/id%3A1/My%20Level%20%C3%BC.lvl");
   const auto& put = storage.stored.at("levels/id:1/My Level ü.lvl");
@@ -261,8 +248,8 @@ TEST_F(AWSS3Test, MetadataIsAskedAtMostAttemptsPlusOneTimes) {
   auto request = Download("levels/missing.lvl", Local("m"), outcome, std::nullopt);
   request->Manager = &s3;
   std::string failure;
-  s3.GetObjectMetaData(request, 2, [](const auto&) { FAIL(); },
-                       [&failure](const std::exception& error) { failure = error.what(); });
+  s3.GetObjectMetaData(
+      request, 2, [](const auto&) { FAIL(); }, [&failure](const std::exception& error) { failure = error.what(); });
   Pump();
   EXPECT_EQ(storage.heads, 3);
   EXPECT_EQ(failure, "AWSS3.GetObjectMetaData: Failed download object meta data (m)!");
