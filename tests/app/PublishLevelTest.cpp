@@ -24,6 +24,7 @@
 #include "platform/cloud/UriData.h"
 #include "platform/cloud/local/Caller.h"
 #include "platform/cloud/local/LocalCloudServer.h"
+#include "shell/loading/LoadingScreenManager.h"
 #include "shell/utility/Utility.h"
 #include "simulation/support/ShippedAssetsFixture.h"
 
@@ -35,6 +36,22 @@ using GraphicalInterface::LevelHandler;
 using Network::PublishRunner;
 using ProjectPtr = std::shared_ptr<Edit::Project>;
 using Bytes = std::vector<std::uint8_t>;
+
+// What the publish shows on the loading screen.
+class RecordingScreens final : public GraphicalInterface::LoadingScreenManager::Screens {
+public:
+  using Manager = GraphicalInterface::LoadingScreenManager;
+  void BeginLoading(const std::string&, Manager::LoadingType, bool, float, bool,
+                    GraphicalInterface::Utility::ActionDelegate, GraphicalInterface::Utility::ActionDelegate,
+                    const std::optional<std::string>&) override {}
+  void HandleLoading(float progress, const std::string& text) override {
+    if (shown.empty() || shown.back() != std::make_pair(progress, text)) shown.emplace_back(progress, text);
+  }
+  void EndLoading(Manager::EndLoadingType, const std::optional<std::string>&) override { ++ended; }
+  bool IsShowingLoadingScreen() const override { return false; }
+  std::vector<std::pair<float, std::string>> shown;
+  int ended = 0;
+};
 
 constexpr auto publishFlags = static_cast<SerializeAttribute::Flag>(31);
 const std::string daisy = "Gänseblümchen ☂";
@@ -191,12 +208,22 @@ TEST_F(PublishLevelTest, ALevelWithTextOutsideAsciiComesBackEqual) {
 }
 
 TEST_F(PublishLevelTest, ARefusedLevelFailsWithItsLabelAndLeavesNoObject) {
+  auto screens = std::make_unique<RecordingScreens>();
+  auto* recorded = screens.get();
+  GraphicalInterface::LoadingScreenManager::Install(std::move(screens));
   ProjectPtr project = FirstSteps("<b>x</b>");
   auto alice = Runner("alice");
   ASSERT_TRUE(alice.SignIn());
   const auto result = alice.Publish(project);
   EXPECT_FALSE(result.passedModeration);
   EXPECT_TRUE(result.error.ends_with("BadName.")) << result.error;
+  const std::vector<std::pair<float, std::string>> shown = {
+      {0.0f, "serializing project... "},  {0.25f, "serializing project... "}, {0.5f, "serializing project... "},
+      {0.75f, "serializing project... "}, {0.0f, "Uploading Thumbnail... "},  {1.0f, "Uploading thumbnail..."},
+      {0.5f, "Uploading Level... "},      {1.0f, "Uploading level..."}};
+  EXPECT_EQ(recorded->shown, shown);
+  EXPECT_EQ(recorded->ended, 0) << "a refusal is the caller's to show";
+  GraphicalInterface::LoadingScreenManager::Install(nullptr);
   server->WaitUntilIdle();
   EXPECT_EQ(StoredObjects(), std::vector<std::string>{});
 }

@@ -8,7 +8,9 @@
 #include "foundation/support/FoundationFixture.h"
 #include "online/support/LogCapture.h"
 #include "online/LevelHandler.h"
+#include "online/NetworkManager.h"
 #include "online/SharedLevelFile.h"
+#include "shell/loading/LoadingScreenManager.h"
 
 namespace {
 
@@ -131,6 +133,53 @@ TEST(LevelVersionTest, RowsCompareByMajorAndMinorWithTheApp) {
   }
   EXPECT_EQ(LevelHandler::ParseDottedVersion("1.5.0"), (LevelHandler::AppVersion{1, 5, 0}));
   EXPECT_EQ(LevelHandler::ParseDottedVersion("1.5.0.1"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+class EndRecordingScreens final : public TambleEngine::GraphicalInterface::LoadingScreenManager::Screens {
+public:
+  using Manager = TambleEngine::GraphicalInterface::LoadingScreenManager;
+  void BeginLoading(const std::string&, Manager::LoadingType, bool, float, bool,
+                    TambleEngine::GraphicalInterface::Utility::ActionDelegate,
+                    TambleEngine::GraphicalInterface::Utility::ActionDelegate,
+                    const std::optional<std::string>&) override {}
+  void HandleLoading(float, const std::string&) override {}
+  void EndLoading(Manager::EndLoadingType type, const std::optional<std::string>& key) override {
+    ends.emplace_back(type, key);
+  }
+  bool IsShowingLoadingScreen() const override { return false; }
+  std::vector<std::pair<Manager::EndLoadingType, std::optional<std::string>>> ends;
+};
+
+class UploadFailureTest : public FoundationFixture {};
+
+TEST_F(UploadFailureTest, TheMessageNamesTheConnectionOnlyForNetworkUnavailableAndTheScreenEnds) {
+  using Manager = TambleEngine::GraphicalInterface::LoadingScreenManager;
+  auto screens = std::make_unique<EndRecordingScreens>();
+  auto* recorded = screens.get();
+  Manager::Install(std::move(screens));
+  struct Case {
+    const char* cause;
+    const char* message;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"Network Unavailable", "Network Connection Error!\nCheck your connection and try again!"},
+           {"Network Unavailable!", "Error! Network Unavailable!"},
+           {"AWSS3.UploadObject: Failed upload (B1.jpg).", "Error! AWSS3.UploadObject: Failed upload (B1.jpg)."}}) {
+    std::vector<std::string> failures;
+    NetworkManager::HandleUploadFailCallback(std::runtime_error(test.cause), [&](const std::exception& failure) {
+      failures.push_back(TambleEngine::Network::FailureText(failure));
+    });
+    ASSERT_EQ(failures.size(), 1u) << test.cause;
+    EXPECT_EQ(failures[0], std::string(test.message) + "\n" + test.cause);
+  }
+  ASSERT_EQ(recorded->ends.size(), 3u);
+  EXPECT_EQ(recorded->ends[0].first, Manager::EndLoadingType::ONLYOVERRIDEABLE);
+  EXPECT_EQ(recorded->ends[0].second, std::nullopt);
+  Manager::Install(nullptr);
 }
 
 }  // namespace
