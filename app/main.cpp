@@ -32,6 +32,7 @@
 // "passedModeration" (with "error" after a failure); status 0 once passed.
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,8 @@
 #include "engine_objects/Vector2.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSection.h"
+#include <nlohmann/json.hpp>
+
 #include "cloud_functions/LevelFunctions.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
@@ -293,28 +296,84 @@ int CheckCatalog(const std::string& file) {
   return check.ok ? 0 : 1;
 }
 
-// The thumbnail of a published level: the world camera's view of the
-// level's bounds, or, where the world draws nothing yet, squared paper with
-// the level's ground drawn in code.
-std::shared_ptr<Platform::Render::Texture2D> PublishThumbnail(const std::string& name) {
+// The thumbnail of a published level, drawn in code (the world does not
+// draw a level's platforms yet): squared paper with each placed object's
+// box, platforms in green, moving objects in red and scripted ones in gold,
+// the whole level fitted into the picture.
+std::shared_ptr<Platform::Render::Texture2D> PublishThumbnail(TambleEngine::Edit::Project& project,
+                                                              const std::string& name) {
   constexpr int width = 512;
   constexpr int height = 256;
-  auto texture = std::make_shared<Platform::Render::Texture2D>(width, height);
-  std::vector<Platform::Render::Color32> pixels(static_cast<std::size_t>(width) * height);
-  const int ground = height / 4;
+  using Color = Platform::Render::Color32;
+  struct Box {
+    float x0, y0, x1, y1;
+    Color color;
+  };
+  std::vector<Box> boxes;
+  std::string json;
+  std::vector<std::uint8_t> bytes;
+  project.Save(json, bytes, SerializeAttribute::Flag::Edit);
+  const auto document = nlohmann::json::parse(json, nullptr, false);
+  const auto scenes =
+      document.is_object()
+          ? document.value("resourceDict", nlohmann::json::object()).value("Scene", nlohmann::json::array())
+          : nlohmann::json::array();
+  for (const auto& scene : scenes) {
+    for (const auto& instance : scene.value("instances", nlohmann::json::array())) {
+      const auto object = instance.value("gameObject", nlohmann::json::object());
+      const auto position = object.value("position", nlohmann::json::object());
+      const auto size = object.value("tambleLocalBoundSize", nlohmann::json{{"x", 1.0}, {"y", 1.0}});
+      const float x = position.value("x", 0.0f);
+      const float y = position.value("y", 0.0f);
+      const float halfWidth = size.value("x", 1.0f) / 2;
+      const float halfHeight = size.value("y", 1.0f) / 2;
+      if (position.value("z", 0.0f) < -1.0f) continue;  // cameras stand back from the level
+      const bool scripted = !object.value("scriptLayers", nlohmann::json::array()).empty();
+      const Color color = scripted                          ? Color{232, 184, 40, 255}
+                          : !object.value("isStatic", true) ? Color{214, 72, 60, 255}
+                                                            : Color{86, 140, 64, 255};
+      boxes.push_back({x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight, color});
+    }
+  }
+  float minX = -10, minY = -5, maxX = 10, maxY = 5;
+  if (!boxes.empty()) {
+    minX = minY = std::numeric_limits<float>::max();
+    maxX = maxY = std::numeric_limits<float>::lowest();
+    for (const Box& box : boxes) {
+      minX = std::min(minX, box.x0);
+      minY = std::min(minY, box.y0);
+      maxX = std::max(maxX, box.x1);
+      maxY = std::max(maxY, box.y1);
+    }
+  }
+  // One scale for both axes, with a margin, the level centred.
+  const float scale = std::min((width - 32) / std::max(maxX - minX, 1.0f), (height - 32) / std::max(maxY - minY, 1.0f));
+  const float offsetX = (width - (maxX - minX) * scale) / 2 - minX * scale;
+  const float offsetY = (height - (maxY - minY) * scale) / 2 - minY * scale;
+  std::vector<Color> pixels(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const bool line = x % 16 == 0 || y % 16 == 0;
-      Platform::Render::Color32 paper =
-          line ? Platform::Render::Color32{196, 214, 230, 255} : Platform::Render::Color32{246, 243, 232, 255};
-      // Ground with a gap, and a floating platform: the shape of a first level.
-      const bool gap = x > width * 5 / 12 && x < width / 2;
-      if (y < ground && !gap) paper = {86, 140, 64, 255};
-      if (y >= ground * 2 && y < ground * 2 + 10 && x > width * 5 / 8 && x < width * 13 / 16)
-        paper = {120, 90, 60, 255};
-      pixels[static_cast<std::size_t>(y) * width + x] = paper;
+      pixels[static_cast<std::size_t>(y) * width + x] = line ? Color{196, 214, 230, 255} : Color{246, 243, 232, 255};
     }
   }
+  // Rows run from the bottom, as the level's y does.
+  for (const Box& box : boxes) {
+    const int x0 = std::clamp(static_cast<int>(box.x0 * scale + offsetX), 0, width - 1);
+    const int x1 = std::clamp(static_cast<int>(box.x1 * scale + offsetX), 0, width - 1);
+    const int y0 = std::clamp(static_cast<int>(box.y0 * scale + offsetY), 0, height - 1);
+    const int y1 = std::clamp(static_cast<int>(box.y1 * scale + offsetY), 0, height - 1);
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const bool edge = x == x0 || x == x1 || y == y0 || y == y1;
+        pixels[static_cast<std::size_t>(y) * width + x] =
+            edge ? Color{static_cast<std::uint8_t>(box.color.r / 2), static_cast<std::uint8_t>(box.color.g / 2),
+                         static_cast<std::uint8_t>(box.color.b / 2), 255}
+                 : box.color;
+      }
+    }
+  }
+  auto texture = std::make_shared<Platform::Render::Texture2D>(width, height);
   texture->SetPixels32(pixels);
   texture->SetName("PublishThumbnail (" + name + ")");
   texture->Apply(false, false);
@@ -344,7 +403,7 @@ int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::L
   SceneObject::Create("UIManager", host)->AddComponent<GraphicalInterface::UIManager>();
   Routines::Start(GraphicalInterface::ScenePersistent::InitializeIE());
   for (int frame = 0; frame < 3; ++frame) FrameDriver::RunFrame(1.0 / defaultFrameRate);
-  const auto thumbnail = PublishThumbnail(options.publishName);
+  const auto thumbnail = PublishThumbnail(*project, options.publishName);
   if (auto* manager = GraphicalInterface::UIManager::Instance()) manager->SetProjectDefaultThumbnail(thumbnail);
   auto metaData = std::make_shared<ProjectMetaData>();
   metaData->name = options.publishName;

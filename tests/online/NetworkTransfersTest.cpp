@@ -55,10 +55,9 @@ TEST_F(NetworkTransfersTest, TheLogIsUploadedPrivatelyUnderThePlayersPrefix) {
 
 TEST_F(NetworkTransfersTest, ADownloadIssuedBeforeSetUpWaitsForTheServices) {
   std::optional<Bytes> got;
-  NetworkManager::DownloadObject({}, "Configs/PROD/note.txt",
-                                 (Platform::Engine::Application::PersistentDataPath() / "note.txt").string(),
-                                 [&](const Bytes& bytes, const std::string&) { got = bytes; }, std::nullopt, true, {},
-                                 {}, false, 3);
+  NetworkManager::DownloadObject(
+      {}, "Configs/PROD/note.txt", (Platform::Engine::Application::PersistentDataPath() / "note.txt").string(),
+      [&](const Bytes& bytes, const std::string&) { got = bytes; }, std::nullopt, true, {}, {}, false, 3);
   cloud.server->RunOnCloudThread([&] {
     Platform::Cloud::StorageService::PutObject put;
     put.key = "Configs/PROD/note.txt";
