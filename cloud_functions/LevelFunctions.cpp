@@ -298,6 +298,14 @@ private:
     if (deleteUpload) {
       DeleteObject(context_, levelKey_);
       DeleteObject(context_, thumbnailKey_);
+      // A listed level whose new version was refused has no file any more: it leaves the lists.
+      if (FindItem(context_, LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, S(levelKey_)}})) {
+        TableService::UpdateItem hide;
+        hide.tableName = LevelFunctions::levelsTable;
+        hide.key = {{LevelFunctions::levelsKey, S(levelKey_)}};
+        hide.expressions = {"SET published = :hidden", "", {}, {{":hidden", N(0)}}};
+        Required(Now<Item>([&](auto reply) { context_.table.Update(hide, reply); }), "hiding the level");
+      }
     }
     return Json{{"passedModeration", false}, {"moderationLabel", label}}.dump();
   }

@@ -129,6 +129,12 @@ TEST_F(LevelFunctionsTest, APassedLevelIsListedAddedToTheCreationsAndPublic) {
   EXPECT_EQ(again->at("creation_date"), created);
   EXPECT_NE(again->at("updated_date"), row->at("updated_date"));
   EXPECT_EQ(StoredItem(LevelFunctions::usersTable, UserKey(aliceId))->at("creations"), (Json{{"L", {S(key)}}}));
+
+  // A refused new version takes the listed level's file away, and the level out of the lists.
+  Upload("B1", LevelBytes(), [](auto& m) { m["name"] = "%3Cb%3E"; });
+  EXPECT_EQ(Publish(*alice, key)["moderationLabel"], "BadName");
+  EXPECT_FALSE(Exists(key));
+  EXPECT_EQ(StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}})->at("published"), TestSupport::N(0));
 }
 
 TEST_F(LevelFunctionsTest, EachRefusalNamesItsLabelAndLeavesNoObject) {

@@ -112,7 +112,9 @@ TEST_F(MalformedLevelTest, EachFailsItsLoadThroughTheCallbackWithOneLoggedReason
   }
 }
 
-TEST(LevelVersionTest, RowsCompareByMajorAndMinorWithTheApp) {
+class LevelVersionTest : public FoundationFixture {};
+
+TEST_F(LevelVersionTest, RowsCompareByMajorAndMinorWithTheApp) {
   const LevelHandler::AppVersion app{1, 5, 0};
   struct Case {
     const char* version;
@@ -131,6 +133,11 @@ TEST(LevelVersionTest, RowsCompareByMajorAndMinorWithTheApp) {
                                             {"1.x.0", false}}) {
     EXPECT_EQ(LevelHandler::IsOldAppVersion(test.version, app), test.old) << test.version;
   }
+  TestSupport::LogCapture log;
+  EXPECT_FALSE(LevelHandler::IsOldAppVersion("abc", app));
+  EXPECT_TRUE(
+      log.Contains("The version text (abc) is neither packed nor dotted", TestSupport::LogCapture::Type::Warning))
+      << log.All();
   EXPECT_EQ(LevelHandler::ParseDottedVersion("1.5.0"), (LevelHandler::AppVersion{1, 5, 0}));
   EXPECT_EQ(LevelHandler::ParseDottedVersion("1.5.0.1"), std::nullopt);
 }
