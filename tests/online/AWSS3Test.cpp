@@ -114,6 +114,18 @@ TEST_F(AWSS3Test, ThreeTransfersRunAtOnceAndAPrioritisedOneGoesBeforeTheWaitingO
   EXPECT_EQ(s3.CurrentTransfers(), 0);
 }
 
+TEST_F(AWSS3Test, APrioritisedRetryGoesBeforeTheWaitingOnes) {
+  storage.hold = true;
+  storage.failPuts = 1;
+  std::vector<std::string> ended;
+  s3.QueueTransfer(Upload("urgent", ended, true));
+  for (const char* key : {"a", "b", "c", "d"}) s3.QueueTransfer(Upload(key, ended));
+  storage.ReleaseFirst();
+  EXPECT_EQ(storage.started, (std::vector<std::string>{"put urgent", "put a", "put b", "put urgent"}));
+  while (!storage.heldAnswers.empty()) storage.ReleaseFirst();
+  EXPECT_EQ(ended, (std::vector<std::string>{"a", "b", "urgent", "c", "d"}));
+}
+
 TEST_F(AWSS3Test, AnUploadIsPublicWithItsMetadataAndItsAddressEscapesEachSegment) {
   std::string address;
   s3.QueueTransfer(std::make_shared<AWSS3::UploadRequest>("bucket", "levels/id:1/My Level ü.lvl", BytesOf("x"),
