@@ -170,6 +170,15 @@ void SetCreations(FunctionContext& context, const std::vector<Json>& creations) 
   Required(Now<Item>([&](auto reply) { context.table.Update(update, reply); }), "updating the creations");
 }
 
+// Takes the level out of the lists; its row stays for its counts.
+void HideLevel(FunctionContext& context, const std::string& levelKey) {
+  TableService::UpdateItem hide;
+  hide.tableName = LevelFunctions::levelsTable;
+  hide.key = {{LevelFunctions::levelsKey, S(levelKey)}};
+  hide.expressions = {"SET published = :hidden", "", {}, {{":hidden", N(0)}}};
+  Required(Now<Item>([&](auto reply) { context.table.Update(hide, reply); }), "hiding the level");
+}
+
 // The moderation of one publish; each check names the label of a refusal.
 class Moderation {
 public:
@@ -299,13 +308,8 @@ private:
       DeleteObject(context_, levelKey_);
       DeleteObject(context_, thumbnailKey_);
       // A listed level whose new version was refused has no file any more: it leaves the lists.
-      if (FindItem(context_, LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, S(levelKey_)}})) {
-        TableService::UpdateItem hide;
-        hide.tableName = LevelFunctions::levelsTable;
-        hide.key = {{LevelFunctions::levelsKey, S(levelKey_)}};
-        hide.expressions = {"SET published = :hidden", "", {}, {{":hidden", N(0)}}};
-        Required(Now<Item>([&](auto reply) { context_.table.Update(hide, reply); }), "hiding the level");
-      }
+      if (FindItem(context_, LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, S(levelKey_)}}))
+        HideLevel(context_, levelKey_);
     }
     return Json{{"passedModeration", false}, {"moderationLabel", label}}.dump();
   }
@@ -356,11 +360,7 @@ std::string LevelFunctions::UnPublish(const std::string& payload, FunctionContex
   if (Text(*row, "creator_id") != context.callerId)
     throw FunctionError("UnPublish_JS: only the level's creator may unpublish it.");
 
-  TableService::UpdateItem hide;
-  hide.tableName = levelsTable;
-  hide.key = {{levelsKey, S(levelKey)}};
-  hide.expressions = {"SET published = :hidden", "", {}, {{":hidden", N(0)}}};
-  Required(Now<Item>([&](auto reply) { context.table.Update(hide, reply); }), "hiding the level");
+  HideLevel(context, levelKey);
   auto creations = Creations(context);
   std::erase(creations, S(levelKey));
   SetCreations(context, creations);
