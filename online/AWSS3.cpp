@@ -149,7 +149,9 @@ void AWSS3::UploadObject(const std::shared_ptr<UploadRequest>& request) {
   if (request->ProgressUpdate) progress = [request](float done) { request->ProgressUpdate(done); };
   s3Client.Put(
       std::move(put),
-      [this, request, address, failure](const Platform::Cloud::CloudResult<Platform::Cloud::Nothing>& result) {
+      [this, alive = Alive(), request, address,
+       failure](const Platform::Cloud::CloudResult<Platform::Cloud::Nothing>& result) {
+        if (alive.expired()) return;
         ReleaseSlot();
         if (!result.Ok()) {
           request->HandleFailure(WrapFailure(failure, result.error));
@@ -212,14 +214,16 @@ void AWSS3::DownloadFile(const std::shared_ptr<Download>& download) {
   const DownloadRequest& request = *download->request;
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(request.LocalStoragePath).parent_path(), ignored);
-  s3Client.GetToFile(request.Bucket, request.PathInBucket, request.LocalStoragePath,
-                     [this, download](const Platform::Cloud::CloudResult<StorageService::ObjectInfo>& result) {
-                       if (!result.Ok()) {
-                         FailDownload(download, CloudErrorException(result.error), true);
-                         return;
-                       }
-                       DeliverDownload(download, true);
-                     });
+  s3Client.GetToFile(
+      request.Bucket, request.PathInBucket, request.LocalStoragePath,
+      [this, alive = Alive(), download](const Platform::Cloud::CloudResult<StorageService::ObjectInfo>& result) {
+        if (alive.expired()) return;
+        if (!result.Ok()) {
+          FailDownload(download, CloudErrorException(result.error), true);
+          return;
+        }
+        DeliverDownload(download, true);
+      });
 }
 
 void AWSS3::DeliverDownload(const std::shared_ptr<Download>& download, bool downloaded) {
@@ -275,8 +279,9 @@ void AWSS3::GetObjectMetaData(const std::shared_ptr<DownloadRequest>& request, i
                               std::function<void(const StorageService::ObjectInfo&)> callback,
                               FailureCallback failure) {
   s3Client.Head(request->Bucket, request->PathInBucket,
-                [this, request, attempts, callback = std::move(callback),
+                [this, alive = Alive(), request, attempts, callback = std::move(callback),
                  failure = std::move(failure)](const Platform::Cloud::CloudResult<StorageService::ObjectInfo>& result) {
+                  if (alive.expired()) return;
                   if (result.Ok()) {
                     callback(*result.value);
                   } else if (attempts < 1) {

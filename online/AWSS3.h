@@ -132,8 +132,12 @@ private:
   void DeliverDownload(const std::shared_ptr<Download>& download, bool downloaded);
   void FailDownload(const std::shared_ptr<Download>& download, const std::exception& cause, bool fileMayBeCorrupt);
 
+  // Answers that arrive after the instance is gone are dropped.
+  std::weak_ptr<const int> Alive() const { return lifetime; }
+
   Platform::Cloud::StorageService& s3Client;
   std::string storageBucket;
+  std::shared_ptr<const int> lifetime = std::make_shared<const int>(0);
   std::deque<std::shared_ptr<S3TransferRequest>> transferRequestQueue;
   int currentTransfers = 0;
 };

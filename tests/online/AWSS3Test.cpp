@@ -267,6 +267,17 @@ TEST_F(AWSS3Test, MetadataIsAskedAtMostAttemptsPlusOneTimes) {
   EXPECT_EQ(failure, "AWSS3.GetObjectMetaData: Failed download object meta data (m)!");
 }
 
+TEST_F(AWSS3Test, AnswersAfterTheInstanceIsGoneAreDropped) {
+  storage.hold = true;
+  std::vector<std::string> ended;
+  {
+    AWSS3 shortLived(storage, "bucket");
+    shortLived.QueueTransfer(Upload("a", ended));
+  }
+  storage.ReleaseAll();
+  EXPECT_TRUE(ended.empty());
+}
+
 TEST_F(AWSS3Test, ARequestWithoutAManagerTransfersNothing) {
   std::vector<std::string> ended;
   Upload("a", ended)->Transfer();
