@@ -11,6 +11,7 @@
 #include "foundation/FUtility.h"
 #include "foundation/MD5.h"
 #include "platform/cloud/UriData.h"
+#include "platform/engine/Routine.h"
 
 namespace TambleEngine::Network {
 namespace {
@@ -36,6 +37,11 @@ std::string EntityTagMD5(std::string tag) {
   while (!tag.empty() && trimmed(tag.front())) tag.erase(tag.begin());
   while (!tag.empty() && trimmed(tag.back())) tag.pop_back();
   return tag;
+}
+
+Platform::Engine::Routine ExpireAfter(double seconds, std::function<void()> expire) {
+  co_await Platform::Engine::RealSeconds(seconds);
+  expire();
 }
 
 std::string ContentType(const std::string& key) {
@@ -127,6 +133,23 @@ void AWSS3::TriggerTransferQueue() {
   request->Transfer();
 }
 
+template <class Value>
+Platform::Cloud::CloudReply<Value> AWSS3::WithTimeOut(Platform::Cloud::CloudReply<Value> handle) {
+  auto pending = std::make_shared<Platform::Cloud::CloudReply<Value>>(std::move(handle));
+  Platform::Cloud::CloudReply<Value> reply = [alive = Alive(),
+                                              pending](const Platform::Cloud::CloudResult<Value>& result) {
+    if (alive.expired() || !*pending) return;
+    const auto run = std::move(*pending);
+    *pending = nullptr;
+    run(result);
+  };
+  Platform::Engine::Routines::Start(ExpireAfter(requestTimeoutSeconds, [reply] {
+    reply(Platform::Cloud::CloudResult<Value>::Failure("RequestTimeout",
+                                                       "The storage did not answer within 20 seconds."));
+  }));
+  return reply;
+}
+
 void AWSS3::ReleaseSlot() { currentTransfers = std::max(0, currentTransfers - 1); }
 
 std::string AWSS3::PublicAddress(const std::string& bucket, const std::string& key) const {
@@ -149,21 +172,20 @@ void AWSS3::UploadObject(const std::shared_ptr<UploadRequest>& request) {
   if (request->ProgressUpdate) progress = [request](float done) { request->ProgressUpdate(done); };
   s3Client.Put(
       std::move(put),
-      [this, alive = Alive(), request, address,
-       failure](const Platform::Cloud::CloudResult<Platform::Cloud::Nothing>& result) {
-        if (alive.expired()) return;
-        ReleaseSlot();
-        if (!result.Ok()) {
-          request->HandleFailure(WrapFailure(failure, result.error));
-        } else {
-          try {
-            if (request->Callback) request->Callback(address);
-          } catch (const std::exception& thrown) {
-            request->HandleFailure(WrapFailure(failure, thrown));
-          }
-        }
-        TriggerTransferQueue();
-      },
+      WithTimeOut<Platform::Cloud::Nothing>(
+          [this, request, address, failure](const Platform::Cloud::CloudResult<Platform::Cloud::Nothing>& result) {
+            ReleaseSlot();
+            if (!result.Ok()) {
+              request->HandleFailure(WrapFailure(failure, result.error));
+            } else {
+              try {
+                if (request->Callback) request->Callback(address);
+              } catch (const std::exception& thrown) {
+                request->HandleFailure(WrapFailure(failure, thrown));
+              }
+            }
+            TriggerTransferQueue();
+          }),
       std::move(progress));
 }
 
@@ -279,9 +301,8 @@ void AWSS3::GetObjectMetaData(const std::shared_ptr<DownloadRequest>& request, i
                               std::function<void(const StorageService::ObjectInfo&)> callback,
                               FailureCallback failure) {
   s3Client.Head(request->Bucket, request->PathInBucket,
-                [this, alive = Alive(), request, attempts, callback = std::move(callback),
-                 failure = std::move(failure)](const Platform::Cloud::CloudResult<StorageService::ObjectInfo>& result) {
-                  if (alive.expired()) return;
+                WithTimeOut<StorageService::ObjectInfo>([this, request, attempts, callback = std::move(callback),
+                                                         failure = std::move(failure)](const auto& result) {
                   if (result.Ok()) {
                     callback(*result.value);
                   } else if (attempts < 1) {
@@ -291,7 +312,7 @@ void AWSS3::GetObjectMetaData(const std::shared_ptr<DownloadRequest>& request, i
                   } else {
                     GetObjectMetaData(request, attempts - 1, callback, failure);
                   }
-                });
+                }));
 }
 
 }  // namespace TambleEngine::Network

@@ -24,7 +24,7 @@ namespace TambleEngine::Network {
 class AWSS3 {
 public:
   static constexpr int maxTransfersAtOnce = 3;
-  // The client's own time-out of one request to the service.
+  // The time-out of one request to the service; a late answer is dropped.
   static constexpr double requestTimeoutSeconds = 20.0;
   static constexpr const char* noManagerError =
       "AWSS3 Request - Tried to initiate a transfer without an instance of AWSS3 set in request.";
@@ -134,6 +134,10 @@ private:
 
   // Answers that arrive after the instance is gone are dropped.
   std::weak_ptr<const int> Alive() const { return lifetime; }
+  // The reply at most once: the service's answer, or the time-out's failure
+  // once requestTimeoutSeconds of real time have passed without one.
+  template <class Value>
+  Platform::Cloud::CloudReply<Value> WithTimeOut(Platform::Cloud::CloudReply<Value> handle);
 
   Platform::Cloud::StorageService& s3Client;
   std::string storageBucket;

@@ -21,6 +21,7 @@
 namespace {
 
 using TambleEngine::Network::AWSS3;
+using TambleEngine::Network::FailureText;
 using TambleEngine::Utility::FUtility;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -276,6 +277,28 @@ TEST_F(AWSS3Test, AnswersAfterTheInstanceIsGoneAreDropped) {
   }
   storage.ReleaseAll();
   EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(AWSS3Test, ARequestWithoutAnAnswerTimesOutAndItsLateAnswerIsDropped) {
+  storage.hold = true;
+  std::vector<std::string> failures;
+  std::vector<std::string> ended;
+  s3.QueueTransfer(std::make_shared<AWSS3::UploadRequest>(
+      "bucket", "logs/me/log.txt", BytesOf("log"), std::nullopt,
+      [&ended](const std::string&) { ended.push_back("log"); }, false, nullptr,
+      [&failures](const std::exception& failure) { failures.push_back(FailureText(failure)); }, false));
+  Frames(1, AWSS3::requestTimeoutSeconds - 1);
+  EXPECT_EQ(storage.puts, 1);
+  EXPECT_TRUE(failures.empty());
+  for (int attempt = 0; attempt < 3; ++attempt) Frames(2, AWSS3::requestTimeoutSeconds / 2 + 0.5);
+  EXPECT_EQ(storage.puts, 3);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("The storage did not answer within 20 seconds."), std::string::npos) << failures[0];
+  EXPECT_EQ(s3.CurrentTransfers(), 0);
+  storage.ReleaseAll();
+  Pump();
+  EXPECT_TRUE(ended.empty());
+  EXPECT_EQ(s3.CurrentTransfers(), 0);
 }
 
 TEST_F(AWSS3Test, ARequestWithoutAManagerTransfersNothing) {
