@@ -8,6 +8,7 @@
 //   tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]
 //   tamble --play LEVEL --play-page [--headless] [--seconds S] [--input FILE]
 //   tamble --headless --check-catalog [FILE]
+//   tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
 // seconds on a manual clock (deterministic runs, no waiting); --screenshot
@@ -25,8 +26,13 @@
 // --check-catalog loads the shipped item catalog (or FILE), builds every
 // item and prints one JSON line: "records", "version", "tags" (records per
 // tag) and "dropped"; the exit status is 0 only when nothing was dropped.
+// --publish signs the player in on the embedded cloud, loads the stored
+// level as a classic project named TEXT with a 512 x 256 thumbnail drawn
+// headless, publishes it and prints one JSON line: "uuid", "md5" and
+// "passedModeration" (with "error" after a failure); status 0 once passed.
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +55,17 @@
 #include "engine_objects/Vector2.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSection.h"
+#include <nlohmann/json.hpp>
+
+#include "cloud_functions/LevelFunctions.h"
+#include "foundation/FUtility.h"
+#include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
+#include "online/PublishRunner.h"
+#include "online/SharedLevelFile.h"
+#include "platform/cloud/CloudSettings.h"
+#include "platform/cloud/LocalCloud.h"
+#include "platform/cloud/local/LocalCloudServer.h"
 #include "photo/camera/PhotoDevices.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "progression/Database/CatalogCheck.h"
@@ -69,6 +85,7 @@
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Window.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
@@ -93,6 +110,8 @@
 #include "play_screen/UICameraManager.h"
 #include "shell/pages/ErrorExceptionScreen.h"
 #include "widgets/InputUserNameScreen.h"
+#include "shell/pages/UIManager.h"
+#include "shell/scenes/ScenePersistent.h"
 #include "shell/loading/LoadingScreenManagerBehaviour.h"
 #include "shell/loading/LoadingScreenTemplates.h"
 #include "shell/scenes/SceneHandler.h"
@@ -163,6 +182,9 @@ struct Options {
   bool playSeconds = false;
   // --check-catalog: the archive to check (empty: the shipped one).
   std::optional<std::string> checkCatalog;
+  // --publish LEVEL --name TEXT.
+  std::optional<std::string> publish;
+  std::string publishName;
   TambleEngine::Network::OnlineOptions online;
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Options photo;
 };
@@ -173,7 +195,8 @@ void Usage() {
                "[--frame-time SECONDS] [--screenshot FILE]\n"
                "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
                "       tamble --play LEVEL [--play-page] [--seconds S] [--input FILE] [--data-dir DIR]\n"
-               "       tamble --headless --check-catalog [FILE]\n");
+               "       tamble --headless --check-catalog [FILE]\n"
+               "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n");
 }
 
 template <class Number>
@@ -214,6 +237,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--play" && hasValue) {
       play.level = argv[++i];
       options.play = play;
+    } else if (arg == "--publish" && hasValue) {
+      options.publish = argv[++i];
+    } else if (arg == "--name" && hasValue) {
+      options.publishName = argv[++i];
     } else if (arg == "--seconds" && hasValue) {
       if (!ParseNumber(argv[++i], play.seconds) || !(play.seconds >= 0) || play.seconds > 86400) return std::nullopt;
       playOption = true;
@@ -232,6 +259,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     }
   }
   if (playOption && !options.play) return std::nullopt;
+  if (options.publish) {
+    if (options.publishName.empty() || options.play) return std::nullopt;
+    options.headless = true;
+  }
   if (options.play) {
     options.play = play;
     // The play page may open in the window; the plain runner is always headless.
@@ -293,6 +324,142 @@ int CheckCatalog(const std::string& file) {
   return check.ok ? 0 : 1;
 }
 
+// The thumbnail of a published level, drawn in code (the world does not
+// draw a level's platforms yet): squared paper with each placed object's
+// box, platforms in green, moving objects in red and scripted ones in gold,
+// the whole level fitted into the picture.
+std::shared_ptr<Platform::Render::Texture2D> PublishThumbnail(TambleEngine::Edit::Project& project,
+                                                              const std::string& name) {
+  constexpr int width = 512;
+  constexpr int height = 256;
+  using Color = Platform::Render::Color32;
+  struct Box {
+    float x0, y0, x1, y1;
+    Color color;
+  };
+  std::vector<Box> boxes;
+  std::string json;
+  std::vector<std::uint8_t> bytes;
+  project.Save(json, bytes, SerializeAttribute::Flag::Edit);
+  const auto document = nlohmann::json::parse(json, nullptr, false);
+  const auto scenes =
+      document.is_object()
+          ? document.value("resourceDict", nlohmann::json::object()).value("Scene", nlohmann::json::array())
+          : nlohmann::json::array();
+  for (const auto& scene : scenes) {
+    for (const auto& instance : scene.value("instances", nlohmann::json::array())) {
+      const auto object = instance.value("gameObject", nlohmann::json::object());
+      const auto position = object.value("position", nlohmann::json::object());
+      const auto size = object.value("tambleLocalBoundSize", nlohmann::json{{"x", 1.0}, {"y", 1.0}});
+      const float x = position.value("x", 0.0f);
+      const float y = position.value("y", 0.0f);
+      const float halfWidth = size.value("x", 1.0f) / 2;
+      const float halfHeight = size.value("y", 1.0f) / 2;
+      if (position.value("z", 0.0f) < -1.0f) continue;  // cameras stand back from the level
+      const bool scripted = !object.value("scriptLayers", nlohmann::json::array()).empty();
+      const Color color = scripted                          ? Color{232, 184, 40, 255}
+                          : !object.value("isStatic", true) ? Color{214, 72, 60, 255}
+                                                            : Color{86, 140, 64, 255};
+      boxes.push_back({x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight, color});
+    }
+  }
+  float minX = -10, minY = -5, maxX = 10, maxY = 5;
+  if (!boxes.empty()) {
+    minX = minY = std::numeric_limits<float>::max();
+    maxX = maxY = std::numeric_limits<float>::lowest();
+    for (const Box& box : boxes) {
+      minX = std::min(minX, box.x0);
+      minY = std::min(minY, box.y0);
+      maxX = std::max(maxX, box.x1);
+      maxY = std::max(maxY, box.y1);
+    }
+  }
+  // One scale for both axes, with a margin, the level centred.
+  const float scale = std::min((width - 32) / std::max(maxX - minX, 1.0f), (height - 32) / std::max(maxY - minY, 1.0f));
+  const float offsetX = (width - (maxX - minX) * scale) / 2 - minX * scale;
+  const float offsetY = (height - (maxY - minY) * scale) / 2 - minY * scale;
+  std::vector<Color> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool line = x % 16 == 0 || y % 16 == 0;
+      pixels[static_cast<std::size_t>(y) * width + x] = line ? Color{196, 214, 230, 255} : Color{246, 243, 232, 255};
+    }
+  }
+  // Rows run from the bottom, as the level's y does.
+  for (const Box& box : boxes) {
+    const int x0 = std::clamp(static_cast<int>(box.x0 * scale + offsetX), 0, width - 1);
+    const int x1 = std::clamp(static_cast<int>(box.x1 * scale + offsetX), 0, width - 1);
+    const int y0 = std::clamp(static_cast<int>(box.y0 * scale + offsetY), 0, height - 1);
+    const int y1 = std::clamp(static_cast<int>(box.y1 * scale + offsetY), 0, height - 1);
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const bool edge = x == x0 || x == x1 || y == y0 || y == y1;
+        pixels[static_cast<std::size_t>(y) * width + x] =
+            edge ? Color{static_cast<std::uint8_t>(box.color.r / 2), static_cast<std::uint8_t>(box.color.g / 2),
+                         static_cast<std::uint8_t>(box.color.b / 2), 255}
+                 : box.color;
+      }
+    }
+  }
+  auto texture = std::make_shared<Platform::Render::Texture2D>(width, height);
+  texture->SetPixels32(pixels);
+  texture->SetName("PublishThumbnail (" + name + ")");
+  texture->Apply(false, false);
+  return texture;
+}
+
+// Publishes the stored level and prints its one JSON line.
+int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::LevelRunner::Loader& loader) {
+  using namespace TambleEngine;
+  const auto print = [](const nlohmann::ordered_json& line) {
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+  };
+  std::string error;
+  std::unique_ptr<Play::Project> loaded = Play::Simulation::LevelRunner(loader).Load(*options.publish, error);
+  if (!dynamic_cast<Edit::Project*>(loaded.get())) {
+    print({{"passedModeration", false}, {"error", error.empty() ? "not an editable level" : error}});
+    return 1;
+  }
+  std::shared_ptr<Edit::Project> project(static_cast<Edit::Project*>(loaded.release()), [](Edit::Project* done) {
+    done->Destroy();
+    delete done;
+  });
+  // The persistent interface manager hands a new record its default picture.
+  SceneObject* host = SceneObject::Create("ScenePersistent");
+  host->AddComponent<GraphicalInterface::ScenePersistent>();
+  SceneObject::Create("UIManager", host)->AddComponent<GraphicalInterface::UIManager>();
+  Routines::Start(GraphicalInterface::ScenePersistent::InitializeIE());
+  for (int frame = 0; frame < 3; ++frame) FrameDriver::RunFrame(1.0 / defaultFrameRate);
+  const auto thumbnail = PublishThumbnail(*project, options.publishName);
+  if (auto* manager = GraphicalInterface::UIManager::Instance()) manager->SetProjectDefaultThumbnail(thumbnail);
+  auto metaData = std::make_shared<ProjectMetaData>();
+  metaData->name = options.publishName;
+  metaData->referenceName = Utility::FUtility::SanitizePath(std::filesystem::path(*options.publish).stem().string());
+  metaData->projectType = Play::ProjectType::CLASSIC;
+  metaData->appVersion = VersionManager::CurrentVersionNumber();
+  project->SetProjectMetaData(metaData);
+  metaData->publishedThumbnail = thumbnail;
+
+  // The publish signs in on a cloud of its own over the same folder.
+  NetworkManager::Reset();
+  TambleEngine::Network::TearDownOnline();
+  Platform::Cloud::Local::LocalCloudServer::Options cloud;
+  cloud.folder = Platform::Cloud::LocalCloud::StorageRoot();
+  auto server = std::make_shared<Platform::Cloud::Local::LocalCloudServer>(cloud);
+  CloudFunctions::LevelFunctions::Serve(*server, &Network::SharedLevelFile::CheckDocument);
+  const auto settings = Platform::Cloud::CloudSettings::Load(options.online.cloudConfig, &error);
+  Network::PublishRunner runner(server, Application::PersistentDataPath(), settings.bucket,
+                                [] { FrameDriver::RunFrame(1.0 / defaultFrameRate); });
+  if (!runner.SignIn()) {
+    print({{"passedModeration", false}, {"error", "the player could not sign in"}});
+    return 1;
+  }
+  const auto result = runner.Publish(project);
+  print(result.ToJson());
+  return result.passedModeration ? 0 : 1;
+}
+
 double FrameBudgetSeconds() {
   const int rate = TambleEngine::GraphicalInterface::Utility::Application::TargetFrameRate();
   return 1.0 / (rate > 0 ? rate : defaultFrameRate);
@@ -308,7 +475,7 @@ int main(int argc, char** argv) {
   }
   if (options->dataDir) Application::SetPersistentDataPath(*options->dataDir);
   Application::MarkMainThread();
-  if (options->frameTime || options->play) Clock::UseManualClock(true);
+  if (options->frameTime || options->play || options->publish) Clock::UseManualClock(true);
 
   Debug::Initialize();
   if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
@@ -316,8 +483,10 @@ int main(int argc, char** argv) {
     // The embedded cloud runs the cloud's own functions and holds the shipped catalog as its copy.
     auto functions = std::make_shared<CloudFunctions::FunctionRegistry>();
     CloudFunctions::UserFunctions::Register(*functions, std::make_shared<CloudFunctions::CatalogCopy>());
+    CloudFunctions::LevelFunctions::Register(*functions, &TambleEngine::Network::SharedLevelFile::CheckDocument);
     auto online = options->online;
     online.functionHost = functions;
+    online.prepareServer = &CloudFunctions::LevelFunctions::DeclareTables;
     online.catalogArchive = Application::StreamingAssetsPath() / "catalog.zip";
     TambleEngine::Network::SetUpOnline(online);
   }
@@ -384,6 +553,14 @@ int main(int argc, char** argv) {
                               std::string& error) -> std::unique_ptr<TambleEngine::Play::Project> {
     return TambleEngine::Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error);
   };
+  if (options->publish) {
+    const int status = PublishLevel(*options, levelLoader);
+    Routines::StopAll();
+    World::DestroyAll();
+    graphics.reset();
+    window.reset();
+    return status;
+  }
   if (options->play && !options->playPage) {
     TambleEngine::Play::Simulation::LevelRunner runner(levelLoader);
     const int status = runner.Main(*options->play);

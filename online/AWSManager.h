@@ -13,6 +13,7 @@ namespace TambleEngine::Network {
 class AWSCognito;
 class AWSDynamoDB;
 class AWSLambda;
+class AWSS3;
 }  // namespace TambleEngine::Network
 
 class AWSManager {
@@ -30,4 +31,5 @@ public:
   virtual TambleEngine::Network::AWSCognito* Cognito() { return nullptr; }
   virtual TambleEngine::Network::AWSLambda* Lambda() { return nullptr; }
   virtual TambleEngine::Network::AWSDynamoDB* DynamoDB() { return nullptr; }
+  virtual TambleEngine::Network::AWSS3* S3() { return nullptr; }
 };

@@ -43,7 +43,7 @@ void ClientAWSManager::LoginToAWS() {
 
 void ClientAWSManager::SetupServices(const Platform::Cloud::Credentials& credentials) {
   NativeLoggerTraceListener::AddSecret(credentials.token);
-  s3 = std::make_unique<AWSS3>();
+  if (clients_.storage) s3 = std::make_unique<AWSS3>(*clients_.storage, clients_.storageBucket);
   lambda = std::make_unique<AWSLambda>(clients_.functions);
   sqs = std::make_unique<AWSSQS>();
   dynamoDB = std::make_unique<AWSDynamoDB>(clients_.table);

@@ -17,6 +17,7 @@
 #include "online/UserLogin.h"
 #include "platform/cloud/FunctionService.h"
 #include "platform/cloud/IdentityService.h"
+#include "platform/cloud/StorageService.h"
 #include "platform/cloud/SyncService.h"
 #include "platform/cloud/TableService.h"
 
@@ -29,6 +30,9 @@ struct CloudClients {
   Platform::Cloud::TableService& table;
   // The persistent data folder, which holds the identity cache.
   std::filesystem::path dataFolder;
+  // The storage transfers' service and bucket; none: no transfers.
+  Platform::Cloud::StorageService* storage = nullptr;
+  std::string storageBucket = {};
 };
 
 class ClientAWSManager final : public AWSManager {
@@ -41,6 +45,7 @@ public:
   AWSCognito* Cognito() override { return cognito.get(); }
   AWSLambda* Lambda() override { return lambda.get(); }
   AWSDynamoDB* DynamoDB() override { return dynamoDB.get(); }
+  AWSS3* S3() override { return s3.get(); }
 
   NativeLoggerTraceListener& Trace() { return trace_; }
 

@@ -13,6 +13,16 @@ std::string CloudOnlineServices::IdentityId() const { return NetworkManager::Cog
 
 void CloudOnlineServices::UploadLogFile(std::vector<std::uint8_t> bytes, const std::string& fileName, UploadResult done,
                                         Progress progress) {
+  if (NetworkManager::IsInitialized && NetworkManager::aws && NetworkManager::aws->S3()) {
+    NetworkManager::UploadLogFile(
+        std::move(bytes), fileName,
+        [done = std::move(done)](const std::optional<std::string>& address) {
+          if (done) done(address, address ? "" : "the log upload failed");
+        },
+        std::move(progress));
+    return;
+  }
+  // Without storage transfers (the local guest), straight into the embedded cloud's files.
   if (NetworkManager::IsInitialized && !storage_->IsInitialized()) storage_->SignInAsGuest();
   storage_->UploadLogFile(std::move(bytes), fileName, std::move(done), std::move(progress));
 }

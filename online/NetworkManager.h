@@ -13,11 +13,16 @@
 #include <vector>
 
 #include "online/AWSManager.h"
+#include "online/AWSS3.h"
 #include "online/CloudFailures.h"
 #include "online/FacebookManager.h"
 #include "online/MultiTypeDictionary.h"
 #include "online/MultiTypeValue.h"
 #include "platform/engine/Routine.h"
+
+namespace TambleEngine::Edit {
+class Project;
+}
 
 class NetworkManager {
 public:
@@ -68,6 +73,38 @@ public:
   // The login reply's "catalogVersion" as the catalog compares it: without
   // surrounding double quotes, upper case.
   static std::string NormalizeCatalogVersion(const std::string& announced);
+
+  // --- Storage transfers and the shared level file (NetworkManagerTransfers.cpp) ---
+  using UploadSuccess = std::function<void(const std::string& levelKey, const std::string& levelName,
+                                           const std::string& thumbnailAddress)>;
+
+  // Uploads the log under "logs/<identity>/<name>", private, prioritised,
+  // without a dialog on failure; the callback gets the address, or none.
+  static void UploadLogFile(std::vector<std::uint8_t> bytes, const std::string& fileName,
+                            std::function<void(const std::optional<std::string>&)> callback,
+                            std::function<void(float)> progressCallback);
+  // Buffered; the request is made at issue on the configured bucket.
+  // verifyContent: the MD5 is that of the file's bytes (see DownloadRequest).
+  static void DownloadObject(const std::string& bucket, const std::string& objectKey, const std::string& localPath,
+                             TambleEngine::Network::AWSS3::DownloadRequest::DownloadCallback callback,
+                             std::optional<std::string> md5, bool prioritize, std::function<void(float)> progress,
+                             TambleEngine::Network::FailureCallback failureCallback, bool popupOnFailure, int attempts,
+                             bool verifyContent = false);
+  // Buffered: "UnPublish_JS" with {"uuid", "creator"}.
+  static void RemoveLevel(const std::string& levelKey, std::function<void()> callback,
+                          TambleEngine::Network::FailureCallback failureCallback);
+  // Serialises, packs and compresses the project on separate frames, then
+  // uploads the thumbnail and the level and asks the cloud to moderate it.
+  // The progress callback is not used: progress goes to the loading screen.
+  static Platform::Engine::Routine StartLevelUploadIE(UploadSuccess callback,
+                                                      TambleEngine::Network::FailureCallback failureCallback,
+                                                      std::shared_ptr<TambleEngine::Edit::Project> project,
+                                                      std::function<void(float)> progressCallback);
+  static void HandleUploadFailCallback(const std::exception& exception,
+                                       const TambleEngine::Network::FailureCallback& failureCallback);
+  // The publisher's user name written into the level's metadata; the user
+  // record serves it once it is built (empty: "You").
+  static std::function<std::string()> usernameSource;
 
   // What InitIE makes: the AWS manager and the sign-in SDK behind fb.
   static void SetFactories(AWSManager::Factory awsFactory, FacebookManager::SdkFactory sdkFactory);

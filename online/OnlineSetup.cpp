@@ -79,16 +79,17 @@ void SetUpOnline(const OnlineOptions& options) {
   serverOptions.region = settings.region;
   cloud.server = std::make_shared<LocalCloudServer>(serverOptions);
   if (options.functionHost) cloud.server->SetFunctionHost(options.functionHost);
+  if (options.prepareServer) options.prepareServer(*cloud.server);
   if (options.catalogArchive) SeedCatalog(*cloud.server, *options.catalogArchive);
   const auto dataFolder = Platform::Engine::Application::PersistentDataPath();
   cloud.client = std::make_unique<LocalCloudClient>(cloud.server, dataFolder);
 
   NetworkManager::SetFactories(
-      [dataFolder] {
+      [dataFolder, bucket = settings.bucket] {
         auto& client = *Embedded().client;
-        return std::make_unique<ClientAWSManager>(
-            CloudClients{client.Identity(), client.Sync(), client.Functions(), client.Table(), dataFolder},
-            std::make_unique<UserManagerLogin>());
+        return std::make_unique<ClientAWSManager>(CloudClients{client.Identity(), client.Sync(), client.Functions(),
+                                                               client.Table(), dataFolder, &client.Storage(), bucket},
+                                                  std::make_unique<UserManagerLogin>());
       },
       nullptr);
   OnlineServices::Install(std::make_unique<CloudOnlineServices>());

@@ -17,6 +17,10 @@
 
 #include "platform/cloud/FunctionHost.h"
 
+namespace Platform::Cloud::Local {
+class LocalCloudServer;
+}
+
 namespace TambleEngine::Network {
 
 struct OnlineOptions {
@@ -26,6 +30,8 @@ struct OnlineOptions {
   std::shared_ptr<Platform::Cloud::FunctionHost> functionHost;
   // Stored as the cloud's "Configs/PROD/catalog.zip" when that differs.
   std::optional<std::filesystem::path> catalogArchive;
+  // Declares the tables the cloud's functions keep, once the embedded cloud is open.
+  std::function<void(Platform::Cloud::Local::LocalCloudServer&)> prepareServer;
 };
 
 void SetUpOnline(const OnlineOptions& options);

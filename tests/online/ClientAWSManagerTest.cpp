@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cloud/support/RecordingCloud.h"
+#include "support/FakeStorage.h"
 #include "support/OnlineCloudFixture.h"
 
 namespace {
@@ -30,14 +31,18 @@ protected:
 TEST_F(ClientAWSManagerTest, LogsInThroughTheUserManagerAndMakesTheServicesOnTheCredentials) {
   auto login = std::make_unique<RecordingLogin>();
   auto* recorded = login.get();
-  ClientAWSManager manager(CloudClients{identity, sync, functions, table, cloud.DataFolder("carol")}, std::move(login));
+  TestSupport::FakeStorage storage;
+  ClientAWSManager manager(
+      CloudClients{identity, sync, functions, table, cloud.DataFolder("carol"), &storage, "tamble-levels"},
+      std::move(login));
   ASSERT_NE(manager.Cognito(), nullptr) << "made with the manager";
   EXPECT_EQ(manager.Lambda(), nullptr);
   EXPECT_EQ(manager.DynamoDB(), nullptr);
   manager.LoginToAWS();
   EXPECT_EQ(recorded->calls, (std::vector<std::pair<bool, bool>>{{false, true}})) << "no callback, automatic";
   manager.SetupServices({"us-east-2:me", "secret-token-value"});
-  EXPECT_NE(manager.s3, nullptr);
+  ASSERT_NE(manager.S3(), nullptr);
+  EXPECT_EQ(manager.S3()->StorageBucket(), "tamble-levels");
   EXPECT_NE(manager.Lambda(), nullptr);
   EXPECT_NE(manager.sqs, nullptr);
   EXPECT_NE(manager.DynamoDB(), nullptr);

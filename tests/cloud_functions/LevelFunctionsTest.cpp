@@ -1,0 +1,225 @@
+// Publishing and unpublishing on the embedded cloud: a level file and its
+// thumbnail stored by a player under its own prefix are moderated; a pass
+// lists the level, adds it to the player's creations and makes both objects
+// public in one call; a refusal names its label and leaves no object; and
+// hostile requests (another player's key, forged creators, oversized or
+// tampered files, markup in names) change nothing of anyone else's.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cloud_functions/LevelFunctions.h"
+#include "platform/cloud/LevelFileCodec.h"
+#include "platform/cloud/UriData.h"
+#include "platform/cloud/local/Digests.h"
+#include "platform/cloud/support/LocalCloudFixture.h"
+
+namespace {
+
+using CloudFunctions::LevelFunctions;
+using Platform::Cloud::FunctionService;
+using Platform::Cloud::LevelFileCodec;
+using Platform::Cloud::StorageService;
+using Json = nlohmann::json;
+using TestSupport::S;
+
+const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "picture";
+
+std::string LevelBytes(const std::string& json = R"({"resourceDict":{}})") {
+  const auto packed = LevelFileCodec::Pack(json, {});
+  const auto stored = LevelFileCodec::Compress(packed);
+  return {stored.begin(), stored.end()};
+}
+
+class LevelFunctionsTest : public TestSupport::LocalCloudFixture {
+protected:
+  void SetUp() override {
+    LocalCloudFixture::SetUp();
+    LevelFunctions::Serve(*server, [](std::string_view json, std::span<const std::uint8_t>) {
+      return json.find("forbidden") != std::string_view::npos ? std::optional<std::string>("a forbidden level")
+                                                              : std::nullopt;
+    });
+  }
+
+  StorageService::Metadata Metadata(const std::string& owner, const std::string& key, const std::string& bytes) {
+    using Platform::Cloud::UriData::Escape;
+    return {{"name", Escape("Gänse Level")},
+            {"uuid", key},
+            {"kqversion", "1.5.0"},
+            {"creator", owner},
+            {"username", "Ann"},
+            {"type", "Platform_CLASSIC"},
+            {"md5", Upper(Platform::Cloud::Local::Md5Hex(bytes))},
+            {"description", Escape("Jump!")},
+            {"event", "1"},
+            {"qualifier", "PROD"}};
+  }
+  static std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  }
+
+  void Store(Client& client, const std::string& key, const std::string& bytes, StorageService::Metadata metadata = {}) {
+    if (bytes.size() > static_cast<std::size_t>(LevelFunctions::maxLevelBytes)) {
+      // Past what a client may store here; another provider may let it through.
+      server->RunOnCloudThread([&] {
+        const auto put = server->Objects().Put(Platform::Cloud::Local::Caller::Cloud(),
+                                               {"", key, bytes, "application/octet-stream", metadata, {}});
+        ASSERT_TRUE(put.Ok()) << put.error.message;
+      });
+      return;
+    }
+    const auto stored = Await<Platform::Cloud::Nothing>([&](auto reply) {
+      client.Storage().Put({"", key, bytes, "application/octet-stream", std::move(metadata), {}}, reply);
+    });
+    ASSERT_TRUE(stored.Ok()) << stored.error.message;
+  }
+  // A level of alice's, with its thumbnail; `change` edits the metadata first.
+  std::string Upload(const std::string& name, const std::string& bytes,
+                     const std::function<void(StorageService::Metadata&)>& change = {}, bool thumbnail = true) {
+    const std::string key = "levels/" + aliceId + "/" + name + ".lvl";
+    auto metadata = Metadata(aliceId, key, bytes);
+    if (change) change(metadata);
+    Store(*alice, key, bytes, metadata);
+    if (thumbnail) Store(*alice, "thumbnails/" + aliceId + "/" + name + ".jpg", jpeg);
+    return key;
+  }
+
+  Json Call(Client& client, const std::string& function, const Json& payload) {
+    const auto answer = Await<FunctionService::Response>([&](auto reply) {
+      client.Functions().Invoke({function, "PROD", payload.dump()}, reply);
+    });
+    EXPECT_TRUE(answer.Ok()) << answer.error.message;
+    lastError = answer.value ? answer.value->functionError : "";
+    return answer.value && !answer.value->payload.empty() ? Json::parse(answer.value->payload) : Json();
+  }
+  Json Publish(Client& client, const std::string& key) { return Call(client, "OnPublish_JS", {{"fileLocation", key}}); }
+
+  bool Readable(Client& client, const std::string& key) {
+    return Await<StorageService::ObjectInfo>([&](auto reply) { client.Storage().Head("", key, reply); }).Ok();
+  }
+  bool Exists(const std::string& key) { return std::filesystem::exists(CloudFolder() / key); }
+
+  std::string lastError;
+};
+
+TEST_F(LevelFunctionsTest, APassedLevelIsListedAddedToTheCreationsAndPublic) {
+  const std::string key = Upload("B1", LevelBytes());
+  EXPECT_FALSE(Readable(*bob, key)) << "private until it passes";
+  EXPECT_EQ(Publish(*alice, key), (Json{{"passedModeration", true}}));
+  EXPECT_TRUE(Readable(*bob, key));
+  EXPECT_TRUE(Readable(*bob, "thumbnails/" + aliceId + "/B1.jpg"));
+
+  const auto row = StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}});
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->at("version"), S("1005000"));
+  EXPECT_EQ(row->at("creator_id"), S(aliceId));
+  EXPECT_EQ(row->at("name"), S("G%C3%A4nse%20Level"));
+  EXPECT_EQ(row->at("type"), S("Platform_CLASSIC"));
+  EXPECT_EQ(row->at("enabled"), TestSupport::N(1));
+  const auto user = StoredItem(LevelFunctions::usersTable, UserKey(aliceId));
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->at("creations"), (Json{{"L", {S(key)}}}));
+
+  // A re-publish keeps the creation date and lists the key once.
+  const Json created = row->at("creation_date");
+  now += std::chrono::hours(5);
+  EXPECT_EQ(Publish(*alice, key), (Json{{"passedModeration", true}}));
+  const auto again = StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}});
+  EXPECT_EQ(again->at("creation_date"), created);
+  EXPECT_NE(again->at("updated_date"), row->at("updated_date"));
+  EXPECT_EQ(StoredItem(LevelFunctions::usersTable, UserKey(aliceId))->at("creations"), (Json{{"L", {S(key)}}}));
+
+  // A refused new version takes the listed level's file away, and the level out of the lists.
+  Upload("B1", LevelBytes(), [](auto& m) { m["name"] = "%3Cb%3E"; });
+  EXPECT_EQ(Publish(*alice, key)["moderationLabel"], "BadName");
+  EXPECT_FALSE(Exists(key));
+  EXPECT_EQ(StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}})->at("published"), TestSupport::N(0));
+}
+
+TEST_F(LevelFunctionsTest, EachRefusalNamesItsLabelAndLeavesNoObject) {
+  using Change = std::function<void(StorageService::Metadata&)>;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Change change;
+    const char* label;
+    bool thumbnail = true;
+  };
+  const std::string good = LevelBytes();
+  const std::vector<Case> cases = {
+      {"oversized", std::string((16 << 20) + 1, 'x'), {}, "TooLarge"},
+      {"md5 mismatch", good, [](auto& m) { m["md5"] = std::string(32, 'A'); }, "Corrupt"},
+      {"not lzf", "plain text, not a level", {}, "Corrupt"},
+      {"not json", LevelBytes("<html>"), {}, "Corrupt"},
+      {"loader refuses", LevelBytes(R"({"forbidden":1})"), {}, "Corrupt"},
+      {"name with markup", good, [](auto& m) { m["name"] = "%3Cb%3Ex%3C%2Fb%3E"; }, "BadName"},
+      {"name too short", good, [](auto& m) { m["name"] = "ab"; }, "BadName"},
+      {"name too long", good, [](auto& m) { m["name"] = std::string(31, 'n'); }, "BadName"},
+      {"control character", good, [](auto& m) { m["description"] = "line%0Abreak"; }, "BadName"},
+      {"long description", good, [](auto& m) { m["description"] = std::string(231, 'd'); }, "BadName"},
+      {"user name markup", good, [](auto& m) { m["username"] = "%3Cscript%3E"; }, "BadName"},
+      {"forged creator", good, [this](auto& m) { m["creator"] = bobId; }, "BadMetadata"},
+      {"other uuid", good, [](auto& m) { m["uuid"] = "levels/x/y.lvl"; }, "BadMetadata"},
+      {"unknown type", good, [](auto& m) { m["type"] = "Platform_RACING"; }, "BadMetadata"},
+      {"event not a number", good, [](auto& m) { m["event"] = "ten"; }, "BadMetadata"},
+      {"version not dotted", good, [](auto& m) { m["kqversion"] = "new"; }, "BadMetadata"},
+      {"missing md5", good, [](auto& m) { m.erase("md5"); }, "BadMetadata"},
+      {"no thumbnail", good, {}, "MissingThumbnail", false},
+  };
+  for (const Case& test : cases) {
+    const std::string key = Upload("B2", test.bytes, test.change, test.thumbnail);
+    const Json answer = Publish(*alice, key);
+    EXPECT_EQ(answer, (Json{{"passedModeration", false}, {"moderationLabel", test.label}})) << test.name;
+    EXPECT_FALSE(Exists(key)) << test.name;
+    EXPECT_FALSE(Exists("thumbnails/" + aliceId + "/B2.jpg")) << test.name;
+    EXPECT_FALSE(StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}})) << test.name;
+  }
+}
+
+TEST_F(LevelFunctionsTest, AThumbnailThatIsNotASmallJpegIsRefused) {
+  const std::string key = Upload("B3", LevelBytes(), {}, false);
+  Store(*alice, "thumbnails/" + aliceId + "/B3.jpg", "GIF89a");
+  EXPECT_EQ(Publish(*alice, key)["moderationLabel"], "MissingThumbnail");
+  EXPECT_FALSE(Exists(key));
+}
+
+TEST_F(LevelFunctionsTest, AnotherPlayersKeyIsRefusedAndTheirObjectsStay) {
+  const std::string key = Upload("B4", LevelBytes());
+  const auto before = Snapshot();
+  EXPECT_EQ(Publish(*bob, key), (Json{{"passedModeration", false}, {"moderationLabel", "NotOwner"}}));
+  EXPECT_EQ(Snapshot(), before);
+  for (const std::string& forged : {"levels/" + bobId + "/../" + aliceId + "/B4.lvl", "levels/" + bobId + "/a/b.lvl"}) {
+    EXPECT_EQ(Publish(*bob, forged)["moderationLabel"], "NotOwner") << forged;
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(LevelFunctionsTest, OnlyTheCreatorUnpublishesAndThatRemovesRowCreationAndObjects) {
+  const std::string key = Upload("B5", LevelBytes());
+  ASSERT_EQ(Publish(*alice, key)["passedModeration"], true);
+  const auto before = Snapshot();
+  Call(*bob, "UnPublish_JS", {{"uuid", key}, {"creator", aliceId}});
+  EXPECT_FALSE(lastError.empty());
+  Call(*bob, "UnPublish_JS", {{"uuid", key}, {"creator", bobId}});
+  EXPECT_FALSE(lastError.empty());
+  EXPECT_EQ(Snapshot(), before);
+
+  Call(*alice, "UnPublish_JS", {{"uuid", key}, {"creator", aliceId}});
+  EXPECT_EQ(lastError, "");
+  EXPECT_EQ(StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}})->at("published"), TestSupport::N(0));
+  EXPECT_EQ(StoredItem(LevelFunctions::usersTable, UserKey(aliceId))->at("creations"), (Json{{"L", Json::array()}}));
+  EXPECT_FALSE(Exists(key));
+  EXPECT_FALSE(Exists("thumbnails/" + aliceId + "/B5.jpg"));
+}
+
+TEST(LevelVersionPacking, DottedVersionsPackAndOthersDoNot) {
+  EXPECT_EQ(LevelFunctions::PackVersion("1.5.0"), "1005000");
+  EXPECT_EQ(LevelFunctions::PackVersion("2.10"), "2010000");
+  EXPECT_EQ(LevelFunctions::PackVersion("0.1.0"), "0001000");
+  for (const char* bad : {"", "1", "1.5.0.0", "1.1000.0", "a.b", "1..0", "-1.0"}) {
+    EXPECT_EQ(LevelFunctions::PackVersion(bad), std::nullopt) << bad;
+  }
+}
+
+}  // namespace
