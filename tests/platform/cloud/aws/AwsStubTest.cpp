@@ -18,6 +18,7 @@ using Platform::Cloud::Credentials;
 using Platform::Cloud::FunctionService;
 using Platform::Cloud::Nothing;
 using Platform::Cloud::SyncService;
+using TestSupport::LoopbackSettings;
 using TestSupport::LoopbackStub;
 
 constexpr const char* poolId = "us-east-2:11111111-2222-3333-4444-555555555555";

@@ -4,6 +4,7 @@
 // wire tests skip with one message, and the run stays green.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

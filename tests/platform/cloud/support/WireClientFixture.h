@@ -23,6 +23,29 @@
 
 namespace TestSupport {
 
+// Settings with every service at `address` (loopback).
+inline Platform::Cloud::CloudSettings LoopbackSettings(const std::string& address) {
+  Platform::Cloud::CloudSettings settings;
+  settings.provider = Platform::Cloud::CloudSettings::Provider::Aws;
+  for (const char* service : {"s3", "dynamodb", "sqs", "lambda", "cognito-identity", "cognito-sync"})
+    settings.endpoints[service] = address;
+  return settings;
+}
+
+// Runs until the reply has come through the dispatcher.
+template <class Answer, class Start>
+Platform::Cloud::CloudResult<Answer> AwaitWire(Start&& start) {
+  std::optional<Platform::Cloud::CloudResult<Answer>> answer;
+  start([&](const Platform::Cloud::CloudResult<Answer>& result) { answer = result; });
+  // Bounded: every request ends by its own time-outs well before this.
+  for (int pump = 0; !answer && pump < 120'000; ++pump) {
+    if (Platform::Engine::MainThreadDispatcher::RunPending() == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!answer) return Platform::Cloud::CloudResult<Answer>::Failure("TestTimeout", "no answer came");
+  return *answer;
+}
+
 class WireClientFixture : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -46,15 +69,6 @@ protected:
 
   std::filesystem::path DataFolder() const { return root_; }
 
-  // Settings with every service at `address` (loopback).
-  static Platform::Cloud::CloudSettings LoopbackSettings(const std::string& address) {
-    Platform::Cloud::CloudSettings settings;
-    settings.provider = Platform::Cloud::CloudSettings::Provider::Aws;
-    for (const char* service : {"s3", "dynamodb", "sqs", "lambda", "cognito-identity", "cognito-sync"})
-      settings.endpoints[service] = address;
-    return settings;
-  }
-
   void MakeClient(Platform::Cloud::CloudSettings settings) {
     Platform::Cloud::Aws::AwsOptions options;
     options.settings = std::move(settings);
@@ -63,18 +77,9 @@ protected:
     client = std::make_unique<Platform::Cloud::Aws::AwsCloudClient>(std::move(options));
   }
 
-  // Runs until the reply has come through the dispatcher.
   template <class Answer, class Start>
   static Platform::Cloud::CloudResult<Answer> Await(Start&& start) {
-    std::optional<Platform::Cloud::CloudResult<Answer>> answer;
-    start([&](const Platform::Cloud::CloudResult<Answer>& result) { answer = result; });
-    // Bounded: every request ends by its own time-outs well before this.
-    for (int pump = 0; !answer && pump < 120'000; ++pump) {
-      if (Platform::Engine::MainThreadDispatcher::RunPending() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!answer) return Platform::Cloud::CloudResult<Answer>::Failure("TestTimeout", "no answer came");
-    return *answer;
+    return AwaitWire<Answer>(std::forward<Start>(start));
   }
 
   std::vector<std::string> LogLines() {
