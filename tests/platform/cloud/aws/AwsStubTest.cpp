@@ -285,6 +285,44 @@ TEST_F(AwsStub, NoKeyOrSessionTokenReachesALogLine) {
   ExpectNotLogged({secretKey, accessKey, SessionToken(1)});
 }
 
+TEST_F(AwsStub, TableRepliesKeepUnprocessedKeysAndTheServicesErrors) {
+  using Platform::Cloud::TableService;
+  script = [](const LoopbackStub::Request& request) -> LoopbackStub::Reply {
+    if (request.Header("x-amz-target") == "DynamoDB_20120810.BatchGetItem")
+      return {200, {}, R"({"Responses":{"KQ_Users":[{"userID":{"S":"a"},"avatarID":{"S":"cat"}}]},
+                           "UnprocessedKeys":{"KQ_Users":{"Keys":[{"userID":{"S":"b"}}],
+                           "ProjectionExpression":"avatarID, userID"}}})"};
+    return {400, {}, R"({"__type":"com.amazonaws.dynamodb.v20120810#ProvisionedThroughputExceededException",
+                         "message":"Rate of requests exceeds the allowed throughput."})"};
+  };
+  TableService::BatchGet batch;
+  batch.requestItems["KQ_Users"] = {{{{"userID", {{"S", "a"}}}}, {{"userID", {{"S", "b"}}}}}, "avatarID, userID", {}};
+  const auto read =
+      Await<TableService::BatchGetResult>([&](auto reply) { client->Table().BatchGetItems(batch, reply); });
+  ASSERT_TRUE(read.Ok()) << read.error.message;
+  ASSERT_EQ(read.value->responses.at("KQ_Users").size(), 1u);
+  const auto& unprocessed = read.value->unprocessedKeys.at("KQ_Users");
+  ASSERT_EQ(unprocessed.keys.size(), 1u);
+  EXPECT_EQ(unprocessed.keys[0].at("userID"), (Json{{"S", "b"}}));
+  EXPECT_EQ(unprocessed.projectionExpression, "avatarID, userID");
+
+  TableService::UpdateItem update;
+  update.tableName = "KQ_Users";
+  update.key = {{"userID", {{"S", "a"}}}};
+  update.attributeUpdates["progress"] = {{{"N", "3"}}, TableService::AttributeUpdate::Action::PUT};
+  update.returnValues = "ALL_NEW";
+  const auto throttled = Await<TableService::Item>([&](auto reply) { client->Table().Update(update, reply); });
+  EXPECT_EQ(throttled.error.code, "ProvisionedThroughputExceededException");
+
+  const auto requests = ServiceRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  ExpectSigned(requests[1], "dynamodb", 1);
+  EXPECT_EQ(requests[1].Header("content-type"), "application/x-amz-json-1.0");
+  EXPECT_EQ(Json::parse(requests[1].body),
+            Json::parse(R"({"TableName":"KQ_Users","Key":{"userID":{"S":"a"}},"ReturnValues":"ALL_NEW",
+                            "AttributeUpdates":{"progress":{"Action":"PUT","Value":{"N":"3"}}}})"));
+}
+
 TEST_F(AwsStub, StorageAddressesEncodeEachKeySegment) {
   EXPECT_EQ(client->Storage().PublicAddress("kq-bucket", "levels/us-east-2:id/My Level.lvl"),
             stub->Address() + "/kq-bucket/levels/us-east-2%3Aid/My%20Level.lvl");
