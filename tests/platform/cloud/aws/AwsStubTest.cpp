@@ -52,7 +52,7 @@ protected:
       if (id.find("guest-") == std::string::npos)
         return {400, {}, R"({"__type":"ResourceNotFoundException","message":"Identity not found"})"};
       ++keyIssues;
-      const auto expiry = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() + 3600;
+      const auto expiry = stubSeconds.load() + 3600;
       return {200,
               {},
               Json{{"IdentityId", id},
@@ -63,6 +63,7 @@ protected:
                      {"Expiration", expiry}}}}
                   .dump()};
     }
+    std::lock_guard lock(scriptMutex);
     if (script) return script(request);
     return {404, {}, R"({"message":"not scripted"})"};
   }
@@ -83,18 +84,30 @@ protected:
     EXPECT_EQ(request.Header("x-amz-security-token"), SessionToken(issue));
   }
 
+  // The stub's thread reads these; sockets do not order memory for the race checker, a mutex and atomics do.
+  void Script(std::function<LoopbackStub::Reply(const LoopbackStub::Request&)> handler) {
+    std::lock_guard lock(scriptMutex);
+    script = std::move(handler);
+  }
+  void Advance(std::chrono::minutes by) {
+    now += by;
+    stubSeconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  }
+
   std::unique_ptr<LoopbackStub> stub;
+  std::mutex scriptMutex;
   std::function<LoopbackStub::Reply(const LoopbackStub::Request&)> script;
+  std::atomic<long long> stubSeconds{std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count()};
   std::atomic<int> newIdentities{0};
   std::atomic<int> keyIssues{0};
 };
 
 TEST_F(AwsStub, InvokeCarriesTheQualifierAndThePayloadAndReadsTheFunctionsAnswer) {
-  script = [](const LoopbackStub::Request& request) -> LoopbackStub::Reply {
+  Script([](const LoopbackStub::Request& request) -> LoopbackStub::Reply {
     if (request.target.find("/Failing/") != std::string::npos)
       return {200, {{"X-Amz-Function-Error", "Unhandled"}, {"X-Amz-Log-Result", "bG9nIGxpbmUK"}}, "{}"};
     return {200, {}, "null"};
-  };
+  });
   const auto done = Await<FunctionService::Response>([&](auto reply) {
     client->Functions().Invoke({"UserLogin_JS", "PROD", R"({"utcOffset":"2"})"}, reply);
   });
@@ -123,7 +136,7 @@ TEST_F(AwsStub, InvokeCarriesTheQualifierAndThePayloadAndReadsTheFunctionsAnswer
 TEST_F(AwsStub, SyncListsAndUpdatesWithTheSessionTokenAndMapsAStaleCountToTheConflict) {
   const std::string datasetPath =
       "/identitypools/us-east-2%3A11111111-2222-3333-4444-555555555555/identities/us-east-2%3Aguest-1/datasets";
-  script = [&](const LoopbackStub::Request& request) -> LoopbackStub::Reply {
+  Script([&](const LoopbackStub::Request& request) -> LoopbackStub::Reply {
     if (request.method == "GET" && request.target == datasetPath + "/beatlevels/records?lastSyncCount=0")
       return {200, {}, R"({"Records":[{"Key":"lvl","Value":"{}","SyncCount":4}],"DatasetSyncCount":4,
                            "SyncSessionToken":"sync-token-7","DatasetExists":true,"NextToken":"page 2"})"};
@@ -142,7 +155,7 @@ TEST_F(AwsStub, SyncListsAndUpdatesWithTheSessionTokenAndMapsAStaleCountToTheCon
       return {200, {}, R"({"Datasets":[{"DatasetName":"beatlevels","NumRecords":2}],"Count":1})"};
     if (request.method == "DELETE" && request.target == datasetPath + "/beatlevels") return {200, {}, "{}"};
     return {404, {}, R"({"message":"unexpected"})"};
-  };
+  });
   const auto id = Await<std::string>([&](auto reply) { client->Identity().GetIdentityId(reply); });
   ASSERT_EQ(id.value.value_or(""), "us-east-2:guest-1");
 
@@ -189,7 +202,7 @@ TEST_F(AwsStub, SyncListsAndUpdatesWithTheSessionTokenAndMapsAStaleCountToTheCon
 }
 
 TEST_F(AwsStub, TheIdentityIsCachedOwnerOnlyAndItsKeysAreRefreshedBeforeTheyExpire) {
-  script = [](const LoopbackStub::Request&) -> LoopbackStub::Reply { return {200, {}, "{}"}; };
+  Script([](const LoopbackStub::Request&) -> LoopbackStub::Reply { return {200, {}, "{}"}; });
   const auto id = Await<std::string>([&](auto reply) { client->Identity().GetIdentityId(reply); });
   ASSERT_EQ(id.value.value_or(""), "us-east-2:guest-1");
   const auto cache = DataFolder() / "id.cache";
@@ -211,10 +224,10 @@ TEST_F(AwsStub, TheIdentityIsCachedOwnerOnlyAndItsKeysAreRefreshedBeforeTheyExpi
     });
   };
   ASSERT_TRUE(invoke().Ok());
-  now += std::chrono::minutes(50);
+  Advance(std::chrono::minutes(50));
   ASSERT_TRUE(invoke().Ok());
   EXPECT_EQ(keyIssues, 1) << "keys with ten minutes left are kept";
-  now += std::chrono::minutes(6);
+  Advance(std::chrono::minutes(6));
   ASSERT_TRUE(invoke().Ok());
   EXPECT_EQ(keyIssues, 2) << "keys within five minutes of their expiry are fetched anew";
   EXPECT_EQ(ServiceRequests().back().Header("x-amz-security-token"), SessionToken(2));
@@ -268,13 +281,13 @@ TEST_F(AwsStub, ARefusedConnectionIsNetworkUnavailable) {
 
 TEST_F(AwsStub, NoKeyOrSessionTokenReachesALogLine) {
   // A service that echoes the request's token in its error message.
-  script = [](const LoopbackStub::Request& request) -> LoopbackStub::Reply {
+  Script([](const LoopbackStub::Request& request) -> LoopbackStub::Reply {
     return {400,
             {},
             Json{{"__type", "ValidationException"},
                  {"message", "bad token " + request.Header("x-amz-security-token") + " for " + accessKey}}
                 .dump()};
-  };
+  });
   const auto failed = Await<FunctionService::Response>([&](auto reply) {
     client->Functions().Invoke({"F", "PROD", "{}"}, reply);
   });
@@ -287,14 +300,14 @@ TEST_F(AwsStub, NoKeyOrSessionTokenReachesALogLine) {
 
 TEST_F(AwsStub, TableRepliesKeepUnprocessedKeysAndTheServicesErrors) {
   using Platform::Cloud::TableService;
-  script = [](const LoopbackStub::Request& request) -> LoopbackStub::Reply {
+  Script([](const LoopbackStub::Request& request) -> LoopbackStub::Reply {
     if (request.Header("x-amz-target") == "DynamoDB_20120810.BatchGetItem")
       return {200, {}, R"({"Responses":{"KQ_Users":[{"userID":{"S":"a"},"avatarID":{"S":"cat"}}]},
                            "UnprocessedKeys":{"KQ_Users":{"Keys":[{"userID":{"S":"b"}}],
                            "ProjectionExpression":"avatarID, userID"}}})"};
     return {400, {}, R"({"__type":"com.amazonaws.dynamodb.v20120810#ProvisionedThroughputExceededException",
                          "message":"Rate of requests exceeds the allowed throughput."})"};
-  };
+  });
   TableService::BatchGet batch;
   batch.requestItems["KQ_Users"] = {{{{"userID", {{"S", "a"}}}}, {{"userID", {{"S", "b"}}}}}, "avatarID, userID", {}};
   const auto read =
