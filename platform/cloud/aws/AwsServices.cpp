@@ -199,17 +199,7 @@ void AwsQueue::Call(const std::string& operation, Json body, CloudReply<Json> re
   session_->Run<Json>(
       "SQS." + operation,
       [operation, body = std::move(body)](AwsSession::Exchange& exchange) {
-        HttpRequest request;
-        request.url = exchange.Session().Endpoint("sqs") + "/";
-        request.service = "sqs";
-        request.headers = {{"Content-Type", "application/x-amz-json-1.0"}, {"X-Amz-Target", "AmazonSQS." + operation}};
-        request.body = body.dump();
-        CloudError error;
-        const auto response = exchange.Signed(std::move(request), &error);
-        if (!response.Succeeded()) return Fail<Json>(error);
-        Json answer = response.body.empty() ? Json::object() : Json::parse(response.body, nullptr, false);
-        if (answer.is_discarded()) return CloudResult<Json>::Failure("InvalidResponse", "the answer is not JSON");
-        return CloudResult<Json>::Success(std::move(answer));
+        return JsonProtocolCall(exchange, "sqs", "application/x-amz-json-1.0", "AmazonSQS." + operation, body);
       },
       std::move(reply));
 }

@@ -252,4 +252,19 @@ HttpResponse AwsSession::Exchange::Signed(HttpRequest request, CloudError* failu
   }
 }
 
+CloudResult<Json> JsonProtocolCall(AwsSession::Exchange& exchange, const std::string& service,
+                                   const std::string& contentType, const std::string& target, const Json& body) {
+  HttpRequest request;
+  request.url = exchange.Session().Endpoint(service) + "/";
+  request.service = service;
+  request.headers = {{"Content-Type", contentType}, {"X-Amz-Target", target}};
+  request.body = body.dump();
+  CloudError error;
+  const auto response = exchange.Signed(std::move(request), &error);
+  if (!response.Succeeded()) return CloudResult<Json>::Failure(error.code, error.message);
+  Json answer = response.body.empty() ? Json::object() : Json::parse(response.body, nullptr, false);
+  if (answer.is_discarded()) return CloudResult<Json>::Failure("InvalidResponse", "the answer is not JSON");
+  return CloudResult<Json>::Success(std::move(answer));
+}
+
 }  // namespace Platform::Cloud::Aws

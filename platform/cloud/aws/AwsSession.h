@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -123,5 +124,11 @@ private:
 CloudError ErrorOf(const HttpResponse& response);
 
 inline constexpr const char* networkUnavailable = "Network Unavailable";
+
+// One signed call of a JSON protocol (DynamoDB, SQS): the body posted with
+// "X-Amz-Target: <target>"; the JSON answer, or the service's error.
+CloudResult<nlohmann::json> JsonProtocolCall(AwsSession::Exchange& exchange, const std::string& service,
+                                             const std::string& contentType, const std::string& target,
+                                             const nlohmann::json& body);
 
 }  // namespace Platform::Cloud::Aws

@@ -38,6 +38,32 @@ CloudResult<Value> Failed(const HttpResponse& response, const CloudError& failur
   return CloudResult<Value>::Failure(error.code, error.message);
 }
 
+HttpRequest StorageRequest(const char* method, std::string url) {
+  HttpRequest request;
+  request.method = method;
+  request.url = std::move(url);
+  request.service = "s3";
+  request.timeoutMs = AwsStorage::timeoutMs;
+  return request;
+}
+
+// Sends the signed request from a worker; `answer` reads a successful response.
+template <class Value>
+void Send(AwsSession& session, const char* operation, HttpRequest request,
+          std::function<CloudResult<Value>(const HttpResponse&)> answer, CloudReply<Value> reply) {
+  session.Run<Value>(
+      operation,
+      [request = std::move(request), answer = std::move(answer)](AwsSession::Exchange& exchange) {
+        CloudError failure;
+        const auto response = exchange.Signed(request, &failure);
+        if (!response.Succeeded()) return Failed<Value>(response, failure);
+        return answer(response);
+      },
+      std::move(reply));
+}
+
+CloudResult<Nothing> Stored(const HttpResponse&) { return CloudResult<Nothing>::Success({}); }
+
 }  // namespace
 
 std::string AwsStorage::ObjectUrl(const std::string& bucket, const std::string& key) const {
@@ -53,26 +79,21 @@ std::string AwsStorage::PublicAddress(const std::string& bucket, const std::stri
 }
 
 void AwsStorage::Put(PutObject request, CloudReply<Nothing> reply, Progress progress) {
-  HttpRequest put;
-  put.method = "PUT";
-  put.url = ObjectUrl(request.bucket, request.key);
-  put.service = "s3";
-  put.timeoutMs = timeoutMs;
+  HttpRequest put = StorageRequest("PUT", ObjectUrl(request.bucket, request.key));
   put.headers = {{"Content-Type", request.contentType.empty() ? "application/octet-stream" : request.contentType},
                  {"x-amz-acl", request.access == Access::PublicRead ? "public-read" : "private"}};
   for (const auto& [name, value] : request.metadata) put.headers.emplace_back(std::string(metaPrefix) + name, value);
   put.body = std::move(request.bytes);
+  std::function<void(float)> report;
   if (progress)
-    put.uploadProgress = [progress](float done) {
+    report = [progress](float done) {
       Platform::Engine::MainThreadDispatcher::Post([progress, done] { progress(done); });
     };
-  session_->Run<Nothing>(
-      "S3.PutObject",
-      [put = std::move(put)](AwsSession::Exchange& exchange) {
-        CloudError failure;
-        const auto response = exchange.Signed(put, &failure);
-        if (!response.Succeeded()) return Failed<Nothing>(response, failure);
-        if (put.uploadProgress) put.uploadProgress(1.0f);
+  put.uploadProgress = report;
+  Send<Nothing>(
+      *session_, "S3.PutObject", std::move(put),
+      [report](const HttpResponse&) {
+        if (report) report(1.0f);
         return CloudResult<Nothing>::Success({});
       },
       std::move(reply));
@@ -80,17 +101,9 @@ void AwsStorage::Put(PutObject request, CloudReply<Nothing> reply, Progress prog
 
 void AwsStorage::GetToFile(const std::string& bucket, const std::string& key, const std::filesystem::path& file,
                            CloudReply<ObjectInfo> reply, Progress) {
-  HttpRequest get;
-  get.method = "GET";
-  get.url = ObjectUrl(bucket, key);
-  get.service = "s3";
-  get.timeoutMs = timeoutMs;
-  session_->Run<ObjectInfo>(
-      "S3.GetObject",
-      [get = std::move(get), file](AwsSession::Exchange& exchange) {
-        CloudError failure;
-        const auto response = exchange.Signed(get, &failure);
-        if (!response.Succeeded()) return Failed<ObjectInfo>(response, failure);
+  Send<ObjectInfo>(
+      *session_, "S3.GetObject", StorageRequest("GET", ObjectUrl(bucket, key)),
+      [file](const HttpResponse& response) {
         std::string error;
         // Written whole or not at all: a failed download leaves no partial file.
         if (!Platform::Engine::AtomicFile::Write(file, response.body, &error))
@@ -101,59 +114,26 @@ void AwsStorage::GetToFile(const std::string& bucket, const std::string& key, co
 }
 
 void AwsStorage::Head(const std::string& bucket, const std::string& key, CloudReply<ObjectInfo> reply) {
-  HttpRequest head;
-  head.method = "HEAD";
-  head.url = ObjectUrl(bucket, key);
-  head.service = "s3";
-  head.timeoutMs = timeoutMs;
-  session_->Run<ObjectInfo>(
-      "S3.HeadObject",
-      [head = std::move(head)](AwsSession::Exchange& exchange) {
-        CloudError failure;
-        const auto response = exchange.Signed(head, &failure);
-        if (!response.Succeeded()) return Failed<ObjectInfo>(response, failure);
-        return CloudResult<ObjectInfo>::Success(InfoOf(response, 0));
-      },
+  Send<ObjectInfo>(
+      *session_, "S3.HeadObject", StorageRequest("HEAD", ObjectUrl(bucket, key)),
+      [](const HttpResponse& response) { return CloudResult<ObjectInfo>::Success(InfoOf(response, 0)); },
       std::move(reply));
 }
 
 void AwsStorage::Delete(const std::string& bucket, const std::string& key, CloudReply<Nothing> reply) {
-  HttpRequest remove;
-  remove.method = "DELETE";
-  remove.url = ObjectUrl(bucket, key);
-  remove.service = "s3";
-  remove.timeoutMs = timeoutMs;
-  session_->Run<Nothing>(
-      "S3.DeleteObject",
-      [remove = std::move(remove)](AwsSession::Exchange& exchange) {
-        CloudError failure;
-        const auto response = exchange.Signed(remove, &failure);
-        if (!response.Succeeded()) return Failed<Nothing>(response, failure);
-        return CloudResult<Nothing>::Success({});
-      },
-      std::move(reply));
+  Send<Nothing>(*session_, "S3.DeleteObject", StorageRequest("DELETE", ObjectUrl(bucket, key)), Stored,
+                std::move(reply));
 }
 
 void AwsStorage::CreateBucket(const std::string& bucket, CloudReply<Nothing> reply) {
-  HttpRequest create;
-  create.method = "PUT";
-  create.url = session_->HasEndpointOverride("s3")
-                   ? session_->Endpoint("s3") + "/" + PercentEncode(bucket)
-                   : "https://" + bucket + ".s3." + session_->Settings().region + ".amazonaws.com/";
-  create.service = "s3";
-  create.timeoutMs = timeoutMs;
+  HttpRequest create =
+      StorageRequest("PUT", session_->HasEndpointOverride("s3")
+                                ? session_->Endpoint("s3") + "/" + PercentEncode(bucket)
+                                : "https://" + bucket + ".s3." + session_->Settings().region + ".amazonaws.com/");
   create.headers = {{"Content-Type", "application/xml"}};
   create.body = "<CreateBucketConfiguration xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><LocationConstraint>" +
                 session_->Settings().region + "</LocationConstraint></CreateBucketConfiguration>";
-  session_->Run<Nothing>(
-      "S3.CreateBucket",
-      [create = std::move(create)](AwsSession::Exchange& exchange) {
-        CloudError failure;
-        const auto response = exchange.Signed(create, &failure);
-        if (!response.Succeeded()) return Failed<Nothing>(response, failure);
-        return CloudResult<Nothing>::Success({});
-      },
-      std::move(reply));
+  Send<Nothing>(*session_, "S3.CreateBucket", std::move(create), Stored, std::move(reply));
 }
 
 }  // namespace Platform::Cloud::Aws

@@ -118,18 +118,8 @@ void AwsTable::Call(const std::string& operation, Json body, CloudReply<Json> re
   session_->Run<Json>(
       "DynamoDB." + operation,
       [operation, body = std::move(body)](AwsSession::Exchange& exchange) {
-        HttpRequest request;
-        request.url = exchange.Session().Endpoint("dynamodb") + "/";
-        request.service = "dynamodb";
-        request.headers = {{"Content-Type", "application/x-amz-json-1.0"},
-                           {"X-Amz-Target", "DynamoDB_20120810." + operation}};
-        request.body = body.dump();
-        CloudError error;
-        const auto response = exchange.Signed(std::move(request), &error);
-        if (!response.Succeeded()) return CloudResult<Json>::Failure(error.code, error.message);
-        Json answer = Json::parse(response.body, nullptr, false);
-        if (answer.is_discarded()) return CloudResult<Json>::Failure("InvalidResponse", "the answer is not JSON");
-        return CloudResult<Json>::Success(std::move(answer));
+        return JsonProtocolCall(exchange, "dynamodb", "application/x-amz-json-1.0", "DynamoDB_20120810." + operation,
+                                body);
       },
       std::move(reply));
 }
