@@ -73,7 +73,6 @@ HttpResponse::Transport TransportOf(CURLcode code) {
     case CURLE_GOT_NOTHING: return HttpResponse::Transport::Unreachable;
     case CURLE_OPERATION_TIMEDOUT: return HttpResponse::Transport::TimedOut;
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE: return HttpResponse::Transport::Certificate;
     default: return HttpResponse::Transport::Failed;
@@ -119,6 +118,8 @@ HttpResponse HttpConnection::Perform(const HttpRequest& request, const SigningKe
     curl_easy_setopt(curl, CURLOPT_PASSWORD, keys->secretKey.c_str());
   }
 
+  char detail[CURL_ERROR_SIZE] = {0};
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -154,7 +155,7 @@ HttpResponse HttpConnection::Perform(const HttpRequest& request, const SigningKe
   const CURLcode code = curl_easy_perform(curl);
   response.transport = TransportOf(code);
   if (code != CURLE_OK) {
-    response.transportError = curl_easy_strerror(code);
+    response.transportError = detail[0] ? detail : curl_easy_strerror(code);
     return response;
   }
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);

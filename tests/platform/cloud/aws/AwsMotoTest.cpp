@@ -111,4 +111,25 @@ TEST_F(AwsMoto, AMessageComesBackWithItsSendersAttribute) {
   EXPECT_TRUE(empty.value->empty());
 }
 
+class AwsMotoTls : public TestSupport::WireClientFixture {};
+
+TEST_F(AwsMotoTls, AServiceWhoseCertificateCannotBeVerifiedIsRefused) {
+  const auto program = TestSupport::MotoServer::Find();
+  if (!program) GTEST_SKIP() << TestSupport::MotoServer::absentMessage;
+  TestSupport::MotoServer server;
+  ASSERT_TRUE(server.Start(*program, true));
+  auto settings = TestSupport::LoopbackSettings(server.Address());
+  settings.identityPoolId = "us-east-2:00000000-0000-0000-0000-000000000000";
+  MakeClient(settings);
+  const auto id = Await<std::string>([&](auto reply) { client->Identity().GetIdentityId(reply); });
+  EXPECT_EQ(id.error.code, "CertificateError");
+  const auto put = Await<Nothing>([&](auto reply) {
+    StorageService::PutObject object;
+    object.bucket = TestSupport::MotoCloud::bucket;
+    object.key = "logs/x.txt";
+    client->Storage().Put(object, reply);
+  });
+  EXPECT_EQ(put.error.code, "CertificateError");
+}
+
 }  // namespace

@@ -45,13 +45,17 @@ public:
   }
 
   // Starts the server and waits (bounded) until it answers; false when it did not come up.
-  bool Start(const std::filesystem::path& program) {
+  // With `tls` the server speaks HTTPS with a certificate of its own making, which nothing trusts.
+  bool Start(const std::filesystem::path& program, bool tls = false) {
+    tls_ = tls;
     port_ = LoopbackStub::ClosedPort();
     const std::string portText = std::to_string(port_);
     const std::string programText = program.string();
-    std::vector<char*> arguments = {const_cast<char*>(programText.c_str()), const_cast<char*>("-H"),
-                                    const_cast<char*>("127.0.0.1"),         const_cast<char*>("-p"),
-                                    const_cast<char*>(portText.c_str()),    nullptr};
+    std::vector<std::string> words = {programText, "-H", "127.0.0.1", "-p", portText};
+    if (tls) words.push_back("-s");
+    std::vector<char*> arguments;
+    for (auto& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -67,8 +71,9 @@ public:
       Platform::Cloud::Aws::HttpRequest probe;
       probe.method = "GET";
       probe.url = Address() + "/moto-api/";
-      if (connection.Perform(probe, nullptr).transport == Platform::Cloud::Aws::HttpResponse::Transport::Done)
-        return true;
+      const auto transport = connection.Perform(probe, nullptr).transport;
+      using Transport = Platform::Cloud::Aws::HttpResponse::Transport;
+      if (transport == Transport::Done || transport == Transport::Certificate) return true;
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
@@ -86,10 +91,13 @@ public:
     ::waitpid(pid_, &status, 0);
   }
 
-  std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string Address() const {
+    return (tls_ ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(port_);
+  }
 
 private:
   pid_t pid_ = -1;
+  bool tls_ = false;
   int port_ = 0;
 };
 
