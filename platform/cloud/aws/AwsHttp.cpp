@@ -135,6 +135,9 @@ HttpResponse HttpConnection::Perform(const HttpRequest& request, const SigningKe
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   } else if (request.method == "GET") {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  } else if (request.method == "DELETE" && request.body.empty()) {
+    // No body, so no content type of libcurl's own making either.
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
   } else {
     // The body goes as post fields so that the signature covers it.
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));

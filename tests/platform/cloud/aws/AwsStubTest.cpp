@@ -193,7 +193,10 @@ TEST_F(AwsStub, SyncListsAndUpdatesWithTheSessionTokenAndMapsAStaleCountToTheCon
 
   for (const auto& request : ServiceRequests()) {
     ExpectSigned(request, "cognito-sync", 1);
-    if (request.method != "POST") continue;
+    if (request.method != "POST") {
+      EXPECT_EQ(request.Header("content-type"), "") << "no body, no content type: " << request.method;
+      continue;
+    }
     const auto body = Json::parse(request.body);
     EXPECT_EQ(body["SyncSessionToken"], "sync-token-7");
     EXPECT_EQ(body["RecordPatches"][0]["Op"], "replace");
