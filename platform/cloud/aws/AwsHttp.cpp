@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <cctype>
@@ -109,7 +112,14 @@ HttpResponse HttpConnection::Perform(const HttpRequest& request, const SigningKe
   // No "100 Continue" round trip: the services answer at once.
   add("Expect:");
   std::string sigv4;
-  if (keys && !request.service.empty()) {
+  if (keys && !request.service.empty() && NeedsOwnSigning(request)) {
+    char stamp[17];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    for (const auto& [name, value] : SigV4Headers(request, *keys, stamp)) add(name + ": " + value);
+  } else if (keys && !request.service.empty()) {
     if (!keys->sessionToken.empty()) add("X-Amz-Security-Token: " + keys->sessionToken);
     if (request.service == "s3") add("x-amz-content-sha256: " + Sha256Hex(request.body));
     sigv4 = "aws:amz:" + request.region + ":" + request.service;
@@ -203,6 +213,107 @@ std::string Sha256Hex(std::string_view bytes) {
     text += hex[digest[i] & 15];
   }
   return text;
+}
+
+namespace {
+
+struct UrlParts {
+  std::string host;  // with the port when the address names one
+  std::string path;
+  std::string query;
+};
+
+UrlParts Split(const std::string& url) {
+  UrlParts parts;
+  const auto scheme = url.find("://");
+  const auto hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+  const auto pathStart = url.find_first_of("/?", hostStart);
+  parts.host = url.substr(hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
+  if (pathStart == std::string::npos) {
+    parts.path = "/";
+    return parts;
+  }
+  const auto queryStart = url.find('?', pathStart);
+  parts.path = url.substr(pathStart, queryStart == std::string::npos ? std::string::npos : queryStart - pathStart);
+  if (parts.path.empty()) parts.path = "/";
+  if (queryStart != std::string::npos) parts.query = url.substr(queryStart + 1);
+  return parts;
+}
+
+std::string Hmac(std::string_view key, std::string_view data) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+       data.size(), digest, &length);
+  return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string text;
+  for (const unsigned char c : bytes) {
+    text += hex[c >> 4];
+    text += hex[c & 15];
+  }
+  return text;
+}
+
+}  // namespace
+
+bool NeedsOwnSigning(const HttpRequest& request) {
+  return request.service != "s3" && Split(request.url).path.find('%') != std::string::npos;
+}
+
+std::vector<std::pair<std::string, std::string>> SigV4Headers(const HttpRequest& request, const SigningKeys& keys,
+                                                              const std::string& amzDate) {
+  const UrlParts url = Split(request.url);
+  std::vector<std::pair<std::string, std::string>> added = {{"Host", url.host}, {"X-Amz-Date", amzDate}};
+  if (!keys.sessionToken.empty()) added.emplace_back("X-Amz-Security-Token", keys.sessionToken);
+
+  // Every segment once more encoded: the path as sent is already encoded once.
+  std::string canonicalPath;
+  for (std::size_t start = 1; start <= url.path.size();) {
+    const auto slash = url.path.find('/', start);
+    const auto end = slash == std::string::npos ? url.path.size() : slash;
+    canonicalPath += "/" + PercentEncode(std::string_view(url.path).substr(start, end - start));
+    start = end + 1;
+  }
+  if (canonicalPath.empty()) canonicalPath = "/";
+  // The query's pairs as sent (their parts already encoded), in order of name.
+  std::vector<std::string> pairs;
+  for (std::size_t start = 0; start < url.query.size();) {
+    const auto amp = url.query.find('&', start);
+    std::string pair = url.query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    if (pair.find('=') == std::string::npos) pair += '=';
+    if (pair != "=") pairs.push_back(std::move(pair));
+    start = amp == std::string::npos ? url.query.size() : amp + 1;
+  }
+  std::sort(pairs.begin(), pairs.end());
+  std::string canonicalQuery;
+  for (const auto& pair : pairs) canonicalQuery += (canonicalQuery.empty() ? "" : "&") + pair;
+
+  std::map<std::string, std::string> signedHeaders;
+  for (const auto& [name, value] : request.headers) {
+    const std::string lower = Lower(name);
+    if (lower == "content-type" || lower.starts_with("x-amz-")) signedHeaders[lower] = Trim(value);
+  }
+  for (const auto& [name, value] : added) signedHeaders[Lower(name)] = Trim(value);
+  std::string canonicalHeaders;
+  std::string names;
+  for (const auto& [name, value] : signedHeaders) {
+    canonicalHeaders += name + ":" + value + "\n";
+    names += (names.empty() ? "" : ";") + name;
+  }
+  const std::string canonical = request.method + "\n" + canonicalPath + "\n" + canonicalQuery + "\n" +
+                                canonicalHeaders + "\n" + names + "\n" + Sha256Hex(request.body);
+  const std::string date = amzDate.substr(0, 8);
+  const std::string scope = date + "/" + request.region + "/" + request.service + "/aws4_request";
+  const std::string toSign = "AWS4-HMAC-SHA256\n" + amzDate + "\n" + scope + "\n" + Sha256Hex(canonical);
+  const std::string key =
+      Hmac(Hmac(Hmac(Hmac("AWS4" + keys.secretKey, date), request.region), request.service), "aws4_request");
+  added.emplace_back("Authorization", "AWS4-HMAC-SHA256 Credential=" + keys.accessKeyId + "/" + scope +
+                                          ", SignedHeaders=" + names + ", Signature=" + Hex(Hmac(key, toSign)));
+  return added;
 }
 
 std::string Base64Decode(std::string_view text) {

@@ -64,6 +64,16 @@ std::string PercentEncode(std::string_view text);
 // Each "/"-separated segment percent-encoded, the separators kept.
 std::string EncodeKeyPath(std::string_view key);
 std::string Sha256Hex(std::string_view bytes);
+
+// The SigV4 headers ("Host", "X-Amz-Date", "Authorization") of a request
+// signed at the time given ("YYYYMMDDTHHMMSSZ"). libcurl's own signing
+// takes the path as it stands, where every service but S3 wants each
+// segment encoded once more; requests whose path holds an escape (the
+// dataset paths, with the ':' of pool and identity ids) are signed here.
+std::vector<std::pair<std::string, std::string>> SigV4Headers(const HttpRequest& request, const SigningKeys& keys,
+                                                              const std::string& amzDate);
+// Whether libcurl's signing would not match the service's for this request.
+bool NeedsOwnSigning(const HttpRequest& request);
 std::string Base64Decode(std::string_view text);
 
 }  // namespace Platform::Cloud::Aws
