@@ -82,6 +82,16 @@ HttpResponse::Transport TransportOf(CURLcode code) {
   }
 }
 
+std::string Hex(std::string_view bytes) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string text;
+  for (const unsigned char c : bytes) {
+    text += hex[c >> 4];
+    text += hex[c & 15];
+  }
+  return text;
+}
+
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 }  // namespace
@@ -202,19 +212,6 @@ std::string EncodeKeyPath(std::string_view key) {
   }
 }
 
-std::string Sha256Hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned int i = 0; i < length; ++i) {
-    text += hex[digest[i] >> 4];
-    text += hex[digest[i] & 15];
-  }
-  return text;
-}
-
 namespace {
 
 struct UrlParts {
@@ -248,17 +245,14 @@ std::string Hmac(std::string_view key, std::string_view data) {
   return std::string(reinterpret_cast<const char*>(digest), length);
 }
 
-std::string Hex(std::string_view bytes) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text;
-  for (const unsigned char c : bytes) {
-    text += hex[c >> 4];
-    text += hex[c & 15];
-  }
-  return text;
-}
-
 }  // namespace
+
+std::string Sha256Hex(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+  return Hex(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
 
 bool NeedsOwnSigning(const HttpRequest& request) {
   return request.service != "s3" && Split(request.url).path.find('%') != std::string::npos;
