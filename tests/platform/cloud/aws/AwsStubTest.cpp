@@ -193,6 +193,18 @@ TEST_F(AwsStub, SyncListsAndUpdatesWithTheSessionTokenAndMapsAStaleCountToTheCon
 
   for (const auto& request : ServiceRequests()) {
     ExpectSigned(request, "cognito-sync", 1);
+    // What arrived is what was signed: the host, the headers and the path as sent.
+    Platform::Cloud::Aws::HttpRequest sent;
+    sent.method = request.method;
+    sent.url = stub->Address() + request.target;
+    sent.body = request.body;
+    sent.service = "cognito-sync";
+    sent.region = "us-east-2";
+    EXPECT_EQ(request.Header("host"), stub->Address().substr(std::string("http://").size()));
+    if (!request.Header("content-type").empty()) sent.headers = {{"Content-Type", request.Header("content-type")}};
+    const auto resigned =
+        Platform::Cloud::Aws::SigV4Headers(sent, {accessKey, secretKey, SessionToken(1)}, request.Header("x-amz-date"));
+    EXPECT_EQ(request.Header("authorization"), resigned.back().second) << request.target;
     if (request.method != "POST") {
       EXPECT_EQ(request.Header("content-type"), "") << "no body, no content type: " << request.method;
       continue;
