@@ -9,6 +9,7 @@
 #include "online/UserManager.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/LocalCloud.h"
+#include "platform/cloud/aws/AwsCloudClient.h"
 #include "platform/cloud/local/Digests.h"
 #include "platform/cloud/local/LocalCloudClient.h"
 #include "platform/cloud/local/LocalCloudServer.h"
@@ -22,9 +23,17 @@ using Platform::Cloud::Local::Caller;
 using Platform::Cloud::Local::LocalCloudClient;
 using Platform::Cloud::Local::LocalCloudServer;
 
+// The embedded cloud (server and client), or the wire client of a deployed cloud.
 struct EmbeddedCloud {
   std::shared_ptr<LocalCloudServer> server;
   std::unique_ptr<LocalCloudClient> client;
+  std::unique_ptr<Platform::Cloud::Aws::AwsCloudClient> aws;
+  std::string bucket;
+
+  Platform::Cloud::StorageService* Storage() {
+    if (aws) return &aws->Storage();
+    return client ? &client->Storage() : nullptr;
+  }
 };
 
 EmbeddedCloud& Embedded() {
@@ -60,10 +69,6 @@ void SetUpOnline(const OnlineOptions& options) {
   std::string error;
   CloudSettings settings = CloudSettings::Load(options.cloudConfig, &error);
   if (!error.empty()) Debug::LogError(error);
-  if (settings.provider == CloudSettings::Provider::Aws) {
-    // The wire client is not part of this build; the embedded cloud serves.
-    Debug::LogWarning("Cloud settings: the \"aws\" provider is not available; using the local cloud.");
-  }
   Platform::Cloud::LocalCloud::SetStorageRoot(options.cloudDir);
   UserManager::probeAddress = settings.probeUrl;
 
@@ -74,6 +79,24 @@ void SetUpOnline(const OnlineOptions& options) {
 
   TearDownOnline();
   auto& cloud = Embedded();
+  const auto dataFolder = Platform::Engine::Application::PersistentDataPath();
+  cloud.bucket = settings.bucket;
+  if (settings.provider == CloudSettings::Provider::Aws) {
+    // A deployed cloud runs its own functions and holds its own catalog copy.
+    cloud.aws = std::make_unique<Platform::Cloud::Aws::AwsCloudClient>(
+        Platform::Cloud::Aws::AwsOptions{settings, dataFolder, {}, Platform::Cloud::Aws::AwsOptions{}.workers});
+    NetworkManager::SetFactories(
+        [dataFolder, bucket = settings.bucket] {
+          auto& aws = *Embedded().aws;
+          return std::make_unique<ClientAWSManager>(CloudClients{aws.Identity(), aws.Sync(), aws.Functions(),
+                                                                 aws.Table(), dataFolder, &aws.Storage(), bucket},
+                                                    std::make_unique<UserManagerLogin>());
+        },
+        nullptr);
+    OnlineServices::Install(std::make_unique<CloudOnlineServices>());
+    GraphicalInterface::OnlineFrontDoor::Install(std::make_unique<CloudFrontDoor>());
+    return;
+  }
   LocalCloudServer::Options serverOptions;
   serverOptions.folder = Platform::Cloud::LocalCloud::StorageRoot();
   serverOptions.region = settings.region;
@@ -81,7 +104,6 @@ void SetUpOnline(const OnlineOptions& options) {
   if (options.functionHost) cloud.server->SetFunctionHost(options.functionHost);
   if (options.prepareServer) options.prepareServer(*cloud.server);
   if (options.catalogArchive) SeedCatalog(*cloud.server, *options.catalogArchive);
-  const auto dataFolder = Platform::Engine::Application::PersistentDataPath();
   cloud.client = std::make_unique<LocalCloudClient>(cloud.server, dataFolder);
 
   NetworkManager::SetFactories(
@@ -101,6 +123,7 @@ void TearDownOnline() {
   if (cloud.server) cloud.server->WaitUntilIdle();
   cloud.client.reset();
   cloud.server.reset();
+  cloud.aws.reset();
 }
 
 void WaitForEmbeddedCloud() {
@@ -108,13 +131,13 @@ void WaitForEmbeddedCloud() {
 }
 
 void DownloadStoredObject(const std::string& key, const std::filesystem::path& file, StoredObjectAnswer answer) {
-  auto& cloud = Embedded();
-  if (!cloud.client) {
+  auto* storage = Embedded().Storage();
+  if (!storage) {
     if (answer) answer(std::nullopt, "the cloud is not set up");
     return;
   }
-  cloud.client->Storage().GetToFile(
-      "", key, file,
+  storage->GetToFile(
+      Embedded().bucket, key, file,
       [file, answer](const Platform::Cloud::CloudResult<Platform::Cloud::StorageService::ObjectInfo>& got) {
         if (!answer) return;
         if (!got.Ok()) {
