@@ -141,16 +141,24 @@ TEST(ProgressUtilityTest, IndividualFlagsShareABitWithTheFlag) {
 TEST_F(UserManagerTest, ThePlayerIsLoggedInOnlyWithBothCompletionSetsAndEveryWaiterRunsOnce) {
   StartLogin();
   UserManager::Login({}, true);  // a second login while the first runs
+  // The cloud answers on its own thread, so a frame cannot be held open
+  // between the record and its sets; each waiter notes whether the player
+  // was logged in when it ran instead.
   int waited[3] = {0, 0, 0};
-  for (int& count : waited) UserManager::WaitAsyncLogin([&count] { ++count; });
+  bool loggedInWhenRun[3] = {false, false, false};
+  for (int i = 0; i < 3; ++i) {
+    UserManager::WaitAsyncLogin([&waited, &loggedInWhenRun, i] {
+      ++waited[i];
+      loggedInWhenRun[i] = UserManager::HasLoggedIn();
+    });
+  }
   UntilRecordMade();
   EXPECT_FALSE(UserManager::HasLoggedIn()) << "the record is there, its completion sets are not";
-  Frames(1);
-  EXPECT_EQ(waited[0] + waited[1] + waited[2], 0);
   Settle();
   EXPECT_TRUE(UserManager::HasLoggedIn());
   Frames(1);
   EXPECT_EQ(std::vector<int>(waited, waited + 3), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(std::vector<bool>(loggedInWhenRun, loggedInWhenRun + 3), (std::vector<bool>{true, true, true}));
   Frames(3);
   EXPECT_EQ(std::vector<int>(waited, waited + 3), (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(functions->CallsOf("UserLogin_JS").size(), 1u) << "one sign-in, one login call";
