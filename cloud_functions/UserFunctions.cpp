@@ -40,7 +40,7 @@ std::optional<TableService::Item> ReadUser(FunctionContext& context) {
   return item;
 }
 
-TableService::Item NewUser(FunctionContext& context, const std::map<std::string, long long>& allocations) {
+TableService::Item DefaultUser(FunctionContext& context, const std::map<std::string, long long>& allocations) {
   Json inventory = Json::object();
   for (const auto& [key, amount] : allocations) inventory[key] = amount;
   const Json plain = {
@@ -48,10 +48,32 @@ TableService::Item NewUser(FunctionContext& context, const std::map<std::string,
       {"creations", Json::array()}, {"likes", Json::array()},      {"achievements", Json::object()}};
   TableService::Item item;
   for (const auto& [name, value] : plain.items()) item[name] = ToTyped(value);
+  return item;
+}
+
+TableService::Item NewUser(FunctionContext& context, const std::map<std::string, long long>& allocations) {
+  const TableService::Item item = DefaultUser(context, allocations);
   // A second device of one identity logging in at the same moment must not overwrite the first's item.
   TableService::PutItem put{usersTable, item, {"", "attribute_not_exists(#id)", {{"#id", "userID"}}, {}}};
   context.table.Put(put, [](const CloudResult<Nothing>& result) {
     if (!result.Ok()) throw std::runtime_error("the new user cannot be stored: " + result.error.message);
+  });
+  return item;
+}
+
+// An item that other functions made before the identity's first login (a
+// publish adds to "creations") gets the fields a new player starts with,
+// keeping what it holds.
+TableService::Item CompleteUser(FunctionContext& context, TableService::Item item,
+                                const std::map<std::string, long long>& allocations) {
+  for (auto& [name, value] : DefaultUser(context, allocations)) item.emplace(name, std::move(value));
+  TableService::PutItem put{usersTable,
+                            item,
+                            {"", "attribute_exists(#id) AND attribute_not_exists(#name)",
+                             {{"#id", "userID"}, {"#name", "username"}},
+                             {}}};
+  context.table.Put(put, [](const CloudResult<Nothing>& result) {
+    if (!result.Ok()) throw std::runtime_error("the user cannot be completed: " + result.error.message);
   });
   return item;
 }
@@ -63,8 +85,11 @@ std::string Login(const std::string& payload, FunctionContext& context, CatalogC
   if (!IsDottedVersion(TextMember(request, "kqVersion")))
     throw FunctionError("Invalid request: \"kqVersion\" must be a dotted version.");
   auto item = ReadUser(context);
-  const bool isNew = !item;
-  if (isNew) item = NewUser(context, catalog.InitialAllocations(context));
+  const bool isNew = !item || !item->contains("username");
+  if (!item)
+    item = NewUser(context, catalog.InitialAllocations(context));
+  else if (isNew)
+    item = CompleteUser(context, std::move(*item), catalog.InitialAllocations(context));
   Json userData = ToPlain(*item);
   userData.erase("userID");
   Json reply = Json::object();

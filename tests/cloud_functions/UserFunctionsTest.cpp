@@ -82,6 +82,18 @@ TEST_F(UserFunctionsTest, TheFirstLoginMakesTheItemFromTheCatalogAndLaterLoginsR
   EXPECT_EQ(broken.functionError, "Unhandled");
 }
 
+TEST_F(UserFunctionsTest, AnItemMadeBeforeTheFirstLoginIsCompletedAndKeepsWhatItHolds) {
+  // A publish before any login adds to "creations" of an item that has nothing else.
+  SeedItem("KQ_Users", {{"userID", S(aliceId)}, {"creations", Json{{"L", Json::array({S("levels/a/One.lvl")})}}}});
+  const Json first = Login(*alice);
+  EXPECT_EQ(first["events"]["newUser"], 1);
+  EXPECT_EQ(first["userData"]["username"], "You");
+  EXPECT_EQ(first["userData"]["progress"], 0);
+  EXPECT_EQ(first["userData"]["creations"], Json::array({"levels/a/One.lvl"}));
+  EXPECT_EQ(StoredName(aliceId), "You");
+  EXPECT_EQ(Login(*alice)["events"]["newUser"], 0);
+}
+
 TEST_F(UserFunctionsTest, LoginRequestsOutOfShapeAreRefused) {
   const std::vector<Json> refused = {{{"utcOffset", "15"}, {"kqVersion", "1.0"}},
                                      {{"utcOffset", "-13"}, {"kqVersion", "1.0"}},
