@@ -63,6 +63,14 @@ std::string ErrorLine(const std::string& error) {
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A level drawn on one sheet (a map object in its scene) is a classic one;
+// its frame and the camera's bounds follow from that.
+const char* ProjectTypeOf(const Play::Project& project) {
+  const Play::Scene* scene = project.GetResource<Play::Scene>(0);
+  const bool classic = scene && !scene->GetInstanceList(Play::TagItem::TAG::MapObject).empty();
+  return classic ? "CLASSIC" : "ADVANCED";
+}
+
 }  // namespace
 
 std::string PlayPageRunner::Run(const Options& options) {
@@ -82,7 +90,7 @@ std::string PlayPageRunner::Run(const Options& options) {
     auto record = std::make_shared<FileLevelRecord>();
     record->uuid = project->GetReferenceName();
     record->name = project->GetReferenceName();
-    record->type = "CLASSIC";
+    record->type = ProjectTypeOf(*project);
     PlayManager::SetLevelHandlingState(PlayManager::ALL);
     page->Set(project.get(), true, false, false, nullptr, record);
     page->GoTo(std::make_shared<ReportCallback>(), nullptr);
