@@ -70,8 +70,8 @@ protected:
   // Presses and releases the page's buttons as the script holds its controls.
   void ApplyInput(Play::Simulation::InputScript& input, float time) {
     input.Apply(time, held);
-    const std::array<GraphicalInterface::GameInputButton*, 3> buttons = {
-        page->LeftArrowButton(), page->RightArrowButton(), page->JumpButton()};
+    const std::array<GraphicalInterface::GameInputButton*, 3> buttons = {page->LeftArrowButton(),
+                                                                         page->RightArrowButton(), page->JumpButton()};
     const std::array<bool, 3> wanted = {held.left.load(), held.right.load(), held.up.load()};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       if (wanted[i] == touching[i]) continue;
@@ -105,9 +105,10 @@ TEST_F(PlayWorldDrawingTest, ThePlatformsShowAndTheViewFollowsThePlayerToTheGoal
     const char* reference;
   };
   // At the start, over the gap, on the far ground, and at the goal.
-  const std::array<Moment, 4> moments{
-      {{0.3f, "first_steps_start"}, {1.0f, "first_steps_gap"}, {2.2f, "first_steps_far_ground"},
-       {3.6f, "first_steps_goal"}}};
+  const std::array<Moment, 4> moments{{{0.3f, "first_steps_start"},
+                                       {1.0f, "first_steps_gap"},
+                                       {2.2f, "first_steps_far_ground"},
+                                       {3.6f, "first_steps_goal"}}};
   float startX = 0;
   float lastX = 0;
   for (std::size_t i = 0; i < moments.size(); ++i) {
