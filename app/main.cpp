@@ -367,8 +367,8 @@ int main(int argc, char** argv) {
     return status;
   }
 
-  // The input script presses the play page's buttons with fingers, several at once.
-  if (options->playPage && !onScreen) Platform::UI::Input::SetMousePresent(false);
+  // The input script presses the play page's buttons with fingers, several at once (in a window too).
+  if (options->playPage && (!onScreen || options->play->input)) Platform::UI::Input::SetMousePresent(false);
   // Before the start-up scene, which sets the shadow maps up; without a
   // renderer there is nothing to light.
   if (graphics) ShadowMaker::ShadowRendering::Install();

@@ -37,8 +37,9 @@ namespace UI = Platform::UI;
 constexpr UI::Vector2 centre{0.5f, 0.5f};
 constexpr UI::Vector2 inputButtonSize{150.0f, 150.0f};
 constexpr UI::Vector2 smallButtonSize{96.0f, 96.0f};
-// The release bounce grows a button by 0.7 of this (0.175 of its size).
-constexpr float inputButtonClickForce = 0.25f;
+// The release bounce grows a button by 0.7 of this (0.105 of its size, 8
+// units on each side), so two neighbours bouncing together stay apart.
+constexpr float inputButtonClickForce = 0.15f;
 constexpr UI::Color translucentInk{0.17f, 0.18f, 0.26f, 0.55f};
 
 SceneObject& Holder(SceneObject& parent, const std::string& name, UI::Vector2 anchor, UI::Vector2 position,
@@ -58,7 +59,7 @@ ButtonInterface& RoundButton(SceneObject& parent, const std::string& name, const
 
 // A held play control, placed by its corner from the screen's corner: it
 // shrinks and bounces about its centre, and only so far that it never
-// reaches over its neighbour 20 units away.
+// reaches over its neighbour 20 units away, even when both bounce at once.
 void InputButton(SceneObject& parent, const std::string& name, const std::string& symbol, UI::Vector2 corner,
                  UI::Vector2 offset, UI::Color color) {
   ButtonInterface& button = DialogTemplates::BuildButton(parent, name, symbol, color);
