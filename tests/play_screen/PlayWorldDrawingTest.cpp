@@ -6,6 +6,8 @@
 #include <array>
 
 #include "engine_objects/Native/AssetCatalogue.h"
+#include "foundation/BinaryCollectionArray.h"
+#include "level/Blueprint.h"
 #include "level/Systems/ControllerSystem.h"
 #include "platform/engine/Templates.h"
 #include "platform/render/Screenshot.h"
@@ -129,6 +131,21 @@ TEST_F(PlayWorldDrawingTest, ThePlatformsShowAndTheViewFollowsThePlayerToTheGoal
   }
   EXPECT_GT(lastX - startX, 15.0f) << "the camera followed the player across the level";
   ReleaseAll();
+}
+
+TEST_F(PlayWorldDrawingTest, ABlueprintsObjectStaysOutOfPlayAndIsStoredAsItWasRead) {
+  LoadLevel();
+  const std::vector<Play::Blueprint*> blueprints = project->GetResourcesByTag<Play::Blueprint>();
+  ASSERT_FALSE(blueprints.empty());
+  for (const Play::Blueprint* blueprint : blueprints) {
+    SCOPED_TRACE(blueprint->GetName());
+    EXPECT_FALSE(blueprint->GetGameObject()->IsActive()) << "never drawn at the origin, nor part of play";
+  }
+  BinaryCollectionArray collection;
+  const Json stored = project->Serialize(collection, SerializeAttribute::Flag::Edit);
+  for (const Json& blueprint : stored["resourceDict"]["Blueprint"]) {
+    EXPECT_EQ(blueprint["gameObject"]["active"], true) << "the shipped level says so";
+  }
 }
 
 }  // namespace
