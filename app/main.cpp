@@ -388,11 +388,16 @@ int main(int argc, char** argv) {
     using TambleEngine::GraphicalInterface::Editor::ProjectHandler;
     NextLevelServices::Install(std::make_unique<TambleEngine::GraphicalInterface::NextLevelStoredServices>(
         levelLoader, [](const std::string& referenceName, std::function<void(NextLevelServices::ProjectPtr)> done) {
+          // Answered once, whether the load fails at once or at its end.
+          auto answer = std::make_shared<std::function<void(NextLevelServices::ProjectPtr)>>(std::move(done));
+          const auto once = [answer](NextLevelServices::ProjectPtr project) {
+            if (auto call = std::exchange(*answer, {})) call(std::move(project));
+          };
           const bool started = ProjectHandler::LoadProject(
-              referenceName, true, [done](ProjectHandler::ProjectPtr project) { done(std::move(project)); },
+              referenceName, true, [once](ProjectHandler::ProjectPtr project) { once(std::move(project)); },
               ProjectHandler::PathType::PERSISTENT,
               TambleEngine::GraphicalInterface::Editor::ProjectFileManager::ownFilesDirectoryPath);
-          if (!started) done(nullptr);
+          if (!started) once(nullptr);
         }));
   }
   // Sound is a presentation matter: played levels (--play, above) stay silent.
