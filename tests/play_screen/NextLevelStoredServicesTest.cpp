@@ -89,7 +89,7 @@ TEST_F(NextLevelStoredServicesTest, ANameThatIsNoShippedLevelIsTheStoresOrNone) 
   ASSERT_TRUE(bytes.has_value());
   bool answered = false;
   levels.LoadProject(*bytes, *NextLevelStoredServices::Record("MyOwnLevel"),
-                       [&answered](NextLevelServices::ProjectPtr made) { answered = made == nullptr; });
+                     [&answered](NextLevelServices::ProjectPtr made) { answered = made == nullptr; });
   EXPECT_EQ(asked, std::vector<std::string>{"MyOwnLevel"});
   EXPECT_TRUE(answered) << "the store's answer is handed on";
 }
