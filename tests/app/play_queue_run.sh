@@ -3,10 +3,12 @@
 # next-level queue, two more shipped levels on the same page: every level is
 # won and registered as a play and prints its own line. A queued name that is
 # no level, or that is a path, ends on an error line without playing anything
-# from outside the shipped levels and the player's projects.
-# Usage: play_queue_run.sh PATH_TO_TAMBLE
+# from outside the shipped levels and the player's projects. With "window",
+# the queue plays in a real X window (Xvfb) instead, paced as for a person.
+# Usage: play_queue_run.sh PATH_TO_TAMBLE [window]
 set -euo pipefail
 tamble="$1"
+mode="${2:-headless}"
 here="$(cd "$(dirname "$0")" && pwd)"
 levels="$here/../../assets/levels"
 work="$(mktemp -d)"
@@ -16,6 +18,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 play() {
   local data="$1"
   shift
+  if [ "$mode" = window ]; then
+    xvfb-run -a -s "-screen 0 1280x720x24" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$tamble" \
+      --play "$levels/FirstSteps" --play-page --seconds 10 --input "$levels/FirstSteps_input.json" \
+      --data-dir "$work/$data" "$@" 2>"$work/$data.log"
+    grep -q "Running in a window" "$work/$data.log" || fail "no window: $(tail -n 3 "$work/$data.log")"
+    return
+  fi
   SDL_AUDIODRIVER=dummy "$tamble" --play "$levels/FirstSteps" --play-page --headless --seconds 10 \
     --input "$levels/FirstSteps_input.json" --data-dir "$work/$data" "$@" 2>/dev/null
 }
@@ -29,6 +38,10 @@ while IFS= read -r line; do
   case "$line" in *'"level":"FirstSteps"'*) ;; *) fail "level $n unnamed: $line" ;; esac
 done <<<"$lines"
 [ "$(grep -c '"game_start"' "$work/queue/analytics_events.jsonl")" -eq 3 ] || fail "not three game_start events"
+if [ "$mode" = window ]; then
+  echo "play_queue_run: ok in a window"
+  exit 0
+fi
 
 for name in NoSuchLevel ../levels/FirstSteps; do
   status=0
