@@ -6,7 +6,7 @@
 //   tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR]
 //          [--frames N] [--frame-time S] [--screenshot FILE]
 //   tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]
-//   tamble --play LEVEL --play-page [--headless] [--seconds S] [--input FILE]
+//   tamble --play LEVEL --play-page [--headless] [--seconds S] [--input FILE] [--then NAME]...
 //   tamble --headless --check-catalog [FILE]
 //   tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]
 //
@@ -22,7 +22,8 @@
 // --play-page plays the level through the game's play page instead, after
 // the start-up to the main menu: headless with --headless or without a
 // display, else in the window, where the keyboard and the mouse play too
-// (see play_screen/PlayPageRunner.h).
+// (see play_screen/PlayPageRunner.h); each --then NAME queues a shipped
+// level or one of the player's projects to play after it.
 // --check-catalog loads the shipped item catalog (or FILE), builds every
 // item and prints one JSON line: "records", "version", "tags" (records per
 // tag) and "dropped"; the exit status is 0 only when nothing was dropped.
@@ -102,8 +103,10 @@
 #include "platform/ui/UIRenderer.h"
 #include "play_screen/AudioManager.h"
 #include "play_screen/Character/CharacterPlatformerGraphics.h"
+#include "play_screen/NextLevelStoredServices.h"
 #include "play_screen/PlayManager.h"
 #include "play_screen/PlayPageRunner.h"
+#include "play_screen/PlayPageServices.h"
 #include "play_screen/PlayPageTemplate.h"
 #include "play_screen/ShadowMaker/ShadowRendering.h"
 #include "play_screen/ThemeManager.h"
@@ -179,6 +182,8 @@ struct Options {
   std::optional<std::string> screenshot;
   std::optional<TambleEngine::Play::Simulation::LevelRunner::Options> play;
   bool playPage = false;
+  // --then: levels the play page plays after the first, through the queue.
+  std::vector<std::string> queued;
   bool playSeconds = false;
   // --check-catalog: the archive to check (empty: the shipped one).
   std::optional<std::string> checkCatalog;
@@ -190,13 +195,14 @@ struct Options {
 };
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
-               "[--frame-time SECONDS] [--screenshot FILE]\n"
-               "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
-               "       tamble --play LEVEL [--play-page] [--seconds S] [--input FILE] [--data-dir DIR]\n"
-               "       tamble --headless --check-catalog [FILE]\n"
-               "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n");
+  std::fprintf(
+      stderr,
+      "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
+      "[--frame-time SECONDS] [--screenshot FILE]\n"
+      "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
+      "       tamble --play LEVEL [--play-page [--then NAME]...] [--seconds S] [--input FILE] [--data-dir DIR]\n"
+      "       tamble --headless --check-catalog [FILE]\n"
+      "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n");
 }
 
 template <class Number>
@@ -251,6 +257,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       options.photo.noCamera = true;
     } else if (arg == "--pictures" && hasValue) {
       options.photo.pictures = argv[++i];
+    } else if (arg == "--then" && hasValue) {
+      options.queued.push_back(argv[++i]);
     } else if (arg == "--input" && hasValue) {
       play.input = argv[++i];
       playOption = true;
@@ -263,6 +271,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     if (options.publishName.empty() || options.play) return std::nullopt;
     options.headless = true;
   }
+  if (!options.queued.empty() && !options.playPage) return std::nullopt;
   if (options.play) {
     options.play = play;
     // The play page may open in the window; the plain runner is always headless.
@@ -572,8 +581,8 @@ int main(int argc, char** argv) {
     return status;
   }
 
-  // The input script presses the play page's buttons with fingers, several at once.
-  if (options->playPage && !onScreen) Platform::UI::Input::SetMousePresent(false);
+  // The input script presses the play page's buttons with fingers, several at once (in a window too).
+  if (options->playPage && (!onScreen || options->play->input)) Platform::UI::Input::SetMousePresent(false);
   // Before the start-up scene, which sets the shadow maps up; without a
   // renderer there is nothing to light.
   if (graphics) ShadowMaker::ShadowRendering::Install();
@@ -583,6 +592,28 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();
+  // The queue plays the shipped levels and the player's own projects until the online layer serves shared ones;
+  // the finish screen's next action reaches it.
+  {
+    auto services = std::make_unique<TambleEngine::GraphicalInterface::RecordingPlayPageServices>();
+    services->forwardNextLevel = true;
+    TambleEngine::GraphicalInterface::PlayPageServices::Install(std::move(services));
+    using TambleEngine::GraphicalInterface::NextLevelServices;
+    using TambleEngine::GraphicalInterface::Editor::ProjectHandler;
+    NextLevelServices::Install(std::make_unique<TambleEngine::GraphicalInterface::NextLevelStoredServices>(
+        levelLoader, [](const std::string& referenceName, std::function<void(NextLevelServices::ProjectPtr)> done) {
+          // Answered once, whether the load fails at once or at its end.
+          auto answer = std::make_shared<std::function<void(NextLevelServices::ProjectPtr)>>(std::move(done));
+          const auto once = [answer](NextLevelServices::ProjectPtr project) {
+            if (auto call = std::exchange(*answer, {})) call(std::move(project));
+          };
+          const bool started = ProjectHandler::LoadProject(
+              referenceName, true, [once](ProjectHandler::ProjectPtr project) { once(std::move(project)); },
+              ProjectHandler::PathType::PERSISTENT,
+              TambleEngine::GraphicalInterface::Editor::ProjectFileManager::ownFilesDirectoryPath);
+          if (!started) once(nullptr);
+        }));
+  }
   // Sound is a presentation matter: played levels (--play, above) stay silent.
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
   TambleEngine::GraphicalInterface::AudioManager::InstallSoundSeams();
@@ -637,6 +668,7 @@ int main(int argc, char** argv) {
     TambleEngine::GraphicalInterface::PlayPageRunner runner(
         TambleEngine::Play::Simulation::LevelRunner(levelLoader),
         [&runFrame, onScreen](double seconds) { runFrame(seconds, onScreen); }, saveScreenshot);
+    runner.Queue(options->queued);
     status = runner.Main(playOptions);
   } else {
     auto last = SteadyClock::now();

@@ -80,6 +80,7 @@ Json Blueprint::Serialize(BinaryCollection& collection, Flag flag) {
   }
   object["resources"] = std::move(resources);
   object["gameObject"] = gameObject ? gameObject->Serialize(collection) : Json::object();
+  if (gameObject) object["gameObject"]["active"] = storedActive;
   // Until the held resources are handed over the template has no body.
   if (storedGameObject) LevelDocument::KeepStoredEnginePart(object["gameObject"], *storedGameObject);
   object["variableInstanceList"] =
@@ -122,6 +123,9 @@ void Blueprint::Deserialize(const Json& token, BinaryCollection& collection, Fla
     gameObject->Deserialize(*stored, collection);
     gameObject->DeserializeInternalGameObject(*stored, collection);
     storedGameObject = *stored;
+    storedActive = true;
+    JUtility::Get(*stored, "active", storedActive);
+    gameObject->SetActive(false);
   }
   gameObject->SetResourceID(resourceNumber);
   gameObject->SetParent(project->GetGameObject());

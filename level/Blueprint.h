@@ -96,6 +96,9 @@ private:
 
   // The template's stored form, from reading until initialisation.
   std::optional<Json> storedGameObject;
+  // The template's object stays inactive (it is never drawn, nor part of
+  // play); the active flag it was stored with is written back as read.
+  bool storedActive = false;
 };
 
 }  // namespace TambleEngine::Play

@@ -438,11 +438,19 @@ void PlayManager::UpdateLastCameraValues(Play::Project* project) {
   }
 }
 
+Play::ProjectType PlayManager::LevelProjectType(const Play::Project& project) {
+  const Play::Scene* scene = project.GetResource<Play::Scene>(0);
+  const bool classic = scene && !scene->GetInstanceList(Play::TagItem::TAG::MapObject).empty();
+  return classic ? Play::ProjectType::CLASSIC : Play::ProjectType::ADVANCED;
+}
+
 Play::ProjectType PlayManager::GetCurrentProjectType() const {
   const Play::Project* project = Shared().currentProject;
   if (project) {
     if (const auto type = project->GetProjectMetaDataType()) return *type;
   }
+  // A record that does not say (one made on this machine) leaves it to the level.
+  if (metaData && metaData->type.empty() && project) return LevelProjectType(*project);
   if (metaData) {
     return metaData->type.find("CLASSIC") != std::string::npos ? Play::ProjectType::CLASSIC
                                                                : Play::ProjectType::ADVANCED;

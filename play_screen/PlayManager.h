@@ -85,6 +85,9 @@ public:
   static Camera* CurrentPlayCamera();
   static const UICameraManager::CameraValues& LastPlayCameraValues();
   static bool IsGameRunning();
+  // A level drawn on one sheet (a map object in its first scene) is a
+  // classic one, any other an advanced one.
+  static Play::ProjectType LevelProjectType(const Play::Project& project);
   static bool LastSessionBeaten();
   static bool IsPublishable();
   static const std::shared_ptr<FinishData>& LastSessionFinishData();

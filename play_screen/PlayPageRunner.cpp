@@ -14,7 +14,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScriptedInput.h"
 #include "play_screen/FinishLevelScreenBase.h"
+#include "foundation/ErrorExceptionInterface.h"
+#include "play_screen/NextLevelManager.h"
+#include "play_screen/NextLevelStoredServices.h"
 #include "play_screen/PlayManager.h"
+#include "shell/loading/LoadingScreenLevel.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
 #include "play_screen/PlayPageServices.h"
 #include "play_screen/SignalProjectManager.h"
 #include "shell/pages/UIHandler.h"
@@ -29,17 +35,6 @@ namespace {
 
 constexpr double finishScreenSeconds = 15.0;
 constexpr double settleSeconds = 0.6;
-
-// A level record for a level played from a file: its reference name as key and name.
-class FileLevelRecord final : public BaseMetaData {
-public:
-  void FetchAvatarSprite(AvatarCallback callback) override {
-    if (callback) callback(nullptr, false);
-  }
-  void FetchThumbnail(ThumbnailCallback callback, bool) override {
-    if (callback) callback(nullptr, false);
-  }
-};
 
 bool MainMenuReady() {
   const Section* section = GraphicalInterfaceManager::CurrentSection();
@@ -83,6 +78,73 @@ void ShowFinishScreen(const Step& step, double frameSeconds) {
 
 }  // namespace
 
+std::string PlayPageRunner::PlayLevel(PlayManager& page, Play::Project& project, const Options& options) {
+  Play::Simulation::InputScript input =
+      options.input ? Play::Simulation::InputScript::Load(*options.input) : Play::Simulation::InputScript();
+  const std::array<GameInputButton*, 3> buttons = {page.LeftArrowButton(), page.RightArrowButton(), page.JumpButton()};
+  std::array<bool, 3> touching{};
+  Play::Systems::ScriptSystem::Input held;
+  const Play::Player::GameSession* session = project.GetGameSession();
+  bool won = false;
+  int played = 0;
+  int afterVictory = 0;
+  while (session && session->GetTime() < options.seconds && afterVictory < finishFrames && played < 100000) {
+    input.Apply(session->GetTime(), held);
+    const std::array<bool, 3> wanted = {held.left.load(), held.right.load(), held.up.load()};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      if (wanted[i] == touching[i] || !buttons[i]) continue;
+      if (wanted[i]) {
+        Platform::UI::ScriptedInput::BeginTouch(static_cast<int>(i), CentreOf(buttons[i]));
+      } else {
+        Platform::UI::ScriptedInput::EndTouch(static_cast<int>(i));
+      }
+      touching[i] = wanted[i];
+    }
+    step(frameSeconds);
+    ++played;
+    if (session->IsVictoryGameOver()) won = true;
+    if (won) ++afterVictory;
+    if (!page.OpenedFinishScreen().empty()) break;
+  }
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (touching[i]) Platform::UI::ScriptedInput::EndTouch(static_cast<int>(i));
+  }
+  if (!page.OpenedFinishScreen().empty()) ShowFinishScreen(step, frameSeconds);
+  nlohmann::json line;
+  const int deaths = session ? session->GetGameOverCount() : 0;
+  line["outcome"] = won ? "victory" : deaths > 0 ? "defeat" : "running";
+  line["gameTime"] = session ? std::round(session->GetTime() / 1e-4) * 1e-4 : 0.0;
+  line["frames"] = played;
+  line["collectables"] = session ? session->GetCollectedValue() : 0;
+  const Play::Scene* scene = project.GetResource<Play::Scene>(0);
+  line["maxCollectables"] = scene ? scene->GetMaximumNumberOfCollectables() : 0;
+  line["deaths"] = deaths;
+  line["plays"] = CountPlays();
+  const std::shared_ptr<PlayManager::FinishData>& finished = PlayManager::LastSessionFinishData();
+  line["stars"] = finished ? finished->StarCount() : 0;
+  line["finishScreen"] = page.OpenedFinishScreen();
+  // Queued levels are named by their reference names.
+  if (!queued.empty()) line["level"] = project.GetReferenceName();
+  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Play::Project* PlayPageRunner::NextQueuedLevel(const Play::Project* previous) {
+  // The next action of the finish screen, as the player would press it.
+  PlayPageServices::Current().PlayNextLevel(false);
+  for (int frames = 0; frames < startUpFrames; ++frames) {
+    Play::Project* next = NextLevelManager::CurrentProject().get();
+    if (next && next != previous && PlayManager::CurrentProject() == next && PlayManager::IsGameRunning()) return next;
+    if (ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred()) return nullptr;
+    // The level's screen waits, once the level is there, for the player to go on.
+    for (LoadingScreenLevel* screen : Platform::Engine::World::FindComponents<LoadingScreenLevel>()) {
+      Platform::UI::Button* go = screen->endLoadingButton;
+      if (go && go->GetSceneObject().ActiveInHierarchy()) go->OnClick().Notify();
+    }
+    step(frameSeconds);
+  }
+  return nullptr;
+}
+
 std::string PlayPageRunner::Run(const Options& options) {
   try {
     int frames = 0;
@@ -91,70 +153,40 @@ std::string PlayPageRunner::Run(const Options& options) {
       ++frames;
     }
     if (!MainMenuReady()) return ErrorLine("The main menu with its play page did not start.");
-    Play::Simulation::InputScript input =
-        options.input ? Play::Simulation::InputScript::Load(*options.input) : Play::Simulation::InputScript();
     std::string error;
     std::unique_ptr<Play::Project> project = loader.Load(options.level, error);
     if (!project) return ErrorLine(error);
     PlayManager* page = Utility::GetObjectInScene<PlayManager>();
-    auto record = std::make_shared<FileLevelRecord>();
-    record->uuid = project->GetReferenceName();
-    record->name = project->GetReferenceName();
-    record->type = "CLASSIC";
+    std::shared_ptr<BaseMetaData> record = NextLevelStoredServices::Record(project->GetReferenceName());
+    record->type = PlayManager::LevelProjectType(*project) == Play::ProjectType::CLASSIC ? "CLASSIC" : "ADVANCED";
     PlayManager::SetLevelHandlingState(PlayManager::ALL);
     page->Set(project.get(), true, false, false, nullptr, record);
-    page->GoTo(std::make_shared<ReportCallback>(), nullptr);
+    auto callback = std::make_shared<ReportCallback>();
+    if (!queued.empty()) {
+      NextLevelServices::LevelList list;
+      for (const std::string& name : queued) list.push_back(NextLevelStoredServices::Record(name));
+      NextLevelManager::Set(list, callback, {});
+    }
+    page->GoTo(callback, nullptr);
 
-    const std::array<GameInputButton*, 3> buttons = {page->LeftArrowButton(), page->RightArrowButton(),
-                                                     page->JumpButton()};
-    std::array<bool, 3> touching{};
-    Play::Systems::ScriptSystem::Input held;
-    const Play::Player::GameSession* session = project->GetGameSession();
-    bool won = false;
-    int played = 0;
-    int afterVictory = 0;
-    while (session && session->GetTime() < options.seconds && afterVictory < finishFrames && played < 100000) {
-      input.Apply(session->GetTime(), held);
-      const std::array<bool, 3> wanted = {held.left.load(), held.right.load(), held.up.load()};
-      for (std::size_t i = 0; i < buttons.size(); ++i) {
-        if (wanted[i] == touching[i] || !buttons[i]) continue;
-        if (wanted[i]) {
-          Platform::UI::ScriptedInput::BeginTouch(static_cast<int>(i), CentreOf(buttons[i]));
-        } else {
-          Platform::UI::ScriptedInput::EndTouch(static_cast<int>(i));
-        }
-        touching[i] = wanted[i];
+    std::string lines = PlayLevel(*page, *project, options);
+    Play::Project* playing = project.get();
+    for (std::size_t i = 0; i < queued.size(); ++i) {
+      playing = NextQueuedLevel(playing);
+      if (!playing) {
+        lines += "\n" + ErrorLine("The queued level " + queued[i] + " did not start.");
+        break;
       }
-      step(frameSeconds);
-      ++played;
-      if (session->IsVictoryGameOver()) won = true;
-      if (won) ++afterVictory;
-      if (!page->OpenedFinishScreen().empty()) break;
+      lines += "\n" + PlayLevel(*page, *playing, options);
     }
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-      if (touching[i]) Platform::UI::ScriptedInput::EndTouch(static_cast<int>(i));
-    }
-    if (!page->OpenedFinishScreen().empty()) ShowFinishScreen(step, frameSeconds);
-    nlohmann::json line;
-    const int deaths = session ? session->GetGameOverCount() : 0;
-    line["outcome"] = won ? "victory" : deaths > 0 ? "defeat" : "running";
-    line["gameTime"] = session ? std::round(session->GetTime() / 1e-4) * 1e-4 : 0.0;
-    line["frames"] = played;
-    line["collectables"] = session ? session->GetCollectedValue() : 0;
-    const Play::Scene* scene = project->GetResource<Play::Scene>(0);
-    line["maxCollectables"] = scene ? scene->GetMaximumNumberOfCollectables() : 0;
-    line["deaths"] = deaths;
-    line["plays"] = CountPlays();
-    const std::shared_ptr<PlayManager::FinishData>& finished = PlayManager::LastSessionFinishData();
-    line["stars"] = finished ? finished->StarCount() : 0;
-    line["finishScreen"] = page->OpenedFinishScreen();
     if (lastFrame) lastFrame();
     page->QuitGameInstant(true);
     // Destroyed here, not recycled: the page then only forgets it.
     SignalProjectManager::Forget(*project);
     if (project->IsAlive()) project->Destroy();
+    NextLevelManager::QuitCurrentLevel();
     page->Set(nullptr, false, false, false, nullptr, nullptr);
-    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return lines;
   } catch (const std::exception& e) {
     return ErrorLine(e.what());
   } catch (...) {

@@ -9,15 +9,26 @@
 //    "frames": n, "collectables": n, "maxCollectables": n, "deaths": n,
 //    "plays": n, "finishScreen": "<what the finish screen was opened with>"}
 //
-// ("defeat": the play time ran out after at least one defeat).
+// ("defeat": the play time ran out after at least one defeat). Levels
+// queued after it (by reference name, through the next-level queue) play
+// on the same page once the finish screen opened, each with the same input
+// script and time, each printing its own line, which then names its
+// "level".
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "simulation/Runner/LevelRunner.h"
 
+namespace TambleEngine::Play {
+class Project;
+}
+
 namespace TambleEngine::GraphicalInterface {
+
+class PlayManager;
 
 class PlayPageRunner {
 public:
@@ -38,12 +49,21 @@ public:
   PlayPageRunner(Play::Simulation::LevelRunner initialLoader, FrameStep initialStep, LastFrame initialLastFrame = {})
       : loader(std::move(initialLoader)), step(std::move(initialStep)), lastFrame(std::move(initialLastFrame)) {}
 
-  // The report line; no exception leaves it.
+  // Shipped or stored levels to play after the first, in order.
+  void Queue(std::vector<std::string> names) { queued = std::move(names); }
+
+  // The report lines; no exception leaves it.
   std::string Run(const Options& options);
   // Run, printed to stdout; 0 once played, 1 on an error.
   int Main(const Options& options);
 
 private:
+  // Plays the level on the page until its finish screen opens or its time is up; its report line.
+  std::string PlayLevel(PlayManager& page, Play::Project& project, const Options& options);
+  // Asks the queue for its next level; the level once it plays, none when it did not start.
+  Play::Project* NextQueuedLevel(const Play::Project* previous);
+
+  std::vector<std::string> queued;
   Play::Simulation::LevelRunner loader;
   FrameStep step;
   LastFrame lastFrame;

@@ -22,6 +22,7 @@
 #include "shell/scenes/GraphicalInterfaceManager.h"
 #include "shell/widget_bases/BaseInterface.h"
 #include "shell/widget_bases/ButtonInterface.h"
+#include "shell/widget_bases/ButtonInterfaceClickEffect.h"
 #include "widgets/CountDownObject.h"
 #include "widgets/DialogTemplates.h"
 #include "widgets/SmallWidgetTemplates.h"
@@ -36,6 +37,9 @@ namespace UI = Platform::UI;
 constexpr UI::Vector2 centre{0.5f, 0.5f};
 constexpr UI::Vector2 inputButtonSize{150.0f, 150.0f};
 constexpr UI::Vector2 smallButtonSize{96.0f, 96.0f};
+// The release bounce grows a button by 0.7 of this (0.105 of its size, 8
+// units on each side), so two neighbours bouncing together stay apart.
+constexpr float inputButtonClickForce = 0.15f;
 constexpr UI::Color translucentInk{0.17f, 0.18f, 0.26f, 0.55f};
 
 SceneObject& Holder(SceneObject& parent, const std::string& name, UI::Vector2 anchor, UI::Vector2 position,
@@ -51,6 +55,19 @@ ButtonInterface& RoundButton(SceneObject& parent, const std::string& name, const
   ButtonInterface& button = DialogTemplates::BuildButton(parent, name, symbol, color);
   UI::RectTransform::Of(button.GetSceneObject()).Place(anchor, anchor, position, size);
   return button;
+}
+
+// A held play control, placed by its corner from the screen's corner: it
+// shrinks and bounces about its centre, and only so far that it never
+// reaches over its neighbour 20 units away, even when both bounce at once.
+void InputButton(SceneObject& parent, const std::string& name, const std::string& symbol, UI::Vector2 corner,
+                 UI::Vector2 offset, UI::Color color) {
+  ButtonInterface& button = DialogTemplates::BuildButton(parent, name, symbol, color);
+  const UI::Vector2 inwards{corner.x > 0.5f ? -1.0f : 1.0f, corner.y > 0.5f ? -1.0f : 1.0f};
+  const UI::Vector2 position{offset.x + inwards.x * inputButtonSize.x * 0.5f,
+                             offset.y + inwards.y * inputButtonSize.y * 0.5f};
+  UI::RectTransform::Of(button.GetSceneObject()).Place(corner, centre, position, inputButtonSize);
+  button.ClickEffectObject().clickEffectForce = inputButtonClickForce;
 }
 
 UI::Label& Text(SceneObject& parent, const std::string& name, const std::string& text, float size, UI::Color color,
@@ -83,9 +100,9 @@ void BuildInGameUI(SceneObject& root) {
   UI::RectTransform& holderRect = UI::RectTransform::CreateObject("InGameUI", &root);
   holderRect.Stretch();
   SceneObject& holder = holderRect.GetSceneObject();
-  RoundButton(holder, "Button_ArrowLeft", "\u25C0", {0.0f, 0.0f}, {40.0f, 40.0f}, inputButtonSize, translucentInk);
-  RoundButton(holder, "Button_ArrowRight", "\u25B6", {0.0f, 0.0f}, {210.0f, 40.0f}, inputButtonSize, translucentInk);
-  RoundButton(holder, "Button_Jump", "\u25B2", {1.0f, 0.0f}, {-40.0f, 40.0f}, inputButtonSize, UI::Palette::Accent);
+  InputButton(holder, "Button_ArrowLeft", "\u25C0", {0.0f, 0.0f}, {40.0f, 40.0f}, translucentInk);
+  InputButton(holder, "Button_ArrowRight", "\u25B6", {0.0f, 0.0f}, {210.0f, 40.0f}, translucentInk);
+  InputButton(holder, "Button_Jump", "\u25B2", {1.0f, 0.0f}, {-40.0f, 40.0f}, UI::Palette::Accent);
   // Top right, from the corner inwards: pause, restart, quit.
   SceneObject& pause = Holder(holder, "Panel_PauseMenuHolder", {1.0f, 1.0f}, {-24.0f, -24.0f}, smallButtonSize);
   RoundButton(pause, "Button_PauseMenu", "II", centre, {0.0f, 0.0f}, smallButtonSize, translucentInk);

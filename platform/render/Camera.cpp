@@ -113,9 +113,18 @@ void Camera::Render(std::span<Renderer* const> renderers) const {
       sorted_.push_back(renderer);
     }
   }
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Renderer* a, const Renderer* b) {
+  // There is no depth buffer in play: within one place in the order the
+  // farther renderer draws first, so what stands at the far plane (the
+  // level's background) never covers the level.
+  const Matrix4x4 worldToView = CameraToWorldMatrix().Inverse();
+  const auto depth = [&worldToView](const Renderer* renderer) {
+    const Matrix4x4& m = renderer->LocalToWorld();
+    return worldToView.MultiplyPoint({m(0, 3), m(1, 3), m(2, 3)}).z;
+  };
+  std::stable_sort(sorted_.begin(), sorted_.end(), [&depth](const Renderer* a, const Renderer* b) {
     if (a->SortingLayer() != b->SortingLayer()) return a->SortingLayer() < b->SortingLayer();
-    return a->SortingOrder() < b->SortingOrder();
+    if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+    return depth(a) > depth(b);
   });
 
   Graphics::SetViewProjection(ProjectionMatrix() * WorldToCameraMatrix());

@@ -80,8 +80,9 @@ public:
   Vector3 ViewportToScreenPoint(Vector3 viewport) const;
 
   // Clears as set and draws the enabled renderers on its culling mask, in
-  // draw order (sorting layer, order, then their order in the list). The
-  // active render target is restored afterwards.
+  // draw order (sorting layer, order, then the farther along the view
+  // first, then their order in the list). The active render target is
+  // restored afterwards.
   void Render(std::span<Renderer* const> renderers) const;
 
   // Called at the start of every Render, before the command buffers play:

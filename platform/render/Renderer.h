@@ -30,7 +30,7 @@ public:
   const Matrix4x4& LocalToWorld() const { return localToWorld_; }
 
   // Draw order: lower sorting layer first, then lower order, then the
-  // order in which renderers were made.
+  // farther from the camera, then the order in which renderers were made.
   void SetSortingLayer(int value) { sortingLayer_ = value; }
   int SortingLayer() const { return sortingLayer_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }

@@ -137,6 +137,10 @@ LevelRunner::Report LevelRunner::Run(const Options& options) {
   return report;
 }
 
+void LevelRunner::ReadStored(const std::string& level, std::string& json, std::vector<std::uint8_t>& bytes) {
+  ReadLevel(level, json, bytes);
+}
+
 std::unique_ptr<Project> LevelRunner::Load(const std::string& level, std::string& error) const {
   try {
     std::string json;

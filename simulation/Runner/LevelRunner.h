@@ -87,6 +87,10 @@ public:
   // Reads and loads the stored level alone; none, with the reason in error,
   // when it cannot be read or loaded.
   std::unique_ptr<Project> Load(const std::string& level, std::string& error) const;
+  // The document and blobs of a stored level (a base path, either file of
+  // the pair, or a lone JSON document), within the level caps; throws when
+  // they cannot be read.
+  static void ReadStored(const std::string& level, std::string& json, std::vector<std::uint8_t>& bytes);
   // Plays a loaded project from its first scene for the play time: every
   // tick one engine frame and one play tick, until the time is up or the
   // run is won or lost.

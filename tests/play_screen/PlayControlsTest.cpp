@@ -67,6 +67,43 @@ TEST_F(PlayControlsTest, ButtonsAreHeldExactlyWhileATouchRestsOnThem) {
   ScriptedInput::EndTouch(2);
 }
 
+TEST_F(PlayControlsTest, PressedArrowsBounceInPlaceWithoutReachingOverEachOther) {
+  Open();
+  ASSERT_TRUE(UntilRunning());
+  using Platform::UI::RectTransform;
+  // The drawn face's left and right edges on the screen.
+  const auto screenRect = [](Platform::Engine::SceneObject* object) {
+    const RectTransform& rect = *object->GetComponent<ButtonInterface>()->GraphicRoot();
+    const auto local = rect.GetRect();
+    const auto low = rect.LocalPointToScreen({local.x, local.y});
+    const auto high = rect.LocalPointToScreen({local.x + local.width, local.y + local.height});
+    return std::pair{std::min(low.x, high.x), std::max(low.x, high.x)};
+  };
+  Platform::Engine::SceneObject* left = page->LeftArrowButton()->GameObject();
+  Platform::Engine::SceneObject* right = page->RightArrowButton()->GameObject();
+  const auto [restLow, restHigh] = screenRect(left);
+  const auto [rightRestLow, rightRestHigh] = screenRect(right);
+  ASSERT_LT(restHigh, rightRestLow);
+  float widest = restHigh - restLow;
+  // Both pressed, then released in one frame: both bounce at once.
+  ScriptedInput::BeginTouch(1, Centre(left));
+  ScriptedInput::BeginTouch(2, Centre(right));
+  for (int i = 0; i < 60; ++i) {
+    if (i == 20) {
+      ScriptedInput::EndTouch(1);
+      ScriptedInput::EndTouch(2);
+    }
+    Frames(1, frame);
+    const auto [low, high] = screenRect(left);
+    const auto [rightLow, rightHigh] = screenRect(right);
+    widest = std::max(widest, high - low);
+    EXPECT_LT(high, rightLow) << "frame " << i;
+    EXPECT_NEAR((low + high) / 2, (restLow + restHigh) / 2, 0.5f) << "it scales about its centre, frame " << i;
+    EXPECT_NEAR((rightLow + rightHigh) / 2, (rightRestLow + rightRestHigh) / 2, 0.5f) << "frame " << i;
+  }
+  EXPECT_GT(widest, restHigh - restLow + 1.0f) << "the release bounce played";
+}
+
 TEST_F(PlayControlsTest, TheKeyboardPlaysBesideTheButtons) {
   Open();
   ASSERT_TRUE(UntilRunning());

@@ -156,6 +156,28 @@ TEST_F(CameraDrawTest, SortingLayerThenOrderThenCreation) {
   }
 }
 
+TEST_F(CameraDrawTest, WithinOnePlaceInTheOrderTheFartherDrawsFirst) {
+  struct Case {
+    float zA, zB;
+    Color32 expected;  // A is red and made first, B is green; the camera looks along +z from -10
+  };
+  const Case cases[] = {
+      {5, 0, {0, 255, 0, 255}},  // B nearer: on top
+      {0, 5, {255, 0, 0, 255}},  // A nearer: on top though made first (a background at the far plane)
+      {0, 0, {0, 255, 0, 255}},  // one depth: made later on top
+  };
+  for (const Case& c : cases) {
+    RenderWorld world;
+    world.CreateCamera();
+    Renderer* a = Add(world, kRed);
+    Renderer* b = Add(world, kGreen);
+    a->SetLocalToWorld(Matrix4x4::Translate({0, 0, c.zA}));
+    b->SetLocalToWorld(Matrix4x4::Translate({0, 0, c.zB}));
+    world.Render();
+    EXPECT_EQ(Centre(), c.expected) << c.zA << " vs " << c.zB;
+  }
+}
+
 TEST_F(CameraDrawTest, CullingMaskAndDisabledRenderersAreSkipped) {
   RenderWorld world;
   Camera* camera = world.CreateCamera();

@@ -34,6 +34,7 @@
 #include "play_screen/UICameraManager.h"
 #include "shell/pages/PageHandler.h"
 #include "shell/pages/UIHandler.h"
+#include "shell/scenes/PlayingProject.h"
 #include "shell/scenes/Scenes.h"
 #include "shell/support/ShellFixture.h"
 #include "shell/utility/UtilityTemplates.h"
@@ -59,6 +60,8 @@ protected:
   void SetUp() override {
     namespace GI = GraphicalInterface;
     ShellFixture::SetUp();
+    // The shell fixture forgets the play tick's hook, which a level sets up once per process.
+    GI::PlayingProject::SetLookup([]() -> GI::PlayingProject* { return Play::Project::GetPlayingProject(); });
     GI::PageHandler::Install(nullptr);
     Platform::UI::Screen::SetSizeOverride(screenWidth, screenHeight);
     Platform::UI::Input::Reset();
