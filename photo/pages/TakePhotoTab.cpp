@@ -222,15 +222,6 @@ void TakePhotoTab::OnLeave(UIObject* nextUIObject) {
   }
 }
 
-void TakePhotoTab::BackCreateBlueprint() {
-  for (UIObject* page = GetParent(); page; page = page->GetParent()) {
-    if (auto* wizard = dynamic_cast<CreateBlueprintSteps*>(page)) {
-      wizard->BackOneStep();
-      return;
-    }
-  }
-  Debug::LogError(std::string(className) + ".BackCreateBlueprint: No wizard holds this page.");
-  ReportBack(false);
-}
+void TakePhotoTab::BackCreateBlueprint() { CreateBlueprintSteps::BackFrom(*this, className); }
 
 }  // namespace TambleEngine::GraphicalInterface::Editor
