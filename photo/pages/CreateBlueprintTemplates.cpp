@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/input/CanvasEventCaller.h"
 #include "shell/pages/UIPage.h"
+#include "shell/widget_bases/NonDrawingGraphic.h"
 #include "widgets/ContentScreenTemplates.h"
 #include "widgets/DialogTemplates.h"
 #include "widgets/ProgressBase.h"
@@ -39,18 +40,22 @@ constexpr int kProgressSortOrder = 5;
 void BuildCorner(SceneObject& root) {
   UI::RectTransform& rect = UI::RectTransform::Of(root);
   rect.SetSizeDelta({kCornerSize, kCornerSize});
-  UI::Image& hit = UI::Controls::CreatePanel(root, "Hit", {1.0f, 1.0f, 1.0f, 0.0f});
-  hit.GetRectTransform().Stretch();
-  UI::Image& across = UI::Controls::CreatePanel(root, "ArmAcross", UI::Palette::Accent);
+  // The whole square answers the finger, drawn or not.
+  root.AddComponent<NonDrawingGraphic>();
+  // The button's effects move its graphic, never the handle the page places.
+  UI::RectTransform& graphic = UI::RectTransform::CreateObject("Graphic", &root);
+  graphic.Stretch();
+  UI::Image& across = UI::Controls::CreatePanel(graphic.GetSceneObject(), "ArmAcross", UI::Palette::Accent);
   across.SetRaycastTarget(false);
   across.GetRectTransform().Place({0.5f, 0.5f}, {0.0f, 0.5f}, {-kCornerArm / 2, 0.0f}, {kCornerSize / 2, kCornerArm});
-  UI::Image& down = UI::Controls::CreatePanel(root, "ArmDown", UI::Palette::Accent);
+  UI::Image& down = UI::Controls::CreatePanel(graphic.GetSceneObject(), "ArmDown", UI::Palette::Accent);
   down.SetRaycastTarget(false);
   down.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, kCornerArm / 2}, {kCornerArm, kCornerSize / 2});
-  UI::Image& dot = UI::Controls::CreateImage(root, "Dot", UI::BuiltinSprites::Circle(), UI::Palette::AccentDark);
+  UI::Image& dot =
+      UI::Controls::CreateImage(graphic.GetSceneObject(), "Dot", UI::BuiltinSprites::Circle(), UI::Palette::AccentDark);
   dot.SetRaycastTarget(false);
   dot.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {kCornerArm * 1.6f, kCornerArm * 1.6f});
-  root.AddComponent<ButtonInterface>();
+  root.AddComponent<ButtonInterface>().SetGraphicRoot(&graphic);
 }
 
 void BuildEdge(SceneObject& root) {

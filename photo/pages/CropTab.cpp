@@ -87,10 +87,12 @@ CropTab::Corner CropTab::GetCorner(ID id) {
   rect.SetLocalRotation(90.0f - 90.0f * static_cast<float>(id));
   ButtonInterface* button = made->GetComponent<ButtonInterface>();
   if (button) {
+    // Made by the page while the UI starts: the page starts its own handles.
+    if (!button->IsStartUp()) button->StartUp();
+    if (!button->IsInit()) button->Init();
     UIPage* page = MyUIPage();
-    if (CanvasEventCaller* caller = page ? page->GetCanvasEventCaller() : nullptr) {
-      button->GetListener().SetCanvasEventCaller(caller);
-    }
+    CanvasEventCaller* caller = page ? page->GetCanvasEventCaller() : nullptr;
+    if (caller) caller->AddListener(button->GetListener(), true);
     const Self self(this);
     button->SetOnPointerInside([self] {
       if (self) self->AttachBestCorner();

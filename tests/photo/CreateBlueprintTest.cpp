@@ -17,13 +17,6 @@ class CreateBlueprintTest : public WizardFixture {
 protected:
   using Wizard = TambleEngine::GraphicalInterface::Editor::CreateBlueprint;
 
-  // Through the gallery to the crop page with a picked picture.
-  TambleEngine::Edit::Blueprint& ToCrop(const std::string& picture) {
-    TambleEngine::Edit::Blueprint& blueprint = StartWizard();
-    ChooseGallery(picture);
-    return blueprint;
-  }
-
   int Step() const { return built.progress->GetProgressStepper()->CurrentStep(); }
 };
 

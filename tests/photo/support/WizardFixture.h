@@ -191,6 +191,13 @@ protected:
     Frames(4);
   }
 
+  // Through the gallery to the crop page with a picked picture.
+  TambleEngine::Edit::Blueprint& ToCrop(const std::string& picture) {
+    TambleEngine::Edit::Blueprint& blueprint = StartWizard();
+    ChooseGallery(picture);
+    return blueprint;
+  }
+
   static void Report(TambleEngine::GraphicalInterface::UIObject& page, State state) {
     page.ReportBack(state);
     Frames(4);
