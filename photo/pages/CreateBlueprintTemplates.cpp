@@ -99,7 +99,8 @@ ProgressBase& BuildProgress(CreateBlueprint& wizard, SceneObject& canvasParent) 
 ImportPhotoTab& BuildImport(CreateBlueprint& wizard, SceneObject& canvasParent) {
   auto& page = SceneObject::Create("ImportPhotoTab", &wizard.GetSceneObject())->AddComponent<ImportPhotoTab>();
   SceneObject& canvas = PhotoPageTemplates::BuildCanvasPage(canvasParent, "ImportPhotoTab");
-  PhotoPageTemplates::BuildTitle(canvas, "Pick your drawing");
+  UI::RectTransform::Of(PhotoPageTemplates::BuildTitle(canvas, "Pick your drawing").GetSceneObject())
+      .SetAnchoredPosition({0.0f, -170.0f});
   ButtonInterface& back = PhotoPageTemplates::BuildBigButton(canvas, "BackButton", "Back", UI::Palette::InkMuted,
                                                              {0.0f, 0.0f}, {140.0f, 75.0f});
   UI::RectTransform::Of(back.GetSceneObject()).SetSizeDelta({220.0f, 96.0f});
@@ -113,7 +114,9 @@ ImportPhotoTab& BuildImport(CreateBlueprint& wizard, SceneObject& canvasParent) 
 CropTab& BuildCrop(CreateBlueprint& wizard, SceneObject& canvasParent) {
   auto& page = SceneObject::Create("CropTab", &wizard.GetSceneObject())->AddComponent<CropTab>();
   SceneObject& canvas = PhotoPageTemplates::BuildCanvasPage(canvasParent, "CropTab");
-  PhotoPageTemplates::BuildTitle(canvas, "Mark the corners of your sheet");
+  // Below the progress strip.
+  UI::RectTransform::Of(PhotoPageTemplates::BuildTitle(canvas, "Mark the corners of your sheet").GetSceneObject())
+      .SetAnchoredPosition({0.0f, -170.0f});
   SceneObject& panel = UI::RectTransform::CreateObject("Panel", &canvas).GetSceneObject();
   UI::RectTransform::Of(panel).Stretch({60.0f, 190.0f}, {60.0f, 250.0f});
   UI::RawImage& display = UI::Controls::CreateRawImage(panel, "PhotoDisplay");
