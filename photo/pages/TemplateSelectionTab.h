@@ -55,6 +55,8 @@ public:
 
   void DisplayTemplateSelection();
   void DisplayGallerySelection();
+  // A template's card released: its picture, named after its sprite.
+  void ChooseTemplate(const std::string& spriteName);
   // The picture file of a template: the shipped "/Templates/" + sprite name + ".jpg".
   static std::string TemplatePath(const std::string& spriteName);
 
@@ -67,7 +69,6 @@ protected:
   void OnPickFailed() override { ReportBack(false); }
 
 private:
-  void ChooseTemplate(const std::string& spriteName);
   void SetSelected(Texture texture);
 
   ImageType currImageType = ImageType::Template;

@@ -115,14 +115,15 @@ protected:
     Play::MediaFactory::Register(Kind::Texture2D, [] { return Item(DataType::Creator::Texture2D("")); });
     Play::MediaFactory::Register(Kind::Geometry, [] { return Item(DataType::Creator::Geometry()); });
     Play::MediaFactory::Register(Kind::Mesh, [] { return Item(DataType::Creator::Mesh()); });
-    auto services = std::make_unique<FakeOnlineServices>();
-    analytics = services.get();
-    OnlineServices::Install(std::move(services));
     Platform::Device::GalleryPicker::Install(std::make_unique<ScriptedPicker>(pickRequests, pickAnswers));
     pictures = std::filesystem::temp_directory_path() /
                ("tamble-wizard-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(pictures);
     PhotoPageFixture::SetUp();
+    // After the shell's own services, which the shell fixture installs.
+    auto services = std::make_unique<FakeOnlineServices>();
+    analytics = services.get();
+    OnlineServices::Install(std::move(services));
   }
 
   void TearDown() override {
