@@ -57,6 +57,8 @@ public:
   void DisplayGallerySelection();
   // A template's card released: its picture, named after its sprite.
   void ChooseTemplate(const std::string& spriteName);
+  // The template drawings shipped under "/Templates/", by sprite name.
+  static std::vector<std::string> ShippedTemplateNames() { return {"Hills", "Islands", "Tower"}; }
   // The picture file of a template: the shipped "/Templates/" + sprite name + ".jpg".
   static std::string TemplatePath(const std::string& spriteName);
 
