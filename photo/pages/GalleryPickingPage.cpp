@@ -27,17 +27,9 @@ using Request = PermissionUtility::Request;
 }  // namespace
 
 void GalleryPickingPage::RequestStoragePermission(Action successAction, bool readPermissionOnly, bool /*shouldAsk*/) {
-  const Self self(this);
-  PermissionUtility::RequesPermission(
-      readPermissionOnly ? Request::StorageRead : Request::StorageWrite,
-      [self, successAction](bool granted) {
-        if (granted) {
-          if (successAction) successAction();
-        } else if (self) {
-          self->ReportBack(false);
-        }
-      },
-      true);
+  // Asking is always allowed, whatever the caller says.
+  PermissionUtility::RequestForPage(readPermissionOnly ? Request::StorageRead : Request::StorageWrite, *this,
+                                    std::move(successAction));
 }
 
 void GalleryPickingPage::AskForGallery(Action granted) {

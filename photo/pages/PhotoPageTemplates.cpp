@@ -52,11 +52,8 @@ void BuildTakePhoto(TakePhotoTab& page, SceneObject& canvasParent) {
   page.photoImageAspectRatioFitter = &fitter;
   page.takePhotoButton = &PhotoPageTemplates::BuildBigButton(canvas, "TakePhotoButton", "Take Photo",
                                                              UI::Palette::Accent, {1.0f, 0.0f}, {-200.0f, 75.0f});
-  ButtonInterface& back = PhotoPageTemplates::BuildBigButton(canvas, "BackButton", "Back", UI::Palette::InkMuted,
-                                                             {0.0f, 0.0f}, {140.0f, 75.0f});
-  UI::RectTransform::Of(back.GetSceneObject()).SetSizeDelta({220.0f, 96.0f});
   const Platform::Engine::Handle<TakePhotoTab> self(&page);
-  back.SetOnClick([self] {
+  PhotoPageTemplates::BuildBackButton(canvas, "Back", [self] {
     if (self) self->BackCreateBlueprint();
   });
 }
@@ -89,6 +86,15 @@ ButtonInterface& PhotoPageTemplates::BuildBigButton(SceneObject& parent, std::st
   ButtonInterface& button = DialogTemplates::BuildButton(parent, std::move(name), std::move(text), color);
   UI::RectTransform::Of(button.GetSceneObject()).Place(anchor, centre, position, bigButton);
   return button;
+}
+
+ButtonInterface& PhotoPageTemplates::BuildBackButton(SceneObject& canvas, std::string text,
+                                                     ButtonInterface::Action onClick) {
+  ButtonInterface& back =
+      BuildBigButton(canvas, "BackButton", std::move(text), UI::Palette::InkMuted, {0.0f, 0.0f}, {140.0f, 75.0f});
+  UI::RectTransform::Of(back.GetSceneObject()).SetSizeDelta({220.0f, 96.0f});
+  back.SetOnClick(std::move(onClick));
+  return back;
 }
 
 PhotoPageTemplates::Pages PhotoPageTemplates::Build(SceneObject& pageParent, SceneObject& canvasParent) {

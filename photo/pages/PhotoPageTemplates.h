@@ -38,6 +38,9 @@ public:
   static ButtonInterface& BuildBigButton(Platform::Engine::SceneObject& parent, std::string name, std::string text,
                                          Platform::UI::Color color, Platform::UI::Vector2 anchor,
                                          Platform::UI::Vector2 position);
+  // The smaller grey button in the bottom left corner that leaves a page.
+  static ButtonInterface& BuildBackButton(Platform::Engine::SceneObject& canvas, std::string text,
+                                          ButtonInterface::Action onClick);
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

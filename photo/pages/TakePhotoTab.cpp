@@ -92,17 +92,7 @@ bool TakePhotoTab::CheckCameraPermission() {
 }
 
 void TakePhotoTab::RequestCameraPermission(Action successAction) {
-  const Self self(this);
-  PermissionUtility::RequesPermission(
-      PermissionUtility::Request::Camera,
-      [self, successAction](bool granted) {
-        if (granted) {
-          if (successAction) successAction();
-        } else if (self) {
-          self->ReportBack(false);
-        }
-      },
-      true);
+  PermissionUtility::RequestForPage(PermissionUtility::Request::Camera, *this, std::move(successAction));
 }
 
 void TakePhotoTab::StartUpCamera() {

@@ -6,20 +6,10 @@
 #include "UvVertex.glsl"
 #pragma blend off
 uniform sampler2D _TextureLayerDeltaE;
-uniform float _Polyline[8];
+#include "TambleEngine/Edit/CropQuad.glsl"
 
 #ifdef FRAGMENT
 out vec4 fragColor;
-
-bool Inside(vec2 p) {
-  bool inside = false;
-  for (int i = 0, j = 3; i < 4; j = i++) {
-    vec2 a = vec2(_Polyline[2 * i], _Polyline[2 * i + 1]);
-    vec2 b = vec2(_Polyline[2 * j], _Polyline[2 * j + 1]);
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
 
 void main() {
   vec4 current = texture(_TextureLayerDeltaE, v_uv);
