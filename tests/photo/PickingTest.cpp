@@ -175,6 +175,16 @@ TEST_F(PickingTest, ARefusedStoragePermissionReportsFailed) {
   while (!OpenDialogs().empty()) Answer(false);
   Frames(4);
   EXPECT_EQ(templateReports, std::vector<State>{State::FAILED});
+
+  // The import page: the wizard run fails and leaves nothing behind.
+  TambleEngine::Edit::Blueprint& blueprint = StartWizard();
+  pages.origin->galleryButton->OnPointerUpEvent(true);
+  Frames(4);
+  FinishBubble();
+  while (!OpenDialogs().empty()) Answer(false);
+  Frames(4);
+  EXPECT_EQ(wizardReports, std::vector<State>{State::FAILED});
+  EXPECT_FALSE(InProject(&blueprint));
   EXPECT_TRUE(pickRequests.empty());
 }
 
