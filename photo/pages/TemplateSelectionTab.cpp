@@ -126,6 +126,7 @@ void TemplateSelectionTab::ReportBack(State state) {
                                          {"duration", Diagnostics::GetStopwatchTime(stopwatchName, true)},
                                          {"mode_used", Name(currImageType)}});
   GalleryPickingPage::ReportBack(state);
+  if (state == State::SUCCESS) selectedTemplate.reset();
 }
 
 }  // namespace TambleEngine::GraphicalInterface::Editor::Classic

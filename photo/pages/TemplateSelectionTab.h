@@ -1,8 +1,8 @@
 // The classic map-object page's picture choice: the built-in template
 // drawings or a picture from the gallery (at most 2048 pixels a side). The
-// chosen picture is reported as SelectedTemplate; the page hands it over
-// with its SUCCESS and destroys only a picture it still holds when a visit
-// fails.
+// chosen picture is reported as SelectedTemplate; the page gives it up
+// with its SUCCESS (the caller takes it) and destroys only a picture it
+// still holds when a visit fails.
 #pragma once
 
 #include <memory>
@@ -47,10 +47,9 @@ public:
 
   ~TemplateSelectionTab() override;
 
-  // The picture chosen, still held by the page until the caller takes it.
+  // The picture chosen; the caller's report callback takes it on SUCCESS,
+  // after which the page no longer holds it.
   const Texture& SelectedTemplate() const { return selectedTemplate; }
-  // Hands the picture to the caller; the page forgets it.
-  Texture TakeSelectedTemplate() { return std::move(selectedTemplate); }
   ImageType CurrentImageType() const { return currImageType; }
 
   void DisplayTemplateSelection();

@@ -38,10 +38,13 @@ protected:
                                                                             Platform::UI::Palette::InkMuted);
     templatePage->closeButtons.emplace_back(close);
   }
-  // The template page entered from the editing page, its reports noted.
+  // The template page entered from the editing page; its reports noted and
+  // the picture taken on SUCCESS, as the map-object page does.
   void EnterTemplatePage() {
-    templatePage->GoTo(std::make_shared<TambleEngine::GraphicalInterface::ReportCallback>(
-                           [this](State state) { templateReports.push_back(state); }),
+    templatePage->GoTo(std::make_shared<TambleEngine::GraphicalInterface::ReportCallback>([this](State state) {
+                         templateReports.push_back(state);
+                         if (state == State::SUCCESS) taken = templatePage->SelectedTemplate();
+                       }),
                        nullptr);
     Frames(3);
   }
@@ -63,6 +66,7 @@ protected:
   TemplateSelectionTab* templatePage = nullptr;
   TambleEngine::GraphicalInterface::ButtonInterface* close = nullptr;
   std::vector<State> templateReports;
+  GalleryPickingPage::Texture taken;
 };
 
 TEST_F(PickingTest, ClosingTheTemplatePageReportsFailedWithItsAnalyticsAndLeavesNoPicture) {
@@ -90,9 +94,10 @@ TEST_F(PickingTest, ATemplateLoadsThePictureNamedAfterItsSpriteNotItsCardName) {
   templatePage->ChooseTemplate("Castle");
   Frames(2);
   EXPECT_EQ(templateReports, std::vector<State>{State::SUCCESS});
-  ASSERT_NE(templatePage->SelectedTemplate(), nullptr);
-  EXPECT_EQ(templatePage->SelectedTemplate()->Width(), 24);
-  EXPECT_TRUE(templatePage->SelectedTemplate()->IsReadable());
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->Width(), 24);
+  EXPECT_TRUE(taken->IsReadable());
+  EXPECT_EQ(templatePage->SelectedTemplate(), nullptr);
   ASSERT_NE(MenuChange(), nullptr);
   EXPECT_EQ((*MenuChange())["successful"], true);
 }
@@ -106,9 +111,10 @@ TEST_F(PickingTest, APictureHandedOverWithSuccessIsNotDestroyedByALaterFailedVis
   EXPECT_EQ(templatePage->CurrentImageType(), TemplateSelectionTab::ImageType::Gallery);
   ASSERT_NE(MenuChange(), nullptr);
   EXPECT_EQ((*MenuChange())["mode_used"], "Gallery");
-  // The map-object page takes the picture for its map.
-  const auto map = templatePage->TakeSelectedTemplate();
+  // The map-object page took the picture for its map.
+  const auto map = taken;
   ASSERT_NE(map, nullptr);
+  EXPECT_EQ(templatePage->SelectedTemplate(), nullptr);
   EXPECT_EQ(map->Name(), "Gallery");
   editing->GoTo();
   Frames(3);
@@ -126,12 +132,12 @@ TEST_F(PickingTest, GalleryPicturesAreCappedPerPageAndReachTheWizardAsRgba) {
   EnterTemplatePage();
   templatePage->DisplayGallerySelection();
   Frames(2);
-  ASSERT_NE(templatePage->SelectedTemplate(), nullptr);
+  ASSERT_NE(taken, nullptr);
   EXPECT_EQ(pickRequests.back().maxSize, 2048);
   EXPECT_EQ(pickRequests.back().title, "Select an image");
   EXPECT_EQ(pickRequests.back().filter, "image/*");
-  EXPECT_EQ(templatePage->SelectedTemplate()->Width(), 2048);
-  EXPECT_EQ(templatePage->SelectedTemplate()->Format(), Format::RGB24);
+  EXPECT_EQ(taken->Width(), 2048);
+  EXPECT_EQ(taken->Format(), Format::RGB24);
 
   // Import page: 1024, an RGB JPEG converted.
   StartWizard();
