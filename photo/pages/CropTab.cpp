@@ -125,7 +125,10 @@ void CropTab::OnGoTo() {
   // A release on another page never reached the shared drag: a handle left
   // dragging from an earlier visit would jump to the pointer unpressed.
   DettachCorner();
-  if (!tamble) throw std::logic_error(std::string(className) + ": No photo resource to crop.");
+  if (!tamble) {
+    Debug::LogError(std::string(className) + ".OnGoTo: No photo resource to crop.");
+    return;
+  }
   auto* color = dynamic_cast<DataType::Native::Texture2D*>(tamble->GetColorTexture());
   if (!color) throw std::bad_cast();
   displaySource = color->GetTexture();
