@@ -4,7 +4,8 @@
 # top-left crop handle dragged inwards and the crop cancelled. The run must
 # report the wizard FAILED after passing the crop page, leave the project
 # with exactly the resources it opened with, and its screenshot of the
-# crop page must match tests/app/reference/wizard_crop.png.
+# crop page must match tests/app/reference/wizard_crop.png; in a window the
+# run prints the same state.
 # Usage: wizard_crop_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 tamble="$1"
@@ -25,4 +26,11 @@ case "$state" in *'"SelectionPhotoOrigin","ImportPhotoTab","CropTab"'*) ;; *) fa
 project() { sed 's/.*"project"://' <<<"$1"; }
 [ "$(project "$state")" = "$(project "$opened")" ] || fail "the project changed: $(project "$state")"
 python3 "$here/png_match.py" "$work/crop.png" "$here/reference/wizard_crop.png" || fail "screenshot differs"
+# In a window (when a virtual display can be had) the same state is printed.
+if command -v xvfb-run >/dev/null; then
+  windowed=$(SDL_AUDIODRIVER=dummy xvfb-run -a "$tamble" --frame-time 0.02 --data-dir "$work/window" \
+    --edit "$here/../../assets/levels/FirstSteps" --pictures "$here/ui" --ui-script "$here/ui/wizard_crop.json" \
+    --print-state 2>/dev/null) || fail "window run: exit status $?"
+  [ "$windowed" = "$state" ] || fail "the window printed another state: $windowed"
+fi
 echo "wizard_crop_run: ok"
