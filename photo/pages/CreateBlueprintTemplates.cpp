@@ -74,6 +74,7 @@ UI::RectTransform& ContentArea(SceneObject& canvas) {
 ProgressBase& BuildProgress(CreateBlueprint& wizard, SceneObject& canvasParent) {
   auto& progress =
       SceneObject::Create("CreateBlueprintProgress", &wizard.GetSceneObject())->AddComponent<ProgressBase>();
+  // The step pages have back buttons of their own.
   progress.useClose = false;
   // No desk of its own: it shows over the step pages.
   SceneObject& canvas = UI::RectTransform::CreateObject("CreateBlueprintProgress", &canvasParent).GetSceneObject();
@@ -87,12 +88,6 @@ ProgressBase& BuildProgress(CreateBlueprint& wizard, SceneObject& canvasParent) 
   ProgressStepper& stepper = ContentScreenTemplates::BuildStepper(area.GetSceneObject(), 4);
   UI::RectTransform::Of(stepper.GetSceneObject())
       .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, UI::RectTransform::Of(stepper.GetSceneObject()).SizeDelta());
-  ButtonInterface& back = DialogTemplates::BuildButton(area.GetSceneObject(), "Back", "Back", UI::Palette::InkMuted);
-  UI::RectTransform::Of(back.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -24.0f}, {160.0f, 72.0f});
-  const Platform::Engine::Handle<CreateBlueprint> self(&wizard);
-  back.SetOnClick([self] {
-    if (self) self->BackOneStep();
-  });
   return progress;
 }
 

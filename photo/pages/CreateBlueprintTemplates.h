@@ -1,6 +1,6 @@
 // The layouts of the new-blueprint wizard in the game's look, made in code:
-// the wizard page with its progress page (stepper and back button, shown
-// over every step), the photo pages, the gallery page and the crop page
+// the wizard page with its progress page (the stepper, shown over every
+// step), the photo pages, the gallery page and the crop page
 // with its corner and edge templates. The colour-sampling page is built by
 // its own templates under the wizard page.
 #pragma once
