@@ -23,6 +23,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScriptedInput.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "shell/loading/LoadingScreenManagerBehaviour.h"
 #include "shell/pages/UIHandler.h"
 #include "shell/pages/UIObject.h"
 #include "shell/scenes/GraphicalInterfaceManager.h"
@@ -74,6 +76,35 @@ Platform::UI::Vector2 CentreOf(const std::string& path) {
   return {p.x, p.y};
 }
 
+// The adopted loading screens, with the texts of the screens begun noted.
+class NotingScreens final : public LoadingScreenManager::Screens {
+public:
+  explicit NotingScreens(Json& initialLoading) : loading(initialLoading) {}
+  void BeginLoading(const std::string& text, LoadingScreenManager::LoadingType type, bool displayProgress,
+                    float minimum, bool canBeOverriden, GraphicalInterface::Utility::ActionDelegate began,
+                    GraphicalInterface::Utility::ActionDelegate finished,
+                    const std::optional<std::string>& key) override {
+    if (!text.empty()) loading.push_back(text);
+    if (auto* manager = LoadingScreenManagerBehaviour::Instance()) {
+      manager->BeginLoading(text, type, displayProgress, minimum, canBeOverriden, std::move(began), std::move(finished),
+                            key);
+    }
+  }
+  void HandleLoading(float progress, const std::string& subText) override {
+    if (auto* manager = LoadingScreenManagerBehaviour::Instance()) manager->HandleLoading(progress, subText);
+  }
+  void EndLoading(LoadingScreenManager::EndLoadingType type, const std::optional<std::string>& key) override {
+    if (auto* manager = LoadingScreenManagerBehaviour::Instance()) manager->EndLoading(type, key);
+  }
+  bool IsShowingLoadingScreen() const override {
+    auto* manager = LoadingScreenManagerBehaviour::Instance();
+    return manager && manager->IsShowingLoadingScreen();
+  }
+
+private:
+  Json& loading;
+};
+
 class Recorder {
 public:
   void Frame() {
@@ -90,6 +121,7 @@ public:
   Json pages = Json::array();
   Json dialogs = Json::array();
   Json reports = Json::array();
+  Json loading = Json::array();
 
 private:
   Platform::Engine::Handle<UIObject> last;
@@ -112,6 +144,9 @@ int EditRunner::Main(const Options& options) {
     };
     for (int i = 0; i < startUpFrames && !mainMenu(); ++i) frame();
     if (!mainMenu()) throw std::runtime_error("the game did not reach the main menu");
+    if (LoadingScreenManagerBehaviour::Exists()) {
+      LoadingScreenManager::Install(std::make_unique<NotingScreens>(recorder.loading));
+    }
 
     std::string error;
     const Play::Simulation::LevelRunner loader(
@@ -133,6 +168,8 @@ int EditRunner::Main(const Options& options) {
     for (int i = 0; i < startUpFrames && !Editor::EditorManager::EditingProject(); ++i) frame();
     if (!Editor::EditorManager::EditingProject()) throw std::runtime_error("the editor did not open the level");
     for (int i = 0; i < 30; ++i) frame();
+    // The loading screens of the script's own steps, not the editor's opening.
+    recorder.loading = Json::array();
 
     if (options.uiScript) {
       std::ifstream file(*options.uiScript);
@@ -203,6 +240,7 @@ int EditRunner::Main(const Options& options) {
     }
     const Json state = {{"pages", recorder.pages},
                         {"dialogs", recorder.dialogs},
+                        {"loading", recorder.loading},
                         {"reports", recorder.reports},
                         {"project", {{"resources", resources}}}};
     std::printf("%s\n", state.dump().c_str());

@@ -5,6 +5,7 @@
 // what happened:
 //
 //   {"pages": [classes entered, in order], "dialogs": [texts shown],
+//    "loading": [texts of the loading screens the script's steps began],
 //    "reports": [{"page", "state"} of pages entered by "goto"],
 //    "project": {"resources": [{"name", "type"}]}}
 //

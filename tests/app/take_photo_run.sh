@@ -18,6 +18,12 @@ for source in camera placeholder; do
     --print-state --screenshot "$work/$source.png" 2>"$work/$source.err") \
     || fail "$source run: exit status $? ($(tail -3 "$work/$source.err"))"
   case "$state" in *'"reports":[{"page":"TakePhotoTab","state":"SUCCESS"}]'*) ;; *) fail "$source: $state" ;; esac
+  # The camera starts behind its pop-up; the placeholder needs none.
+  if [ "$source" = camera ]; then
+    case "$state" in *'"loading":["Starting Camera..."]'*) ;; *) fail "no camera pop-up: $state" ;; esac
+  else
+    case "$state" in *'"loading":[]'*) ;; *) fail "a pop-up without a camera: $state" ;; esac
+  fi
   python3 "$here/png_match.py" "$work/$source.png" "$here/reference/take_photo_$source.png" \
     || fail "$source: the preview differs"
 done
