@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "editing/Project.h"
+#include "app/EditRunner.h"
 #include "editing/ProjectHandler.h"
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorSceneTemplate.h"
@@ -192,6 +193,8 @@ struct Options {
   std::string publishName;
   TambleEngine::Network::OnlineOptions online;
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Options photo;
+  // --edit LEVEL with its UI script and state print.
+  std::optional<TambleApp::EditRunner::Options> edit;
 };
 
 void Usage() {
@@ -202,7 +205,8 @@ void Usage() {
       "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
       "       tamble --play LEVEL [--play-page [--then NAME]...] [--seconds S] [--input FILE] [--data-dir DIR]\n"
       "       tamble --headless --check-catalog [FILE]\n"
-      "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n");
+      "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n"
+      "       tamble --edit LEVEL [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n");
 }
 
 template <class Number>
@@ -259,6 +263,15 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       options.photo.pictures = argv[++i];
     } else if (arg == "--then" && hasValue) {
       options.queued.push_back(argv[++i]);
+    } else if (arg == "--edit" && hasValue) {
+      if (!options.edit) options.edit.emplace();
+      options.edit->level = argv[++i];
+    } else if (arg == "--ui-script" && hasValue) {
+      if (!options.edit) options.edit.emplace();
+      options.edit->uiScript = argv[++i];
+    } else if (arg == "--print-state") {
+      if (!options.edit) options.edit.emplace();
+      options.edit->printState = true;
     } else if (arg == "--input" && hasValue) {
       play.input = argv[++i];
       playOption = true;
@@ -272,6 +285,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     options.headless = true;
   }
   if (!options.queued.empty() && !options.playPage) return std::nullopt;
+  if (options.edit && (options.edit->level.empty() || options.play)) return std::nullopt;
   if (options.play) {
     options.play = play;
     // The play page may open in the window; the plain runner is always headless.
@@ -661,7 +675,12 @@ int main(int argc, char** argv) {
     }
   };
   int status = -1;
-  if (options->play) {
+  if (options->edit) {
+    TambleApp::EditRunner runner(
+        [&runFrame, &options, onScreen] { runFrame(options->frameTime.value_or(1.0 / 60.0), onScreen); },
+        saveScreenshot);
+    status = runner.Main(*options->edit);
+  } else if (options->play) {
     TambleEngine::Play::Simulation::LevelRunner::Options playOptions = *options->play;
     // A person at the window gets ten minutes unless told otherwise.
     if (onScreen && !options->playSeconds) playOptions.seconds = 600;

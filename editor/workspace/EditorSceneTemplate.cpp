@@ -3,6 +3,9 @@
 #include <typeindex>
 
 #include "editor/workspace/AdvancedEntryPage.h"
+#include "editor/workspace/EditorWizardHost.h"
+#include "photo/pages/CreateBlueprint.h"
+#include "photo/pages/CreateBlueprintTemplates.h"
 #include "editor/workspace/EditorAdvanced.h"
 #include "editor/workspace/EditorCategories.h"
 #include "editor/workspace/EditorManager.h"
@@ -76,6 +79,9 @@ void BuildAdvancedType(SceneObject& parent) {
   auto& entry = SceneObject::Create(entryPageName, objectsRoot)->AddComponent<AdvancedEntryPage>();
   advanced.entryUIObject = &entry;
   advanced.ownedUIObjects.emplace_back(&entry);
+  // The road from a photo to a new object, opened by the new-resource page.
+  advanced.ownedUIObjects.emplace_back(CreateBlueprintTemplates::Build(*objectsRoot, *pagesRoot).wizard);
+  CreateBlueprintHost::Install(std::make_unique<EditorWizardHost>());
 }
 
 // A small card in the lower right corner: shown only while an autosave runs.

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "foundation/Debug.h"
+#include "photo/pages/DesktopPicturePicker.h"
 #include "photo/permissions/PermissionUtility.h"
 #include "platform/device/CameraSource.h"
+#include "platform/device/GalleryPicker.h"
 #include "platform/device/PictureCameraSource.h"
 #include "platform/device/V4L2CameraSource.h"
 
@@ -33,6 +35,7 @@ std::unique_ptr<Platform::Device::CameraSource> MakeSource(const PhotoDevices::O
 void PhotoDevices::Install(const Options& options) {
   Platform::Device::CameraSource::Install(MakeSource(options));
   Pictures() = options.pictures;
+  Platform::Device::GalleryPicker::Install(std::make_unique<DesktopPicturePicker>(options.pictures));
   PermissionUtility::Install();
 }
 

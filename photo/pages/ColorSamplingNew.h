@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "photo/pages/ColorSamplingStep.h"
 #include "engine_objects/RenderTexture.h"
 #include "level/Tamble.h"
 #include "platform/engine/Object.h"
@@ -46,7 +47,7 @@ class Tamble;
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
-class ColorSamplingNew : public UIObject {
+class ColorSamplingNew : public UIObject, public ColorSamplingStep {
 public:
   class Eyedropper;
   class EditLayerBox;
@@ -84,7 +85,7 @@ public:
   static ColorSamplingNew* CurrentColorSampler();
 
   // Prepares the page for the blueprint: its layers, samples and cards.
-  void Set(Edit::Blueprint& blueprint);
+  void Set(Edit::Blueprint& blueprint) override;
   using UIObject::ReportBack;
   // SUCCESS saves first (behind the pop-up); FAILED and ABORT write nothing.
   void ReportBack(State state) override;

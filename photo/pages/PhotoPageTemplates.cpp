@@ -27,8 +27,41 @@ constexpr UI::Vector2 centre{0.5f, 0.5f};
 // Sized for a phone held upright: the canvas is about 680 units wide there.
 constexpr UI::Vector2 bigButton{340.0f, 96.0f};
 
+void BuildOrigin(SelectionPhotoOrigin& origin, SceneObject& canvasParent) {
+  SceneObject& canvas = PhotoPageTemplates::BuildCanvasPage(canvasParent, origin.GetSceneObject().Name());
+  PhotoPageTemplates::BuildTitle(canvas, "Where is your drawing?");
+  // A sheet of paper under the two choices.
+  UI::Image& sheet = UI::Controls::CreatePanel(canvas, "Sheet", UI::Palette::Paper);
+  sheet.SetRaycastTarget(false);
+  UI::RectTransform::Of(sheet.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {520.0f, 420.0f});
+  origin.takePhotoButton = &PhotoPageTemplates::BuildBigButton(canvas, "TakePhotoButton", "Take Photo",
+                                                               UI::Palette::Accent, centre, {0.0f, 80.0f});
+  origin.galleryButton = &PhotoPageTemplates::BuildBigButton(canvas, "GalleryButton", "Gallery", UI::Palette::Success,
+                                                             centre, {0.0f, -80.0f});
+}
+
+void BuildTakePhoto(TakePhotoTab& page, SceneObject& canvasParent) {
+  SceneObject& canvas = PhotoPageTemplates::BuildCanvasPage(canvasParent, page.GetSceneObject().Name());
+  // The preview keeps the camera picture's shape inside the frame above the buttons.
+  SceneObject& frame = UI::RectTransform::CreateObject("PreviewFrame", &canvas).GetSceneObject();
+  UI::RectTransform::Of(frame).Stretch({40.0f, 150.0f}, {40.0f, 40.0f});
+  UI::RawImage& preview = UI::Controls::CreateRawImage(frame, "PhotoDisplay");
+  UI::AspectRatioFitter& fitter = preview.GetSceneObject().AddComponent<UI::AspectRatioFitter>();
+  fitter.SetAspectMode(UI::AspectRatioFitter::AspectMode::FitInParent);
+  page.photoDisplayObject = &preview.GetSceneObject();
+  page.photoImageAspectRatioFitter = &fitter;
+  page.takePhotoButton = &PhotoPageTemplates::BuildBigButton(canvas, "TakePhotoButton", "Take Photo",
+                                                             UI::Palette::Accent, {1.0f, 0.0f}, {-200.0f, 75.0f});
+  const Platform::Engine::Handle<TakePhotoTab> self(&page);
+  PhotoPageTemplates::BuildBackButton(canvas, "Back", [self] {
+    if (self) self->BackCreateBlueprint();
+  });
+}
+
+}  // namespace
+
 // A full-screen canvas page on the desk colour; gives its content root.
-SceneObject& BuildCanvasPage(SceneObject& canvasParent, const std::string& name) {
+SceneObject& PhotoPageTemplates::BuildCanvasPage(SceneObject& canvasParent, const std::string& name) {
   SceneObject& object = UI::RectTransform::CreateObject(name, &canvasParent).GetSceneObject();
   UI::Controls::AddCanvas(object);
   object.AddComponent<CanvasEventCaller>();
@@ -39,7 +72,7 @@ SceneObject& BuildCanvasPage(SceneObject& canvasParent, const std::string& name)
   return object;
 }
 
-UI::Label& BuildTitle(SceneObject& parent, std::string text) {
+UI::Label& PhotoPageTemplates::BuildTitle(SceneObject& parent, std::string text) {
   UI::Label& title =
       UI::Controls::CreateLabel(parent, "Title", std::move(text), UI::Palette::kTitleSize, UI::Palette::TextOnDark);
   title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
@@ -48,48 +81,21 @@ UI::Label& BuildTitle(SceneObject& parent, std::string text) {
   return title;
 }
 
-ButtonInterface& BuildBigButton(SceneObject& parent, std::string name, std::string text, UI::Color color,
-                                UI::Vector2 anchor, UI::Vector2 position) {
+ButtonInterface& PhotoPageTemplates::BuildBigButton(SceneObject& parent, std::string name, std::string text,
+                                                    UI::Color color, UI::Vector2 anchor, UI::Vector2 position) {
   ButtonInterface& button = DialogTemplates::BuildButton(parent, std::move(name), std::move(text), color);
   UI::RectTransform::Of(button.GetSceneObject()).Place(anchor, centre, position, bigButton);
   return button;
 }
 
-void BuildOrigin(SelectionPhotoOrigin& origin, SceneObject& canvasParent) {
-  SceneObject& canvas = BuildCanvasPage(canvasParent, origin.GetSceneObject().Name());
-  BuildTitle(canvas, "Where is your drawing?");
-  // A sheet of paper under the two choices.
-  UI::Image& sheet = UI::Controls::CreatePanel(canvas, "Sheet", UI::Palette::Paper);
-  sheet.SetRaycastTarget(false);
-  UI::RectTransform::Of(sheet.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {520.0f, 420.0f});
-  origin.takePhotoButton =
-      &BuildBigButton(canvas, "TakePhotoButton", "Take Photo", UI::Palette::Accent, centre, {0.0f, 80.0f});
-  origin.galleryButton =
-      &BuildBigButton(canvas, "GalleryButton", "Gallery", UI::Palette::Success, centre, {0.0f, -80.0f});
-}
-
-void BuildTakePhoto(TakePhotoTab& page, SceneObject& canvasParent) {
-  SceneObject& canvas = BuildCanvasPage(canvasParent, page.GetSceneObject().Name());
-  // The preview keeps the camera picture's shape inside the frame above the buttons.
-  SceneObject& frame = UI::RectTransform::CreateObject("PreviewFrame", &canvas).GetSceneObject();
-  UI::RectTransform::Of(frame).Stretch({40.0f, 150.0f}, {40.0f, 40.0f});
-  UI::RawImage& preview = UI::Controls::CreateRawImage(frame, "PhotoDisplay");
-  UI::AspectRatioFitter& fitter = preview.GetSceneObject().AddComponent<UI::AspectRatioFitter>();
-  fitter.SetAspectMode(UI::AspectRatioFitter::AspectMode::FitInParent);
-  page.photoDisplayObject = &preview.GetSceneObject();
-  page.photoImageAspectRatioFitter = &fitter;
-  page.takePhotoButton =
-      &BuildBigButton(canvas, "TakePhotoButton", "Take Photo", UI::Palette::Accent, {1.0f, 0.0f}, {-200.0f, 75.0f});
+ButtonInterface& PhotoPageTemplates::BuildBackButton(SceneObject& canvas, std::string text,
+                                                     ButtonInterface::Action onClick) {
   ButtonInterface& back =
-      BuildBigButton(canvas, "BackButton", "Back", UI::Palette::InkMuted, {0.0f, 0.0f}, {140.0f, 75.0f});
+      BuildBigButton(canvas, "BackButton", std::move(text), UI::Palette::InkMuted, {0.0f, 0.0f}, {140.0f, 75.0f});
   UI::RectTransform::Of(back.GetSceneObject()).SetSizeDelta({220.0f, 96.0f});
-  const Platform::Engine::Handle<TakePhotoTab> self(&page);
-  back.SetOnClick([self] {
-    if (self) self->BackCreateBlueprint();
-  });
+  back.SetOnClick(std::move(onClick));
+  return back;
 }
-
-}  // namespace
 
 PhotoPageTemplates::Pages PhotoPageTemplates::Build(SceneObject& pageParent, SceneObject& canvasParent) {
   Pages pages;

@@ -92,17 +92,7 @@ bool TakePhotoTab::CheckCameraPermission() {
 }
 
 void TakePhotoTab::RequestCameraPermission(Action successAction) {
-  const Self self(this);
-  PermissionUtility::RequesPermission(
-      PermissionUtility::Request::Camera,
-      [self, successAction](bool granted) {
-        if (granted) {
-          if (successAction) successAction();
-        } else if (self) {
-          self->ReportBack(false);
-        }
-      },
-      true);
+  PermissionUtility::RequestForPage(PermissionUtility::Request::Camera, *this, std::move(successAction));
 }
 
 void TakePhotoTab::StartUpCamera() {
@@ -222,15 +212,6 @@ void TakePhotoTab::OnLeave(UIObject* nextUIObject) {
   }
 }
 
-void TakePhotoTab::BackCreateBlueprint() {
-  for (UIObject* page = GetParent(); page; page = page->GetParent()) {
-    if (auto* wizard = dynamic_cast<CreateBlueprintSteps*>(page)) {
-      wizard->BackOneStep();
-      return;
-    }
-  }
-  Debug::LogError(std::string(className) + ".BackCreateBlueprint: No wizard holds this page.");
-  ReportBack(false);
-}
+void TakePhotoTab::BackCreateBlueprint() { CreateBlueprintSteps::BackFrom(*this, className); }
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

@@ -173,4 +173,18 @@ void PermissionUtility::Install() {
   DataType::Native::StoragePermission::Install(std::make_shared<InstalledPermissions>());
 }
 
+void PermissionUtility::RequestForPage(Request request, UIObject& page, std::function<void()> granted) {
+  const Platform::Engine::Handle<UIObject> self(&page);
+  RequesPermission(
+      request,
+      [self, granted](bool isGranted) {
+        if (isGranted) {
+          if (granted) granted();
+        } else if (self) {
+          self->ReportBack(false);
+        }
+      },
+      true);
+}
+
 }  // namespace TambleEngine::GraphicalInterface

@@ -11,6 +11,7 @@
 
 #include "engine_objects/Native/StoragePermission.h"
 #include "platform/engine/Routine.h"
+#include "shell/pages/UIObject.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -41,6 +42,9 @@ public:
   // The whole conversation; the callback gets true exactly when the
   // permission ends up granted.
   static void RequesPermission(Request request, std::function<void(bool)> callback, bool shouldAsk);
+  // The conversation for a page: granted runs the action, refused makes the
+  // page (while it lives) report FAILED.
+  static void RequestForPage(Request request, UIObject& page, std::function<void()> granted);
 
   // Installs the utility as the texture utility's storage permission.
   static void Install();

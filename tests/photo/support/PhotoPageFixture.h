@@ -117,12 +117,20 @@ protected:
     Platform::Device::PermissionProvider::Install(std::make_unique<ScriptedPermissions>(permissions));
     CameraManager::ResetForTests();
 
-    wizard = &AddPage<RecordingWizard>("CreateBlueprint");
-    pages = TambleEngine::GraphicalInterface::Editor::PhotoPageTemplates::Build(wizard->GetSceneObject(), *rootUIPages);
-    BuildMorePages(wizard->GetSceneObject());
+    BuildPages();
     other = &AddPage<TestSupport::SettingsPage>("Other");
     EXPECT_LT(InitializeUI(), 100);
     SceneObject::Create("Section")->AddComponent<SectionDriver>();
+    StartPages();
+  }
+
+  // The pages under test: the photo pages under a recording wizard.
+  virtual void BuildPages() {
+    wizard = &AddPage<RecordingWizard>("CreateBlueprint");
+    pages = TambleEngine::GraphicalInterface::Editor::PhotoPageTemplates::Build(wizard->GetSceneObject(), *rootUIPages);
+    BuildMorePages(wizard->GetSceneObject());
+  }
+  virtual void StartPages() {
     wizard->GoTo();
     Frames(2);
   }

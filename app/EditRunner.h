@@ -1,0 +1,52 @@
+// The editor run of the program's tooling (--edit LEVEL): once the game has
+// started up to the main menu, the stored level opens in the editor scene
+// as an advanced project; a UI script (--ui-script FILE) then drives the
+// pages on a fixed frame clock, and --print-state prints one JSON line of
+// what happened:
+//
+//   {"pages": [classes entered, in order], "dialogs": [texts shown],
+//    "loading": [texts of the loading screens the script's steps began],
+//    "reports": [{"page", "state"} of pages entered by "goto"],
+//    "project": {"resources": [{"name", "type"}]}}
+//
+// Script: {"events": [...]}, each event one of
+//   {"frames": n}                       runs n frames
+//   {"goto": "<page class>"}            enters the first engaged page of that
+//                                       class with a noting report callback;
+//                                       "CreateBlueprint" first gets an empty
+//                                       blueprint of the editing project
+//   {"tap": {"ui": "a/b/c"}}            presses and releases at the object
+//   {"drag": {"ui": "a/b/c", "by": [dx, dy]}}  drags it by screen pixels
+//   {"screenshot": true}                takes the --screenshot here
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace TambleApp {
+
+class EditRunner {
+public:
+  struct Options {
+    std::string level;
+    std::optional<std::string> uiScript;
+    bool printState = false;
+  };
+  using FrameStep = std::function<void()>;
+  using Screenshot = std::function<void()>;
+
+  static constexpr int startUpFrames = 3000;
+
+  EditRunner(FrameStep initialStep, Screenshot initialScreenshot)
+      : step(std::move(initialStep)), screenshot(std::move(initialScreenshot)) {}
+
+  // 0 once the script ran, 1 on an error (reported on stderr).
+  int Main(const Options& options);
+
+private:
+  FrameStep step;
+  Screenshot screenshot;
+};
+
+}  // namespace TambleApp

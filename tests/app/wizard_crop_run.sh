@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs the new-blueprint wizard in the editor headless from its UI script:
+# the gallery is chosen, drawing.png picked in the desktop chooser, the
+# top-left crop handle dragged inwards and the crop cancelled. The run must
+# report the wizard FAILED after passing the crop page, leave the project
+# with exactly the resources it opened with, and its screenshot of the
+# crop page must match tests/app/reference/wizard_crop.png; in a window the
+# run prints the same state.
+# Usage: wizard_crop_run.sh PATH_TO_TAMBLE
+set -euo pipefail
+tamble="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+run() {
+  SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" \
+    --edit "$here/../../assets/levels/FirstSteps" --pictures "$here/ui" --print-state "${@:2}" 2>"$work/$1.err"
+}
+opened=$(run plain) || fail "plain run: exit status $?"
+state=$(run wizard --ui-script "$here/ui/wizard_crop.json" --screenshot "$work/crop.png") \
+  || fail "wizard run: exit status $? ($(tail -3 "$work/wizard.err"))"
+case "$state" in *'"reports":[{"page":"CreateBlueprint","state":"FAILED"}]'*) ;; *) fail "no FAILED report: $state" ;; esac
+case "$state" in *'"SelectionPhotoOrigin","ImportPhotoTab","CropTab"'*) ;; *) fail "the crop page was not passed: $state" ;; esac
+project() { sed 's/.*"project"://' <<<"$1"; }
+[ "$(project "$state")" = "$(project "$opened")" ] || fail "the project changed: $(project "$state")"
+python3 "$here/png_match.py" "$work/crop.png" "$here/reference/wizard_crop.png" || fail "screenshot differs"
+# In a window (when a virtual display can be had) the same state is printed.
+if command -v xvfb-run >/dev/null; then
+  windowed=$(SDL_AUDIODRIVER=dummy xvfb-run -a "$tamble" --frame-time 0.02 --data-dir "$work/window" \
+    --edit "$here/../../assets/levels/FirstSteps" --pictures "$here/ui" --ui-script "$here/ui/wizard_crop.json" \
+    --print-state 2>/dev/null) || fail "window run: exit status $?"
+  [ "$windowed" = "$state" ] || fail "the window printed another state: $windowed"
+fi
+echo "wizard_crop_run: ok"
