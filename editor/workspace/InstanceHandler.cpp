@@ -472,7 +472,7 @@ InstanceHandler::Routine InstanceHandler::IdleAction() {
       StopCurrentAction();
       co_return;
     }
-    co_await Platform::Engine::EndOfFrame();
+    co_await Platform::Engine::NextFrame();
   }
 }
 

@@ -15,7 +15,7 @@ namespace TambleEngine::GraphicalInterface::Editor {
 namespace {
 
 using FrameInputType = InputHandler::FrameInputType;
-using Platform::Engine::EndOfFrame;
+using Platform::Engine::NextFrame;
 
 bool StillOn(FrameInputType type) {
   return InstanceHandler::CurrentInstance() && InputHandler::CurrentFrameInputType() == type;
@@ -46,7 +46,7 @@ InstanceHandler::Routine InstanceHandlerDesktop::MoveInput() {
       co_return;
     }
     SetPosition(Manipulation::Moved(startPosition, startWorld, Manipulation::PointerInWorld()));
-    co_await EndOfFrame();
+    co_await NextFrame();
   }
 }
 
@@ -73,7 +73,7 @@ InstanceHandler::Routine InstanceHandlerDesktop::RotateInput() {
     const float a = Manipulation::SignedAngle(startDirection, Manipulation::Direction(centre, pointer()));
     SetRotation({startRotation.x, startRotation.y, startRotation.z + a});
     InstanceInfoBar::SetRotationAngle(a, true);
-    co_await EndOfFrame();
+    co_await NextFrame();
   }
 }
 
@@ -89,7 +89,7 @@ InstanceHandler::Routine InstanceHandlerDesktop::ScaleInput() {
     const float delta = InputHandler::GetDeltaScroll() * scaleSpeed;
     t = {t.x + delta * SignOf(t.x), t.y + delta * SignOf(t.y), 1};
     SetScale(t, true);
-    co_await EndOfFrame();
+    co_await NextFrame();
   }
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using Manipulation::Direction;
 using Manipulation::SignedAngle;
-using Platform::Engine::EndOfFrame;
+using Platform::Engine::NextFrame;
 
 float Now() { return static_cast<float>(Platform::Engine::Clock::Time()); }
 
@@ -80,7 +80,7 @@ InstanceHandler::Routine InstanceHandlerTouch::MoveInput() {
       co_return;
     }
     SetPosition(Manipulation::Moved(startPosition, startWorld, Manipulation::PointerInWorld()));
-    co_await EndOfFrame();
+    co_await NextFrame();
   }
 }
 
@@ -132,7 +132,7 @@ InstanceHandler::Routine InstanceHandlerTouch::RotateInput() {
       gestureSum += a;
       InstanceInfoBar::SetRotationAngle(gestureSum, false);
     }
-    co_await EndOfFrame();
+    co_await NextFrame();
   }
 }
 
@@ -148,7 +148,7 @@ InstanceHandler::Routine InstanceHandlerTouch::ScaleInput() {
       const float f = distance / startDoubleTouchDistance;
       SetScale({startScale.x * f, startScale.y * f, 1}, true);
     }
-    co_await EndOfFrame();
+    co_await NextFrame();
   }
 }
 
@@ -171,7 +171,7 @@ InstanceHandler::Routine InstanceHandlerTouch::TransformInput() {
       SetScale({f * scale.x, f * scale.y, 1}, true);
       previousDistance = distance;
     }
-    co_await EndOfFrame();
+    co_await NextFrame();
   }
 }
 

@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "editing/Behavior.h"
 #include "editing/Blueprint.h"
+#include "editing/ScriptData.h"
+#include "editing/ScriptMetaData.h"
+#include "foundation/BinaryCollectionArray.h"
+#include "level/Scripting/VariableInstance.h"
 #include "editing/Scene.h"
 #include "editing/SortOrderManager.h"
 #include "editor/workspace/EditorBounds.h"
@@ -137,6 +142,31 @@ protected:
     made->GetGameObject()->SetPosition(x, y, z);
     Show(*made);
     return *made;
+  }
+
+  // Gives the blueprint a behaviour of one layer whose two scripts both
+  // declare a number "speed".
+  void GiveTwoSpeedScripts(TambleEngine::Edit::Blueprint& blueprint) {
+    auto& behavior = project->Create<TambleEngine::Edit::Behavior>();
+    TambleEngine::BinaryCollectionArray none;
+    behavior.Deserialize(TambleEngine::Json::parse(R"({"layers": [{"key": "-1", "layerData": {}}]})"), none,
+                         SerializeAttribute::Flag::Edit);
+    for (const char* name : {"Walker", "Runner"}) {
+      auto& script = project->Create<TambleEngine::Edit::ScriptData>();
+      behavior.AddScriptData(script, -1);
+      TambleEngine::Edit::ScriptMetaData::Variables exposed = {
+          {"speed", std::make_shared<TambleEngine::Edit::VariableMetaData>("numbervariable")}};
+      script.SetCode(TambleEngine::Edit::ScriptMetaData(name, false, false, exposed));
+    }
+    blueprint.SetResource(&behavior, typeid(TambleEngine::Play::Behavior));
+  }
+
+  static std::vector<float> Speeds(const Instance& instance) {
+    std::vector<float> speeds;
+    for (const auto* variable : instance.GetVariableList()->GetList()) {
+      speeds.push_back(variable->GetValue<float>().second);
+    }
+    return speeds;
   }
 
   // Selects the instance and lets the attach delay pass.
@@ -480,6 +510,45 @@ TEST_F(InstanceHandlerTest, ADuplicateLandsOneStepAwayWithTheSameTransformAndIsS
   EXPECT_NEAR(RotationZ(*copy), 30, 1e-3f);
 }
 
+TEST_F(InstanceHandlerTest, ADuplicateKeepsEachScriptsValueOfASharedVariableName) {
+  auto& blueprint = MakeBlueprint("Walker", movable, 2);
+  GiveTwoSpeedScripts(blueprint);
+  Instance* rock = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
+                                                   Editor::InstanceEffectManager::EffectType::SMALL);
+  ASSERT_NE(rock, nullptr);
+  Show(*rock);
+  const auto variables = rock->GetVariableList()->GetList();
+  ASSERT_EQ(variables.size(), 2u);
+  variables[0]->SetValue(3.0f);
+  variables[0]->SetSharedWithScript(false);
+  variables[1]->SetValue(9.0f);
+  variables[1]->SetSharedWithScript(false);
+  Select(*rock);
+  ASSERT_NE(InstanceHandler::CurrentBehaviorData(), nullptr);
+  EXPECT_EQ(InstanceHandler::CurrentBehaviorData()->VariableList().size(), 2u) << "both with their declarations";
+
+  InstanceHandler::DuplicateInstance();
+  Instance* copy = InstanceHandler::CurrentInstance();
+  ASSERT_NE(copy, rock);
+  EXPECT_EQ(Speeds(*copy), (std::vector<float>{3, 9}));
+}
+
+TEST_F(InstanceHandlerTest, VariablesWithoutABehaviourAreLeftOutOfTheSelectionsData) {
+  auto& blueprint = MakeBlueprint("Walker", movable, 2);
+  GiveTwoSpeedScripts(blueprint);
+  Instance* rock = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
+                                                   Editor::InstanceEffectManager::EffectType::SMALL);
+  ASSERT_NE(rock, nullptr);
+  Show(*rock);
+  ASSERT_EQ(rock->GetVariableList()->Count(), 2u);
+  // The behaviour goes; the instance's list still holds its two variables.
+  blueprint.RemoveResource<TambleEngine::Play::Behavior>();
+  Select(*rock);
+  ASSERT_NE(InstanceHandler::CurrentBehaviorData(), nullptr);
+  EXPECT_EQ(InstanceHandler::CurrentBehavior(), nullptr);
+  EXPECT_TRUE(InstanceHandler::CurrentBehaviorData()->VariableList().empty());
+}
+
 TEST_F(InstanceHandlerTest, ADuplicateAtTheRightBoundSitsOnTheBound) {
   EditorManager::SetEditorBounds(Editor::EditorBounds::FromCenterAndSize({0, 0, 0}, {20, 20, 0}));
   Instance& rock = Placed("Rock", 10, 0, 20);
@@ -579,18 +648,41 @@ TEST_F(InstanceHandlerTest, TheWheelScalesByThreeTimesItsDeltaOnEitherSign) {
     InstanceHandler& handler = Select(rock);
     ScriptedInput::MoveMouse(Screen(0, 0));
     Step();
+    // One notch down is a wheel delta of 0.1.
     ScriptedInput::Scroll(-1);
     Step();
     ASSERT_EQ(InstanceHandler::CurrentActionType(), Action::Scaling);
-    const float delta = InputHandler::GetDeltaScroll();
-    ASSERT_NE(delta, 0);
-    // One frame of the wheel, whatever a notch is worth: the routine's first step.
-    EXPECT_NEAR(handler.WantedScale().x, c.startX + (c.startX > 0 ? 1 : -1) * 3 * delta, 1e-4f);
-    EXPECT_NEAR(handler.WantedScale().y, 2 + 3 * delta, 1e-4f);
-    (void)c.wantedX;
+    ASSERT_FLOAT_EQ(InputHandler::GetDeltaScroll(), 0.1f);
+    Steps(2);
+    EXPECT_NEAR(handler.WantedScale().x, c.wantedX, 1e-4f);
+    EXPECT_NEAR(handler.WantedScale().y, 2.3f, 1e-4f);
+    EXPECT_NEAR(ScaleOf(rock).x, c.wantedX, 1e-4f);
     Wait(0.5);
+    EXPECT_EQ(InstanceHandler::CurrentActionType(), Action::None) << "the wheel went quiet";
     InstanceHandler::UnAttach(false);
   }
+}
+
+TEST_F(InstanceHandlerTest, ScrollingBackFromPastTheLimitFirstSpendsWhatWentBeyond) {
+  Instance& rock = Placed("Rock", 0, 0);
+  rock.GetGameObject()->SetScaleMinMax(0.1f, 3);
+  InstanceHandler& handler = Select(rock);
+  ScriptedInput::MoveMouse(Screen(0, 0));
+  Step();
+  // Five notches up: the triple reaches 3.5, the scale stops at 3.
+  for (int i = 0; i < 5; ++i) {
+    ScriptedInput::Scroll(-1);
+    Step();
+  }
+  Step();
+  EXPECT_NEAR(handler.WantedScale().x, 3, 1e-4f);
+  ScriptedInput::Scroll(1);
+  Steps(2);
+  EXPECT_NEAR(handler.WantedScale().x, 3, 1e-4f) << "3.2 is still past the limit";
+  ScriptedInput::Scroll(1);
+  Steps(2);
+  EXPECT_NEAR(handler.WantedScale().x, 2.9f, 1e-4f);
+  Wait(0.5);
 }
 
 // --- Touch ---
@@ -649,6 +741,46 @@ TEST_F(InstanceHandlerTest, TwoFingersAroundASmallSelectionHitItThroughTheirMidp
   ScriptedInput::BeginTouch(1, {320 - 100, 180});
   Step();
   EXPECT_FALSE(InstanceHandler::IsInputHitting()) << "outside the wider reach";
+  ScriptedInput::EndTouch(0);
+  ScriptedInput::EndTouch(1);
+  Steps(3);
+}
+
+TEST_F(InstanceHandlerTest, ASecondFingerOnAnInstanceThatMayNotTurnEndsTheMoveAndStartsNothing) {
+  UseTouch();
+  InstanceHandler::AddRotationBlock(TAG::Objective, "", nullptr);
+  Instance& goal = Placed("Goal", 0, 0, 20, 2, movable | TAG::Objective);
+  Select(goal);
+  ScriptedInput::BeginTouch(0, Screen(0, 0));
+  Step();
+  ASSERT_EQ(InstanceHandler::CurrentActionType(), Action::Moving);
+  ScriptedInput::BeginTouch(1, Screen(-2, 0));
+  Steps(3);
+  EXPECT_EQ(InstanceHandler::CurrentActionType(), Action::IDLE) << "held, not turned";
+  EXPECT_GE(Count(calls, "IndicateLockedRotation"), 1);
+  EXPECT_FLOAT_EQ(RotationZ(goal), 0);
+  ScriptedInput::EndTouch(0);
+  ScriptedInput::EndTouch(1);
+  Steps(3);
+  EXPECT_EQ(InstanceHandler::CurrentActionType(), Action::None);
+}
+
+TEST_F(InstanceHandlerTest, ThePinchScaleLeavesTheSizeAloneWithoutAFingerDistance) {
+  UseTouch();
+  Instance& rock = Placed("Rock", 0, 0);
+  Select(rock);
+  auto* touch = dynamic_cast<Editor::InstanceHandlerTouch*>(InstanceHandler::Singleton());
+  ASSERT_NE(touch, nullptr);
+  // Two fingers that never came down apart: no start distance to divide by.
+  ScriptedInput::BeginTouch(0, Screen(1, 0));
+  ScriptedInput::BeginTouch(1, Screen(-1, 0));
+  Step(false);
+  Step(false);
+  ASSERT_TRUE(touch->StartAction(touch->ScaleInput(), Action::Scaling));
+  Step(false);
+  Step(false);
+  EXPECT_FLOAT_EQ(ScaleOf(rock).x, 2);
+  EXPECT_FALSE(std::isnan(touch->WantedScale().x));
   ScriptedInput::EndTouch(0);
   ScriptedInput::EndTouch(1);
   Steps(3);
