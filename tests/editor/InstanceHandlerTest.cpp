@@ -41,6 +41,7 @@
 #include "platform/ui/ScriptedInput.h"
 #include "shell/input/InputHandler.h"
 #include "support/EditorFixture.h"
+#include "support/UnitQuadSheet.h"
 
 using namespace EditorTest;
 
@@ -114,34 +115,20 @@ protected:
     return made;
   }
 
-  // The object that shows the sheet: a unit quad under the instance's root,
-  // so the instance covers its scale in world units.
-  void Show(Instance& instance) {
-    auto* object = dynamic_cast<DataType::Native::GameObject*>(instance.GetGameObject());
-    ASSERT_NE(object, nullptr);
-    SceneObject* sheet = object->GetGameObject()->FindChild("TambleObject");
-    if (!sheet) sheet = SceneObject::Create("TambleObject", object->GetGameObject());
-    if (!Platform::Engine::Transform::Of(*sheet)) sheet->AddComponent<Platform::Engine::Transform>();
-    auto mesh = std::make_shared<Platform::Render::Mesh>();
-    mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
-    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
-    mesh->RecalculateBounds();
-    auto* filter = sheet->GetComponent<Platform::Render::MeshFilter>();
-    if (!filter) filter = &sheet->AddComponent<Platform::Render::MeshFilter>();
-    filter->SetSharedMesh(mesh);
-    if (!sheet->GetComponent<Platform::Render::MeshRenderer>()) sheet->AddComponent<Platform::Render::MeshRenderer>();
-    meshes.push_back(std::move(mesh));
-  }
+  void Show(Instance& instance) { meshes.push_back(ShowAsUnitQuad(instance)); }
 
-  // A shown instance centred at (x, y, z) of a blueprint of its own.
-  Instance& Placed(const std::string& name, float x, float y, float z = 20, float scale = 2, TAG tag = movable) {
-    auto& blueprint = MakeBlueprint(name, tag, scale);
+  // A shown instance of the blueprint centred at (x, y, z).
+  Instance& Place(TambleEngine::Edit::Blueprint& blueprint, float x, float y, float z) {
     Instance* made = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, z,
                                                      Editor::InstanceEffectManager::EffectType::SMALL);
     EXPECT_NE(made, nullptr);
     made->GetGameObject()->SetPosition(x, y, z);
     Show(*made);
     return *made;
+  }
+  // The same of a blueprint of its own.
+  Instance& Placed(const std::string& name, float x, float y, float z = 20, float scale = 2, TAG tag = movable) {
+    return Place(MakeBlueprint(name, tag, scale), x, y, z);
   }
 
   // Gives the blueprint a behaviour of one layer whose two scripts both
@@ -216,6 +203,12 @@ protected:
   static void MouseRelease() {
     ScriptedInput::ReleaseMouse();
     Steps(2);
+  }
+
+  static void LiftFingers(int first, int second) {
+    ScriptedInput::EndTouch(first);
+    ScriptedInput::EndTouch(second);
+    Steps(3);
   }
 
   void UseTouch() {
@@ -513,10 +506,7 @@ TEST_F(InstanceHandlerTest, ADuplicateLandsOneStepAwayWithTheSameTransformAndIsS
 TEST_F(InstanceHandlerTest, ADuplicateKeepsEachScriptsValueOfASharedVariableName) {
   auto& blueprint = MakeBlueprint("Walker", movable, 2);
   GiveTwoSpeedScripts(blueprint);
-  Instance* rock = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
-                                                   Editor::InstanceEffectManager::EffectType::SMALL);
-  ASSERT_NE(rock, nullptr);
-  Show(*rock);
+  Instance* rock = &Place(blueprint, 0, 0, 20);
   const auto variables = rock->GetVariableList()->GetList();
   ASSERT_EQ(variables.size(), 2u);
   variables[0]->SetValue(3.0f);
@@ -536,10 +526,7 @@ TEST_F(InstanceHandlerTest, ADuplicateKeepsEachScriptsValueOfASharedVariableName
 TEST_F(InstanceHandlerTest, VariablesWithoutABehaviourAreLeftOutOfTheSelectionsData) {
   auto& blueprint = MakeBlueprint("Walker", movable, 2);
   GiveTwoSpeedScripts(blueprint);
-  Instance* rock = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
-                                                   Editor::InstanceEffectManager::EffectType::SMALL);
-  ASSERT_NE(rock, nullptr);
-  Show(*rock);
+  Instance* rock = &Place(blueprint, 0, 0, 20);
   ASSERT_EQ(rock->GetVariableList()->Count(), 2u);
   // The behaviour goes; the instance's list still holds its two variables.
   blueprint.RemoveResource<TambleEngine::Play::Behavior>();
@@ -718,9 +705,7 @@ TEST_F(InstanceHandlerTest, TwoFingersTurningTenDegreesRotateByThirteenAndAHalf)
   Steps(3);
   EXPECT_NEAR(RotationZ(rock), 27.0f, 0.1f) << "10 more degrees of the new pair";
 
-  ScriptedInput::EndTouch(0);
-  ScriptedInput::EndTouch(2);
-  Steps(3);
+  LiftFingers(0, 2);
   EXPECT_EQ(InstanceHandler::CurrentActionType(), Action::None);
 }
 
@@ -734,16 +719,12 @@ TEST_F(InstanceHandlerTest, TwoFingersAroundASmallSelectionHitItThroughTheirMidp
   ScriptedInput::BeginTouch(1, {320 - 50, 180});
   Step();
   EXPECT_TRUE(InstanceHandler::IsInputHitting());
-  ScriptedInput::EndTouch(0);
-  ScriptedInput::EndTouch(1);
-  Steps(3);
+  LiftFingers(0, 1);
   ScriptedInput::BeginTouch(0, {320 + 100, 180});
   ScriptedInput::BeginTouch(1, {320 - 100, 180});
   Step();
   EXPECT_FALSE(InstanceHandler::IsInputHitting()) << "outside the wider reach";
-  ScriptedInput::EndTouch(0);
-  ScriptedInput::EndTouch(1);
-  Steps(3);
+  LiftFingers(0, 1);
 }
 
 TEST_F(InstanceHandlerTest, ASecondFingerOnAnInstanceThatMayNotTurnEndsTheMoveAndStartsNothing) {
@@ -759,9 +740,7 @@ TEST_F(InstanceHandlerTest, ASecondFingerOnAnInstanceThatMayNotTurnEndsTheMoveAn
   EXPECT_EQ(InstanceHandler::CurrentActionType(), Action::IDLE) << "held, not turned";
   EXPECT_GE(Count(calls, "IndicateLockedRotation"), 1);
   EXPECT_FLOAT_EQ(RotationZ(goal), 0);
-  ScriptedInput::EndTouch(0);
-  ScriptedInput::EndTouch(1);
-  Steps(3);
+  LiftFingers(0, 1);
   EXPECT_EQ(InstanceHandler::CurrentActionType(), Action::None);
 }
 
@@ -781,9 +760,7 @@ TEST_F(InstanceHandlerTest, ThePinchScaleLeavesTheSizeAloneWithoutAFingerDistanc
   Step(false);
   EXPECT_FLOAT_EQ(ScaleOf(rock).x, 2);
   EXPECT_FALSE(std::isnan(touch->WantedScale().x));
-  ScriptedInput::EndTouch(0);
-  ScriptedInput::EndTouch(1);
-  Steps(3);
+  LiftFingers(0, 1);
 }
 
 TEST_F(InstanceHandlerTest, WhileGesturesAreLockedTouchesStartNothing) {
