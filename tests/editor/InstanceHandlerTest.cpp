@@ -75,6 +75,12 @@ protected:
   void SetUp() override {
     EditorFixture::SetUp();
     InstanceManager::ResetForTests();
+    if (outsideEditorSection) {
+      // The editor's scene as another section would use it.
+      TambleEngine::GraphicalInterface::GraphicalInterfaceManager::RegisterSectionClass(
+          typeid(Editor::EditorSection),
+          TambleEngine::GraphicalInterface::GraphicalInterfaceManager::SectionType::ONBOARDING);
+    }
     ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
     project = EditorManager::EditingProject();
     scene = Editor::ProjectHandler::GetMainScene(project);
@@ -95,6 +101,9 @@ protected:
     EditorManager::SetEditorBounds(Editor::EditorBounds::FromCenterAndSize({0, 0, 0}, {400, 400, 0}));
   }
   void TearDown() override {
+    TambleEngine::GraphicalInterface::GraphicalInterfaceManager::RegisterSectionClass(
+        typeid(Editor::EditorSection),
+        TambleEngine::GraphicalInterface::GraphicalInterfaceManager::SectionType::EDITOR);
     Editor::InstanceInfoBar::callHook = {};
     Editor::InstanceWorldSpaceFollow::callHook = {};
     Editor::InstanceEffectManager::callHook = {};
@@ -223,6 +232,12 @@ protected:
   std::vector<std::shared_ptr<Platform::Render::Mesh>> meshes;
   std::vector<std::string> calls;
   bool mouseWasPresent = true;
+  bool outsideEditorSection = false;
+};
+
+class InstanceHandlerOutsideEditorTest : public InstanceHandlerTest {
+protected:
+  InstanceHandlerOutsideEditorTest() { outsideEditorSection = true; }
 };
 
 // --- Attaching ---
@@ -338,6 +353,19 @@ TEST_F(InstanceHandlerTest, ADragPastTheEditorBoundsStopsOnTheBoundAndComesBackA
   ScriptedInput::MoveMouse(Screen(3, 1));
   Steps(2);
   EXPECT_NEAR(PositionOf(rock).x, 3, 1e-3f) << "back inside it moves at once";
+  MouseRelease();
+}
+
+TEST_F(InstanceHandlerOutsideEditorTest, TheWholeDrawingStaysInsideTheCameraView) {
+  ASSERT_NE(TambleEngine::GraphicalInterface::GraphicalInterfaceManager::CurrentSectionType(),
+            TambleEngine::GraphicalInterface::GraphicalInterfaceManager::SectionType::EDITOR);
+  Instance& rock = Placed("Rock", 0, 0);
+  Select(rock);
+  MouseDrag({0, 0, 0}, {30, 12, 0}, 3);
+  Step();
+  // The view is 35.56 by 20 units about the origin; the drawing is 2 wide.
+  EXPECT_NEAR(PositionOf(rock).x, 320.0f / pixelsPerUnit - 1, 1e-3f);
+  EXPECT_NEAR(PositionOf(rock).y, 9, 1e-3f);
   MouseRelease();
 }
 
