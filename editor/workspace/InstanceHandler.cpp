@@ -166,7 +166,7 @@ void InstanceHandler::Attach(Play::Instance* instance) {
   if (CurrentInstance()) UnAttach(false);
   if (InstanceHandler* stale = singleton.Get()) {
     stale->currentInstance.Reset();
-    Platform::Engine::World::DestroyImmediate(stale);
+    Platform::Engine::World::Destroy(stale);
     singleton = nullptr;
   }
 
@@ -225,7 +225,9 @@ void InstanceHandler::UnAttach(bool wasDestroyed) {
   if (InstanceHandler* still = singleton.Get(); still == self) {
     self->StopCurrentAction();
     singleton = nullptr;
-    Platform::Engine::World::DestroyImmediate(self);
+    // At the end of the frame: the selection may be dropped from inside one
+    // of its own routines or callbacks.
+    Platform::Engine::World::Destroy(self);
   }
 }
 

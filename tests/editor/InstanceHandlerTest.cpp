@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -457,6 +458,28 @@ TEST_F(InstanceHandlerTest, ATransformedCallbackRunsOnceAfterAboutFiftyEightUnit
   EXPECT_EQ(transformed, 1);
   handler.SetPosition({70, 0, 20});
   EXPECT_EQ(transformed, 1) << "one-shot";
+}
+
+TEST_F(InstanceHandlerTest, ACallbackMayDropOrDeleteTheSelectionInTheMiddleOfADrag) {
+  struct Case {
+    const char* name;
+    std::function<void()> drop;
+  };
+  const Case cases[] = {{"deselect", [] { InstanceHandler::UnAttach(false); }},
+                        {"delete", [] { InstanceHandler::DestroyInstance(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Instance& rock = Placed("Rock", 0, 0);
+    Select(rock);
+    InstanceHandler::RegisterOnTransformed([&c](Instance&) { c.drop(); }, "");
+    // 60 units in three frames passes the transformed threshold mid-drag.
+    MouseDrag({0, 0, 0}, {60, 0, 0}, 3);
+    Step();
+    EXPECT_EQ(InstanceHandler::Singleton(), nullptr);
+    Steps(3);
+    MouseRelease();
+    EXPECT_EQ(InstanceHandler::CurrentActionType(), Action::None);
+  }
 }
 
 TEST_F(InstanceHandlerTest, StartedTranslatingWithoutASelectionRegistersNothing) {
