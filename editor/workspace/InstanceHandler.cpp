@@ -71,7 +71,7 @@ InstanceHandler::BlockAction::Block* InstanceHandler::BlockAction::FirstMatch(TA
 
 InstanceHandler::BehaviorData::BehaviorData(Play::Instance* selected, Edit::Behavior* selectedBehavior)
     : instance(selected), behavior(selectedBehavior) {
-  auto* list = instance ? instance->GetVariableList() : nullptr;
+  auto* list = selected ? selected->GetVariableList() : nullptr;
   if (!list) return;
   for (DataType::Scripting::VariableInstance* variable : list->GetList()) {
     if (!variable || !Editable(*variable)) continue;

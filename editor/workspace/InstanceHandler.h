@@ -103,8 +103,10 @@ public:
     const std::vector<Entry>& VariableList() const { return variableDataList; }
     Edit::Behavior* Behavior() const { return behavior; }
 
+    Play::Instance* Instance() const { return instance.Get(); }
+
   private:
-    Play::Instance* instance = nullptr;
+    InstanceReference instance;
     Edit::Behavior* behavior = nullptr;
     std::vector<Entry> variableDataList;
   };
