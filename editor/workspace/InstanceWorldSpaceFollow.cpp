@@ -16,4 +16,14 @@ InstanceWorldSpaceFollow* InstanceWorldSpaceFollow::Instance() {
   return instance.Get();
 }
 
+void InstanceWorldSpaceFollow::ClearTrail() {
+  if (callHook) callHook("ClearTrail");
+}
+
+void InstanceWorldSpaceFollow::HandleActionTypeGraphics(InstanceHandler::ActionType type, bool refresh) {
+  if (callHook) {
+    callHook("HandleActionTypeGraphics " + std::to_string(static_cast<int>(type)) + (refresh ? " refresh" : ""));
+  }
+}
+
 }  // namespace TambleEngine::GraphicalInterface::Editor

@@ -87,10 +87,10 @@ TEST_F(AutosaveTest, ActivityPostponesTheAutosaveUntilItIsOver) {
     double quietAfterEnd;
   };
   const std::vector<Case> cases = {
-      {"a moving instance", [] { InstanceHandler::SetCurrentActionType(InstanceHandler::ActionType::Moving); },
-       [] { InstanceHandler::SetCurrentActionType(InstanceHandler::ActionType::None); }, 0.0},
-      {"a scaling instance", [] { InstanceHandler::SetCurrentActionType(InstanceHandler::ActionType::Scaling); },
-       [] { InstanceHandler::SetCurrentActionType(InstanceHandler::ActionType::IDLE); }, 0.0},
+      {"a moving instance", [this] { SetSelectionAction(InstanceHandler::ActionType::Moving); },
+       [this] { SetSelectionAction(InstanceHandler::ActionType::None); }, 0.0},
+      {"a scaling instance", [this] { SetSelectionAction(InstanceHandler::ActionType::Scaling); },
+       [this] { SetSelectionAction(InstanceHandler::ActionType::IDLE); }, 0.0},
       {"a moving camera", [] { NavigationHandler::SetPerformingActionUntil(static_cast<float>(Now() + 1000)); },
        [] { NavigationHandler::SetPerformingActionUntil(static_cast<float>(Now())); }, 0.0},
   };

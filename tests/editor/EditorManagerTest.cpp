@@ -187,11 +187,11 @@ TEST_F(EditorManagerTest, TheBackButtonAsksOnlyWhileNoInstanceIsBusy) {
   const auto openDialogs = [] {
     return Platform::Engine::World::FindComponents<TambleEngine::GraphicalInterface::ConfirmScreen>().size();
   };
-  InstanceHandler::SetCurrentActionType(InstanceHandler::ActionType::Moving);
+  SetSelectionAction(InstanceHandler::ActionType::Moving);
   back->OnClick()();
   Frames(1);
   EXPECT_EQ(openDialogs(), 0u);
-  InstanceHandler::SetCurrentActionType(InstanceHandler::ActionType::None);
+  SetSelectionAction(InstanceHandler::ActionType::None);
   back->OnClick()();
   Frames(1);
   ASSERT_EQ(openDialogs(), 1u);

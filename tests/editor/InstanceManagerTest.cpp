@@ -26,6 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Screen.h"
 #include "support/EditorFixture.h"
+#include "support/UnitQuadSheet.h"
 
 using namespace EditorTest;
 
@@ -111,24 +112,7 @@ protected:
     blueprint.SetResource(&sheet, typeid(TambleEngine::Play::Tamble));
   }
 
-  // The object that shows the sheet: a unit quad under the instance's root,
-  // so the instance covers its scale in world units.
-  void Show(Instance& instance) {
-    auto* object = dynamic_cast<DataType::Native::GameObject*>(instance.GetGameObject());
-    ASSERT_NE(object, nullptr);
-    SceneObject* sheet = object->GetGameObject()->FindChild("TambleObject");
-    if (!sheet) sheet = SceneObject::Create("TambleObject", object->GetGameObject());
-    if (!Platform::Engine::Transform::Of(*sheet)) sheet->AddComponent<Platform::Engine::Transform>();
-    auto mesh = std::make_shared<Platform::Render::Mesh>();
-    mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
-    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
-    mesh->RecalculateBounds();
-    auto* filter = sheet->GetComponent<Platform::Render::MeshFilter>();
-    if (!filter) filter = &sheet->AddComponent<Platform::Render::MeshFilter>();
-    filter->SetSharedMesh(mesh);
-    if (!sheet->GetComponent<Platform::Render::MeshRenderer>()) sheet->AddComponent<Platform::Render::MeshRenderer>();
-    meshes.push_back(std::move(mesh));
-  }
+  void Show(Instance& instance) { meshes.push_back(ShowAsUnitQuad(instance)); }
 
   // A shown instance of a blueprint with a sheet, centred at (x, y).
   Instance& Drawn(const std::string& name, float x, float y, float z, float scale, std::uint8_t alpha,

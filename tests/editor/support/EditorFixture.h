@@ -25,6 +25,8 @@
 #include "editor/workspace/WorldEditorBase.h"
 #include "editor/workspace/EditorSortOrder.h"
 #include "editor/workspace/InstanceHandler.h"
+#include "editor/workspace/InstanceManager.h"
+#include "editing/Blueprint.h"
 #include "editor/workspace/ProjectScreen.h"
 #include "editing/ProjectFileManager.h"
 #include "engine_objects/Creator.h"
@@ -317,6 +319,32 @@ protected:
   }
 
   static double Now() { return Platform::Engine::Clock::Time(); }
+
+  // The open project's selection performs an action of that type from now
+  // on (None ends it); an instance is placed and selected first when none is.
+  void SetSelectionAction(Editor::InstanceHandler::ActionType type) {
+    using Editor::InstanceHandler;
+    if (!InstanceHandler::Singleton()) {
+      auto* project = EditorManager::EditingProject();
+      ASSERT_NE(project, nullptr);
+      auto& blueprint =
+          project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
+      blueprint.SetName("Busy");
+      blueprint.SetTag(TambleEngine::Play::TagItem::TAG::ContentObject |
+                       TambleEngine::Play::TagItem::TAG::Transformable);
+      auto* placed =
+          Editor::InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *Editor::ProjectHandler::GetMainScene(project),
+                                                  true, 20, Editor::InstanceEffectManager::EffectType::SMALL);
+      InstanceHandler::Attach(placed);
+      ASSERT_NE(InstanceHandler::Singleton(), nullptr);
+    }
+    InstanceHandler& handler = *InstanceHandler::Singleton();
+    handler.StopCurrentAction();
+    if (type == InstanceHandler::ActionType::None) return;
+    // Past the delay that follows a selection.
+    handler.DisableActionsFor(0, false);
+    ASSERT_TRUE(handler.StartAction({}, type));
+  }
 
   static std::string CurrentPage() {
     const auto* page = TambleEngine::GraphicalInterface::UIObject::CurrentUIObject();
