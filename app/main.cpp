@@ -8,6 +8,7 @@
 //   tamble --play LEVEL [--seconds S] [--input FILE] [--data-dir DIR]
 //   tamble --play LEVEL --play-page [--headless] [--seconds S] [--input FILE]
 //   tamble --headless --check-catalog [FILE]
+//   tamble --headless --check-flows [FILE...]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
 // seconds on a manual clock (deterministic runs, no waiting); --screenshot
@@ -25,6 +26,10 @@
 // --check-catalog loads the shipped item catalog (or FILE), builds every
 // item and prints one JSON line: "records", "version", "tags" (records per
 // tag) and "dropped"; the exit status is 0 only when nothing was dropped.
+// --check-flows loads every shipped tutorial flow (or the FILEs) with its
+// scene, lists per flow, state and action the self-check texts and the load
+// problems, and prints one JSON line "flows", "actions", "problems" last;
+// the exit status is 0 only when there is no problem.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -55,6 +60,7 @@
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/ProgressionInstall.h"
+#include "progression/Tutorials/FlowCheck.h"
 #include "simulation/SimulationInstall.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlMixer.h"
@@ -135,6 +141,8 @@ struct Options {
   bool playSeconds = false;
   // --check-catalog: the archive to check (empty: the shipped one).
   std::optional<std::string> checkCatalog;
+  // --check-flows: the flow files to check (none: the shipped ones).
+  std::optional<std::vector<std::string>> checkFlows;
   TambleEngine::Network::OnlineOptions online;
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Options photo;
 };
@@ -145,7 +153,8 @@ void Usage() {
                "[--frame-time SECONDS] [--screenshot FILE]\n"
                "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
                "       tamble --play LEVEL [--play-page] [--seconds S] [--input FILE] [--data-dir DIR]\n"
-               "       tamble --headless --check-catalog [FILE]\n");
+               "       tamble --headless --check-catalog [FILE]\n"
+               "       tamble --headless --check-flows [FILE...]\n");
 }
 
 template <class Number>
@@ -169,6 +178,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--check-catalog") {
       const bool hasFile = hasValue && !std::string_view(argv[i + 1]).starts_with("--");
       options.checkCatalog = hasFile ? std::string(argv[++i]) : std::string();
+    } else if (arg == "--check-flows") {
+      options.checkFlows.emplace();
+      while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) options.checkFlows->push_back(argv[++i]);
     } else if (arg == "--data-dir" && hasValue) {
       options.dataDir = argv[++i];
     } else if (arg == "--cloud-config" && hasValue) {
@@ -265,6 +277,22 @@ int CheckCatalog(const std::string& file) {
   return check.ok ? 0 : 1;
 }
 
+// Loads the tutorial flows, prints what their check finds and one JSON line
+// last; status 0 only when nothing was found.
+int CheckFlows(const std::vector<std::string>& files) {
+  using TambleEngine::GraphicalInterface::FlowCheck;
+  // Each flow's scene root, named by its scene, kept until the check ends.
+  const auto result = FlowCheck::Run(files, [](const std::string& scene) {
+    return Platform::Engine::SceneObject::Create(scene.empty() ? "Scene" : scene);
+  });
+  for (const std::string& line : result.lines) std::printf("%s\n", line.c_str());
+  std::printf("%s\n", result.Summary().dump().c_str());
+  std::fflush(stdout);
+  Platform::Engine::Routines::StopAll();
+  Platform::Engine::World::DestroyAll();
+  return result.problems == 0 ? 0 : 1;
+}
+
 double FrameBudgetSeconds() {
   const int rate = TambleEngine::GraphicalInterface::Utility::Application::TargetFrameRate();
   return 1.0 / (rate > 0 ? rate : defaultFrameRate);
@@ -284,6 +312,7 @@ int main(int argc, char** argv) {
 
   Debug::Initialize();
   if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
+  if (options->checkFlows) return CheckFlows(*options->checkFlows);
   TambleEngine::Network::SetUpOnline(options->online);
   TambleEngine::Progression::Install();
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
