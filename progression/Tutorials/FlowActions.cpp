@@ -106,6 +106,19 @@ void MetaValidateTestAutomation::ReadParameters(Parameters& parameters) {
   parameters.Event("falseEvent", falseEvent);
 }
 
+void AchievementRegister::OnGo() {
+  ActionCallbackState::OnGo();
+  TutorialCallManager::Specific::RegisterAchievement({achievementID}, progressChange, instantVisualFeedback,
+                                                     CallbackDelegate());
+}
+
+void AchievementRegister::ReadParameters(Parameters& parameters) {
+  ActionCallbackState::ReadParameters(parameters);
+  parameters.Int("achievementID", achievementID);
+  parameters.Int("progressChange", progressChange);
+  parameters.Bool("instantVisualFeedback", instantVisualFeedback);
+}
+
 // --- Dialogs, hints and overlays ---
 
 void DisplayDialog::OnGo() {

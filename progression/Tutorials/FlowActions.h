@@ -105,6 +105,17 @@ public:
   void ReadParameters(Platform::StateMachine::Parameters& parameters) override;
 };
 
+// Advances one tutorial achievement; the callback runs when its feedback is over.
+class AchievementRegister : public ActionCallbackState {
+public:
+  TAMBLE_TUTORIAL_ACTION(AchievementRegister)
+  int achievementID = 0;
+  int progressChange = 1;
+  bool instantVisualFeedback = true;
+  void OnGo() override;
+  void ReadParameters(Platform::StateMachine::Parameters& parameters) override;
+};
+
 // --- Dialogs, hints and overlays ---
 
 class DisplayDialog : public ActionCallbackState {

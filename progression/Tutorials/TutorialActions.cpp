@@ -36,6 +36,7 @@ void TutorialActions::RegisterAll() {
   Add<MetaThrowErrorScreen>("Reports a fatal error and quits.");
   Add<MetaPostAnalytics>("Sends an analytics event.");
   Add<MetaValidateTestAutomation>("Takes the branch for no test automation.");
+  Add<AchievementRegister>("Advances a tutorial achievement.");
   Add<DisplayDialog>("A character says lines in speech bubbles.");
   Add<DisplayContentScreen>("Opens a content screen.");
   Add<DisplayConfirmScreen>("Asks a yes/no question.");
