@@ -61,6 +61,7 @@
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/ProgressionInstall.h"
 #include "progression/Tutorials/FlowCheck.h"
+#include "progression/Tutorials/TutorialFlows.h"
 #include "simulation/SimulationInstall.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlMixer.h"
@@ -237,6 +238,7 @@ void RegisterScenes() {
     UICameraManager::Build(host);
     OverlayTemplates::AddManagers(host);
     PlayPageTemplate::AddManagers(host);
+    TutorialFlows::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.

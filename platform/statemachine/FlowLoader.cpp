@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/engine/World.h"
 #include "platform/statemachine/ActionRegistry.h"
 #include "platform/statemachine/Parameters.h"
 
@@ -45,7 +46,7 @@ void ReadVariables(const nlohmann::json& flow, StateMachine& machine, std::vecto
   }
 }
 
-void ReadState(const nlohmann::json& entry, StateMachine& machine, const Engine::SceneObject& sceneRoot,
+void ReadState(const nlohmann::json& entry, StateMachine& machine, const Parameters::ObjectFinder& findObject,
                std::vector<std::string>& problems) {
   State& state = machine.AddState(TextOf(entry, "name"));
   const auto actions = entry.find("actions");
@@ -62,7 +63,7 @@ void ReadState(const nlohmann::json& entry, StateMachine& machine, const Engine:
       Action& added = state.AddAction(std::move(made));
       static const nlohmann::json none;
       const auto params = action.find("params");
-      Parameters parameters(params == action.end() ? none : *params, machine, &sceneRoot, problems, where);
+      Parameters parameters(params == action.end() ? none : *params, machine, findObject, problems, where);
       added.ReadParameters(parameters);
       parameters.ReportUnknownKeys();
     }
@@ -81,6 +82,12 @@ void ReadState(const nlohmann::json& entry, StateMachine& machine, const Engine:
 }  // namespace
 
 FlowLoader::Loaded FlowLoader::Load(const nlohmann::json& flow, Engine::SceneObject& sceneRoot, std::string file) {
+  const Parameters::ObjectFinder find = [&sceneRoot](const std::string& path) { return sceneRoot.FindChild(path); };
+  return Load(flow, find, sceneRoot, std::move(file));
+}
+
+FlowLoader::Loaded FlowLoader::Load(const nlohmann::json& flow, const Parameters::ObjectFinder& findObject,
+                                    Engine::SceneObject& host, std::string file) {
   Loaded loaded;
   loaded.file = std::move(file);
   if (!flow.is_object()) {
@@ -89,10 +96,10 @@ FlowLoader::Loaded FlowLoader::Load(const nlohmann::json& flow, Engine::SceneObj
   }
   loaded.scene = TextOf(flow, "scene");
   const std::string path = TextOf(flow, "object");
-  Engine::SceneObject* object = path.empty() ? &sceneRoot : sceneRoot.FindChild(path);
+  Engine::SceneObject* object = path.empty() ? &host : findObject(path);
   if (!object) {
     loaded.problems.push_back("unknown object \"" + path + "\"");
-    object = &sceneRoot;
+    object = &host;
   }
   StateMachine& machine = object->AddComponent<StateMachine>();
   loaded.machine = &machine;
@@ -118,7 +125,7 @@ FlowLoader::Loaded FlowLoader::Load(const nlohmann::json& flow, Engine::SceneObj
       }
     }
     for (const auto& entry : *states) {
-      if (entry.is_object() && !TextOf(entry, "name").empty()) ReadState(entry, machine, sceneRoot, loaded.problems);
+      if (entry.is_object() && !TextOf(entry, "name").empty()) ReadState(entry, machine, findObject, loaded.problems);
     }
   }
   for (const auto& state : machine.States()) {
@@ -139,6 +146,21 @@ FlowLoader::Loaded FlowLoader::Load(const nlohmann::json& flow, Engine::SceneObj
 }
 
 FlowLoader::Loaded FlowLoader::LoadFile(const std::filesystem::path& path, Engine::SceneObject& sceneRoot) {
+  const Parameters::ObjectFinder find = [&sceneRoot](const std::string& objectPath) {
+    return sceneRoot.FindChild(objectPath);
+  };
+  return LoadFile(path, find, sceneRoot);
+}
+
+Engine::SceneObject* FlowLoader::FindInWorld(const std::string& path) {
+  const std::size_t slash = path.find('/');
+  Engine::SceneObject* root = Engine::World::FindRoot(path.substr(0, slash));
+  if (!root || slash == std::string::npos) return root;
+  return root->FindChild(path.substr(slash + 1));
+}
+
+FlowLoader::Loaded FlowLoader::LoadFile(const std::filesystem::path& path, const Parameters::ObjectFinder& findObject,
+                                        Engine::SceneObject& host) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   Loaded failed;
@@ -153,7 +175,7 @@ FlowLoader::Loaded FlowLoader::LoadFile(const std::filesystem::path& path, Engin
     failed.problems.push_back("is not valid JSON");
     return failed;
   }
-  return Load(flow, sceneRoot, path.string());
+  return Load(flow, findObject, host, path.string());
 }
 
 std::string FlowLoader::SceneOf(const std::filesystem::path& path) {

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/statemachine/Parameters.h"
 #include "platform/statemachine/StateMachine.h"
 
 namespace Platform::StateMachine {
@@ -32,9 +33,17 @@ public:
     std::vector<std::string> problems;
   };
 
-  // Builds the machine on the object under `sceneRoot`; it does not start it.
+  // Builds the machine on the object the flow names (found with `findObject`),
+  // or on `host` when it names none; it does not start it.
+  static Loaded Load(const nlohmann::json& flow, const Parameters::ObjectFinder& findObject, Engine::SceneObject& host,
+                     std::string file = {});
+  // Objects by their path under `sceneRoot`, which is also the host.
   static Loaded Load(const nlohmann::json& flow, Engine::SceneObject& sceneRoot, std::string file = {});
+  static Loaded LoadFile(const std::filesystem::path& path, const Parameters::ObjectFinder& findObject,
+                         Engine::SceneObject& host);
   static Loaded LoadFile(const std::filesystem::path& path, Engine::SceneObject& sceneRoot);
+  // Objects of the loaded scene: the path's first name is a root object's.
+  static Engine::SceneObject* FindInWorld(const std::string& path);
   // The scene a flow file names, or empty when it cannot be read.
   static std::string SceneOf(const std::filesystem::path& path);
   // The flow files of a folder, sorted by name.

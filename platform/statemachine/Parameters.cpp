@@ -4,9 +4,9 @@
 
 namespace Platform::StateMachine {
 
-Parameters::Parameters(const nlohmann::json& values, const StateMachine& machine, const Engine::SceneObject* sceneRoot,
+Parameters::Parameters(const nlohmann::json& values, const StateMachine& machine, const ObjectFinder& findObject,
                        std::vector<std::string>& problems, std::string where)
-    : values_(values), machine_(machine), sceneRoot_(sceneRoot), problems_(problems), where_(std::move(where)) {
+    : values_(values), machine_(machine), findObject_(findObject), problems_(problems), where_(std::move(where)) {
   if (!values_.is_object() && !values_.is_null()) Problem("parameters are not an object");
 }
 
@@ -110,7 +110,7 @@ bool Parameters::ReadEnum(const char* key, int& value, const std::vector<std::st
 Engine::SceneObject* Parameters::ReadObject(const char* key) {
   std::string path;
   if (!ReadValue(key, path, &nlohmann::json::is_string, "an object path") || path.empty()) return nullptr;
-  Engine::SceneObject* object = sceneRoot_ ? sceneRoot_->FindChild(path) : nullptr;
+  Engine::SceneObject* object = findObject_ ? findObject_(path) : nullptr;
   if (!object) Problem("unknown object \"" + path + "\"");
   return object;
 }

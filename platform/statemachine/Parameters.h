@@ -23,7 +23,10 @@ class StateMachine;
 
 class Parameters {
 public:
-  Parameters(const nlohmann::json& values, const StateMachine& machine, const Engine::SceneObject* sceneRoot,
+  // Finds an object by its name path in the flow's scene; null when there is none.
+  using ObjectFinder = std::function<Engine::SceneObject*(const std::string& path)>;
+
+  Parameters(const nlohmann::json& values, const StateMachine& machine, const ObjectFinder& findObject,
              std::vector<std::string>& problems, std::string where);
 
   void Bool(const char* key, bool& field);
@@ -64,7 +67,7 @@ public:
     if (!list->is_array()) return Problem(std::string("\"") + key + "\" is not an array");
     field.clear();
     for (std::size_t i = 0; i < list->size(); ++i) {
-      Parameters inner((*list)[i], machine_, sceneRoot_, problems_, where_ + "." + key + "[" + std::to_string(i) + "]");
+      Parameters inner((*list)[i], machine_, findObject_, problems_, where_ + "." + key + "[" + std::to_string(i) + "]");
       S& record = field.emplace_back();
       read(inner, record);
       inner.ReportUnknownKeys();
@@ -84,7 +87,7 @@ private:
 
   const nlohmann::json& values_;
   const StateMachine& machine_;
-  const Engine::SceneObject* sceneRoot_;
+  const ObjectFinder& findObject_;
   std::vector<std::string>& problems_;
   std::string where_;
   std::set<std::string> taken_;

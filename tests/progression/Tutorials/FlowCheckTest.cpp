@@ -1,13 +1,17 @@
 // The flow check: the self-check texts of a broken fixture flow, and the
-// shipped flows free of problems.
+// shipped flows free of problems; loading a scene's flows at run time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/SceneObject.h"
+#include "foundation/support/LogCapture.h"
 #include "progression/Tutorials/FlowCheck.h"
+#include "progression/Tutorials/TutorialFlows.h"
 #include "progression/support/TutorialFixture.h"
 
 namespace {
@@ -53,6 +57,37 @@ TEST_F(FlowCheckTest, TheShippedFlowsHaveNoProblem) {
     for (const auto& line : result.lines) all += line + "\n";
     return all;
   }();
+}
+
+}  // namespace
+
+namespace {
+
+class TutorialFlowsTest : public TutorialTest::TutorialFixture {};
+
+TEST_F(TutorialFlowsTest, AScenesFlowsStartWithItAndABrokenOneIsReportedAndStaysStill) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tamble_tutorial_flows_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name) << text; };
+  write("a_good.json", R"({"machine": "Good", "scene": "MAINMENU", "object": "GraphicalInterfaceManager/Buttons",
+      "states": [{"name": "Start"}]})");
+  write("b_broken.json", R"({"machine": "Broken", "scene": "MAINMENU", "states": [{"name": "S",
+      "actions": [{"class": "NoSuchAction"}]}]})");
+  write("c_other.json", R"({"machine": "Other", "scene": "EDITOR", "states": [{"name": "S"}]})");
+  TestSupport::LogCapture logs;
+  auto& flows = Platform::Engine::SceneObject::Create("Loader")->AddComponent<TambleEngine::GraphicalInterface::TutorialFlows>();
+  flows.folder = folder;
+  EXPECT_EQ(flows.LoadScene("MAINMENU"), 1);
+  EXPECT_TRUE(logs.Contains("TambleEngine.GraphicalInterface.TutorialFlows: b_broken.json: state \"S\" action 0 "
+                            "(NoSuchAction): unknown action class \"NoSuchAction\"",
+                            TambleEngine::Debug::LogType::Error));
+  std::vector<std::string> running;
+  for (const auto* machine : Platform::StateMachine::StateMachine::All()) {
+    if (machine->ActiveState()) running.push_back(machine->MachineName());
+  }
+  EXPECT_EQ(running, std::vector<std::string>{"Good"});
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
