@@ -62,6 +62,7 @@
 #include "progression/ProgressionInstall.h"
 #include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/TutorialFlows.h"
+#include "app/GameTutorialServices.h"
 #include "simulation/SimulationInstall.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlMixer.h"
@@ -317,6 +318,8 @@ int main(int argc, char** argv) {
   if (options->checkFlows) return CheckFlows(*options->checkFlows);
   TambleEngine::Network::SetUpOnline(options->online);
   TambleEngine::Progression::Install();
+  TambleEngine::GraphicalInterface::TutorialServices::Install(
+      std::make_unique<TambleEngine::GraphicalInterface::GameTutorialServices>());
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
   TambleEngine::DataType::Native::GameObject::Register();
   // The device's screen, which the play camera frames its view by.
