@@ -35,9 +35,7 @@ void Parameters::Bool(const char* key, bool& field) { ReadValue(key, field, &nlo
 void Parameters::Int(const char* key, int& field) {
   ReadValue(key, field, &nlohmann::json::is_number_integer, "an integer");
 }
-void Parameters::Float(const char* key, float& field) {
-  ReadValue(key, field, &nlohmann::json::is_number, "a number");
-}
+void Parameters::Float(const char* key, float& field) { ReadValue(key, field, &nlohmann::json::is_number, "a number"); }
 void Parameters::Text(const char* key, std::string& field) {
   ReadValue(key, field, &nlohmann::json::is_string, "a text");
 }

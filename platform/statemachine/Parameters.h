@@ -67,7 +67,8 @@ public:
     if (!list->is_array()) return Problem(std::string("\"") + key + "\" is not an array");
     field.clear();
     for (std::size_t i = 0; i < list->size(); ++i) {
-      Parameters inner((*list)[i], machine_, findObject_, problems_, where_ + "." + key + "[" + std::to_string(i) + "]");
+      Parameters inner((*list)[i], machine_, findObject_, problems_,
+                       where_ + "." + key + "[" + std::to_string(i) + "]");
       S& record = field.emplace_back();
       read(inner, record);
       inner.ReportUnknownKeys();

@@ -39,7 +39,8 @@ void ElementSetState::OnGo() {
   UIElement* target = element.Get();
   if (!target) return Debug::LogError(std::string(actionClassName) + ": Null element. " + ObjectName());
   switch (state) {
-    case TutorialCallManager::ElementState::VISIBLE: return TutorialCallManager::Element::SetUIElementVisible(*target, true);
+    case TutorialCallManager::ElementState::VISIBLE:
+      return TutorialCallManager::Element::SetUIElementVisible(*target, true);
     case TutorialCallManager::ElementState::INVISIBLE:
       return TutorialCallManager::Element::SetUIElementVisible(*target, false);
   }

@@ -13,8 +13,8 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-#define TAMBLE_TUTORIAL_ACTION(Name)                          \
-  static constexpr const char* actionClassName = #Name;       \
+#define TAMBLE_TUTORIAL_ACTION(Name)                    \
+  static constexpr const char* actionClassName = #Name; \
   std::string ActionClassName() const override { return #Name; }
 
 // --- Flow, state and player ---

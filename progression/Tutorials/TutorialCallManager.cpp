@@ -142,10 +142,9 @@ void TutorialCallManager::Generic::DisplayConfirmScreen(const std::string& text,
                                                    std::move(confirm), std::move(cancel));
 }
 
-void TutorialCallManager::Generic::DisplayMultiSelectionScreen(const std::string& text,
-                                                               const std::string& templateName,
-                                                               const std::vector<Action>& choices,
-                                                               bool useCancelButton, Action cancel) {
+void TutorialCallManager::Generic::DisplayMultiSelectionScreen(const std::string& text, const std::string& templateName,
+                                                               const std::vector<Action>& choices, bool useCancelButton,
+                                                               Action cancel) {
   TutorialServices::Current().DisplayMultiSelectionScreen(
       templateName.empty() ? defaultMultiSelectionTemplate : templateName, text, choices, useCancelButton,
       std::move(cancel));

@@ -25,8 +25,15 @@ public:
   using Action = Delegate<>;
 
   enum class ElementState { VISIBLE = 0, INVISIBLE = 1 };
-  enum class ButtonState { RESET = 0, HIGHLIGHT = 1, LOCKED = 2, VISIBLE = 3, INVISIBLE = 4, SOFTLOCKED = 5,
-                           NOTINTERACTABLE = 6 };
+  enum class ButtonState {
+    RESET = 0,
+    HIGHLIGHT = 1,
+    LOCKED = 2,
+    VISIBLE = 3,
+    INVISIBLE = 4,
+    SOFTLOCKED = 5,
+    NOTINTERACTABLE = 6
+  };
   enum class ShelfState { RESET = 0, LOCKED = 1 };
 
   // The show effect's length.

@@ -26,7 +26,8 @@ protected:
 };
 
 TEST_F(FlowCheckTest, ListsTheSelfCheckTextsOfABrokenFlow) {
-  const auto result = Check({std::string(TAMBLE_SOURCE_DIR) + "/tests/progression/Tutorials/fixtures/broken_flow.json"});
+  const auto result =
+      Check({std::string(TAMBLE_SOURCE_DIR) + "/tests/progression/Tutorials/fixtures/broken_flow.json"});
   const std::vector<std::string> expected = {
       "  state Check",
       "    action StateCondition",
@@ -76,12 +77,14 @@ TEST_F(TutorialFlowsTest, AScenesFlowsStartWithItAndABrokenOneIsReportedAndStays
       "actions": [{"class": "NoSuchAction"}]}]})");
   write("c_other.json", R"({"machine": "Other", "scene": "EDITOR", "states": [{"name": "S"}]})");
   TestSupport::LogCapture logs;
-  auto& flows = Platform::Engine::SceneObject::Create("Loader")->AddComponent<TambleEngine::GraphicalInterface::TutorialFlows>();
+  auto& flows =
+      Platform::Engine::SceneObject::Create("Loader")->AddComponent<TambleEngine::GraphicalInterface::TutorialFlows>();
   flows.folder = folder;
   EXPECT_EQ(flows.LoadScene("MAINMENU"), 1);
-  EXPECT_TRUE(logs.Contains("TambleEngine.GraphicalInterface.TutorialFlows: b_broken.json: state \"S\" action 0 "
-                            "(NoSuchAction): unknown action class \"NoSuchAction\"",
-                            TambleEngine::Debug::LogType::Error));
+  EXPECT_TRUE(
+      logs.Contains("TambleEngine.GraphicalInterface.TutorialFlows: b_broken.json: state \"S\" action 0 "
+                    "(NoSuchAction): unknown action class \"NoSuchAction\"",
+                    TambleEngine::Debug::LogType::Error));
   std::vector<std::string> running;
   for (const auto* machine : Platform::StateMachine::StateMachine::All()) {
     if (machine->ActiveState()) running.push_back(machine->MachineName());

@@ -20,12 +20,15 @@ using Value = TutorialServices::Value;
 // One state that posts "hello" after `delay` seconds.
 std::string PostFlow(const std::string& object, double delay) {
   return R"({"machine": "m", "object": ")" + object + R"(", "states": [{"name": "A", "actions": [
-      {"class": "MetaPostAnalytics", "params": {"message": "hello", "startDelay": )" + std::to_string(delay) + "}}]}]}";
+      {"class": "MetaPostAnalytics", "params": {"message": "hello", "startDelay": )" +
+         std::to_string(delay) + "}}]}]}";
 }
 
 class TutorialActionBaseTest : public TutorialFixture {
 protected:
-  int Posts() const { return static_cast<int>(std::count(services->calls.begin(), services->calls.end(), "analytics hello")); }
+  int Posts() const {
+    return static_cast<int>(std::count(services->calls.begin(), services->calls.end(), "analytics hello"));
+  }
 };
 
 TEST_F(TutorialActionBaseTest, StartsOnlyOnceTheStatesAreFetchedAndThenAfterTheDelayOnTheGameClock) {

@@ -77,8 +77,12 @@ TEST_F(TutorialButtonsTest, ButtonStatesPerformTheirOperation) {
   };
   using S = TutorialCallManager::ButtonState;
   const std::vector<Case> cases = {
-      {S::RESET, true, true, false},      {S::HIGHLIGHT, true, true, false}, {S::LOCKED, false, true, true},
-      {S::VISIBLE, true, true, false},    {S::INVISIBLE, false, true, false}, {S::SOFTLOCKED, true, false, true},
+      {S::RESET, true, true, false},
+      {S::HIGHLIGHT, true, true, false},
+      {S::LOCKED, false, true, true},
+      {S::VISIBLE, true, true, false},
+      {S::INVISIBLE, false, true, false},
+      {S::SOFTLOCKED, true, false, true},
       {S::NOTINTERACTABLE, true, false, false},
   };
   for (const Case& c : cases) {
