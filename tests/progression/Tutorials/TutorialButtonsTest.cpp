@@ -113,6 +113,18 @@ TEST_F(TutorialButtonsTest, ASecondVisitOfAClickStateSendsItsEventAgainAtTheNext
   EXPECT_EQ(StateOf(machine), "Away");
 }
 
+TEST_F(TutorialButtonsTest, AClickStateEnteredAgainDuringTheReleaseWaitsForTheNextOne) {
+  Machine& machine = Start(R"({"machine": "m", "events": ["CLICKED"], "states": [
+      {"name": "Click", "actions": [{"class": "ButtonOnClick",
+          "params": {"buttonInterface": "Buttons/Play", "callbackEvent": "CLICKED"}}],
+       "transitions": {"CLICKED": "Count"}},
+      {"name": "Count", "actions": [{"class": "MetaPostAnalytics", "params": {"message": "click"}}],
+       "transitions": {"FINISHED": "Click"}}]})");
+  EXPECT_EQ(Release(), (std::vector<std::string>{"analytics click", "Play own"}));
+  EXPECT_EQ(Release(), (std::vector<std::string>{"analytics click", "Play own"}));
+  EXPECT_EQ(StateOf(machine), "Click");
+}
+
 TEST_F(TutorialButtonsTest, AnOverrideClickStateRunsOnlyTheTutorialsCallbackAndClearsItWhenLeft) {
   Machine& machine = Start(R"({"machine": "m", "events": ["CLICKED"], "states": [
       {"name": "Click", "actions": [{"class": "ButtonOnOverrideClick",
