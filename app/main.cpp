@@ -9,6 +9,7 @@
 //   tamble --play LEVEL --play-page [--headless] [--seconds S] [--input FILE] [--then NAME]...
 //   tamble --headless --check-catalog [FILE]
 //   tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]
+//   tamble --headless --check-flows [FILE...]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
 // seconds on a manual clock (deterministic runs, no waiting); --screenshot
@@ -31,6 +32,10 @@
 // level as a classic project named TEXT with a 512 x 256 thumbnail drawn
 // headless, publishes it and prints one JSON line: "uuid", "md5" and
 // "passedModeration" (with "error" after a failure); status 0 once passed.
+// --check-flows loads every shipped tutorial flow (or the FILEs) with its
+// scene, lists per flow, state and action the self-check texts and the load
+// problems, and prints one JSON line "flows", "actions", "problems" last;
+// the exit status is 0 only when there is no problem.
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -73,6 +78,9 @@
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/ProgressionInstall.h"
+#include "progression/Tutorials/FlowCheck.h"
+#include "progression/Tutorials/TutorialFlows.h"
+#include "app/GameTutorialServices.h"
 #include "simulation/SimulationInstall.h"
 #include "cloud_functions/CatalogCopy.h"
 #include "cloud_functions/FunctionRegistry.h"
@@ -191,6 +199,8 @@ struct Options {
   // --publish LEVEL --name TEXT.
   std::optional<std::string> publish;
   std::string publishName;
+  // --check-flows: the flow files to check (none: the shipped ones).
+  std::optional<std::vector<std::string>> checkFlows;
   TambleEngine::Network::OnlineOptions online;
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Options photo;
   // --edit LEVEL with its UI script and state print.
@@ -206,7 +216,8 @@ void Usage() {
       "       tamble --play LEVEL [--play-page [--then NAME]...] [--seconds S] [--input FILE] [--data-dir DIR]\n"
       "       tamble --headless --check-catalog [FILE]\n"
       "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n"
-      "       tamble --edit LEVEL [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n");
+      "       tamble --edit LEVEL [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n"
+      "       tamble --headless --check-flows [FILE...]\n");
 }
 
 template <class Number>
@@ -230,6 +241,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--check-catalog") {
       const bool hasFile = hasValue && !std::string_view(argv[i + 1]).starts_with("--");
       options.checkCatalog = hasFile ? std::string(argv[++i]) : std::string();
+    } else if (arg == "--check-flows") {
+      options.checkFlows.emplace();
+      while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) options.checkFlows->push_back(argv[++i]);
     } else if (arg == "--data-dir" && hasValue) {
       options.dataDir = argv[++i];
     } else if (arg == "--cloud-config" && hasValue) {
@@ -307,6 +321,7 @@ void RegisterScenes() {
     UICameraManager::Build(host);
     OverlayTemplates::AddManagers(host);
     PlayPageTemplate::AddManagers(host);
+    TutorialFlows::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -483,6 +498,22 @@ int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::L
   return result.passedModeration ? 0 : 1;
 }
 
+// Loads the tutorial flows, prints what their check finds and one JSON line
+// last; status 0 only when nothing was found.
+int CheckFlows(const std::vector<std::string>& files) {
+  using TambleEngine::GraphicalInterface::FlowCheck;
+  // Each flow's scene root, named by its scene, kept until the check ends.
+  const auto result = FlowCheck::Run(files, [](const std::string& scene) {
+    return Platform::Engine::SceneObject::Create(scene.empty() ? "Scene" : scene);
+  });
+  for (const std::string& line : result.lines) std::printf("%s\n", line.c_str());
+  std::printf("%s\n", result.Summary().dump().c_str());
+  std::fflush(stdout);
+  Platform::Engine::Routines::StopAll();
+  Platform::Engine::World::DestroyAll();
+  return result.problems == 0 ? 0 : 1;
+}
+
 double FrameBudgetSeconds() {
   const int rate = TambleEngine::GraphicalInterface::Utility::Application::TargetFrameRate();
   return 1.0 / (rate > 0 ? rate : defaultFrameRate);
@@ -502,6 +533,7 @@ int main(int argc, char** argv) {
 
   Debug::Initialize();
   if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
+  if (options->checkFlows) return CheckFlows(*options->checkFlows);
   {
     // The embedded cloud runs the cloud's own functions and holds the shipped catalog as its copy.
     auto functions = std::make_shared<CloudFunctions::FunctionRegistry>();
@@ -515,6 +547,8 @@ int main(int argc, char** argv) {
   }
   TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
   TambleEngine::Progression::Install();
+  TambleEngine::GraphicalInterface::TutorialServices::Install(
+      std::make_unique<TambleEngine::GraphicalInterface::GameTutorialServices>());
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
   TambleEngine::DataType::Native::GameObject::Register();
   // The device's screen, which the play camera frames its view by.

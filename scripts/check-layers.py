@@ -75,6 +75,7 @@ PLATFORM_NEEDS = {
     "platform/lua": ["platform/engine"],
     "platform/cloud": ["platform/engine"],
     "platform/device": ["platform/engine"],
+    "platform/statemachine": ["platform/engine"],
 }
 
 # The cloud's own code: beside the game, on the cloud's platform interfaces;

@@ -190,6 +190,11 @@ void UIManager::ClearAllUIObjectCallbacks() {
   }
 }
 
+void UIManager::RegisterUIObjectAction(ActionType actionType, const UIObject& page, Callback callback, bool repeat) {
+  if (!callback) return;
+  Register(actionType, UIObjectAction::ForType(std::type_index(typeid(page)), std::move(callback), repeat));
+}
+
 void UIManager::OnEnterUIObject(const UIObject& page) { Fire(ActionType::ONENTER, page); }
 void UIManager::OnLeaveUIObject(const UIObject& page) { Fire(ActionType::ONLEAVE, page); }
 

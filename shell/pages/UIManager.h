@@ -76,6 +76,11 @@ public:
       }
     }
 
+    // For the class of a page object known only at run time.
+    static UIObjectAction ForType(std::type_index type, Callback callback, bool repeat) {
+      return UIObjectAction(type, std::move(callback), repeat);
+    }
+
     const std::optional<std::type_index>& UIObjectType() const { return uiObjectType; }
     const Callback& GetCallback() const { return callback; }
     bool Repeat() const { return repeat; }
@@ -119,6 +124,8 @@ public:
   static void UnRegisterUIObjectSpecificActionOfType(ActionType actionType, const Callback& callback) {
     UnRegisterCallback(actionType, callback);
   }
+  // For the exact class of `page` (tutorial flows name pages by object).
+  static void RegisterUIObjectAction(ActionType actionType, const UIObject& page, Callback callback, bool repeat);
   static void ClearAllUIObjectCallbacks();
   // Called by the UI handler's moves: newest registration first, exact class only.
   static void OnEnterUIObject(const UIObject& page);

@@ -48,9 +48,11 @@ void ButtonInterface::OnPointerUpEvent(bool invokedManually) {
     return;
   }
   nextCooldownClickEventReady = GameTime() + cooldownClickEventTime;
+  // Cleared before it runs: what it sets up for the next release stays.
   if (onNextPointerUpAction) {
-    onNextPointerUpAction();
+    const Action next = std::move(onNextPointerUpAction);
     onNextPointerUpAction = {};
+    next();
   }
   if (onOverrideClick) {
     onOverrideClick();

@@ -1,0 +1,86 @@
+#include "progression/Tutorials/TutorialServices.h"
+
+#include <set>
+
+#include "foundation/Debug.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+namespace {
+
+std::unique_ptr<TutorialServices>& Installed() {
+  static std::unique_ptr<TutorialServices> installed;
+  return installed;
+}
+
+}  // namespace
+
+TutorialServices& TutorialServices::Current() {
+  static TutorialServices fallback;
+  return Installed() ? *Installed() : fallback;
+}
+
+void TutorialServices::Install(std::unique_ptr<TutorialServices> services) { Installed() = std::move(services); }
+
+void TutorialServices::Unavailable(const char* what) {
+  Debug::LogWarning(std::string("TambleEngine.GraphicalInterface.TutorialServices: ") + what + " is not available.");
+}
+
+bool TutorialServices::StatesFetched() const { return false; }
+// The states that the game's own code names are configured in every build.
+bool TutorialServices::HasDictKey(const std::string& key) const {
+  static const std::set<std::string> builtIn = {"HasEditorTutorial", "RunTutorial", "ReadyToShowDailyLevelOnline",
+                                                "HasStoryMode", "HasStoryModePromptedEditor"};
+  return builtIn.contains(key);
+}
+TutorialServices::Value TutorialServices::GetDictValue(const std::string&) const { return Value::NONE; }
+void TutorialServices::SetDictValue(const std::string&, Value, bool) { Unavailable("SetDictValue"); }
+bool TutorialServices::IsTutorialAchievement(int) const { return false; }
+void TutorialServices::UpdateAchievementProgress(int, int, bool, Action) { Unavailable("UpdateAchievementProgress"); }
+bool TutorialServices::HasLoggedIn() const { return false; }
+bool TutorialServices::HasProgressed(int) const { return false; }
+void TutorialServices::AddProgress(int) { Unavailable("AddProgress"); }
+void TutorialServices::ValidateAndInputUserName(bool, bool, const std::string&, Action onEnded) {
+  Unavailable("ValidateAndInputUserName");
+  onEnded();
+}
+void TutorialServices::PostAnalytics(const std::string&) { Unavailable("PostAnalytics"); }
+void TutorialServices::RegisterOnSignal(const std::string&, SignalHandler) { Unavailable("RegisterOnSignal"); }
+void TutorialServices::UnRegisterOnSignal(const std::string&, const SignalHandler&) {}
+void TutorialServices::OnEnterEditor(Action) { Unavailable("OnEnterEditor"); }
+std::uint64_t TutorialServices::EditedProjectId() const { return 0; }
+bool TutorialServices::RemoveInstance(std::uint32_t) { return false; }
+void TutorialServices::DisplayConfirmScreen(const std::string&, const std::string&, Action, Action) {
+  Unavailable("DisplayConfirmScreen");
+}
+void TutorialServices::DisplayMultiSelectionScreen(const std::string&, const std::string&, const std::vector<Action>&,
+                                                   bool, Action) {
+  Unavailable("DisplayMultiSelectionScreen");
+}
+void TutorialServices::DestroyAllHelperObjects() {}
+void TutorialServices::DisplayDialog(const std::vector<std::string>&, const std::string&, int, Action onEnded) {
+  Unavailable("DisplayDialog");
+  onEnded();
+}
+void TutorialServices::CreateContentScreen(int, Action) { Unavailable("CreateContentScreen"); }
+void TutorialServices::ShowScreenPoke(int) { Unavailable("ShowScreenPoke"); }
+void TutorialServices::OpenFacebookPage() { Unavailable("OpenFacebookPage"); }
+void TutorialServices::CreateTouchIndication(Platform::UI::Vector2, Platform::UI::RectTransform*) {
+  Unavailable("CreateTouchIndication");
+}
+void TutorialServices::MaskAllowVisible(bool) { Unavailable("MaskAllowVisible"); }
+void TutorialServices::MaskAdd(Platform::UI::RectTransform*, bool, int) { Unavailable("MaskAdd"); }
+void TutorialServices::MaskActivate(bool) { Unavailable("MaskActivate"); }
+void TutorialServices::MaskClear(bool) {}
+void TutorialServices::PlayUIParticle(Platform::UI::Vector2, int, float) { Unavailable("PlayUIParticle"); }
+void TutorialServices::SetShelfIndication(UIElement&, const ShelfIndication*) { Unavailable("SetShelfIndication"); }
+void TutorialServices::ColorSampleIndicateTakeSample(float, float, float, float) {
+  Unavailable("ColorSampleIndicateTakeSample");
+}
+void TutorialServices::ColorSampleIndicateClickLayer(int, bool, bool, Action) {
+  Unavailable("ColorSampleIndicateClickLayer");
+}
+void TutorialServices::ColorSampleSetOnDiscardSample(Action) {}
+void TutorialServices::ColorSampleSetOnPickSample(Action) {}
+
+}  // namespace TambleEngine::GraphicalInterface
