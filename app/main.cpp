@@ -48,6 +48,7 @@
 #include "foundation/NativeDevice.h"
 #include "engine_objects/Vector2.h"
 #include "foundation/ErrorExceptionInterface.h"
+#include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "online/OnlineSetup.h"
 #include "photo/camera/PhotoDevices.h"
@@ -230,7 +231,7 @@ void RegisterScenes() {
   // Every level is played on the play page: one in the main menu, one in the editor.
   Scenes::RegisterSectionScene(Index::MAINMENU, "MAINMENU", Type::MAINMENU, typeid(MainMenu::MainMenuSection),
                                [](Platform::Engine::SceneObject& object) {
-                                 object.AddComponent<MainMenu::MainMenuSection>();
+                                 MainMenu::MainMenuSceneTemplate::Build(object);
                                  PlayPageTemplate::AddToScene();
                                });
   Editor::EditorSceneTemplate::Register();
