@@ -17,7 +17,8 @@ std::unique_ptr<HubServices>& Slot() {
 void HubServices::SetCurrencyBarVisible(bool, bool, bool) {}
 
 void HubServices::PlayMusic(const std::string& clipName, bool unpause) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->Play(clipName, AudioManager::AudioType::Music, -1.0f, unpause);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->Play(clipName, AudioManager::AudioType::Music, -1.0f, unpause);
 }
 
 void HubServices::ActivateWorldCamera() {

@@ -1,8 +1,8 @@
 // What the hub needs of layers it may not include or that come later in the
 // build: the currency bar, the editor tutorial's state, the menu music, the
-// world camera and the editor's project viewer and project opening. The program installs its own; the stand-in plays the
-// music through the audio manager, wakes the world camera, counts the
-// editor tutorial as unfinished and shows no currency bar.
+// world camera and the editor's project viewer and project opening. The program installs its own; the stand-in plays
+// the music through the audio manager, wakes the world camera, counts the editor tutorial as unfinished and shows no
+// currency bar.
 #pragma once
 
 #include <functional>

@@ -127,7 +127,8 @@ ButtonInterface& TabButton(SceneObject& bar, const std::string& name, const std:
   SceneObject& icon = UI::RectTransform::CreateObject("Icon", &button.GetSceneObject()).GetSceneObject();
   UI::RectTransform::Of(icon).Place(centre, centre, {0.0f, 12.0f}, {56.0f, 56.0f});
   drawIcon(icon, Palette::AccentDark);
-  UI::Label& label = UI::Controls::CreateLabel(button.GetSceneObject(), "Label", text, Palette::kSmallSize, Palette::Ink);
+  UI::Label& label =
+      UI::Controls::CreateLabel(button.GetSceneObject(), "Label", text, Palette::kSmallSize, Palette::Ink);
   label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   label.SetStyle(UI::FontStyle::Bold);
   UI::RectTransform::Of(label.GetSceneObject()).Place(centre, centre, {0.0f, -32.0f}, {160.0f, 28.0f});
@@ -143,13 +144,14 @@ MenuSelectionTab& BuildTabBar(SceneObject& pageRoot, SceneObject& canvasRoot) {
       .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {Palette::kReferenceWidth, barHeight});
   Box(bar.GetSceneObject(), "Edge", Palette::Accent, {0.0f, -barHeight / 2.0f}, {Palette::kReferenceWidth, 6.0f});
   SceneObject& strip = bar.GetSceneObject();
-  TabButton(strip, "homeTabButton", "Home", -285.0f, HomeIcon)
-      .SetOnClick([&tabBar] { tabBar.ToHomeTab(nullptr); });
+  TabButton(strip, "homeTabButton", "Home", -285.0f, HomeIcon).SetOnClick([&tabBar] { tabBar.ToHomeTab(nullptr); });
   TabButton(strip, "playTabButton", "Play", -95.0f, PlayIcon).SetOnClick([&tabBar] { tabBar.ToPlay(nullptr); });
-  TabButton(strip, "createTabButton", "Create", 95.0f, CreateIcon)
-      .SetOnClick([&tabBar] { tabBar.ToCreateTab(nullptr); });
-  TabButton(strip, "storyModeTabButton", "Story", 285.0f, StoryIcon)
-      .SetOnClick([&tabBar] { tabBar.ToStoryMode(nullptr); });
+  TabButton(strip, "createTabButton", "Create", 95.0f, CreateIcon).SetOnClick([&tabBar] {
+    tabBar.ToCreateTab(nullptr);
+  });
+  TabButton(strip, "storyModeTabButton", "Story", 285.0f, StoryIcon).SetOnClick([&tabBar] {
+    tabBar.ToStoryMode(nullptr);
+  });
   ButtonInterface& settings = DialogTemplates::BuildButton(strip, "settingsButton", "", Palette::Paper);
   UI::RectTransform::Of(settings.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, {88.0f, 88.0f});
   CogIcon(settings.GetSceneObject(), Palette::InkMuted);
@@ -157,7 +159,8 @@ MenuSelectionTab& BuildTabBar(SceneObject& pageRoot, SceneObject& canvasRoot) {
   ButtonInterface& back = DialogTemplates::BuildButton(strip, "backButton", "Back", Palette::InkMuted);
   UI::RectTransform::Of(back.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f, 0.0f}, {150.0f, 72.0f});
   tabBar.backButton = &back;
-  UI::Label& version = UI::Controls::CreateLabel(canvas, "versionNumberText", "", Palette::kSmallSize, Palette::InkMuted);
+  UI::Label& version =
+      UI::Controls::CreateLabel(canvas, "versionNumberText", "", Palette::kSmallSize, Palette::InkMuted);
   version.SetAlignment(UI::HorizontalAlignment::Right, UI::VerticalAlignment::Bottom);
   UI::RectTransform::Of(version.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, 8.0f}, {300.0f, 32.0f});
   tabBar.versionNumberText = &version;
@@ -216,8 +219,8 @@ void BuildSettings(SceneObject& parent) {
   UI::RectTransform::Of(shade.GetSceneObject()).Stretch();
   UI::Image& card = UI::Controls::CreatePanel(panel, "Card", Palette::Paper);
   UI::RectTransform::Of(card.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {560.0f, 520.0f});
-  UI::Label& title = UI::Controls::CreateLabel(card.GetSceneObject(), "Title", "Settings", Palette::kTitleSize,
-                                               Palette::Ink);
+  UI::Label& title =
+      UI::Controls::CreateLabel(card.GetSceneObject(), "Title", "Settings", Palette::kTitleSize, Palette::Ink);
   title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {500.0f, 60.0f});
   ButtonInterface& close = DialogTemplates::BuildButton(card.GetSceneObject(), "quitButton", "Close", Palette::Accent);

@@ -21,7 +21,8 @@ Platform::Engine::Handle<MainMenuSection>& Cached() {
 }  // namespace
 
 MainMenuSection* MainMenuSection::Instance() {
-  if (!Cached().Get()) Cached() = Platform::Engine::Handle<MainMenuSection>(Utility::GetObjectInScene<MainMenuSection>());
+  if (!Cached().Get())
+    Cached() = Platform::Engine::Handle<MainMenuSection>(Utility::GetObjectInScene<MainMenuSection>());
   if (!Cached().Get()) {
     Debug::LogError(std::string(fullClassName) +
                     ": Instance wasn't found, please make sure there is an instance in the scene from start.");

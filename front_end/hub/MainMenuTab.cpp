@@ -20,12 +20,19 @@ MenuSelectionTab* MainMenuTab::TabBar() { return UIHandler::TryGetUIObject<MenuS
 
 void MainMenuTab::OnInitPage() {
   UIObject::OnInitPage();
-  if (playButton) playButton->SetOnClick([this] { if (auto* bar = TabBar()) bar->ToPlay(From(*playButton)); });
+  if (playButton)
+    playButton->SetOnClick([this] {
+      if (auto* bar = TabBar()) bar->ToPlay(From(*playButton));
+    });
   if (createButton) {
-    createButton->SetOnClick([this] { if (auto* bar = TabBar()) bar->ToCreateTab(From(*createButton)); });
+    createButton->SetOnClick([this] {
+      if (auto* bar = TabBar()) bar->ToCreateTab(From(*createButton));
+    });
   }
   if (storyModeButton) {
-    storyModeButton->SetOnClick([this] { if (auto* bar = TabBar()) bar->ToStoryMode(From(*storyModeButton)); });
+    storyModeButton->SetOnClick([this] {
+      if (auto* bar = TabBar()) bar->ToStoryMode(From(*storyModeButton));
+    });
   }
 }
 

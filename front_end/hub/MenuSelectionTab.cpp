@@ -90,7 +90,7 @@ void MenuSelectionTab::OnInitPage() {
   if (versionNumberText) versionNumberText->SetText(VersionManager::CurrentVersionNumber());
   if (backButton) {
     backButton->SetOnClick([this] { ToHomeTab(nullptr); });
-    backButton->GetSceneObject().SetActive(false);
+    backButton->SetActive(false);
   }
 }
 
@@ -104,7 +104,8 @@ void MenuSelectionTab::OnEnter() {
     case TabType::Create: ToCreateTab(nullptr); return;
     case TabType::StoryMode: ToStoryMode(nullptr); return;
   }
-  ErrorHandler::ErrorExceptionInterface::DoException(std::runtime_error("Invalid menu type. Quitting application."), true);
+  ErrorHandler::ErrorExceptionInterface::DoException(std::runtime_error("Invalid menu type. Quitting application."),
+                                                     true);
 }
 
 }  // namespace TambleEngine::GraphicalInterface::MainMenu
