@@ -1,6 +1,7 @@
 // What the hub needs of layers it may not include or that come later in the
 // build: the currency bar, the editor tutorial's state, the menu music, the
-// world camera and the editor's project viewer and project opening. The program installs its own; the stand-in plays
+// world camera, the editor's project viewer and project opening, the push
+// switch, the tutorial runtime's broadcasts and the account deletion. The program installs its own; the stand-in plays
 // the music through the audio manager, wakes the world camera, counts the editor tutorial as unfinished and shows no
 // currency bar.
 #pragma once
@@ -38,6 +39,16 @@ public:
   virtual void OpenProjectViewer(const MetaDataPtr& metaData, EnterType type, std::function<void()> onReport);
   // Editor::CreateManager::GoToProject. The stand-in opens nothing.
   virtual void GoToProject(const MetaDataPtr& metaData, EnterType type);
+
+  // SocialLinkManager::SetPushNotificationsEnabled. The stand-in keeps nothing.
+  virtual void SetPushNotificationsEnabled(bool) {}
+  // Broadcasts a named event to every state machine of the tutorial runtime.
+  // The stand-in has no state machines.
+  virtual void BroadcastStateMachineEvent(const std::string&) {}
+  // UserManager::DeleteUser: deletes the cloud user first and wipes the
+  // local values and play information only once that succeeded; `done`
+  // gets the result. The stand-in deletes nothing and reports failure.
+  virtual void DeleteUser(std::function<void(bool success)> done) { done(false); }
 
   static HubServices& Current();
   // None puts the stand-in back.

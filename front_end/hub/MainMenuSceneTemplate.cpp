@@ -4,21 +4,26 @@
 #include <string>
 
 #include "front_end/hub/CreateManageTab.h"
+#include "front_end/hub/CreditTab.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MainMenuTab.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "front_end/hub/SettingsManager.h"
+#include "front_end/hub/SettingsTab.h"
 #include "front_end/hub/StandInPages.h"
 #include "platform/engine/World.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/input/CanvasEventCaller.h"
 #include "shell/pages/UIPage.h"
 #include "shell/scenes/GraphicalInterfaceManager.h"
+#include "widgets/ClickShelf.h"
 #include "widgets/DialogTemplates.h"
+#include "widgets/SmallWidgetTemplates.h"
 
 namespace TambleEngine::GraphicalInterface::MainMenu::MainMenuSceneTemplate {
 namespace {
@@ -210,23 +215,85 @@ void TitledTab(MenuSelectionTab& tabBar, SceneObject& canvasRoot, const std::str
   Title(CanvasPage(canvasRoot, name, 0, true), title);
 }
 
-// The panel's face: a card over a dimmed screen. Its controls come with the panel.
+ButtonInterface& PanelButton(SceneObject& card, const std::string& name, const std::string& text, UI::Color color,
+                             UI::Vector2 position) {
+  ButtonInterface& button = DialogTemplates::BuildButton(card, name, text, color);
+  UI::RectTransform::Of(button.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, position, {230.0f, 64.0f});
+  return button;
+}
+
+UI::Label& PanelLabel(SceneObject& card, const std::string& name, float size, UI::Vector2 position) {
+  UI::Label& label = UI::Controls::CreateLabel(card, name, "", size, Palette::Ink);
+  label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(label.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, position, {560.0f, 60.0f});
+  return label;
+}
+
+// The panel: a card over a dimmed screen with the four switches, the
+// player's id and the panel's buttons.
 void BuildSettings(SceneObject& parent) {
   auto& manager = SceneObject::Create("SettingsManager", &parent)->AddComponent<SettingsManager>();
   SceneObject& panel = UI::Controls::CreateCanvas("SettingsTab", 20, &manager.GetSceneObject()).GetSceneObject();
   panel.AddComponent<CanvasEventCaller>();
+  auto& tab = panel.AddComponent<SettingsTab>();
   UI::Image& shade = UI::Controls::CreatePanel(panel, "Shade", Palette::Shade);
   UI::RectTransform::Of(shade.GetSceneObject()).Stretch();
-  UI::Image& card = UI::Controls::CreatePanel(panel, "Card", Palette::Paper);
-  UI::RectTransform::Of(card.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {560.0f, 520.0f});
-  UI::Label& title =
-      UI::Controls::CreateLabel(card.GetSceneObject(), "Title", "Settings", Palette::kTitleSize, Palette::Ink);
+  SceneObject& card = UI::Controls::CreatePanel(panel, "Card", Palette::Paper).GetSceneObject();
+  UI::RectTransform::Of(card).Place(centre, centre, {0.0f, 0.0f}, {620.0f, 640.0f});
+  SceneObject& cog = UI::RectTransform::CreateObject("Cog", &card).GetSceneObject();
+  UI::RectTransform::Of(cog).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -16.0f}, {56.0f, 56.0f});
+  CogIcon(cog, Palette::InkMuted);
+  UI::Label& title = PanelLabel(card, "Title", Palette::kTitleSize, {0.0f, -16.0f});
+  title.SetText("Settings");
+  title.SetStyle(UI::FontStyle::Bold);
+  const struct {
+    const char* name;
+    const char* text;
+    ToggleInterface* SettingsTab::*field;
+  } switches[] = {{"musicToggle", "Music", &SettingsTab::musicToggle},
+                  {"sfxToggle", "Sound effects", &SettingsTab::sfxToggle},
+                  {"pushNotificationToggle", "Notifications", &SettingsTab::pushNotificationToggle},
+                  {"lineRendererToggle", "Light and shadow lines", &SettingsTab::lineRendererToggle}};
+  float y = -100.0f;
+  for (const auto& entry : switches) {
+    ToggleInterface& toggle = SmallWidgetTemplates::BuildToggle(card, entry.name, entry.text);
+    UI::RectTransform::Of(toggle.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {460.0f, 56.0f});
+    tab.*entry.field = &toggle;
+    y -= 66.0f;
+  }
+  tab.userIDText = &PanelLabel(card, "userIDText", Palette::kSmallSize, {0.0f, -364.0f});
+  tab.statusText = &PanelLabel(card, "statusText", Palette::kSmallSize, {0.0f, -404.0f});
+  tab.feedbackButton = &PanelButton(card, "feedbackButton", "Feedback", Palette::Success, {-125.0f, 104.0f});
+  tab.creditsButton = &PanelButton(card, "creditsButton", "Credits", Palette::AccentDark, {125.0f, 104.0f});
+  tab.deleteAccountButton =
+      &PanelButton(card, "deleteAccountButton", "Delete account", Palette::Danger, {-125.0f, 24.0f});
+  tab.quitButton = &PanelButton(card, "quitButton", "Close", Palette::Accent, {125.0f, 24.0f});
+  tab.resetUserButton = &PanelButton(card, "resetUserButton", "Reset", Palette::Danger, {0.0f, 184.0f});
+  tab.facebookLink = &PanelButton(card, "facebookLink", "Facebook", Palette::InkMuted, {0.0f, 184.0f});
+  manager.settingsTab = &tab;
+}
+
+void BuildCredits(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
+  auto& credits = TabPage<CreditTab>(tabBar.GetSceneObject(), "CreditTab");
+  SceneObject& canvas = CanvasPage(canvasRoot, "CreditTab", 0, true);
+  UI::Label& title = UI::Controls::CreateLabel(canvas, "Title", "Credits", Palette::kTitleSize, Palette::TextOnDark);
   title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
-  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {500.0f, 60.0f});
-  ButtonInterface& close = DialogTemplates::BuildButton(card.GetSceneObject(), "quitButton", "Close", Palette::Accent);
-  UI::RectTransform::Of(close.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f}, {220.0f, 72.0f});
-  close.SetOnClick([] { SettingsManager::Close(); });
-  manager.settingsTab = panel.GetHandle();
+  UI::RectTransform::Of(title.GetSceneObject())
+      .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -barHeight - 20.0f}, {800.0f, 60.0f});
+  SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, "creditShelf", Palette::Paper).GetSceneObject();
+  UI::RectTransform::Of(shelfObject).Place(centre, centre, {0.0f, -60.0f}, {900.0f, 420.0f});
+  SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
+  UI::RectTransform::Of(items).Stretch({20.0f, 20.0f}, {20.0f, 20.0f});
+  auto& grid = items.AddComponent<UI::GridLayoutGroup>();
+  grid.SetCellSize({860.0f, 64.0f});
+  grid.SetSpacing({0.0f, 10.0f});
+  auto& shelf = shelfObject.AddComponent<ClickShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(shelfObject);
+  shelf.shelfParent = &items;
+  credits.creditShelf = &shelf;
+  ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Close", Palette::Accent);
+  UI::RectTransform::Of(close.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {220.0f, 72.0f});
+  credits.closeButton = &close;
 }
 
 }  // namespace
@@ -239,6 +306,7 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
   TitledTab<FirstProjectTab>(tabBar, canvasRoot, "FirstProjectTab", "Your First Project");
   TitledTab<ProjectSelection>(tabBar, canvasRoot, "ProjectSelection", "Your Projects");
+  BuildCredits(tabBar, canvasRoot);
   BuildSettings(pageRoot);
 }
 

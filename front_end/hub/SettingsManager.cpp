@@ -30,14 +30,20 @@ SettingsManager* SettingsManager::Instance() {
   return manager;
 }
 
-void SettingsManager::Start() {
-  if (auto* panel = settingsTab.Get()) panel->SetActive(false);
+void SettingsManager::Start() { Init(); }
+
+void SettingsManager::Init() {
+  if (SettingsTab* panel = settingsTab.Get()) panel->Init();
+  Close();
 }
 
 void SettingsManager::Open(Action onClose) {
   State().onLeaveNext = std::move(onClose);
   State().open = true;
-  if (auto* manager = Instance(); manager && manager->settingsTab.Get()) manager->settingsTab.Get()->SetActive(true);
+  if (auto* manager = Instance(); manager && manager->settingsTab.Get()) {
+    manager->GetSceneObject().SetActive(true);
+    manager->settingsTab.Get()->SetActive(true);
+  }
 }
 
 void SettingsManager::Close() {

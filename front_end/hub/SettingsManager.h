@@ -1,6 +1,6 @@
-// The settings panel's manager: opens and closes the panel and runs the
-// close callbacks. OnLeave runs at every close, OnLeaveNext at the next
-// close only. Main thread only.
+// The settings panel's manager: sets the panel up hidden, opens and closes
+// it and runs the close callbacks. OnLeave runs at every close, OnLeaveNext
+// at the next close only, whichever control closed the panel. Main thread only.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include "foundation/TypeName.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "front_end/hub/SettingsTab.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -17,13 +18,15 @@ public:
       ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::SettingsManager>();
   using Action = std::function<void()>;
 
-  // The panel's object, shown while open.
-  Platform::Engine::Handle<Platform::Engine::SceneObject> settingsTab;
+  // The panel, shown while open.
+  Platform::Engine::Handle<SettingsTab> settingsTab;
 
   static SettingsManager* Instance();
   static void Open(Action onClose);
   static void Close();
   static bool IsOpen();
+  // Sets the panel up and closes it (at start).
+  void Init();
   static Action& OnLeave();
   static Action& OnLeaveNext();
   static void ResetForTests();

@@ -11,103 +11,14 @@
 
 #include "editing/ProjectHandler.h"
 #include "foundation/support/LogCapture.h"
-#include "foundation/support/TempFolder.h"
 #include "front_end/hub/CreateManageTab.h"
-#include "front_end/hub/HubServices.h"
-#include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuTab.h"
-#include "front_end/hub/MenuSelectionTab.h"
-#include "front_end/hub/SettingsManager.h"
-#include "front_end/hub/StandInPages.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Component.h"
-#include "platform/render/Texture2D.h"
-#include "platform/ui/support/UIRenderSupport.h"
-#include "shell/pages/UIManager.h"
-#include "shell/pages/UIHandler.h"
-#include "shell/support/UIFixture.h"
+#include "front_end/support/HubFixture.h"
 
 namespace {
 
-namespace GI = TambleEngine::GraphicalInterface;
-using GI::MainMenu::MenuSelectionTab;
-using Tab = MenuSelectionTab::TabType;
-
-// Notes the music played and the projects handed to the editor.
-class RecordingHub final : public GI::MainMenu::HubServices {
-public:
-  explicit RecordingHub(std::vector<std::string>& initialNotes) : notes(initialNotes) {}
-  void PlayMusic(const std::string& clipName, bool unpause) override {
-    notes.push_back("music " + clipName + (unpause ? " unpause" : ""));
-  }
-  void ActivateWorldCamera() override { notes.push_back("camera"); }
-  InstructionValue EditorTutorialState() const override { return tutorial; }
-  void OpenProjectViewer(const MetaDataPtr& metaData, EnterType type, std::function<void()>) override {
-    notes.push_back("viewer " + std::to_string(static_cast<int>(type)) + " " + metaData->referenceName);
-  }
-  void GoToProject(const MetaDataPtr& metaData, EnterType type) override {
-    notes.push_back("editor " + std::to_string(static_cast<int>(type)) + " event " +
-                    std::to_string(metaData->eventID) + " keyword " +
-                    std::to_string(metaData->Keyword()));
-  }
-  InstructionValue tutorial = InstructionValue::NONE;
-  std::vector<std::string>& notes;
-};
-
-class SectionDriver final : public Platform::Engine::Component {
-protected:
-  void Update() override { GI::UIHandler::UpdateUI(); }
-};
-
-class MenuSelectionTabTest : public UIFixture {
-protected:
-  void SetUp() override {
-    UIFixture::SetUp();
-    folder = std::make_unique<TestSupport::TempFolder>();
-    originalData = Platform::Engine::Application::PersistentDataPath();
-    Platform::Engine::Application::SetPersistentDataPath(folder->Path("data"));
-    GI::Editor::ProjectHandler::ResetForTests();
-    // New projects write their metadata with the default thumbnail.
-    UITest::RenderContext(640, 360);
-    auto thumbnail = std::make_shared<Platform::Render::Texture2D>(8, 8);
-    thumbnail->Apply(false, false);
-    GI::UIManager::Instance()->SetProjectDefaultThumbnail(thumbnail);
-    MenuSelectionTab::ResetForTests();
-    GI::SettingsManager::ResetForTests();
-    auto hub = std::make_unique<RecordingHub>(notes);
-    services = hub.get();
-    GI::MainMenu::HubServices::Install(std::move(hub));
-    GI::MainMenu::MainMenuSceneTemplate::BuildPages(*rootUIObjects, *rootUIPages);
-    ASSERT_LT(InitializeUI(), 100);
-    SceneObject::Create("Section")->AddComponent<SectionDriver>();
-    tabBar = GI::UIHandler::TryGetUIObject<MenuSelectionTab>();
-    ASSERT_NE(tabBar, nullptr);
-  }
-
-  void TearDown() override {
-    GI::MainMenu::HubServices::Install(nullptr);
-    MenuSelectionTab::ResetForTests();
-    GI::SettingsManager::ResetForTests();
-    GI::Editor::ProjectHandler::ResetForTests();
-    Platform::Engine::Application::SetPersistentDataPath(originalData);
-    UIFixture::TearDown();
-  }
-
-  void Enter() {
-    tabBar->GoTo();
-    Frames(40);
-  }
-
-  std::size_t MusicPlays() const {
-    return static_cast<std::size_t>(std::count(notes.begin(), notes.end(), "music Music_MainMenu unpause"));
-  }
-
-  std::unique_ptr<TestSupport::TempFolder> folder;
-  std::filesystem::path originalData;
-  std::vector<std::string> notes;
-  RecordingHub* services = nullptr;
-  MenuSelectionTab* tabBar = nullptr;
-};
+using namespace HubTest;
+using MenuSelectionTabTest = HubFixture;
 
 TEST_F(MenuSelectionTabTest, EnteringWithNoPendingTabOpensHomeAndHidesTheBackButton) {
   Enter();
@@ -229,16 +140,17 @@ TEST_F(MenuSelectionTabTest, WithTheTutorialFinishedNewProjectsAreFreshAndContes
   services->tutorial = GI::MainMenu::HubServices::InstructionValue::FINISHED;
   GI::MainMenu::CreateManageTab::NewProject(false);
   GI::MainMenu::CreateManageTab::EnterEditorWithNewProject(5);
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(notes[0].rfind("viewer 1 ", 0), 0u) << notes[0];
-  EXPECT_EQ(notes[1], "editor 1 event 5 keyword 0");
+  const auto projectNotes = ProjectNotes();
+  ASSERT_EQ(projectNotes.size(), 2u);
+  EXPECT_EQ(projectNotes[0].rfind("viewer 1 ", 0), 0u) << projectNotes[0];
+  EXPECT_EQ(projectNotes[1], "editor 1 event 5 keyword 0");
 }
 
 TEST_F(MenuSelectionTabTest, AFailedTutorialCopyIsLoggedAndOpensNothing) {
   TestSupport::LogCapture captured;
   GI::MainMenu::CreateManageTab::NewProject(true);
   GI::MainMenu::CreateManageTab::EnterEditorWithNewProject(5);
-  EXPECT_TRUE(notes.empty());
+  EXPECT_TRUE(ProjectNotes().empty());
   EXPECT_EQ(captured.Count(std::string(GI::MainMenu::CreateManageTab::fullClassName) +
                            ": Tried creating tutorial project but didn't succeed."),
             2u);
