@@ -38,6 +38,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/HubWiring.h"
+#include "app/UiScript.h"
 #include "editing/Project.h"
 #include "editing/ProjectHandler.h"
 #include "editing/ProjectMetaData.h"
@@ -138,12 +140,15 @@ struct Options {
   std::optional<std::string> checkCatalog;
   TambleEngine::Network::OnlineOptions online;
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Options photo;
+  std::optional<std::string> uiScript;
+  bool printState = false;
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
                "[--frame-time SECONDS] [--screenshot FILE]\n"
+               "       [--ui-script FILE] [--print-state]\n"
                "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
                "       tamble --play LEVEL [--play-page] [--seconds S] [--input FILE] [--data-dir DIR]\n"
                "       tamble --headless --check-catalog [FILE]\n");
@@ -197,6 +202,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       options.photo.noCamera = true;
     } else if (arg == "--pictures" && hasValue) {
       options.photo.pictures = argv[++i];
+    } else if (arg == "--ui-script" && hasValue) {
+      options.uiScript = argv[++i];
+    } else if (arg == "--print-state") {
+      options.printState = true;
     } else if (arg == "--input" && hasValue) {
       play.input = argv[++i];
       playOption = true;
@@ -374,6 +383,18 @@ int main(int argc, char** argv) {
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
   TambleEngine::GraphicalInterface::AudioManager::InstallSoundSeams();
   TambleEngine::GraphicalInterface::Overlays::Install();
+  InstallHubServices();
+  std::unique_ptr<UiScript> uiScript;
+  if (options->uiScript) {
+    std::string error;
+    uiScript = UiScript::Load(*options->uiScript, error);
+    if (!uiScript) {
+      std::fprintf(stderr, "tamble: --ui-script: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (options->printState) {
+    uiScript = std::make_unique<UiScript>();
+  }
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +
@@ -429,8 +450,12 @@ int main(int argc, char** argv) {
           options->frameTime ? *options->frameTime : std::chrono::duration<double>(now - last).count();
       last = now;
       runFrame(seconds, !options->frameTime);
+      if (uiScript) uiScript->AfterFrame();
+      if (options->uiScript && uiScript->Finished()) break;
     }
   }
+  if (options->printState && uiScript) std::printf("%s\n", uiScript->StateLine().c_str());
+  if (uiScript && uiScript->Failed()) status = 1;
 
   saveScreenshot();
   FrameDriver::NotifyApplicationQuit();

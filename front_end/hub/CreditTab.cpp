@@ -13,7 +13,8 @@ namespace TambleEngine::GraphicalInterface::MainMenu {
 
 std::vector<std::shared_ptr<Shelf::CreditContent>> CreditTab::Entries() {
   const std::string path = (Platform::Engine::Application::StreamingAssetsPath() / creditsFile).string();
-  const nlohmann::json document = nlohmann::json::parse(::TambleEngine::Utility::FUtility::ReadText(path), nullptr, false);
+  const nlohmann::json document =
+      nlohmann::json::parse(::TambleEngine::Utility::FUtility::ReadText(path), nullptr, false);
   std::vector<std::shared_ptr<Shelf::CreditContent>> entries;
   if (!document.is_object() || !document.contains("sounds") || !document["sounds"].is_array() ||
       !document.contains("licences") || !document["licences"].is_array()) {
@@ -22,8 +23,8 @@ std::vector<std::shared_ptr<Shelf::CreditContent>> CreditTab::Entries() {
   }
   for (const auto& sound : document["sounds"]) {
     if (!sound.is_object()) continue;
-    entries.push_back(std::make_shared<Shelf::CreditContent>(sound.value("name", std::string()),
-                                                             sound.value("link", std::string())));
+    entries.push_back(
+        std::make_shared<Shelf::CreditContent>(sound.value("name", std::string()), sound.value("link", std::string())));
   }
   for (const auto& licence : document["licences"]) {
     if (licence.is_string()) entries.push_back(std::make_shared<Shelf::CreditContent>("", licence.get<std::string>()));

@@ -128,8 +128,8 @@ void SettingsTab::GoToCredits() {
 }
 
 void SettingsTab::AskDeleteUser() {
-  ConfirmDialogService::Current().Show(DialogTemplates::importantConfirmScreen, deleteQuestion,
-                                       [this] { OnDeleteUser(); }, [] {});
+  ConfirmDialogService::Current().Show(
+      DialogTemplates::importantConfirmScreen, deleteQuestion, [this] { OnDeleteUser(); }, [] {});
 }
 
 void SettingsTab::OnDeleteUser() {
@@ -148,8 +148,8 @@ void SettingsTab::DoneDeleteUser(bool success) {
     ErrorHandler::ErrorExceptionInterface::DoException(std::runtime_error(resetFailed), false);
     return;
   }
-  ConfirmDialogService::Current().Show(DialogTemplates::basicConfirmScreen, removeProjectsQuestion,
-                                       [] { Quit(true); }, [] { Quit(false); });
+  ConfirmDialogService::Current().Show(
+      DialogTemplates::basicConfirmScreen, removeProjectsQuestion, [] { Quit(true); }, [] { Quit(false); });
 }
 
 void SettingsTab::ToggleUI(bool active) {

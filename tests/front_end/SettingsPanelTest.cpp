@@ -118,7 +118,10 @@ TEST_F(SettingsPanelTest, DeletionAsksFirstAndAFailureKeepsEverythingLocalWithou
   EXPECT_FALSE(Platform::Engine::Application::IsQuitRequested());
   EXPECT_TRUE(tab->quitButton->GetSceneObject().ActiveSelf());
   EXPECT_TRUE(tab->creditsButton->GetSceneObject().ActiveSelf());
-  EXPECT_EQ(GI::Editor::ProjectHandler::UserOwned::GetProjectMetaDataList(false, TambleEngine::ProjectMetaData::KeywordFlag::None, false).size(), 1u);
+  EXPECT_EQ(GI::Editor::ProjectHandler::UserOwned::GetProjectMetaDataList(
+                false, TambleEngine::ProjectMetaData::KeywordFlag::None, false)
+                .size(),
+            1u);
   EXPECT_EQ(Prefs::GetInt(SettingsTab::musicKey, 1), 0);
 }
 

@@ -54,10 +54,12 @@ public:
     notes.push_back("viewer " + std::to_string(static_cast<int>(type)) + " " + metaData->referenceName);
   }
   void GoToProject(const MetaDataPtr& metaData, EnterType type) override {
-    notes.push_back("editor " + std::to_string(static_cast<int>(type)) + " event " +
-                    std::to_string(metaData->eventID) + " keyword " + std::to_string(metaData->Keyword()));
+    notes.push_back("editor " + std::to_string(static_cast<int>(type)) + " event " + std::to_string(metaData->eventID) +
+                    " keyword " + std::to_string(metaData->Keyword()));
   }
-  void SetPushNotificationsEnabled(bool enabled) override { notes.push_back(std::string("push ") + (enabled ? "on" : "off")); }
+  void SetPushNotificationsEnabled(bool enabled) override {
+    notes.push_back(std::string("push ") + (enabled ? "on" : "off"));
+  }
   void BroadcastStateMachineEvent(const std::string& name) override { notes.push_back("broadcast " + name); }
   void DeleteUser(std::function<void(bool)> done) override {
     notes.push_back("delete user");
@@ -117,7 +119,6 @@ class SectionDriver final : public Platform::Engine::Component {
 protected:
   void Update() override { GI::UIHandler::UpdateUI(); }
 };
-
 
 class HubFixture : public UIFixture {
 protected:
