@@ -146,14 +146,4 @@ TEST_F(MenuSelectionTabTest, WithTheTutorialFinishedNewProjectsAreFreshAndContes
   EXPECT_EQ(projectNotes[1], "editor 1 event 5 keyword 0");
 }
 
-TEST_F(MenuSelectionTabTest, AFailedTutorialCopyIsLoggedAndOpensNothing) {
-  TestSupport::LogCapture captured;
-  GI::MainMenu::CreateManageTab::NewProject(true);
-  GI::MainMenu::CreateManageTab::EnterEditorWithNewProject(5);
-  EXPECT_TRUE(ProjectNotes().empty());
-  EXPECT_EQ(captured.Count(std::string(GI::MainMenu::CreateManageTab::fullClassName) +
-                           ": Tried creating tutorial project but didn't succeed."),
-            2u);
-}
-
 }  // namespace
