@@ -11,9 +11,11 @@
 #include "front_end/hub/CreditTab.h"
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
+#include "foundation/support/LogCapture.h"
 #include "front_end/support/HubFixture.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Preferences.h"
+#include "platform/engine/World.h"
 #include "online/NetworkManager.h"
 
 namespace {
@@ -176,6 +178,39 @@ TEST_F(SettingsPanelTest, TheCreditsShowTheSameEntriesOnceEachAndOpenALinkOnlyWh
   dialogs->Answer(true);
   Frames(5);
   EXPECT_EQ(opened, std::vector<std::string>{"https://creativecommons.org/licenses/by/3.0/deed.en"});
+}
+
+TEST_F(SettingsPanelTest, TheFeedbackPromptIsCountedAndOpensTheSetPageOnlyWhenConfirmed) {
+  tab->feedbackPageAddress = "https://example.org/tamble-feedback";
+  events.clear();
+  tab->feedbackButton->OnClick()();
+  EXPECT_EQ(events, std::vector<std::string>{"feedback_button {}"});
+  ASSERT_EQ(dialogs->shown.size(), 1u);
+  EXPECT_EQ(dialogs->shown[0].templateName, "FeedbackConfirmScreen");
+  dialogs->Answer(false);
+  Frames(5);
+  EXPECT_TRUE(opened.empty());
+  tab->feedbackButton->OnClick()();
+  dialogs->Answer(true);
+  Frames(5);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/tamble-feedback"});
+}
+
+TEST_F(SettingsPanelTest, WithoutACreditsPageTheCreditsButtonLogsAndLeavesThePanelClosed) {
+  Platform::Engine::World::Destroy(&GI::UIHandler::TryGetUIObject<GI::MainMenu::CreditTab>()->GetSceneObject());
+  Frames(1);
+  SettingsManager::Open(nullptr);
+  TestSupport::LogCapture captured;
+  tab->creditsButton->OnClick()();
+  EXPECT_EQ(captured.Count(std::string(SettingsTab::fullClassName) + ": Couldn't find credit tab."), 1u);
+  EXPECT_FALSE(tab->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(SettingsPanelTest, APanelWithoutItsControlsSaysSo) {
+  auto& bare = SceneObject::Create("BarePanel")->AddComponent<SettingsTab>();
+  TestSupport::LogCapture captured;
+  bare.Init();
+  EXPECT_EQ(captured.Count(std::string(SettingsTab::fullClassName) + ".OnInit: Button(s) is not assigned."), 1u);
 }
 
 }  // namespace

@@ -49,12 +49,12 @@ void WriteShippedTutorial(const fs::path& dataFolder) {
   TambleEngine::ProjectMetaData metaData;
   metaData.referenceName = CreateManageTab::projectTutorialReference;
   metaData.name = TambleEngine::ProjectMetaData::firstProjectName;
-  ASSERT_TRUE(GI::Editor::ProjectFileManager::StoreProject(metaData, std::string(text.begin(), text.end()),
-                                                           unpacked.Bytes()));
+  ASSERT_TRUE(
+      GI::Editor::ProjectFileManager::StoreProject(metaData, std::string(text.begin(), text.end()), unpacked.Bytes()));
   const fs::path stored = dataFolder / GI::Editor::ProjectFileManager::ownFilesDirectoryPath;
   const fs::path shipped = kSource / "assets" / Lower(CreateManageTab::tutorialDirectory);
-  for (const char* sub : {GI::Editor::ProjectFileManager::projectDirectoryPath,
-                          GI::Editor::ProjectFileManager::metaDirectoryPath}) {
+  for (const char* sub :
+       {GI::Editor::ProjectFileManager::projectDirectoryPath, GI::Editor::ProjectFileManager::metaDirectoryPath}) {
     fs::create_directories(shipped / Lower(sub));
     for (const auto& entry : fs::directory_iterator(stored / sub)) {
       const fs::path target = shipped / Lower(sub) / Lower(entry.path().filename().string());
