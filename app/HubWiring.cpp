@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "editor/workspace/CreateManager.h"
+#include "editor/workspace/EditorProgressionServices.h"
 #include "front_end/hub/HubServices.h"
+#include "front_end/hub/MenuSelectionTab.h"
 
 namespace {
 
@@ -19,3 +21,12 @@ public:
 }  // namespace
 
 void InstallHubServices() { GI::MainMenu::HubServices::Install(std::make_unique<ProgramHubServices>()); }
+
+void TakeEditorsNextTab() {
+  using EditorTab = GI::Editor::EditorProgressionServices::TabType;
+  auto& editor = GI::Editor::EditorProgressionServices::Current();
+  const EditorTab tab = editor.NextMainMenuTab();
+  if (tab == EditorTab::Home) return;
+  GI::MainMenu::MenuSelectionTab::SetNextTab(static_cast<GI::MainMenu::MenuSelectionTab::TabType>(tab));
+  editor.SetNextMainMenuTab(EditorTab::Home);
+}

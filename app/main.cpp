@@ -240,6 +240,7 @@ void RegisterScenes() {
   // Every level is played on the play page: one in the main menu, one in the editor.
   Scenes::RegisterSectionScene(Index::MAINMENU, "MAINMENU", Type::MAINMENU, typeid(MainMenu::MainMenuSection),
                                [](Platform::Engine::SceneObject& object) {
+                                 TakeEditorsNextTab();
                                  MainMenu::MainMenuSceneTemplate::Build(object);
                                  PlayPageTemplate::AddToScene();
                                });
