@@ -50,6 +50,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/HubWiring.h"
+#include "app/UiScript.h"
 #include "editing/Project.h"
 #include "app/EditRunner.h"
 #include "editing/ProjectHandler.h"
@@ -61,6 +63,7 @@
 #include "foundation/NativeDevice.h"
 #include "engine_objects/Vector2.h"
 #include "foundation/ErrorExceptionInterface.h"
+#include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
 #include <nlohmann/json.hpp>
 
@@ -205,6 +208,9 @@ struct Options {
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Options photo;
   // --edit LEVEL with its UI script and state print.
   std::optional<TambleApp::EditRunner::Options> edit;
+  // --ui-script FILE and --print-state: the editor's with --edit, else the main menu's.
+  std::optional<std::string> uiScript;
+  bool printState = false;
 };
 
 void Usage() {
@@ -212,6 +218,7 @@ void Usage() {
       stderr,
       "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
       "[--frame-time SECONDS] [--screenshot FILE]\n"
+      "       [--ui-script FILE] [--print-state]\n"
       "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
       "       tamble --play LEVEL [--play-page [--then NAME]...] [--seconds S] [--input FILE] [--data-dir DIR]\n"
       "       tamble --headless --check-catalog [FILE]\n"
@@ -281,11 +288,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       if (!options.edit) options.edit.emplace();
       options.edit->level = argv[++i];
     } else if (arg == "--ui-script" && hasValue) {
-      if (!options.edit) options.edit.emplace();
-      options.edit->uiScript = argv[++i];
+      options.uiScript = argv[++i];
     } else if (arg == "--print-state") {
-      if (!options.edit) options.edit.emplace();
-      options.edit->printState = true;
+      options.printState = true;
     } else if (arg == "--input" && hasValue) {
       play.input = argv[++i];
       playOption = true;
@@ -299,6 +304,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     options.headless = true;
   }
   if (!options.queued.empty() && !options.playPage) return std::nullopt;
+  if (options.edit) {
+    options.edit->uiScript = std::exchange(options.uiScript, std::nullopt);
+    options.edit->printState = std::exchange(options.printState, false);
+  }
   if (options.edit && (options.edit->level.empty() || options.play)) return std::nullopt;
   if (options.play) {
     options.play = play;
@@ -327,7 +336,8 @@ void RegisterScenes() {
   // Every level is played on the play page: one in the main menu, one in the editor.
   Scenes::RegisterSectionScene(Index::MAINMENU, "MAINMENU", Type::MAINMENU, typeid(MainMenu::MainMenuSection),
                                [](Platform::Engine::SceneObject& object) {
-                                 object.AddComponent<MainMenu::MainMenuSection>();
+                                 TakeEditorsNextTab();
+                                 MainMenu::MainMenuSceneTemplate::Build(object);
                                  PlayPageTemplate::AddToScene();
                                });
   Editor::EditorSceneTemplate::Register();
@@ -666,6 +676,18 @@ int main(int argc, char** argv) {
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
   TambleEngine::GraphicalInterface::AudioManager::InstallSoundSeams();
   TambleEngine::GraphicalInterface::Overlays::Install();
+  InstallHubServices();
+  std::unique_ptr<UiScript> uiScript;
+  if (options->uiScript) {
+    std::string error;
+    uiScript = UiScript::Load(*options->uiScript, error);
+    if (!uiScript) {
+      std::fprintf(stderr, "tamble: --ui-script: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (options->printState) {
+    uiScript = std::make_unique<UiScript>();
+  }
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +
@@ -731,8 +753,12 @@ int main(int argc, char** argv) {
           options->frameTime ? *options->frameTime : std::chrono::duration<double>(now - last).count();
       last = now;
       runFrame(seconds, !options->frameTime);
+      if (uiScript) uiScript->AfterFrame();
+      if (options->uiScript && uiScript->Finished()) break;
     }
   }
+  if (options->printState && uiScript) std::printf("%s\n", uiScript->StateLine().c_str());
+  if (uiScript && uiScript->Failed()) status = 1;
 
   saveScreenshot();
   FrameDriver::NotifyApplicationQuit();
