@@ -1,0 +1,291 @@
+// Publishing the open project: the 2:1 framing of the publish page, the
+// contest id a publish uses, what a publish grants, the save before the
+// upload and the name asked for before an upload.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "editor/workspace/EditorPublishServices.h"
+#include "editor/workspace/PublishProjectTab.h"
+#include "foundation/support/LogCapture.h"
+#include "shell/services/OnlineFrontDoor.h"
+#include "support/EditorFixture.h"
+#include "widgets/InputProjectNameScreen.h"
+
+using namespace EditorTest;
+using Editor::EditorPublishServices;
+using Editor::PublishProjectTab;
+using TambleEngine::GraphicalInterface::InputProjectNameScreen;
+using TambleEngine::GraphicalInterface::OnlineFrontDoor;
+using PublishType = CreateManager::PublishType;
+
+namespace {
+
+struct PublishLog {
+  std::map<int, EditorPublishServices::Event> events;
+  std::vector<int> achievements;
+  std::vector<std::string> experience;
+  std::vector<std::string> creations;
+  int uploads = 0;
+  std::optional<std::string> uploadFailure;
+  std::string uploadKey = "level-key-1";
+};
+
+class RecordingPublishServices final : public EditorPublishServices {
+public:
+  explicit RecordingPublishServices(PublishLog& initialLog) : log(initialLog) {}
+  std::optional<Event> FindEvent(int id) const override {
+    const auto found = log.events.find(id);
+    if (found == log.events.end()) return std::nullopt;
+    return found->second;
+  }
+  void PromptSelectEvent(const std::string&, EventType, EventPhase, int, std::function<void(int)> answer) override {
+    answer(1);
+  }
+  void UpdateAchievementProgress(int id, int change) override {
+    for (int i = 0; i < change; ++i) log.achievements.push_back(id);
+  }
+  void AddXP(const std::string& action) override { log.experience.push_back(action); }
+  void DisplayLastRankUp(Action done) override { done(); }
+  bool ShowAchievementsAutomatic() const override { return true; }
+  void SetShowAchievementsAutomatic(bool) override {}
+
+private:
+  PublishLog& log;
+};
+
+// The cloud as publishing sees it: an upload answers at once.
+class RecordingPublishDoor final : public OnlineFrontDoor {
+public:
+  explicit RecordingPublishDoor(PublishLog& initialLog) : log(initialLog) {}
+  Platform::Engine::Routine InitIE() override { co_return; }
+  bool HasLoggedIn() const override { return true; }
+  void WaitAsyncLogin(TambleEngine::GraphicalInterface::Utility::ActionDelegate action) override { action(); }
+  void CheckSmartLink(std::function<void(bool)> answer) override { answer(false); }
+  void PromptUserToPlaySharedLevel() override {}
+  void SoftOpen() override {}
+  bool StatisticsRecording() const override { return false; }
+  void StatisticsReset(TambleEngine::GraphicalInterface::PlayingProject&) override {}
+  void StatisticsStopRecording() override {}
+  Platform::Engine::Routine StartLevelUploadIE(UploadSuccess success, UploadFailure failure,
+                                               std::shared_ptr<TambleEngine::Edit::Project>) override {
+    ++log.uploads;
+    if (log.uploadFailure) {
+      failure(std::runtime_error(*log.uploadFailure));
+    } else {
+      success(log.uploadKey, "Castle", "https://thumbnails/" + log.uploadKey);
+    }
+    co_return;
+  }
+  bool HasCreation(const std::string& key) const override {
+    return std::find(log.creations.begin(), log.creations.end(), key) != log.creations.end();
+  }
+  void AddCreation(const std::string& key) override { log.creations.push_back(key); }
+
+private:
+  PublishLog& log;
+};
+
+class PublishTest : public EditorFixture {
+protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    EditorPublishServices::Install(std::make_unique<RecordingPublishServices>(publish));
+    OnlineFrontDoor::Install(std::make_unique<RecordingPublishDoor>(publish));
+  }
+  void TearDown() override {
+    EditorPublishServices::Install(nullptr);
+    OnlineFrontDoor::Install(nullptr);
+    EditorFixture::TearDown();
+  }
+
+  // Publishes the open project and waits for its end; the error, if any.
+  std::optional<std::string> PublishOpen(PublishType type) {
+    bool finished = false;
+    std::optional<std::string> error;
+    CreateManager::PublishProject(
+        EditingProjectPtr(), type, [&] { finished = true; },
+        [&](const std::exception& failure) {
+          error = failure.what();
+          finished = true;
+        });
+    EXPECT_TRUE(FramesUntil([&] { return finished; }, 20));
+    return error;
+  }
+  static std::shared_ptr<TambleEngine::Edit::Project> EditingProjectPtr() {
+    TambleEngine::Edit::Project* project = EditorManager::EditingProject();
+    return project ? project->shared_from_this() : nullptr;
+  }
+  void BlockProjectWrites(const std::string& referenceName) {
+    const std::filesystem::path blocker = ProjectFile(referenceName, ".Binary.tmp");
+    std::filesystem::create_directories(blocker);
+    std::ofstream(blocker / "keep") << "x";
+  }
+
+  PublishLog publish;
+};
+
+TEST(PublishBorderTest, TheWindowIsTwoToOneOnEveryScreen) {
+  struct Case {
+    float aspect;
+    float x;
+    float y;
+  };
+  const Case cases[] = {
+      {16.0f / 9.0f, 0.0f, (1 - 1 / 1.125f) / 2},  // shades of about 5.6 % top and bottom
+      {4.0f / 3.0f, 0.0f, 1.0f / 6.0f},
+      {2.0f, 0.0f, 0.0f},
+      {21.0f / 9.0f, (1 - 2.0f / (21.0f / 9.0f)) / 2, 0.0f},
+  };
+  for (const Case& c : cases) {
+    const auto border = PublishProjectTab::CalculateScreenshotBorderValues(2.0f, c.aspect);
+    EXPECT_NEAR(border.x, c.x, 1e-5) << c.aspect;
+    EXPECT_NEAR(border.y, c.y, 1e-5) << c.aspect;
+  }
+  const auto wide = PublishProjectTab::CalculateScreenshotBorderValues(2.0f, 16.0f / 9.0f);
+  EXPECT_NEAR(wide.y, 0.0556, 1e-3);
+  EXPECT_NEAR(1 - 2 * wide.y, 0.889, 1e-3) << "the capture's size factor";
+}
+
+TEST_F(PublishTest, TheContestIdStaysOnlyForAContestTakingSubmissions) {
+  publish.events[10] = {"Castles", EditorPublishServices::EventPhase::Submission};
+  publish.events[12] = {"Towers", EditorPublishServices::EventPhase::Voting};
+  struct Case {
+    int id;
+    int used;
+  };
+  const Case cases[] = {{5, 5}, {9, 9}, {10, 10}, {12, 1}, {14, 1}};
+  const MetaDataPtr metaData = StoreProject(ProjectType::ADVANCED);
+  ASSERT_TRUE(Open(metaData));
+  for (const Case& c : cases) {
+    TestSupport::LogCapture log;
+    EditorManager::EditingProjectMetaData()->eventID = c.id;
+    ASSERT_EQ(PublishOpen(PublishType::Fake), std::nullopt);
+    EXPECT_EQ(EditorManager::EditingProjectMetaData()->eventID, c.used) << c.id;
+    EXPECT_EQ(log.Count("Submitting level to event: Castles, 10."), c.id == 10 ? 1u : 0u);
+    // The stored metadata holds the id used.
+    Editor::ProjectHandler::ForgetLocalListForTests();
+    const auto& stored = Editor::ProjectHandler::GetLocalProjectMetaDataList(true);
+    const int index = Editor::ProjectHandler::LocalProjectMetaDataListFind(metaData->referenceName);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(stored[index]->eventID, c.used) << c.id;
+  }
+}
+
+TEST_F(PublishTest, AFirstClassicPublishGrantsTheAchievementsAndTheExperience) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::CLASSIC)));
+  ASSERT_EQ(PublishOpen(PublishType::Normal), std::nullopt);
+  EXPECT_EQ(publish.achievements, (std::vector<int>{2230, 2231, 2232, 2233, 2234}));
+  EXPECT_EQ(publish.experience, std::vector<std::string>{"publishedLevel"});
+  EXPECT_EQ(publish.creations, std::vector<std::string>{"level-key-1"});
+  ASSERT_TRUE(CreateManager::LastPublishInfo());
+  EXPECT_EQ(CreateManager::LastPublishInfo()->levelKey, "level-key-1");
+  EXPECT_EQ(CreateManager::LastPublishInfo()->publishType, PublishType::Normal);
+
+  // Republishing the same key grants nothing and adds no key.
+  ASSERT_EQ(PublishOpen(PublishType::Normal), std::nullopt);
+  EXPECT_EQ(publish.achievements.size(), 5u);
+  EXPECT_EQ(publish.experience.size(), 1u);
+  EXPECT_EQ(publish.creations.size(), 1u);
+  EXPECT_EQ(publish.uploads, 2);
+}
+
+TEST_F(PublishTest, AnAdvancedPublishGrantsOnlyTheExperience) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
+  ASSERT_EQ(PublishOpen(PublishType::Normal), std::nullopt);
+  EXPECT_TRUE(publish.achievements.empty());
+  EXPECT_EQ(publish.experience, std::vector<std::string>{"publishedLevel"});
+}
+
+TEST_F(PublishTest, TheTrialPublishGrantsEveryTimeAndUploadsNothing) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::CLASSIC)));
+  ASSERT_EQ(PublishOpen(PublishType::Fake), std::nullopt);
+  ASSERT_EQ(PublishOpen(PublishType::Fake), std::nullopt);
+  EXPECT_EQ(publish.uploads, 0);
+  EXPECT_EQ(publish.achievements.size(), 10u);
+  EXPECT_EQ(publish.experience.size(), 2u);
+  EXPECT_TRUE(publish.creations.empty());
+  ASSERT_TRUE(CreateManager::LastPublishInfo());
+  EXPECT_EQ(CreateManager::LastPublishInfo()->levelKey, "");
+}
+
+TEST_F(PublishTest, AnUnknownPublishTypeFails) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
+  TestSupport::LogCapture log;
+  EXPECT_EQ(PublishOpen(static_cast<PublishType>(7)), std::string(CreateManager::invalidPublishTypeText));
+  EXPECT_EQ(log.Count(std::string(EditorManager::className) + ": Unknown publish type."), 1u);
+  EXPECT_EQ(publish.uploads, 0);
+  EXPECT_TRUE(publish.experience.empty());
+}
+
+TEST_F(PublishTest, AProjectTheStoreCannotSaveIsNotUploaded) {
+  const MetaDataPtr metaData = StoreProject(ProjectType::CLASSIC);
+  ASSERT_TRUE(Open(metaData));
+  BlockProjectWrites(metaData->referenceName);
+  EXPECT_EQ(PublishOpen(PublishType::Normal), std::string(EditorManager::saveFailedText));
+  EXPECT_EQ(publish.uploads, 0);
+  EXPECT_TRUE(publish.creations.empty());
+  EXPECT_FALSE(CreateManager::LastPublishInfo());
+}
+
+TEST_F(PublishTest, AFailedUploadReachesTheFailureActionAndGrantsNothing) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::CLASSIC)));
+  publish.uploadFailure = "The level was refused.";
+  EXPECT_EQ(PublishOpen(PublishType::Normal), std::string("The level was refused."));
+  EXPECT_TRUE(publish.experience.empty());
+  EXPECT_FALSE(CreateManager::LastPublishInfo());
+}
+
+TEST_F(PublishTest, APlaceholderNameIsAskedForBeforeANormalPublish) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
+  for (const std::string name : {"my project", "Your First Project"}) {
+    EditorManager::EditingProjectMetaData()->name = name;
+    bool succeeded = false;
+    EditorManager::TryPublishCurrentProject([&] { succeeded = true; }, {}, PublishType::Normal, false);
+    auto* dialog = Platform::Engine::World::FindComponent<InputProjectNameScreen>();
+    ASSERT_NE(dialog, nullptr) << name;
+    EXPECT_EQ(publish.uploads, 0) << "no upload before the name";
+    Frames(30);
+    dialog->Cancel();
+    Frames(5);
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(publish.uploads, 0) << "a cancel ends the attempt";
+    EXPECT_EQ(EditorManager::EditingProjectMetaData()->name, name);
+  }
+}
+
+TEST_F(PublishTest, AValidNameAndTheTrialPublishAreNotAsked) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED, "Castle")));
+  bool succeeded = false;
+  EditorManager::TryPublishCurrentProject([&] { succeeded = true; }, {}, PublishType::Normal, false);
+  EXPECT_EQ(Platform::Engine::World::FindComponent<InputProjectNameScreen>(), nullptr);
+  EXPECT_TRUE(FramesUntil([&] { return succeeded; }, 60));
+  EXPECT_EQ(publish.uploads, 1);
+
+  EditorManager::EditingProjectMetaData()->name = "My Project";
+  succeeded = false;
+  EditorManager::TryPublishCurrentProject([&] { succeeded = true; }, {}, PublishType::Fake, false);
+  EXPECT_EQ(Platform::Engine::World::FindComponent<InputProjectNameScreen>(), nullptr);
+  EXPECT_TRUE(FramesUntil([&] { return succeeded; }, 60));
+  EXPECT_EQ(publish.uploads, 1);
+}
+
+TEST_F(PublishTest, PublishingWithoutAnOpenProjectFails) {
+  TestSupport::LogCapture log;
+  std::string error;
+  EditorManager::TryPublishCurrentProject(
+      {}, [&](const std::exception& failure) { error = failure.what(); }, PublishType::Normal, false);
+  EXPECT_EQ(error, EditorManager::brokenPublishText);
+  EXPECT_EQ(log.Count(std::string(EditorManager::className) +
+                      ": Tried publishing but the project and its project meta data wasn't linked properly."),
+            1u);
+}
+
+}  // namespace
