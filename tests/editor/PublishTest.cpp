@@ -15,7 +15,9 @@
 #include "editor/workspace/EditorPublishServices.h"
 #include "editor/workspace/PublishProjectTab.h"
 #include "foundation/support/LogCapture.h"
+#include "platform/render/Texture2D.h"
 #include "shell/services/OnlineFrontDoor.h"
+#include "shell/widget_bases/ButtonInterface.h"
 #include "support/EditorFixture.h"
 #include "widgets/InputProjectNameScreen.h"
 
@@ -129,7 +131,35 @@ protected:
     std::ofstream(blocker / "keep") << "x";
   }
 
+  // The publish page of the open editor scene, with its buttons, entered
+  // with a callback that notes the report.
+  PublishProjectTab& EnterPublishPage() {
+    using TambleEngine::GraphicalInterface::ButtonInterface;
+    auto& page = AddPage<PublishProjectTab>("PublishProjectTab", nullptr);
+    const auto button = [](const char* name) {
+      return Platform::Engine::Handle<ButtonInterface>(
+          &Platform::UI::RectTransform::CreateObject(name).GetSceneObject().AddComponent<ButtonInterface>());
+    };
+    page.publishButton = button("Publish");
+    page.captureScreenshotButton = button("Capture");
+    page.cancelButton = button("Cancel");
+    auto report = std::make_shared<TambleEngine::GraphicalInterface::ReportCallback>([this](State state) {
+      reported.push_back(state);
+    });
+    page.GoTo(report, nullptr);
+    EXPECT_TRUE(FramesUntil([&] { return TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() == &page; }, 60));
+    return page;
+  }
+  static void PlaceCamera() {
+    using Nav = Editor::NavigationHandler;
+    Nav::SetWantedPosition(3, 4, true);
+    Nav::SetWantedZoom(12, true);
+    Nav::ClampMode(Nav::CLAMPMODE::CAMERAINSIDE);
+    Nav::MaxZoom(Nav::maxZoom);
+  }
+
   PublishLog publish;
+  std::vector<State> reported;
 };
 
 TEST(PublishBorderTest, TheWindowIsTwoToOneOnEveryScreen) {
@@ -286,6 +316,55 @@ TEST_F(PublishTest, PublishingWithoutAnOpenProjectFails) {
   EXPECT_EQ(log.Count(std::string(EditorManager::className) +
                       ": Tried publishing but the project and its project meta data wasn't linked properly."),
             1u);
+}
+
+TEST_F(PublishTest, ThePublishPageFramesCapturesAndRestoresTheCameraOnCancel) {
+  using Nav = Editor::NavigationHandler;
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED, "Castle")));
+  PlaceCamera();
+  PublishProjectTab& page = EnterPublishPage();
+  EXPECT_EQ(Nav::ClampMode(), Nav::CLAMPMODE::POSITIONINSIDE);
+  const auto bounds = EditorManager::GetEditorBounds();
+  EXPECT_FLOAT_EQ(Nav::MaxZoom(), std::min(bounds.extents.y, bounds.extents.x / PublishProjectTab::ScreenAspect()));
+  EXPECT_FALSE(page.publishButton->GetSceneObject().ActiveSelf()) << "no publish before a capture";
+  EXPECT_EQ(page.LevelDescriptionShown(), "Once upon a time...");
+
+  page.CaptureScreenshot();
+  EXPECT_TRUE(page.publishButton->GetSceneObject().ActiveSelf());
+  EXPECT_FALSE(page.captureScreenshotButton->GetSceneObject().ActiveSelf());
+  const auto& thumbnail = EditorManager::EditingProjectMetaData()->publishedThumbnail;
+  ASSERT_NE(thumbnail, nullptr);
+  EXPECT_EQ(thumbnail->Width(), 512);
+  EXPECT_EQ(thumbnail->Height(), 256);
+  EXPECT_EQ(thumbnail->Name(), "PublishThumbnail (Castle)");
+  ASSERT_NE(page.Preview(), nullptr);
+  EXPECT_EQ(page.Preview()->Width(), 2048);
+
+  Nav::SetWantedPosition(8, 9, true);
+  Nav::SetWantedZoom(6, true);
+  page.ReportBack(State::FAILED);
+  EXPECT_EQ(reported, std::vector<State>{State::FAILED});
+  EXPECT_FLOAT_EQ(Nav::WantedPosition().x, 3);
+  EXPECT_FLOAT_EQ(Nav::WantedPosition().y, 4);
+  EXPECT_FLOAT_EQ(Nav::WantedZoom(), 12);
+  EXPECT_EQ(Nav::ClampMode(), Nav::CLAMPMODE::CAMERAINSIDE);
+  EXPECT_FLOAT_EQ(Nav::MaxZoom(), Nav::maxZoom);
+}
+
+TEST_F(PublishTest, ASuccessfulPublishFromThePageKeepsTheFramedView) {
+  using Nav = Editor::NavigationHandler;
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED, "Castle")));
+  PlaceCamera();
+  PublishProjectTab& page = EnterPublishPage();
+  page.CaptureScreenshot();
+  Nav::SetWantedPosition(8, 9, true);
+  page.Publish();
+  ASSERT_TRUE(FramesUntil([&] { return !reported.empty(); }, 60));
+  EXPECT_EQ(reported, std::vector<State>{State::SUCCESS});
+  EXPECT_EQ(publish.uploads, 1);
+  EXPECT_FLOAT_EQ(Nav::WantedPosition().x, 8);
+  EXPECT_EQ(Nav::ClampMode(), Nav::CLAMPMODE::CAMERAINSIDE);
+  EXPECT_FLOAT_EQ(Nav::MaxZoom(), Nav::maxZoom);
 }
 
 }  // namespace
