@@ -15,7 +15,7 @@
 #include "shell/services/OnlineFrontDoor.h"
 #include "shell/utility/UtilityCoroutine.h"
 #include "widgets/CharacterHandler.h"
-#include "widgets/ConfirmScreen.h"
+#include "editor/workspace/PublishProjectFinishScreen.h"
 #include "widgets/TextBubbleInterface.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
@@ -23,8 +23,6 @@ namespace {
 
 using Services = EditorPublishServices;
 
-constexpr const char* fakeFinishTemplate = "PublishProjectFinishScreenFake";
-constexpr const char* finishTemplate = "PublishProjectFinishScreen";
 constexpr const char* fakeFinishText =
     "I'll remove our trial project,<br>so you can <b><color=#6F6AC6>create your own</color></b>.";
 constexpr const char* tutorialDoneDialogue = "Dialogue/TutorialPublishDone";
@@ -121,8 +119,9 @@ void CreateManager::DisplayFinishedPublishing(const PublishInfo& info) {
       if (trial) ProjectHandler::UserOwned::RemoveProjectAndProjectMetaData(trial);
       afterCelebration();
     };
-    if (ConfirmScreen* dialog = ConfirmScreen::CreateStandardConfirmScreen(fakeFinishTemplate)) {
-      dialog->Set(fakeFinishText, false, confirm);
+    if (auto* dialog =
+            PublishProjectFinishScreen::CreateStandardConfirmScreen(PublishProjectFinishScreen::fakeTemplate)) {
+      dialog->Set(info, fakeFinishText, confirm, {});
     } else {
       confirm();
     }
@@ -135,8 +134,9 @@ void CreateManager::DisplayFinishedPublishing(const PublishInfo& info) {
     OnlineFrontDoor::Current().InviteToLevel(key, url, name, OnlineFrontDoor::InviteType::MY_LEVEL, afterCelebration,
                                              levelBrowserId);
   };
-  if (ConfirmScreen* dialog = ConfirmScreen::CreateStandardConfirmScreen(finishTemplate)) {
-    dialog->Set("", invite, afterCelebration);
+  if (auto* dialog =
+          PublishProjectFinishScreen::CreateStandardConfirmScreen(PublishProjectFinishScreen::normalTemplate)) {
+    dialog->Set(info, "", invite, afterCelebration);
   } else {
     afterCelebration();
   }

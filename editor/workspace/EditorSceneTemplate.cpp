@@ -13,6 +13,7 @@
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
+#include "editor/workspace/PublishProjectFinishScreen.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
@@ -135,6 +136,7 @@ void Build(SceneObject& sectionObject) {
 
 void Register() {
   ProjectScreen::RegisterTemplates();
+  PublishProjectFinishScreen::RegisterTemplates();
   NavigationHandler::InstallCameraToggle();
   Scenes::RegisterSectionScene(SceneHandler::SceneIndex::EDIT, "EDIT", GraphicalInterfaceManager::SectionType::EDITOR,
                                std::type_index(typeid(EditorSection)), Build);

@@ -170,7 +170,8 @@ void PublishProjectTab::CaptureScreenshot() {
   // The capture covers exactly the framed window.
   const float factor = 1 - 2 * CurrentBorderValues().y;
   if (const auto metaData = EditorManager::EditingProjectMetaData()) {
-    if (auto thumbnail = UICameraManager::ScreenshotWorld(thumbnailWidth, thumbnailHeight, factor)) {
+    if (auto thumbnail =
+            UICameraManager::ScreenshotWorld(CreateManager::thumbnailWidth, CreateManager::thumbnailHeight, factor)) {
       thumbnail->SetName("PublishThumbnail (" + metaData->name + ")");
       metaData->publishedThumbnail = std::move(thumbnail);
     }

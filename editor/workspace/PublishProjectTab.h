@@ -31,8 +31,6 @@ class PublishProjectTab final : public UIObject {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Editor.PublishProjectTab";
   static constexpr float screenshotAspectRatio = 2.0f;
-  static constexpr int thumbnailWidth = 512;
-  static constexpr int thumbnailHeight = 256;
   static constexpr int previewWidth = 2048;
   static constexpr int previewHeight = 1024;
   static constexpr const char* descriptionTemplate = "LevelDescriptionInputScreen";

@@ -13,8 +13,12 @@
 #include <vector>
 
 #include "editor/workspace/EditorPublishServices.h"
+#include "editor/workspace/PublishProjectFinishScreen.h"
 #include "editor/workspace/PublishProjectTab.h"
 #include "foundation/support/LogCapture.h"
+#include "level/GameSession.h"
+#include "play_screen/AudioManager.h"
+#include "play_screen/FinishLevelManager.h"
 #include "platform/render/Texture2D.h"
 #include "shell/services/OnlineFrontDoor.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -36,6 +40,10 @@ struct PublishLog {
   std::vector<std::string> experience;
   std::vector<std::string> creations;
   int uploads = 0;
+  int rankUps = 0;
+  std::vector<int> prompts;
+  int promptAnswer = 1;
+  std::vector<std::string> invites;
   std::optional<std::string> uploadFailure;
   std::string uploadKey = "level-key-1";
 };
@@ -48,14 +56,19 @@ public:
     if (found == log.events.end()) return std::nullopt;
     return found->second;
   }
-  void PromptSelectEvent(const std::string&, EventType, EventPhase, int, std::function<void(int)> answer) override {
-    answer(1);
+  void PromptSelectEvent(const std::string&, EventType, EventPhase, int preselected,
+                         std::function<void(int)> answer) override {
+    log.prompts.push_back(preselected);
+    answer(log.promptAnswer);
   }
   void UpdateAchievementProgress(int id, int change) override {
     for (int i = 0; i < change; ++i) log.achievements.push_back(id);
   }
   void AddXP(const std::string& action) override { log.experience.push_back(action); }
-  void DisplayLastRankUp(Action done) override { done(); }
+  void DisplayLastRankUp(Action done) override {
+    ++log.rankUps;
+    done();
+  }
   bool ShowAchievementsAutomatic() const override { return true; }
   void SetShowAchievementsAutomatic(bool) override {}
 
@@ -90,6 +103,12 @@ public:
     return std::find(log.creations.begin(), log.creations.end(), key) != log.creations.end();
   }
   void AddCreation(const std::string& key) override { log.creations.push_back(key); }
+  void InviteToLevel(const std::string& key, const std::string& url, const std::string& name, InviteType type,
+                     TambleEngine::GraphicalInterface::Utility::ActionDelegate finished, int contestId) override {
+    log.invites.push_back(key + " " + url + " " + name + " " + std::to_string(static_cast<int>(type)) + " " +
+                          std::to_string(contestId));
+    finished();
+  }
 
 private:
   PublishLog& log;
@@ -143,11 +162,11 @@ protected:
     page.publishButton = button("Publish");
     page.captureScreenshotButton = button("Capture");
     page.cancelButton = button("Cancel");
-    auto report = std::make_shared<TambleEngine::GraphicalInterface::ReportCallback>([this](State state) {
-      reported.push_back(state);
-    });
+    auto report = std::make_shared<TambleEngine::GraphicalInterface::ReportCallback>(
+        [this](State state) { reported.push_back(state); });
     page.GoTo(report, nullptr);
-    EXPECT_TRUE(FramesUntil([&] { return TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() == &page; }, 60));
+    EXPECT_TRUE(
+        FramesUntil([&] { return TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() == &page; }, 60));
     return page;
   }
   static void PlaceCamera() {
@@ -365,6 +384,83 @@ TEST_F(PublishTest, ASuccessfulPublishFromThePageKeepsTheFramedView) {
   EXPECT_FLOAT_EQ(Nav::WantedPosition().x, 8);
   EXPECT_EQ(Nav::ClampMode(), Nav::CLAMPMODE::CAMERAINSIDE);
   EXPECT_FLOAT_EQ(Nav::MaxZoom(), Nav::maxZoom);
+}
+
+TEST_F(PublishTest, TheTrialsFinishedDialogRemovesTheTrialProjectOnConfirm) {
+  const MetaDataPtr trial = StoreProject(ProjectType::CLASSIC, "Trial");
+  CreateManager::SetLastPublishInfo(CreateManager::PublishInfo(trial, PublishType::Fake, "", "", ""));
+  CreateManager::TryDisplayFinishedPublishing();
+  EXPECT_FALSE(CreateManager::LastPublishInfo()) << "shown once";
+  auto* dialog = Platform::Engine::World::FindComponent<Editor::PublishProjectFinishScreen>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "UI_RankUp_Confetti_FANFARE"), 1);
+  Frames(30);
+  dialog->Confirm();
+  Frames(5);
+  EXPECT_FALSE(Editor::ProjectHandler::GetProjectExists(trial->referenceName));
+  EXPECT_EQ(publish.rankUps, 1);
+  EXPECT_TRUE(publish.invites.empty());
+}
+
+TEST_F(PublishTest, TheFinishedDialogInvitesOnConfirmAndStillShowsTheRankUpOnCancel) {
+  const MetaDataPtr published = StoreProject(ProjectType::CLASSIC, "Castle");
+  for (const bool confirm : {true, false}) {
+    CreateManager::SetLastPublishInfo(
+        CreateManager::PublishInfo(published, PublishType::Normal, "key-7", "Castle", "https://thumbnails/key-7"));
+    CreateManager::TryDisplayFinishedPublishing();
+    auto* dialog = Platform::Engine::World::FindComponent<Editor::PublishProjectFinishScreen>();
+    ASSERT_NE(dialog, nullptr);
+    Frames(30);
+    if (confirm) {
+      dialog->Confirm();
+    } else {
+      dialog->Cancel();
+    }
+    Frames(30);
+  }
+  EXPECT_EQ(publish.invites, std::vector<std::string>{"key-7 https://thumbnails/key-7 Castle 0 1"});
+  EXPECT_EQ(publish.rankUps, 2);
+  EXPECT_TRUE(Editor::ProjectHandler::GetProjectExists(published->referenceName)) << "a real level stays";
+}
+
+TEST_F(PublishTest, TheFinishRecordLeadsToThePublishPageOnlyWhenItMayBePublished) {
+  using TambleEngine::GraphicalInterface::AudioManager;
+  using TambleEngine::GraphicalInterface::FinishLevelManager;
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED, "Castle")));
+  auto& page = AddPage<PublishProjectTab>("PublishProjectTab", nullptr);
+  TambleEngine::Play::Player::GameSession session(*EditorManager::EditingProject());
+  FinishLevelManager::FinishData record(session, FinishLevelManager::SessionType::EDITOR, nullptr, nullptr, "Castle",
+                                        true, 0);
+  {
+    TestSupport::LogCapture log;
+    EditorManager::ToPublishTab(record);
+    EXPECT_EQ(log.Count(std::string(EditorManager::className) + ": Not allowed to publish"), 1u);
+    EXPECT_TRUE(publish.prompts.empty());
+  }
+
+  record.canBePublished = true;
+  EditorManager::EditingProjectMetaData()->eventID = 12;
+  publish.promptAnswer = 14;
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_NE(audio, nullptr);
+  audio->SetMusicPaused(false, true);
+  const int quits = playTest.quits;
+  EditorManager::ToPublishTab(record);
+  EXPECT_EQ(publish.prompts, std::vector<int>{12});
+  EXPECT_EQ(EditorManager::EditingProjectMetaData()->eventID, 14);
+  EXPECT_EQ(playTest.quits, quits + 1) << "the play test ends";
+  EXPECT_TRUE(audio->GetMusicPaused());
+  ASSERT_TRUE(FramesUntil([&] { return TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() == &page; }, 60));
+  page.ReportBack(State::FAILED);
+  EXPECT_FALSE(audio->GetMusicPaused()) << "the music as it was before";
+  EXPECT_NE(TambleEngine::GraphicalInterface::UIObject::CurrentUIObject(), &page) << "back to the main editing page";
+
+  // The editor tutorial's project is asked for no contest.
+  EditorManager::EditingProjectMetaData()->Keyword(
+      static_cast<std::uint32_t>(TambleEngine::ProjectMetaData::KeywordFlag::IntroEditorTutorial));
+  EditorManager::ToPublishTab(record);
+  EXPECT_EQ(publish.prompts.size(), 1u);
+  EXPECT_TRUE(FramesUntil([&] { return TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() == &page; }, 60));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "editor/workspace/EditorSortOrder.h"
 #include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/ProjectScreen.h"
+#include "editor/workspace/PublishProjectFinishScreen.h"
 #include "editing/ProjectFileManager.h"
 #include "engine_objects/Creator.h"
 #include "engine_objects/Native/GameObject.h"
@@ -193,6 +194,7 @@ protected:
     Editor::ProjectHandler::ResetForTests();
     Editor::ProjectHandler::ForgetLocalListForTests();
     Editor::ProjectScreen::UnregisterTemplates();
+    Editor::PublishProjectFinishScreen::UnregisterTemplates();
     DialogTemplates::Unregister();
     UIHandler::UnPause();
     UIHandler::ResetForTests();
