@@ -13,6 +13,7 @@
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
+#include "editor/workspace/PublishPagesTemplate.h"
 #include "editor/workspace/PublishProjectFinishScreen.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
@@ -129,6 +130,7 @@ void Build(SceneObject& sectionObject) {
   BuildAdvancedType(*root);
   manager.advancedEditorObject = root->FindChild(advancedName)->GetComponent<EditorAdvanced>();
   BuildCategories(*root);
+  PublishPagesTemplate::Build(*root);
   SceneObject::Create("InstanceInfoBar", root)->AddComponent<InstanceInfoBar>();
   SceneObject::Create("InstanceWorldSpaceFollow", root)->AddComponent<InstanceWorldSpaceFollow>();
   SceneObject::Create("ImportantInstanceTracker", root)->AddComponent<ImportantInstanceTracker>();

@@ -14,6 +14,7 @@
 #include "platform/engine/World.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/loading/LoadingScreenManager.h"
@@ -95,7 +96,7 @@ void PublishProjectTab::OnInitPage() {
 void PublishProjectTab::OnEnter() {
   UIObject::OnEnter();
   ImportantInstanceTracker::SetActive(false);
-  flashAlphaNow = 0;
+  SetFlashAlpha(0);
   const auto metaData = EditorManager::EditingProjectMetaData();
   projectNameShown = metaData ? metaData->name : "";
   const auto position = NavigationHandler::WantedPosition();
@@ -155,7 +156,19 @@ void PublishProjectTab::SetActiveUIElements(Step step) {
   for (const auto& object : postCaptureObjects) Show(object, publish);
 }
 
-void PublishProjectTab::SetBorderAlpha(float alpha) { borderAlpha = alpha; }
+void PublishProjectTab::SetBorderAlpha(float alpha) {
+  borderAlpha = alpha;
+  for (const ObjectHandle* border : {&leftBorder, &rightBorder, &botBorder, &topBorder}) {
+    auto* object = border->Get();
+    if (auto* image = object ? object->GetComponent<Platform::UI::Image>() : nullptr) image->SetColor({0, 0, 0, alpha});
+  }
+}
+
+void PublishProjectTab::SetFlashAlpha(float alpha) {
+  flashAlphaNow = alpha;
+  auto* object = captureScreenshotIndicationImage.Get();
+  if (auto* image = object ? object->GetComponent<Platform::UI::Image>() : nullptr) image->SetColor({1, 1, 1, alpha});
+}
 
 void PublishProjectTab::PromptCaptureScreenshot() {
   currentStep = Step::PROMPTCAPTURE;
@@ -182,9 +195,9 @@ void PublishProjectTab::CaptureScreenshot() {
 }
 
 Routine PublishProjectTab::FlashIE() {
-  flashAlphaNow = flashAlpha;
+  SetFlashAlpha(flashAlpha);
   co_await Platform::Engine::Seconds(flashTime);
-  flashAlphaNow = 0;
+  SetFlashAlpha(0);
   co_await Platform::Engine::Seconds(flashTime);
   captureScreenshotAnimationCo = {};
 }

@@ -95,6 +95,7 @@ private:
   void InitScreenshotArea();
   void SetActiveUIElements(Step step);
   void SetBorderAlpha(float alpha);
+  void SetFlashAlpha(float alpha);
   void InitLevelDescriptionText();
   Platform::Engine::Routine FlashIE();
 

@@ -150,18 +150,12 @@ protected:
     std::ofstream(blocker / "keep") << "x";
   }
 
-  // The publish page of the open editor scene, with its buttons, entered
-  // with a callback that notes the report.
+  // The publish page of the open editor scene, entered with a callback
+  // that notes the report.
   PublishProjectTab& EnterPublishPage() {
-    using TambleEngine::GraphicalInterface::ButtonInterface;
-    auto& page = AddPage<PublishProjectTab>("PublishProjectTab", nullptr);
-    const auto button = [](const char* name) {
-      return Platform::Engine::Handle<ButtonInterface>(
-          &Platform::UI::RectTransform::CreateObject(name).GetSceneObject().AddComponent<ButtonInterface>());
-    };
-    page.publishButton = button("Publish");
-    page.captureScreenshotButton = button("Capture");
-    page.cancelButton = button("Cancel");
+    PublishProjectTab* found = PublishProjectTab::Instance();
+    EXPECT_NE(found, nullptr);
+    PublishProjectTab& page = *found;
     auto report = std::make_shared<TambleEngine::GraphicalInterface::ReportCallback>(
         [this](State state) { reported.push_back(state); });
     page.GoTo(report, nullptr);
@@ -427,7 +421,8 @@ TEST_F(PublishTest, TheFinishRecordLeadsToThePublishPageOnlyWhenItMayBePublished
   using TambleEngine::GraphicalInterface::AudioManager;
   using TambleEngine::GraphicalInterface::FinishLevelManager;
   ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED, "Castle")));
-  auto& page = AddPage<PublishProjectTab>("PublishProjectTab", nullptr);
+  ASSERT_NE(PublishProjectTab::Instance(), nullptr);
+  PublishProjectTab& page = *PublishProjectTab::Instance();
   TambleEngine::Play::Player::GameSession session(*EditorManager::EditingProject());
   FinishLevelManager::FinishData record(session, FinishLevelManager::SessionType::EDITOR, nullptr, nullptr, "Castle",
                                         true, 0);
