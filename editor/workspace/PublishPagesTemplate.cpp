@@ -53,8 +53,8 @@ void BuildChecklist(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   auto& page = SceneObject::Create(checklistName, &objectsRoot)->AddComponent<ChecklistTab>();
   page.projectNameDisplay =
       &PlaceButton(card.GetSceneObject(), "ProjectName", "", UI::Palette::InkMuted, {0.5f, 1.0f}, {0.0f, -120.0f});
-  page.publishButton =
-      &PlaceButton(card.GetSceneObject(), "Publish", "Play to publish", UI::Palette::Accent, {0.5f, 0.0f}, {0.0f, 64.0f});
+  page.publishButton = &PlaceButton(card.GetSceneObject(), "Publish", "Play to publish", UI::Palette::Accent,
+                                    {0.5f, 0.0f}, {0.0f, 64.0f});
 }
 
 void BuildPublishPage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
@@ -77,7 +77,8 @@ void BuildPublishPage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   UI::RectTransform::Of(flash.GetSceneObject()).Stretch();
   page.captureScreenshotIndicationImage = flash.GetSceneObject().GetHandle();
   UI::Image& backdrop = UI::Controls::CreatePanel(canvas, "PreviewBackdrop", UI::Palette::Paper);
-  UI::RectTransform::Of(backdrop.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {336.0f, 176.0f});
+  UI::RectTransform::Of(backdrop.GetSceneObject())
+      .Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {336.0f, 176.0f});
   page.capturedScreenshotBackground = backdrop.GetSceneObject().GetHandle();
   UI::RawImage& preview = UI::Controls::CreateRawImage(backdrop.GetSceneObject(), "Preview");
   UI::RectTransform::Of(preview.GetSceneObject()).Stretch({8.0f, 8.0f}, {-8.0f, -8.0f});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/workspace/ChecklistTab.h"
 #include "editor/workspace/EditorPublishServices.h"
 #include "editor/workspace/PublishProjectFinishScreen.h"
 #include "editor/workspace/PublishProjectTab.h"
@@ -456,6 +457,21 @@ TEST_F(PublishTest, TheFinishRecordLeadsToThePublishPageOnlyWhenItMayBePublished
   EditorManager::ToPublishTab(record);
   EXPECT_EQ(publish.prompts.size(), 1u);
   EXPECT_TRUE(FramesUntil([&] { return TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() == &page; }, 60));
+}
+
+TEST_F(PublishTest, TheChecklistShowsTheNameAndStartsThePlayTestInPublishMode) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED, "My Project")));
+  Editor::ChecklistTab* checklist = Editor::ChecklistTab::Instance();
+  ASSERT_NE(checklist, nullptr);
+  checklist->GoTo(false, nullptr);
+  ASSERT_TRUE(
+      FramesUntil([&] { return TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() == checklist; }, 60));
+  EXPECT_EQ(checklist->ProjectNameShown(), "My Project");
+  // A placeholder name does not stop the play test: it is asked for on the publish page.
+  checklist->publishButton->OnClick()();
+  EXPECT_TRUE(FramesUntil([] { return EditorManager::Mode() == Mode::PLAY; }, 120));
+  EXPECT_EQ(playTest.publishModes, 1);
+  EXPECT_EQ(Platform::Engine::World::FindComponent<InputProjectNameScreen>(), nullptr);
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ struct PlayTestLog {
   std::vector<std::pair<bool, bool>> sets;
   std::vector<std::shared_ptr<TambleEngine::GraphicalInterface::ReportCallback>> reports;
   int quits = 0;
+  int publishModes = 0;
 };
 
 // The play page as the editor sees it: answers only when the test says.
@@ -91,6 +92,7 @@ public:
     // As the play page does: the caller hears SUCCESS at once.
     if (!log.reports.empty()) Report(log.reports.back(), State::SUCCESS);
   }
+  void SetUsePublishMode() override { ++log.publishModes; }
   static void Report(const std::shared_ptr<TambleEngine::GraphicalInterface::ReportCallback>& callback, State state) {
     callback->SetReportCallbackState(state);
     callback->Invoke();
