@@ -57,6 +57,7 @@
 #include "editing/ProjectHandler.h"
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorSceneTemplate.h"
+#include "editor/workspace/EditorFinishScreenServices.h"
 #include "editor/workspace/PlayPagePlayTest.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
@@ -342,6 +343,7 @@ void RegisterScenes() {
                                });
   Editor::EditorSceneTemplate::Register();
   Editor::EditorPlayTest::Install(std::make_unique<Editor::PlayPagePlayTest>());
+  FinishScreenServices::Install(std::make_unique<Editor::EditorFinishScreenServices>());
 }
 
 // Clears the screen to the desk, draws the world through its cameras while a

@@ -1,5 +1,9 @@
 #include "online/CloudFrontDoor.h"
 
+#include <algorithm>
+
+#include "online/User.h"
+
 #include "online/NetworkManager.h"
 #include "online/StatisticsManager.h"
 #include "online/UserManager.h"
@@ -25,5 +29,21 @@ bool CloudFrontDoor::StatisticsRecording() const { return StatisticsManager::Rec
 void CloudFrontDoor::StatisticsReset(GraphicalInterface::PlayingProject& project) { StatisticsManager::Reset(project); }
 
 void CloudFrontDoor::StatisticsStopRecording() { StatisticsManager::StopRecording(); }
+
+Platform::Engine::Routine CloudFrontDoor::StartLevelUploadIE(UploadSuccess success, UploadFailure failure,
+                                                             std::shared_ptr<Edit::Project> project) {
+  return NetworkManager::StartLevelUploadIE(std::move(success), std::move(failure), std::move(project), {});
+}
+
+bool CloudFrontDoor::HasCreation(const std::string& levelKey) const { return User::IsOwnCreation(levelKey); }
+
+void CloudFrontDoor::AddCreation(const std::string& levelKey) {
+  if (UserManager::User) UserManager::User->AddCreation(levelKey);
+}
+
+void CloudFrontDoor::InviteToLevel(const std::string&, const std::string&, const std::string&, InviteType,
+                                   GraphicalInterface::Utility::ActionDelegate finished, int) {
+  if (finished) finished();
+}
 
 }  // namespace TambleEngine::Network

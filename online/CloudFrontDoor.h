@@ -18,6 +18,13 @@ public:
   bool StatisticsRecording() const override;
   void StatisticsReset(GraphicalInterface::PlayingProject& project) override;
   void StatisticsStopRecording() override;
+  Platform::Engine::Routine StartLevelUploadIE(UploadSuccess success, UploadFailure failure,
+                                               std::shared_ptr<Edit::Project> project) override;
+  bool HasCreation(const std::string& levelKey) const override;
+  void AddCreation(const std::string& levelKey) override;
+  // The desktop has no share sheet: the finished action runs at once.
+  void InviteToLevel(const std::string& levelKey, const std::string& thumbnailURL, const std::string& levelName,
+                     InviteType type, GraphicalInterface::Utility::ActionDelegate finished, int contestId) override;
 };
 
 }  // namespace TambleEngine::Network

@@ -182,8 +182,6 @@ bool CreateManager::SaveProjectIE(Edit::Project* project, const MetaDataPtr& met
   return true;
 }
 
-void CreateManager::TryDisplayFinishedPublishing() { lastPublishInfo.reset(); }
-
 // --- Names and removal ---
 
 void CreateManager::ChangeProjectName(MetaDataPtr metaData, NameAction finished, Action failed, bool confirmIfValid) {

@@ -9,6 +9,7 @@
 // and closing it returns to the Create tab; the files are left as they are.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,13 @@ public:
   static constexpr int thumbnailHeight = 256;
   static constexpr int minNameLength = 3;
   static constexpr int maxNameLength = 30;
+  static constexpr const char* invalidPublishTypeText = "Invalid publish type.";
+  static constexpr const char* publishedLevelAction = "publishedLevel";
+  static constexpr int firstPublishAchievement = 2230;
+  static constexpr int lastPublishAchievement = 2234;
+  // BaseMetaData::EVENTMINID and LEVELBROWSERID.
+  static constexpr int eventMinId = 10;
+  static constexpr int levelBrowserId = 1;
 
   enum class EnterProjectType { EDIT = 0, NEW = 1, NEWBUTEXISTS = 2 };
   enum class PublishType { Normal = 0, Fake = 1 };
@@ -46,6 +54,7 @@ public:
   using ProjectPtr = std::shared_ptr<Edit::Project>;
   using Action = std::function<void()>;
   using NameAction = std::function<void(const std::string&)>;
+  using FailureAction = std::function<void(const std::exception&)>;
 
   // The record of the last finished publish, kept until the main menu shows it.
   class PublishInfo {
@@ -84,11 +93,20 @@ public:
   static bool SaveProject(Edit::Project* project, const MetaDataPtr& metaData, bool destroyProject,
                           bool singleFrameSave);
 
+  // --- Publishing ---
+  // Starts one frame later, so the caller's loading screen is drawn first.
+  // A project the store refuses to save is not uploaded: the failure
+  // action hears why.
+  static void PublishProject(ProjectPtr project, PublishType type, Action finished, FailureAction failure);
+  static void OnFinishedPublishing(const ProjectPtr& project, PublishType type, const std::string& levelKey,
+                                   const std::string& levelName, const std::string& thumbnailURL, Action finished);
+
   // --- Publish record ---
   static const std::optional<PublishInfo>& LastPublishInfo() { return lastPublishInfo; }
   static void SetLastPublishInfo(std::optional<PublishInfo> info) { lastPublishInfo = std::move(info); }
-  // Clears the record; showing it comes with the publish flow.
+  // Shows the record once (the finished dialog and the celebrations) and clears it.
   static void TryDisplayFinishedPublishing();
+  static void DisplayFinishedPublishing(const PublishInfo& info);
 
   // --- Names and removal ---
   static void ChangeProjectName(MetaDataPtr metaData, NameAction finished, Action failed, bool confirmIfValid);
@@ -98,6 +116,10 @@ public:
 private:
   static bool SaveProjectIE(Edit::Project* project, const MetaDataPtr& metaData, bool destroyProject);
   static void ReportProjectMissing();
+  static void PublishNow(const ProjectPtr& project, PublishType type, Action finished, FailureAction failure);
+  // The contest id a publish uses: below 10 as it is, else only while that
+  // contest takes submissions.
+  static int PublishEventID(int id);
 
   static inline std::optional<PublishInfo> lastPublishInfo;
   static inline bool openingProject = false;

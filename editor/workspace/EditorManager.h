@@ -13,11 +13,13 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorBounds.h"
 #include "editor/workspace/EditorTypeObject.h"
 #include "level/TagItem.h"
@@ -27,6 +29,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Vector.h"
+#include "play_screen/FinishLevelManager.h"
+#include "shell/pages/ReportCallback.h"
 #include "shell/pages/UIElement.h"
 
 namespace TambleEngine {
@@ -52,6 +56,14 @@ public:
   static constexpr const char* leavePromptText = "Do you want to quit your project?";
   static constexpr const char* saveFailedText =
       "EditorManager: Your project couldn't be saved. Check that your device has free storage, then try again.";
+
+  static constexpr const char* brokenPublishText = "Failed publishing, Empty or broken project.";
+  static constexpr const char* invalidNameText = "Invalid project name";
+  static constexpr const char* publishingText = "Publishing project, hold on...";
+  static constexpr const char* preparingPublishText = "Preparing publish...";
+  static constexpr const char* toPublishKey = "toPublish";
+  static constexpr const char* selectEventTerm = "Event/PromptSelectEventPublish";
+  static constexpr int publishPageEndDelayFrames = 5;
 
   enum class EditorMode { EDIT = 0, PLAY = 1, NONE = 2 };
   using ProjectPtr = std::shared_ptr<Edit::Project>;
@@ -95,6 +107,19 @@ public:
   static void SetCurrentProjectName(const std::string& newName);
   static bool HasValidProjectName(const ProjectMetaData& metaData);
   static void UpdateFromProject();
+
+  // --- Publishing ---
+  using FailureAction = std::function<void(const std::exception&)>;
+  // From the finish screen's publish button: the contest, then the publish
+  // page behind "Preparing publish...". A record that may not be published
+  // is refused with a logged error.
+  static void ToPublishTab(const FinishLevelManager::FinishData& finishData);
+  // From the publish page: the name when it is a placeholder, then the
+  // project flow's publish behind "Publishing project, hold on...".
+  static void TryPublishCurrentProject(Action success, FailureAction failure, CreateManager::PublishType type,
+                                       bool endLoadingScreen);
+  static void ChangeProjectNameIfNeeded(const MetaDataPtr& metaData, Action finished, FailureAction failure);
+  static void PublishTabReportBack(ReportCallback::ReportCallbackState state);
 
   // --- Hooks ---
   // Run once when EDIT mode is next ready; set while editing, at once.

@@ -38,6 +38,8 @@ public:
   // PlayManager::QuitGameInstant: quits the running game, shows the world
   // camera and reports SUCCESS to the page's caller.
   virtual void QuitGameInstant(bool endLoadingScreen) = 0;
+  // PlayManager::SetUsePublishMode: the next run is checked for publishing.
+  virtual void SetUsePublishMode() {}
 
   static EditorPlayTest& Current();
   // None puts the stand-in back.

@@ -16,6 +16,8 @@
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
+#include "editor/workspace/PublishPagesTemplate.h"
+#include "editor/workspace/PublishProjectFinishScreen.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
@@ -134,6 +136,7 @@ void Build(SceneObject& sectionObject) {
   BuildAdvancedType(*root);
   manager.advancedEditorObject = root->FindChild(advancedName)->GetComponent<EditorAdvanced>();
   BuildCategories(*root);
+  PublishPagesTemplate::Build(*root);
   SceneObject::Create("InstanceInfoBar", root)->AddComponent<InstanceInfoBar>();
   SceneObject::Create("InstanceWorldSpaceFollow", root)->AddComponent<InstanceWorldSpaceFollow>();
   SceneObject::Create("ImportantInstanceTracker", root)->AddComponent<ImportantInstanceTracker>();
@@ -141,6 +144,7 @@ void Build(SceneObject& sectionObject) {
 
 void Register() {
   ProjectScreen::RegisterTemplates();
+  PublishProjectFinishScreen::RegisterTemplates();
   NavigationHandler::InstallCameraToggle();
   Scenes::RegisterSectionScene(SceneHandler::SceneIndex::EDIT, "EDIT", GraphicalInterfaceManager::SectionType::EDITOR,
                                std::type_index(typeid(EditorSection)), Build);

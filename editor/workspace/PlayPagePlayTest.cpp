@@ -39,4 +39,8 @@ void PlayPagePlayTest::QuitGameInstant(bool endLoadingScreen) {
   if (PlayManager* page = Page()) page->QuitGameInstant(endLoadingScreen);
 }
 
+void PlayPagePlayTest::SetUsePublishMode() {
+  if (PlayManager* page = Page()) page->SetUsePublishMode();
+}
+
 }  // namespace TambleEngine::GraphicalInterface::Editor

@@ -15,6 +15,7 @@ public:
   // comes back instead of waiting for a report that never comes.
   void GoToPlayPage(std::shared_ptr<ReportCallback> reportCallback) override;
   void QuitGameInstant(bool endLoadingScreen) override;
+  void SetUsePublishMode() override;
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

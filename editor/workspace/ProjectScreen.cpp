@@ -91,9 +91,13 @@ bool ProjectScreen::RefuseWithoutProject() const {
 
 void ProjectScreen::ShowProject() {
   if (auto* label = levelNameText.Get()) label->SetText(projectMetaData->name);
-  const auto& thumbnail = projectMetaData->localThumbnail;
-  if (auto* image = thumbnailImage.Get()) image->SetTexture(thumbnail);
-  if (auto* fitter = thumbnailARF.Get(); fitter && thumbnail && thumbnail->Height() > 0) {
+  ShowThumbnail(thumbnailImage.Get(), thumbnailARF.Get(), projectMetaData->localThumbnail);
+}
+
+void ProjectScreen::ShowThumbnail(Platform::UI::RawImage* image, Platform::UI::AspectRatioFitter* fitter,
+                                  const std::shared_ptr<Platform::Render::Texture2D>& thumbnail) {
+  if (image) image->SetTexture(thumbnail);
+  if (fitter && thumbnail && thumbnail->Height() > 0) {
     fitter->SetAspectRatio(static_cast<float>(thumbnail->Width()) / static_cast<float>(thumbnail->Height()));
   }
 }

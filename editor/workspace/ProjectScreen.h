@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/engine/Object.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RawImage.h"
@@ -46,6 +47,10 @@ public:
   // The three project dialogs' templates, in the dialogs' look.
   static void RegisterTemplates();
   static void UnregisterTemplates();
+
+  // The texture in the image, the fitter at its width over its height.
+  static void ShowThumbnail(Platform::UI::RawImage* image, Platform::UI::AspectRatioFitter* fitter,
+                            const std::shared_ptr<Platform::Render::Texture2D>& thumbnail);
 
   MetaDataPtr projectMetaData;
   Platform::Engine::Handle<Platform::UI::RawImage> thumbnailImage;

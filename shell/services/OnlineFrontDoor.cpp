@@ -1,5 +1,8 @@
 #include "shell/services/OnlineFrontDoor.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "foundation/LocalOnlineServices.h"
 #include "foundation/OnlineServices.h"
 #include "shell/services/ServiceSlot.h"
@@ -45,6 +48,25 @@ void LocalOnlineFrontDoor::WaitAsyncLogin(Utility::ActionDelegate action) {
 // Off a mobile device no link opens the app.
 void LocalOnlineFrontDoor::CheckSmartLink(std::function<void(bool)> answer) {
   if (answer) answer(false);
+}
+
+Routine OnlineFrontDoor::StartLevelUploadIE(UploadSuccess, UploadFailure failure, std::shared_ptr<Edit::Project>) {
+  if (failure) failure(std::runtime_error(noCloudText));
+  co_return;
+}
+
+bool LocalOnlineFrontDoor::HasCreation(const std::string& levelKey) const {
+  return std::find(creations_.begin(), creations_.end(), levelKey) != creations_.end();
+}
+
+void LocalOnlineFrontDoor::AddCreation(const std::string& levelKey) {
+  if (!levelKey.empty() && !HasCreation(levelKey)) creations_.push_back(levelKey);
+}
+
+// No share sheet on the desktop: the finished action runs at once.
+void OnlineFrontDoor::InviteToLevel(const std::string&, const std::string&, const std::string&, InviteType,
+                                    Utility::ActionDelegate finished, int) {
+  if (finished) finished();
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -4,11 +4,18 @@
 // then LocalOnlineFrontDoor signs in the local guest. Main thread only.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Routine.h"
 #include "shell/utility/Utility.h"
+
+namespace TambleEngine::Edit {
+class Project;
+}  // namespace TambleEngine::Edit
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -36,6 +43,26 @@ public:
   virtual void StatisticsReset(PlayingProject& project) = 0;
   virtual void StatisticsStopRecording() = 0;
 
+  // Publishing: NetworkManager::StartLevelUploadIE (serialise, thumbnail,
+  // level file, moderation); the success gets the level key, its name and
+  // the thumbnail's address; every failure reaches the failure action.
+  using UploadSuccess =
+      std::function<void(const std::string& levelKey, const std::string& levelName, const std::string& thumbnailURL)>;
+  using UploadFailure = std::function<void(const std::exception&)>;
+  virtual Platform::Engine::Routine StartLevelUploadIE(UploadSuccess success, UploadFailure failure,
+                                                       std::shared_ptr<Edit::Project> project);
+  // User: the player's published levels (GetCreations, AddCreation).
+  virtual bool HasCreation(const std::string&) const { return false; }
+  virtual void AddCreation(const std::string&) {}
+  // SocialLinkManager::InviteToLevel; the finished action runs once the
+  // invitation is done or refused.
+  enum class InviteType { MY_LEVEL = 0, OTHER_LEVEL = 1 };
+  virtual void InviteToLevel(const std::string& levelKey, const std::string& thumbnailURL, const std::string& levelName,
+                             InviteType type, Utility::ActionDelegate finished, int contestId);
+
+  // Without a cloud nothing can be uploaded: the failure says so.
+  static constexpr const char* noCloudText = "Publishing needs the online services.";
+
   static OnlineFrontDoor& Current();
   // None puts the local front door back.
   static void Install(std::unique_ptr<OnlineFrontDoor> frontDoor);
@@ -55,9 +82,12 @@ public:
   bool StatisticsRecording() const override { return recording_; }
   void StatisticsReset(PlayingProject&) override { recording_ = true; }
   void StatisticsStopRecording() override { recording_ = false; }
+  bool HasCreation(const std::string& levelKey) const override;
+  void AddCreation(const std::string& levelKey) override;
 
 private:
   bool recording_ = false;
+  std::vector<std::string> creations_;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

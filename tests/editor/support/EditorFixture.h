@@ -28,6 +28,7 @@
 #include "editor/workspace/InstanceManager.h"
 #include "editing/Blueprint.h"
 #include "editor/workspace/ProjectScreen.h"
+#include "editor/workspace/PublishProjectFinishScreen.h"
 #include "editing/ProjectFileManager.h"
 #include "engine_objects/Creator.h"
 #include "engine_objects/Native/GameObject.h"
@@ -74,6 +75,7 @@ struct PlayTestLog {
   std::vector<std::pair<bool, bool>> sets;
   std::vector<std::shared_ptr<TambleEngine::GraphicalInterface::ReportCallback>> reports;
   int quits = 0;
+  int publishModes = 0;
 };
 
 // The play page as the editor sees it: answers only when the test says.
@@ -92,6 +94,7 @@ public:
     // As the play page does: the caller hears SUCCESS at once.
     if (!log.reports.empty()) Report(log.reports.back(), State::SUCCESS);
   }
+  void SetUsePublishMode() override { ++log.publishModes; }
   static void Report(const std::shared_ptr<TambleEngine::GraphicalInterface::ReportCallback>& callback, State state) {
     callback->SetReportCallbackState(state);
     callback->Invoke();
@@ -195,6 +198,7 @@ protected:
     Editor::ProjectHandler::ResetForTests();
     Editor::ProjectHandler::ForgetLocalListForTests();
     Editor::ProjectScreen::UnregisterTemplates();
+    Editor::PublishProjectFinishScreen::UnregisterTemplates();
     DialogTemplates::Unregister();
     UIHandler::UnPause();
     UIHandler::ResetForTests();

@@ -1,0 +1,105 @@
+#include "editor/workspace/PublishPagesTemplate.h"
+
+#include <string>
+
+#include "editor/workspace/ChecklistTab.h"
+#include "editor/workspace/PublishProjectTab.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/BuiltinSprites.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/pages/UIPage.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "widgets/DialogTemplates.h"
+
+namespace TambleEngine::GraphicalInterface::Editor::PublishPagesTemplate {
+namespace {
+
+using Platform::Engine::SceneObject;
+namespace UI = Platform::UI;
+
+constexpr UI::Color promptShade{0.0f, 0.0f, 0.0f, PublishProjectTab::promptBorderAlpha};
+
+SceneObject& BuildCanvas(SceneObject& pagesRoot, const char* name) {
+  SceneObject& canvas = UI::RectTransform::CreateObject(name, &pagesRoot).GetSceneObject();
+  UI::Controls::AddCanvas(canvas);
+  canvas.AddComponent<UIPage>();
+  return canvas;
+}
+
+ButtonInterface& PlaceButton(SceneObject& parent, const char* name, const char* text, UI::Color color,
+                             UI::Vector2 anchor, UI::Vector2 position) {
+  ButtonInterface& button = DialogTemplates::BuildButton(parent, name, text, color);
+  UI::RectTransform::Of(button.GetSceneObject()).Place(anchor, anchor, position, {220.0f, 72.0f});
+  return button;
+}
+
+void BuildChecklist(SceneObject& pagesRoot, SceneObject& objectsRoot) {
+  SceneObject& canvas = BuildCanvas(pagesRoot, checklistName);
+  UI::Image& card = UI::Controls::CreatePanel(canvas, "Card", UI::Palette::Paper);
+  UI::RectTransform::Of(card.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 420.0f});
+  UI::Label& title = UI::Controls::CreateLabel(card.GetSceneObject(), "Title", "Ready to publish?",
+                                               UI::Palette::kTitleSize, UI::Palette::Ink);
+  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  title.SetStyle(UI::FontStyle::Bold);
+  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -48.0f}, {640.0f, 64.0f});
+  UI::Label& hint = UI::Controls::CreateLabel(card.GetSceneObject(), "Hint", "Beat your level once to publish it.",
+                                              UI::Palette::kBodySize, UI::Palette::InkMuted);
+  hint.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(hint.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -200.0f}, {640.0f, 48.0f});
+  auto& page = SceneObject::Create(checklistName, &objectsRoot)->AddComponent<ChecklistTab>();
+  page.projectNameDisplay =
+      &PlaceButton(card.GetSceneObject(), "ProjectName", "", UI::Palette::InkMuted, {0.5f, 1.0f}, {0.0f, -120.0f});
+  page.publishButton = &PlaceButton(card.GetSceneObject(), "Publish", "Play to publish", UI::Palette::Accent,
+                                    {0.5f, 0.0f}, {0.0f, 64.0f});
+}
+
+void BuildPublishPage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
+  SceneObject& canvas = BuildCanvas(pagesRoot, publishPageName);
+  auto& page = SceneObject::Create(publishPageName, &objectsRoot)->AddComponent<PublishProjectTab>();
+  SceneObject& area = UI::RectTransform::CreateObject("ScreenshotArea", &canvas).GetSceneObject();
+  UI::RectTransform::Of(area).Stretch();
+  page.screenshotArea = area.GetHandle();
+  const auto shade = [&area](const char* name) {
+    UI::Image& image = UI::Controls::CreateImage(area, name, UI::BuiltinSprites::White(), promptShade);
+    image.SetRaycastTarget(false);
+    return image.GetSceneObject().GetHandle();
+  };
+  page.leftBorder = shade("LeftBorder");
+  page.rightBorder = shade("RightBorder");
+  page.botBorder = shade("BotBorder");
+  page.topBorder = shade("TopBorder");
+  UI::Image& flash = UI::Controls::CreateImage(area, "Flash", UI::BuiltinSprites::White(), {1.0f, 1.0f, 1.0f, 0.0f});
+  flash.SetRaycastTarget(false);
+  UI::RectTransform::Of(flash.GetSceneObject()).Stretch();
+  page.captureScreenshotIndicationImage = flash.GetSceneObject().GetHandle();
+  UI::Image& backdrop = UI::Controls::CreatePanel(canvas, "PreviewBackdrop", UI::Palette::Paper);
+  UI::RectTransform::Of(backdrop.GetSceneObject())
+      .Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {336.0f, 176.0f});
+  page.capturedScreenshotBackground = backdrop.GetSceneObject().GetHandle();
+  UI::RawImage& preview = UI::Controls::CreateRawImage(backdrop.GetSceneObject(), "Preview");
+  UI::RectTransform::Of(preview.GetSceneObject()).Stretch({8.0f, 8.0f}, {-8.0f, -8.0f});
+  page.capturedScreenshotPreview = preview.GetSceneObject().GetHandle();
+  const UI::Vector2 bottom{0.5f, 0.0f};
+  page.cancelButton = &PlaceButton(canvas, "Cancel", "Cancel", UI::Palette::InkMuted, {0.0f, 0.0f}, {140.0f, 60.0f});
+  page.captureScreenshotButton = &PlaceButton(canvas, "Capture", "Capture", UI::Palette::Accent, bottom, {0.0f, 60.0f});
+  page.redoScreenshotButton = &PlaceButton(canvas, "Redo", "Retake", UI::Palette::InkMuted, bottom, {-240.0f, 60.0f});
+  page.projectNameChangeButton = &PlaceButton(canvas, "Name", "Name", UI::Palette::AccentDark, bottom, {0.0f, 60.0f});
+  page.levelDescriptionChangeButton =
+      &PlaceButton(canvas, "Description", "Description", UI::Palette::AccentDark, bottom, {240.0f, 60.0f});
+  page.publishButton = &PlaceButton(canvas, "Publish", "Publish", UI::Palette::Success, {1.0f, 0.0f}, {-140.0f, 60.0f});
+}
+
+}  // namespace
+
+void Build(SceneObject& editorRoot) {
+  SceneObject* pagesRoot = SceneObject::Create("PublishPages", &editorRoot);
+  SceneObject* objectsRoot = SceneObject::Create("PublishObjects", &editorRoot);
+  BuildChecklist(*pagesRoot, *objectsRoot);
+  BuildPublishPage(*pagesRoot, *objectsRoot);
+}
+
+}  // namespace TambleEngine::GraphicalInterface::Editor::PublishPagesTemplate
