@@ -488,6 +488,7 @@ int main(int argc, char** argv) {
     CloudFunctions::LevelFunctions::Register(*functions, &TambleEngine::Network::SharedLevelFile::CheckDocument);
     // Purchases and grants, decided by the cloud from its catalog copy.
     CloudFunctions::ItemFunctions::Register(*functions, catalog);
+    CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     auto online = options->online;
     online.functionHost = functions;
     online.prepareServer = &CloudFunctions::LevelFunctions::DeclareTables;

@@ -1,5 +1,6 @@
 #include "cloud_functions/ItemFunctions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -15,10 +16,14 @@ using Platform::Cloud::CloudResult;
 using Platform::Cloud::FunctionContext;
 using Platform::Cloud::TableService;
 using Typed = TableService::AttributeValue;
+using QueueMessage = Platform::Cloud::QueueService::Message;
 
 constexpr const char* usersTable = "KQ_Users";
 // Attributes a grant or purchase may rewrite, each written whole.
-constexpr const char* writtenAttributes[] = {"inventory", "achievements", "mailbox", "grants"};
+constexpr const char* writtenAttributes[] = {"inventory", "achievements", "mailbox", "grants",
+                                             "likes",     "likedEver",    "counted"};
+constexpr const char* levelsTable = "KQ_Levels";
+constexpr long long countWindowMs = 10 * 60 * 1000;
 
 Json ParseObject(const std::string& payload) {
   Json request = Json::parse(payload, nullptr, false);
@@ -86,8 +91,7 @@ long long Owned(const Json& inventory, const std::string& key) {
 long long Cap(const Json& record) {
   if (record.value("Type", "") != "CURRENCY") return 1;
   const auto max = record.find("Max");
-  return max != record.end() && max->is_number_integer() && max->get<long long>() > 0 ? max->get<long long>()
-                                                                                        : INT_MAX;
+  return max != record.end() && max->is_number_integer() && max->get<long long>() > 0 ? max->get<long long>() : INT_MAX;
 }
 
 // Adds the rewards to the inventory, a stack up to its cap; refuses all of
@@ -150,7 +154,8 @@ Rewards AchievementRule(Json& user, const std::string& id, FunctionContext& cont
   Rewards rewards;
   if (definition->contains("rewards") && (*definition)["rewards"].is_array())
     for (const auto& reward : (*definition)["rewards"]) {
-      if (!reward.is_object() || !reward.contains("id") || !reward["id"].is_string()) throw FunctionError(rewardRefusal);
+      if (!reward.is_object() || !reward.contains("id") || !reward["id"].is_string())
+        throw FunctionError(rewardRefusal);
       rewards.emplace_back(reward["id"].get<std::string>(), reward.value("amount", 0LL));
     }
   entry["completiondate"] = DateText(context);
@@ -258,7 +263,109 @@ std::string BuyItem(const std::string& payload, FunctionContext& context, Catalo
   return Json{{"inventory", inventory}}.dump();
 }
 
+std::optional<Json> ReadLevel(FunctionContext& context, const std::string& levelKey) {
+  std::optional<Json> level;
+  context.table.Get({levelsTable, {{"uuid", Typed{{"S", levelKey}}}}, "", {}},
+                    [&](const CloudResult<TableService::Item>& result) {
+                      if (!result.Ok())
+                        throw std::runtime_error("the level table cannot be read: " + result.error.message);
+                      if (!result.value->empty()) level = ToPlain(*result.value);
+                    });
+  return level;
+}
+
+void WriteLevel(FunctionContext& context, const Json& level) {
+  TableService::Item item;
+  for (const auto& [name, value] : level.items()) item[name] = ToTyped(value);
+  context.table.Put({levelsTable, std::move(item), {}}, [](const CloudResult<Platform::Cloud::Nothing>& result) {
+    if (!result.Ok()) throw std::runtime_error("the level cannot be written: " + result.error.message);
+  });
+}
+
+void AddCount(Json& level, const char* name, long long amount) {
+  const long long now = level.contains(name) && level[name].is_number_integer() ? level[name].get<long long>() : 0;
+  level[name] = std::max(0LL, now + amount);
+}
+
+bool Contains(const Json& list, const std::string& text) {
+  return std::find(list.begin(), list.end(), Json(text)) != list.end();
+}
+
+void Remove(Json& list, const std::string& text) {
+  Json kept = Json::array();
+  for (const auto& entry : list)
+    if (entry != text) kept.push_back(entry);
+  list = std::move(kept);
+}
+
+// A queue message's level, when the sender may count on it: a listed level of another player.
+struct Counted {
+  std::string levelKey;
+  Json body;
+  Json level;
+};
+std::optional<Counted> CountedLevel(FunctionContext& context, const std::string& body, const char* flag) {
+  Json parsed = Json::parse(body, nullptr, false);
+  if (!parsed.is_object() || !parsed.contains("uuid") || !parsed["uuid"].is_string() || !parsed.contains(flag) ||
+      !parsed[flag].is_boolean() || context.callerId.empty())
+    return std::nullopt;
+  const std::string levelKey = parsed["uuid"];
+  auto level = ReadLevel(context, levelKey);
+  if (!level || level->value("creator_id", "") == context.callerId) return std::nullopt;
+  return Counted{levelKey, std::move(parsed), std::move(*level)};
+}
+
+void ConsumeLike(const QueueMessage& message, FunctionContext& context) {
+  auto counted = CountedLevel(context, message.body, "like");
+  if (!counted) return;
+  Json user = ReadUser(context, context.callerId);
+  Json& likes = ArrayMember(user, "likes");
+  Json& likers = ArrayMember(counted->level, "likers");
+  const bool like = counted->body["like"];
+  if (like == Contains(likes, counted->levelKey)) return;  // a repeat
+  if (like) {
+    likes.push_back(counted->levelKey);
+    if (!Contains(likers, context.callerId)) likers.push_back(context.callerId);
+    AddCount(counted->level, "likes", 1);
+  } else {
+    Remove(likes, counted->levelKey);
+    Remove(likers, context.callerId);
+    AddCount(counted->level, "likes", -1);
+  }
+  Json& everLiked = ArrayMember(user, "likedEver");
+  const bool firstLike = like && !Contains(everLiked, counted->levelKey);
+  if (firstLike) everLiked.push_back(counted->levelKey);
+  WriteUser(context, context.callerId, user);
+  WriteLevel(context, counted->level);
+  if (firstLike) AdvanceAchievement(context, context.callerId, 2115, 1);
+}
+
+void ConsumePlayOrWin(const QueueMessage& message, FunctionContext& context) {
+  auto counted = CountedLevel(context, message.body, "playNotWin");
+  if (!counted) return;
+  const bool play = counted->body["playNotWin"];
+  Json user = ReadUser(context, context.callerId);
+  Json& last = ObjectMember(user, "counted");
+  const std::string mark = (play ? "play:" : "win:") + counted->levelKey;
+  const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(context.now().time_since_epoch()).count();
+  if (last.contains(mark) && last[mark].is_number_integer() && now - last[mark].get<long long>() < countWindowMs)
+    return;
+  last[mark] = now;
+  AddCount(counted->level, play ? "plays" : "wins", 1);
+  WriteUser(context, context.callerId, user);
+  WriteLevel(context, counted->level);
+}
+
 }  // namespace
+
+void RegisterCounts(FunctionRegistry& registry, const std::string& likeLevelQueue, const std::string& playAndWinQueue) {
+  registry.AddConsumer(likeLevelQueue, [](const std::string&, const QueueMessage& message, FunctionContext& context) {
+    ConsumeLike(message, context);
+  });
+  registry.AddConsumer(playAndWinQueue, [](const std::string&, const QueueMessage& message, FunctionContext& context) {
+    ConsumePlayOrWin(message, context);
+  });
+}
 
 std::shared_ptr<RewardCauses> RewardCauses::Standard() {
   auto causes = std::make_shared<RewardCauses>();
@@ -284,18 +391,16 @@ std::string PostMessage(FunctionContext& context, const std::string& userId, Jso
   return id;
 }
 
-void Register(FunctionRegistry& registry, std::shared_ptr<CatalogCopy> catalog,
-              std::shared_ptr<RewardCauses> causes) {
+void Register(FunctionRegistry& registry, std::shared_ptr<CatalogCopy> catalog, std::shared_ptr<RewardCauses> causes) {
   registry.AddFunction("BuyItem_JS", [catalog](const std::string& payload, FunctionContext& context) {
     return BuyItem(payload, context, *catalog);
   });
   registry.AddFunction("GrantReward_JS", [catalog, causes](const std::string& payload, FunctionContext& context) {
     return GrantReward(payload, context, *catalog, *causes);
   });
-  registry.AddFunction("ClaimAchievement_JS",
-                       [catalog, causes](const std::string& payload, FunctionContext& context) {
-                         return ClaimAchievement(payload, context, *catalog, *causes);
-                       });
+  registry.AddFunction("ClaimAchievement_JS", [catalog, causes](const std::string& payload, FunctionContext& context) {
+    return ClaimAchievement(payload, context, *catalog, *causes);
+  });
 }
 
 }  // namespace CloudFunctions::ItemFunctions

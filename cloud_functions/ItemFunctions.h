@@ -53,6 +53,13 @@ private:
 void Register(FunctionRegistry& registry, std::shared_ptr<CatalogCopy> catalog,
               std::shared_ptr<RewardCauses> causes = RewardCauses::Standard());
 
+// The consumers of the like and play-and-win queues, counting for the
+// message's authenticated sender on other players' levels only: one like
+// per (player, level), its first ever moving achievement 2115; at most one
+// play and one win per (player, level) in ten minutes of the cloud's clock.
+void RegisterCounts(FunctionRegistry& registry, const std::string& likeLevelQueue = "KQ_LikeLevelQueue",
+                    const std::string& playAndWinQueue = "KQ_PlayAndWinLevel");
+
 // Cloud-side only: adds to the player's progress of an achievement (kept in
 // the item's "achievements" as {"progress", "completiondate"}).
 void AdvanceAchievement(Platform::Cloud::FunctionContext& context, const std::string& userId, int achievementId,

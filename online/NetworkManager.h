@@ -139,6 +139,16 @@ public:
   // Buffered: null when claimed, else "Failed claming achievement!" or the failure.
   static void ClaimAchievement(int achievementId, ClaimCallback callback);
 
+  // Buffered; the body is made at issue: {"uuid", "like"} to the like queue.
+  static void LikeLevel(const std::string& levelKey, bool like);
+  // Buffered: {"uuid", "playNotWin"} to the play-and-win queue, never for
+  // the player's own levels; nothing at all unless plays are counted. The
+  // finish record and the high-score flag are not used.
+  static void RegisterPlayOrWin(const std::string& levelKey, bool playNotWin,
+                                const nlohmann::ordered_json& finishRecord, bool registerHighScore);
+  // False in test-automation, editor and development builds (tests may set it).
+  static bool countsPlays;
+
   // What InitIE makes: the AWS manager and the sign-in SDK behind fb.
   static void SetFactories(AWSManager::Factory awsFactory, FacebookManager::SdkFactory sdkFactory);
   // Back to the state before start-up (tests).

@@ -6,7 +6,10 @@
 
 #include "foundation/Debug.h"
 #include "online/AWSDynamoDB.h"
+#include "foundation/Device.h"
 #include "online/AWSLambda.h"
+#include "online/AWSSQS.h"
+#include "online/LevelHandler.h"
 #include "online/NetworkManager.h"
 #include "online/UserManager.h"
 #include "online/UserNeighbours.h"
@@ -169,7 +172,9 @@ void NetworkManager::ClaimAchievement(int achievementId, ClaimCallback callback)
   TriggerOrQueueCall([achievementId, callback = std::move(callback)] {
     auto* lambda = aws ? aws->Lambda() : nullptr;
     if (!lambda) {
-      if (callback) callback(std::make_exception_ptr(std::runtime_error("NetworkManager.ClaimAchievement: the cloud is not ready.")));
+      if (callback)
+        callback(
+            std::make_exception_ptr(std::runtime_error("NetworkManager.ClaimAchievement: the cloud is not ready.")));
       return;
     }
     lambda->ClaimAchievement(
@@ -179,7 +184,51 @@ void NetworkManager::ClaimAchievement(int achievementId, ClaimCallback callback)
           callback(claimed ? nullptr : std::make_exception_ptr(std::runtime_error("Failed claming achievement!")));
         },
         [callback](const std::exception& failure) {
-          if (callback) callback(std::make_exception_ptr(std::runtime_error(TambleEngine::Network::FailureText(failure))));
+          if (callback)
+            callback(std::make_exception_ptr(std::runtime_error(TambleEngine::Network::FailureText(failure))));
         });
   });
 }
+
+bool NetworkManager::countsPlays =
+    !(TambleEngine::Utility::Device::TEST_AUTOMATION || TambleEngine::Utility::Device::NATIVE_EDITOR ||
+      TambleEngine::Utility::Device::DEVELOPMENT_BUILD);
+
+void NetworkManager::LikeLevel(const std::string& levelKey, bool like) {
+  const std::string body = Json{{"uuid", levelKey}, {"like", like}}.dump(4);
+  TriggerOrQueueCall([body] {
+    if (auto* sqs = aws ? aws->SQS() : nullptr) sqs->SendMessage(body, sqs->likeLevelQueue);
+  });
+}
+
+void NetworkManager::RegisterPlayOrWin(const std::string& levelKey, bool playNotWin, const Json&, bool) {
+  if (!countsPlays) return;
+  TriggerOrQueueCall([levelKey, playNotWin] {
+    const std::string body = Json{{"uuid", levelKey}, {"playNotWin", playNotWin}}.dump(4);
+    if (TambleEngine::Network::User::IsOwnCreation(levelKey)) return;
+    if (auto* sqs = aws ? aws->SQS() : nullptr) sqs->SendMessage(body, sqs->playAndWinQueue);
+  });
+}
+
+namespace TambleEngine::GraphicalInterface {
+
+bool LevelHandler::IsLikingProject(const std::string& levelKey) {
+  if (!UserManager::User) return false;
+  const auto& liked = UserManager::User->GetLikes();
+  return std::find(liked.begin(), liked.end(), levelKey) != liked.end();
+}
+
+void LevelHandler::ToggleLikeProject(const std::string& levelKey) {
+  if (!UserManager::User || Network::User::IsOwnCreation(levelKey)) return;
+  const bool liked = IsLikingProject(levelKey);
+  NetworkManager::LikeLevel(levelKey, !liked);
+  auto& everLiked = UserManager::User->PlayInfo().likedLevels;
+  if (!liked && std::find(everLiked.begin(), everLiked.end(), levelKey) == everLiked.end()) {
+    everLiked.push_back(levelKey);
+    // The cloud counts the same first like for itself; this only moves the local display.
+    UserProgression::Current().UpdateAchievementProgress(2115, 1);
+  }
+  UserManager::User->ToggleLike(levelKey);
+}
+
+}  // namespace TambleEngine::GraphicalInterface

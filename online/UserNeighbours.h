@@ -86,6 +86,8 @@ public:
   // AchievementManager's online data and InitRegularAchievement.
   virtual void SetAchievementOnlineData(const Json& data) = 0;
   virtual void InitRegularAchievement(int id, int progress, std::optional<std::string> completionDate) = 0;
+  // AchievementManager::UpdateAchievementProgress without instant feedback or callback.
+  virtual void UpdateAchievementProgress(int /*id*/, int /*amount*/) {}
   // DailyLevelManager::InitializeLevels.
   virtual void InitializeDailyLevels(const std::optional<Json>& dailyLevels) = 0;
   // StoryModeManager::Init.

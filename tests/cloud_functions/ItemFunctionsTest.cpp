@@ -18,6 +18,8 @@ using Platform::Cloud::FunctionContext;
 using Platform::Cloud::FunctionService;
 using Json = nlohmann::ordered_json;
 namespace ItemFunctions = CloudFunctions::ItemFunctions;
+using TestSupport::N;
+using TestSupport::S;
 
 Json Part(const std::string& key, long long amount) { return {{"Amount", amount}, {"Item", {{"Key", key}}}}; }
 
@@ -80,6 +82,11 @@ protected:
     auto catalog = std::make_shared<CatalogCopy>();
     CloudFunctions::UserFunctions::Register(*registry, catalog);
     ItemFunctions::Register(*registry, catalog);
+    ItemFunctions::RegisterCounts(*registry);
+    server->DeclareTable({"KQ_Levels", "uuid", "", {}});
+    for (const auto& [key, creator] : {std::pair{bobLevel, bobId}, {otherBobLevel, bobId}, {aliceLevel, aliceId}})
+      SeedItem("KQ_Levels",
+               {{"uuid", S(key)}, {"creator_id", S(creator)}, {"likes", N(0)}, {"plays", N(0)}, {"wins", N(0)}});
     // The cloud's own operations, reachable from the tests only.
     registry->AddFunction("Test_PostMessage", [](const std::string& payload, FunctionContext& context) {
       const Json request = Json::parse(payload);
@@ -102,6 +109,31 @@ protected:
     EXPECT_TRUE(answer.Ok()) << answer.error.message;
     return answer.value.value_or(FunctionService::Response{});
   }
+  bool Send(const std::string& queue, const Json& body, const std::string& cognitoid) {
+    const auto sent = Await<std::string>([&](auto reply) {
+      alice->Queue().Send({queue, body.dump(4), {{"cognitoid", cognitoid}}}, reply);
+    });
+    server->WaitUntilIdle();
+    return sent.Ok();
+  }
+  void Like(const std::string& level, bool like) {
+    EXPECT_TRUE(Send("KQ_LikeLevelQueue", {{"uuid", level}, {"like", like}}, aliceId));
+  }
+  void Play(const std::string& level, bool play) {
+    EXPECT_TRUE(Send("KQ_PlayAndWinLevel", {{"uuid", level}, {"playNotWin", play}}, aliceId));
+  }
+  long long Count(const std::string& level, const char* name) {
+    return std::stoll(StoredItem("KQ_Levels", {{"uuid", S(level)}})->at(name)["N"].template get<std::string>());
+  }
+  long long LikeProgress() {
+    const Json achievements = Stored("achievements");
+    return achievements.contains("2115") ? achievements["2115"]["progress"].get<long long>() : 0;
+  }
+
+  const std::string bobLevel = "levels/bob/one.lvl";
+  const std::string otherBobLevel = "levels/bob/two.lvl";
+  const std::string aliceLevel = "levels/alice/mine.lvl";
+
   Json Granted(const Json& payload) {
     const auto response = Call(*alice, "GrantReward_JS", payload);
     EXPECT_EQ(response.functionError, "") << response.payload;
@@ -118,8 +150,8 @@ protected:
     return CloudFunctions::ToPlain(StoredItem("KQ_Users", UserKey(aliceId))->at(attribute));
   }
   std::string Post(const Json& rewards) {
-    const Json message = {{"Title", "Hi"}, {"FromUsername", "Team"}, {"Text", "For you"}, {"Read", false},
-                          {"SentOn", "2026-12-01T10:00:00Z"}, {"Rewards", rewards}};
+    const Json message = {{"Title", "Hi"}, {"FromUsername", "Team"},           {"Text", "For you"},
+                          {"Read", false}, {"SentOn", "2026-12-01T10:00:00Z"}, {"Rewards", rewards}};
     return Call(*alice, "Test_PostMessage", {{"userID", aliceId}, {"message", message}}).payload;
   }
 };
@@ -134,7 +166,7 @@ TEST_F(ItemFunctionsTest, APurchaseChargesTheCatalogPriceInTheAskedCurrencyOnce)
   EXPECT_EQ(nlohmann::json::parse(Stored("inventory").dump()), nlohmann::json::parse(reply["inventory"].dump()))
       << "the reply is what the table holds";
 
-  ExpectRefusal("BuyItem_JS", {{"itemKey", "HAT"}, {"currencyKey", "GEM"}});  // a second non-stackable hat
+  ExpectRefusal("BuyItem_JS", {{"itemKey", "HAT"}, {"currencyKey", "GEM"}});     // a second non-stackable hat
   ExpectRefusal("BuyItem_JS", {{"itemKey", "CROWN"}, {"currencyKey", "GOLD"}});  // 50 GOLD is below 100
   ExpectRefusal("BuyItem_JS", {{"itemKey", "CROWN"}, {"currencyKey", "GEM"}});   // no price in GEM
   ExpectRefusal("BuyItem_JS", {{"itemKey", "GOLD"}, {"currencyKey", "GOLD"}});   // nothing is sold without a record
@@ -157,8 +189,8 @@ TEST_F(ItemFunctionsTest, AMessageIsGrantedOnceAndMarkedRedeemedInTheSameWrite) 
 }
 
 TEST_F(ItemFunctionsTest, AMessageWithARewardThatNamesNoItemGrantsNothing) {
-  for (const Json& rewards : {Json{{"GEM", 4}, {"", 1}}, Json{{"GEM", 4}, {"NOT_IN_CATALOG", 1}},
-                              Json{{"GEM", -100}}, Json{{"GEM", "4"}}}) {
+  for (const Json& rewards :
+       {Json{{"GEM", 4}, {"", 1}}, Json{{"GEM", 4}, {"NOT_IN_CATALOG", 1}}, Json{{"GEM", -100}}, Json{{"GEM", "4"}}}) {
     const std::string id = Post(rewards);
     const auto before = Snapshot();
     const auto response = Call(*alice, "GrantReward_JS", {{"cause", "message"}, {"id", id}});
@@ -188,6 +220,50 @@ TEST_F(ItemFunctionsTest, AnAchievementIsGrantedOnceAtItsGoal) {
 TEST_F(ItemFunctionsTest, AStackStopsAtItsCap) {
   for (int round = 0; round < 3; ++round) Granted({{"cause", "message"}, {"id", Post({{"PROJECT_SLOTS", 1}})}});
   EXPECT_EQ(Stored("inventory")["PROJECT_SLOTS"], 5);
+}
+
+TEST_F(ItemFunctionsTest, LikesCountOncePerPlayerAndLevelAndTheFirstLikeMovesTheAchievementOnce) {
+  Like(bobLevel, true);
+  Like(bobLevel, true);
+  EXPECT_EQ(Count(bobLevel, "likes"), 1) << "two likes of one level by one player";
+  EXPECT_EQ(Stored("likes"), (Json{bobLevel}));
+  Like(bobLevel, false);
+  EXPECT_EQ(Count(bobLevel, "likes"), 0);
+  EXPECT_EQ(Stored("likes"), Json::array());
+  Like(bobLevel, false);
+  EXPECT_EQ(Count(bobLevel, "likes"), 0) << "an unlike without a like";
+
+  Like(otherBobLevel, true);
+  EXPECT_EQ(LikeProgress(), 2);
+  Like(bobLevel, true);
+  EXPECT_EQ(Count(bobLevel, "likes"), 1);
+  EXPECT_EQ(LikeProgress(), 2) << "a level counts once for the achievement";
+
+  const auto before = Snapshot()["table items"];
+  Like(aliceLevel, true);
+  Like("levels/nobody/none.lvl", true);
+  EXPECT_TRUE(Send("KQ_LikeLevelQueue", {{"uuid", bobLevel}, {"like", "yes"}}, aliceId));
+  EXPECT_EQ(Snapshot()["table items"], before) << "own levels, unknown levels and broken bodies change nothing";
+}
+
+TEST_F(ItemFunctionsTest, TheSenderIsTheAuthenticatedOneAndPlaysAreRateLimited) {
+  // A message naming another sender is refused: alice cannot like her own level as bob.
+  const auto before = Snapshot()["table items"];
+  EXPECT_FALSE(Send("KQ_LikeLevelQueue", {{"uuid", aliceLevel}, {"like", true}}, bobId));
+  EXPECT_EQ(Snapshot()["table items"], before);
+
+  for (int play = 0; play < 10; ++play) {
+    Play(bobLevel, true);
+    now += std::chrono::seconds(6);
+  }
+  Play(bobLevel, false);
+  EXPECT_EQ(Count(bobLevel, "plays"), 1) << "ten plays in a minute";
+  EXPECT_EQ(Count(bobLevel, "wins"), 1);
+  now += std::chrono::minutes(10);
+  Play(bobLevel, true);
+  EXPECT_EQ(Count(bobLevel, "plays"), 2);
+  Play(aliceLevel, true);
+  EXPECT_EQ(Count(aliceLevel, "plays"), 0);
 }
 
 }  // namespace

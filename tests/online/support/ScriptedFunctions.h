@@ -65,8 +65,7 @@ public:
   Json loginReply = NewUserReply();
   bool deleteSucceeds = true;
   // Further functions by name, answered on the cloud thread.
-  std::map<std::string, std::function<Platform::Cloud::FunctionService::Response(const std::string& payload)>>
-      handlers;
+  std::map<std::string, std::function<Platform::Cloud::FunctionService::Response(const std::string& payload)>> handlers;
   std::vector<std::pair<std::string, std::string>> calls;
 };
 
