@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "cloud_functions/PlainValues.h"
+#include "cloud_functions/Requests.h"
 #include "platform/cloud/Uuid.h"
 
 namespace CloudFunctions::ItemFunctions {
@@ -25,17 +26,10 @@ constexpr const char* writtenAttributes[] = {"inventory", "achievements", "mailb
 constexpr const char* levelsTable = "KQ_Levels";
 constexpr long long countWindowMs = 10 * 60 * 1000;
 
-Json ParseObject(const std::string& payload) {
-  Json request = Json::parse(payload, nullptr, false);
-  if (!request.is_object()) throw FunctionError("Invalid request: the payload is not a JSON object.");
-  return request;
-}
-
-std::string TextMember(const Json& request, const char* name) {
-  const auto found = request.find(name);
-  if (found == request.end() || !found->is_string() || found->get<std::string>().empty())
-    throw FunctionError(std::string("Invalid request: \"") + name + "\" must be a text.");
-  return found->get<std::string>();
+std::string KeyMember(const Json& request, const char* name) {
+  std::string key = TextMember(request, name);
+  if (key.empty()) throw FunctionError(std::string("Invalid request: \"") + name + "\" must not be empty.");
+  return key;
 }
 
 TableService::Item UserKey(const std::string& id) { return {{"userID", Typed{{"S", id}}}}; }
@@ -205,7 +199,7 @@ Grant GrantFor(const std::string& cause, const std::string& id, FunctionContext&
 std::string GrantReward(const std::string& payload, FunctionContext& context, CatalogCopy& catalog,
                         const RewardCauses& causes) {
   const Json request = ParseObject(payload);
-  const auto grant = GrantFor(TextMember(request, "cause"), TextMember(request, "id"), context, catalog, causes);
+  const auto grant = GrantFor(KeyMember(request, "cause"), KeyMember(request, "id"), context, catalog, causes);
   Json granted = Json::array();
   for (const auto& [key, amount] : grant.granted) granted.push_back({{"key", key}, {"amount", amount}});
   return Json{{"granted", granted}, {"inventory", grant.inventory}}.dump();
@@ -248,8 +242,8 @@ std::optional<long long> Price(FunctionContext& context, CatalogCopy& catalog, c
 std::string BuyItem(const std::string& payload, FunctionContext& context, CatalogCopy& catalog) {
   // Only the two keys are read: a price or an amount in the payload means nothing here.
   const Json request = ParseObject(payload);
-  const std::string itemKey = TextMember(request, "itemKey");
-  const std::string currencyKey = TextMember(request, "currencyKey");
+  const std::string itemKey = KeyMember(request, "itemKey");
+  const std::string currencyKey = KeyMember(request, "currencyKey");
   const auto item = catalog.Record(context, itemKey);
   const auto price = Price(context, catalog, itemKey, currencyKey);
   if (!item || !price) throw FunctionError("Refused: " + itemKey + " has no price in " + currencyKey + ".");
