@@ -88,6 +88,7 @@
 #include "simulation/SimulationInstall.h"
 #include "cloud_functions/CatalogCopy.h"
 #include "cloud_functions/FunctionRegistry.h"
+#include "cloud_functions/ItemFunctions.h"
 #include "cloud_functions/UserFunctions.h"
 #include "online/NetworkManager.h"
 #include "online/UserManager.h"
@@ -549,8 +550,12 @@ int main(int argc, char** argv) {
   {
     // The embedded cloud runs the cloud's own functions and holds the shipped catalog as its copy.
     auto functions = std::make_shared<CloudFunctions::FunctionRegistry>();
-    CloudFunctions::UserFunctions::Register(*functions, std::make_shared<CloudFunctions::CatalogCopy>());
+    auto catalog = std::make_shared<CloudFunctions::CatalogCopy>();
+    CloudFunctions::UserFunctions::Register(*functions, catalog);
     CloudFunctions::LevelFunctions::Register(*functions, &TambleEngine::Network::SharedLevelFile::CheckDocument);
+    // Purchases and grants, decided by the cloud from its catalog copy.
+    CloudFunctions::ItemFunctions::Register(*functions, catalog);
+    CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     auto online = options->online;
     online.functionHost = functions;
     online.prepareServer = &CloudFunctions::LevelFunctions::DeclareTables;

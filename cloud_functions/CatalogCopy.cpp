@@ -48,6 +48,19 @@ long long InitialAmount(const nlohmann::json& record) {
 }  // namespace
 
 std::map<std::string, long long> CatalogCopy::ReadAllocations(const std::string& bytes) {
+  return AllocationsOf(ReadRecords(bytes));
+}
+
+std::map<std::string, long long> CatalogCopy::AllocationsOf(const std::map<std::string, nlohmann::json>& records) {
+  std::map<std::string, long long> allocations;
+  for (const auto& [key, record] : records) {
+    const long long amount = InitialAmount(record);
+    if (amount > 0) allocations[key] = amount;
+  }
+  return allocations;
+}
+
+std::map<std::string, nlohmann::json> CatalogCopy::ReadRecords(const std::string& bytes) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -58,7 +71,7 @@ std::map<std::string, long long> CatalogCopy::ReadAllocations(const std::string&
     zip_error_fini(&error);
     throw std::runtime_error("catalog archive cannot be opened");
   }
-  std::map<std::string, long long> allocations;
+  std::map<std::string, nlohmann::json> records;
   const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t index = 0; index < entries; ++index) {
     zip_stat_t stat;
@@ -68,10 +81,9 @@ std::map<std::string, long long> CatalogCopy::ReadAllocations(const std::string&
     const auto record = nlohmann::json::parse(EntryText(archive.get(), index, stat.size));
     if (!record.is_object() || !record.contains("Key") || !record["Key"].is_string())
       throw std::runtime_error("catalog record " + name + " has no key");
-    const long long amount = InitialAmount(record);
-    if (amount > 0) allocations[record["Key"].get<std::string>()] = amount;
+    records[record["Key"].get<std::string>()] = record;
   }
-  return allocations;
+  return records;
 }
 
 void CatalogCopy::Refresh(Platform::Cloud::FunctionContext& context) {
@@ -84,6 +96,7 @@ void CatalogCopy::Refresh(Platform::Cloud::FunctionContext& context) {
     entityTag_.reset();
     version_ = noCatalogVersion;
     allocations_.clear();
+    records_.clear();
     return;
   }
   static std::atomic<int> counter{0};
@@ -104,8 +117,9 @@ void CatalogCopy::Refresh(Platform::Cloud::FunctionContext& context) {
   std::filesystem::remove(file, ignored);
   if (!error.empty()) throw std::runtime_error("the catalog copy cannot be read: " + error);
   // Read whole before anything is kept, so a broken archive leaves the last good copy.
-  auto allocations = ReadAllocations(bytes);
-  allocations_ = std::move(allocations);
+  auto records = ReadRecords(bytes);
+  allocations_ = AllocationsOf(records);
+  records_ = std::move(records);
   version_ = UpperHex(*tag);
   entityTag_ = tag;
 }
@@ -118,6 +132,13 @@ std::string CatalogCopy::Version(Platform::Cloud::FunctionContext& context) {
 std::map<std::string, long long> CatalogCopy::InitialAllocations(Platform::Cloud::FunctionContext& context) {
   Refresh(context);
   return allocations_;
+}
+
+std::optional<nlohmann::json> CatalogCopy::Record(Platform::Cloud::FunctionContext& context, const std::string& key) {
+  Refresh(context);
+  const auto found = records_.find(key);
+  if (found == records_.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace CloudFunctions

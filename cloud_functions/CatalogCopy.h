@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -26,9 +27,14 @@ public:
   // Item key to amount: a currency's "Initial", an inventory item's
   // "InitialAllocation", where above 0.
   std::map<std::string, long long> InitialAllocations(Platform::Cloud::FunctionContext& context);
+  // The record with this "Key", or none.
+  std::optional<nlohmann::json> Record(Platform::Cloud::FunctionContext& context, const std::string& key);
 
   // The records' initial allocations in an archive's bytes; throws on an archive that cannot be read.
   static std::map<std::string, long long> ReadAllocations(const std::string& archive);
+  // Every record of an archive's bytes by its "Key"; throws on an archive that cannot be read.
+  static std::map<std::string, nlohmann::json> ReadRecords(const std::string& archive);
+  static std::map<std::string, long long> AllocationsOf(const std::map<std::string, nlohmann::json>& records);
 
   const std::string bucket;
 
@@ -39,6 +45,7 @@ private:
   std::optional<std::string> entityTag_;
   std::string version_ = noCatalogVersion;
   std::map<std::string, long long> allocations_;
+  std::map<std::string, nlohmann::json> records_;
 };
 
 }  // namespace CloudFunctions

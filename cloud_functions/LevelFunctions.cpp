@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "cloud_functions/ItemFunctions.h"
 #include "platform/cloud/LevelFileCodec.h"
 #include "platform/cloud/UriData.h"
 #include "platform/cloud/local/Digests.h"
@@ -295,9 +296,14 @@ private:
              }),
              "listing the level");
     auto creations = Creations(context_);
-    if (std::none_of(creations.begin(), creations.end(), [&](const Json& entry) { return entry == S(levelKey_); }))
-      creations.push_back(S(levelKey_));
+    const bool firstPublish =
+        std::none_of(creations.begin(), creations.end(), [&](const Json& entry) { return entry == S(levelKey_); });
+    if (firstPublish) creations.push_back(S(levelKey_));
     SetCreations(context_, creations);
+    // The publishing achievements move in the cloud, once per classic level key.
+    if (firstPublish && levelInfo_.metadata.at("type") == "Platform_CLASSIC")
+      for (int achievement = 2230; achievement <= 2234; ++achievement)
+        ItemFunctions::AdvanceAchievement(context_, context_.callerId, achievement, 1);
     MakePublic(context_, levelKey_, levelInfo_);
     MakePublic(context_, thumbnailKey_, thumbnailInfo_);
   }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud_functions/PlainValues.h"
+#include "cloud_functions/Requests.h"
 
 namespace CloudFunctions::UserFunctions {
 namespace {
@@ -14,19 +15,6 @@ using Platform::Cloud::StorageService;
 using Platform::Cloud::TableService;
 using Json = nlohmann::ordered_json;
 using Typed = TableService::AttributeValue;
-
-Json ParseObject(const std::string& payload) {
-  Json request = Json::parse(payload, nullptr, false);
-  if (!request.is_object()) throw FunctionError("Invalid request: the payload is not a JSON object.");
-  return request;
-}
-
-std::string TextMember(const Json& request, const char* name) {
-  const auto found = request.find(name);
-  if (found == request.end() || !found->is_string())
-    throw FunctionError(std::string("Invalid request: \"") + name + "\" must be a text.");
-  return found->get<std::string>();
-}
 
 TableService::Item UserKey(const std::string& id) { return {{"userID", Typed{{"S", id}}}}; }
 

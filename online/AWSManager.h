@@ -14,6 +14,7 @@ class AWSCognito;
 class AWSDynamoDB;
 class AWSLambda;
 class AWSS3;
+class AWSSQS;
 }  // namespace TambleEngine::Network
 
 class AWSManager {
@@ -32,4 +33,5 @@ public:
   virtual TambleEngine::Network::AWSLambda* Lambda() { return nullptr; }
   virtual TambleEngine::Network::AWSDynamoDB* DynamoDB() { return nullptr; }
   virtual TambleEngine::Network::AWSS3* S3() { return nullptr; }
+  virtual TambleEngine::Network::AWSSQS* SQS() { return nullptr; }
 };

@@ -45,7 +45,8 @@ void ClientAWSManager::SetupServices(const Platform::Cloud::Credentials& credent
   NativeLoggerTraceListener::AddSecret(credentials.token);
   if (clients_.storage) s3 = std::make_unique<AWSS3>(*clients_.storage, clients_.storageBucket);
   lambda = std::make_unique<AWSLambda>(clients_.functions);
-  sqs = std::make_unique<AWSSQS>();
+  if (clients_.queue)
+    sqs = std::make_unique<AWSSQS>(*clients_.queue, clients_.likeLevelQueueUrl, clients_.playAndWinQueueUrl);
   dynamoDB = std::make_unique<AWSDynamoDB>(clients_.table);
 }
 

@@ -33,6 +33,10 @@ struct CloudClients {
   // The storage transfers' service and bucket; none: no transfers.
   Platform::Cloud::StorageService* storage = nullptr;
   std::string storageBucket = {};
+  // The like and play-and-win queues; none: nothing is counted.
+  Platform::Cloud::QueueService* queue = nullptr;
+  std::string likeLevelQueueUrl = {};
+  std::string playAndWinQueueUrl = {};
 };
 
 class ClientAWSManager final : public AWSManager {
@@ -46,6 +50,7 @@ public:
   AWSLambda* Lambda() override { return lambda.get(); }
   AWSDynamoDB* DynamoDB() override { return dynamoDB.get(); }
   AWSS3* S3() override { return s3.get(); }
+  AWSSQS* SQS() override { return sqs.get(); }
 
   NativeLoggerTraceListener& Trace() { return trace_; }
 

@@ -61,6 +61,11 @@ public:
   // "1.5.0" as the major, minor and patch numbers; none for any other text.
   static std::optional<AppVersion> ParseDottedVersion(std::string_view text);
 
+  // Likes or unlikes a level of another player (the ever-liked list moves
+  // the like achievement once per level); own levels are left alone.
+  static void ToggleLikeProject(const std::string& levelKey);
+  static bool IsLikingProject(const std::string& levelKey);
+
 private:
   static std::optional<AppVersion> currentAppVersion;
 };

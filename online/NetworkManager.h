@@ -8,7 +8,10 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <exception>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,46 @@ public:
   // The publisher's user name written into the level's metadata; the user
   // record serves it once it is built (empty: "You").
   static std::function<std::string()> usernameSource;
+
+  // --- Items, mailbox, likes, plays and wins (NetworkManagerItems.cpp) ---
+  // What owning and earning changes is decided by the cloud: the local
+  // inventory shows an optimistic add at once and takes the cloud's amounts
+  // when it answers.
+  using ItemAmounts = std::vector<std::pair<std::string, long long>>;
+  using ClaimCallback = std::function<void(std::exception_ptr failure)>;
+
+  // Buffered: the local half of a grant (the add, its special effects); no
+  // cloud write. An empty key runs the failure action instead.
+  static void AddItemUnsafe(const std::string& itemKey, long long amount, std::function<void()> failureAction);
+  // Buffered: "GrantReward_JS" {"cause", "id"}. The optimistic adds are made
+  // locally at issue and taken back when the cloud refuses or fails.
+  static void GrantReward(const std::string& cause, const std::string& id,
+                          std::function<void(const ItemAmounts& granted)> callback,
+                          TambleEngine::Network::FailureCallback failureCallback, ItemAmounts optimistic = {});
+  // Buffered: "BuyItem_JS" with the first cost's currency; the cloud prices it.
+  static void BuyItem(const std::string& itemKey, const ItemAmounts& costs, std::function<void()> callback,
+                      TambleEngine::Network::FailureCallback failureCallback);
+  // The message objects of the player's "mailbox" (MailboxMessage::SetData reads each).
+  static void GetMessages(std::function<void(std::vector<nlohmann::ordered_json>)> callback,
+                          TambleEngine::Network::FailureCallback failureCallback);
+  // A redeemed message answers an empty list and sends nothing; else the
+  // cloud grants the message's rewards by its "ID".
+  static void ClaimMessageRewards(const nlohmann::ordered_json& message,
+                                  std::function<void(const ItemAmounts& granted)> callback,
+                                  TambleEngine::Network::FailureCallback failureCallback);
+  static void HandleSpecificAddedItems(const std::string& itemKey);
+  // Buffered: null when claimed, else "Failed claming achievement!" or the failure.
+  static void ClaimAchievement(int achievementId, ClaimCallback callback);
+
+  // Buffered; the body is made at issue: {"uuid", "like"} to the like queue.
+  static void LikeLevel(const std::string& levelKey, bool like);
+  // Buffered: {"uuid", "playNotWin"} to the play-and-win queue, never for
+  // the player's own levels; nothing at all unless plays are counted. The
+  // finish record and the high-score flag are not used.
+  static void RegisterPlayOrWin(const std::string& levelKey, bool playNotWin,
+                                const nlohmann::ordered_json& finishRecord, bool registerHighScore);
+  // False in test-automation, editor and development builds (tests may set it).
+  static bool countsPlays;
 
   // What InitIE makes: the AWS manager and the sign-in SDK behind fb.
   static void SetFactories(AWSManager::Factory awsFactory, FacebookManager::SdkFactory sdkFactory);

@@ -86,11 +86,13 @@ void SetUpOnline(const OnlineOptions& options) {
     cloud.aws = std::make_unique<Platform::Cloud::Aws::AwsCloudClient>(
         Platform::Cloud::Aws::AwsOptions{settings, dataFolder, {}, Platform::Cloud::Aws::AwsOptions{}.workers});
     NetworkManager::SetFactories(
-        [dataFolder, bucket = settings.bucket] {
+        [dataFolder, bucket = settings.bucket, likeQueue = settings.likeLevelQueueUrl,
+         playQueue = settings.playAndWinQueueUrl] {
           auto& aws = *Embedded().aws;
-          return std::make_unique<ClientAWSManager>(CloudClients{aws.Identity(), aws.Sync(), aws.Functions(),
-                                                                 aws.Table(), dataFolder, &aws.Storage(), bucket},
-                                                    std::make_unique<UserManagerLogin>());
+          return std::make_unique<ClientAWSManager>(
+              CloudClients{aws.Identity(), aws.Sync(), aws.Functions(), aws.Table(), dataFolder, &aws.Storage(), bucket,
+                           &aws.Queue(), likeQueue, playQueue},
+              std::make_unique<UserManagerLogin>());
         },
         nullptr);
     OnlineServices::Install(std::make_unique<CloudOnlineServices>());
@@ -109,9 +111,11 @@ void SetUpOnline(const OnlineOptions& options) {
   NetworkManager::SetFactories(
       [dataFolder, bucket = settings.bucket] {
         auto& client = *Embedded().client;
-        return std::make_unique<ClientAWSManager>(CloudClients{client.Identity(), client.Sync(), client.Functions(),
-                                                               client.Table(), dataFolder, &client.Storage(), bucket},
-                                                  std::make_unique<UserManagerLogin>());
+        // The embedded cloud's consumers listen on the queue names themselves.
+        return std::make_unique<ClientAWSManager>(
+            CloudClients{client.Identity(), client.Sync(), client.Functions(), client.Table(), dataFolder,
+                         &client.Storage(), bucket, &client.Queue()},
+            std::make_unique<UserManagerLogin>());
       },
       nullptr);
   OnlineServices::Install(std::make_unique<CloudOnlineServices>());

@@ -7,12 +7,14 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TambleEngine::Network {
@@ -24,6 +26,19 @@ public:
   virtual bool HasItem(const std::string& key) const = 0;
   // 0 for an item not owned.
   virtual long long Amount(const std::string& key) const = 0;
+  // An amount of 0 or less removes the item.
+  virtual void SetAmount(const std::string& key, long long amount) = 0;
+
+  // Adds at once; the pair undoes it through RemoveTempItem (an item that
+  // was not owned before is removed again).
+  std::pair<std::string, long long> AddTempItem(const std::string& key, long long amount) {
+    const bool owned = HasItem(key);
+    SetAmount(key, Amount(key) + amount);
+    return {key, owned ? amount : Amount(key)};
+  }
+  void RemoveTempItem(const std::pair<std::string, long long>& undo) {
+    SetAmount(undo.first, Amount(undo.first) - undo.second);
+  }
 };
 
 // The owned items as plain counts.
@@ -34,6 +49,12 @@ public:
   long long Amount(const std::string& key) const override {
     const auto found = amounts.find(key);
     return found == amounts.end() ? 0 : found->second;
+  }
+  void SetAmount(const std::string& key, long long amount) override {
+    if (amount <= 0)
+      amounts.erase(key);
+    else
+      amounts[key] = amount;
   }
   std::map<std::string, long long> amounts;
 };
@@ -48,6 +69,8 @@ public:
     bool isInventoryItem = false;
     // The custom data of a TambleEngine::Items::MetadataItem; none for other kinds.
     std::optional<Json> metadata;
+    // The combined User::Progress flags of a TambleEngine::Items::MetaProgressBaseItem; none for other kinds.
+    std::optional<std::int32_t> progressFlags = std::nullopt;
   };
 
   virtual ~UserProgression() = default;
@@ -63,6 +86,8 @@ public:
   // AchievementManager's online data and InitRegularAchievement.
   virtual void SetAchievementOnlineData(const Json& data) = 0;
   virtual void InitRegularAchievement(int id, int progress, std::optional<std::string> completionDate) = 0;
+  // AchievementManager::UpdateAchievementProgress without instant feedback or callback.
+  virtual void UpdateAchievementProgress(int /*id*/, int /*amount*/) {}
   // DailyLevelManager::InitializeLevels.
   virtual void InitializeDailyLevels(const std::optional<Json>& dailyLevels) = 0;
   // StoryModeManager::Init.

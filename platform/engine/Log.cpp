@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,9 @@ std::string Demangle(const char* name) {
 }
 
 void DescribeNested(const std::exception& exception, std::string& out) {
+  // A nested holder made outside a handler holds nothing: rethrowing it would terminate.
+  const auto* holder = dynamic_cast<const std::nested_exception*>(&exception);
+  if (!holder || !holder->nested_ptr()) return;
   try {
     std::rethrow_if_nested(exception);
   } catch (const std::exception& inner) {

@@ -137,6 +137,24 @@ TEST_F(LevelFunctionsTest, APassedLevelIsListedAddedToTheCreationsAndPublic) {
   EXPECT_EQ(StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}})->at("published"), TestSupport::N(0));
 }
 
+TEST_F(LevelFunctionsTest, TheFirstPublishOfAClassicKeyMovesThePublishingAchievementsOnce) {
+  const auto progress = [&](int id) {
+    const auto user = StoredItem(LevelFunctions::usersTable, UserKey(aliceId));
+    const auto& achievements = user->at("achievements")["M"];
+    return achievements.contains(std::to_string(id))
+               ? achievements[std::to_string(id)]["M"]["progress"]["N"].get<std::string>()
+               : "none";
+  };
+  const std::string key = Upload("P1", LevelBytes());
+  Publish(*alice, key);
+  Publish(*alice, key);
+  for (int id = 2230; id <= 2234; ++id) EXPECT_EQ(progress(id), "1") << id;
+  Publish(*alice, Upload("P2", LevelBytes(), [](auto& m) { m["type"] = "Platform_ADVANCED"; }));
+  EXPECT_EQ(progress(2230), "1") << "an advanced level moves nothing";
+  Publish(*alice, Upload("P3", LevelBytes()));
+  EXPECT_EQ(progress(2234), "2");
+}
+
 TEST_F(LevelFunctionsTest, EachRefusalNamesItsLabelAndLeavesNoObject) {
   using Change = std::function<void(StorageService::Metadata&)>;
   struct Case {

@@ -26,6 +26,7 @@ protected:
   TestSupport::RecordingSync sync;
   TestSupport::RecordingFunctions functions;
   TestSupport::RecordingTable table;
+  TestSupport::RecordingQueue queue;
 };
 
 TEST_F(ClientAWSManagerTest, LogsInThroughTheUserManagerAndMakesTheServicesOnTheCredentials) {
@@ -33,7 +34,7 @@ TEST_F(ClientAWSManagerTest, LogsInThroughTheUserManagerAndMakesTheServicesOnThe
   auto* recorded = login.get();
   TestSupport::FakeStorage storage;
   ClientAWSManager manager(
-      CloudClients{identity, sync, functions, table, cloud.DataFolder("carol"), &storage, "tamble-levels"},
+      CloudClients{identity, sync, functions, table, cloud.DataFolder("carol"), &storage, "tamble-levels", &queue},
       std::move(login));
   ASSERT_NE(manager.Cognito(), nullptr) << "made with the manager";
   EXPECT_EQ(manager.Lambda(), nullptr);

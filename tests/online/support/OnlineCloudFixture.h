@@ -84,9 +84,9 @@ protected:
   }
   std::unique_ptr<TambleEngine::Network::ClientAWSManager> Manager(Platform::Cloud::Local::LocalCloudClient& client,
                                                                    const std::string& player) {
-    return std::make_unique<TambleEngine::Network::ClientAWSManager>(
-        TambleEngine::Network::CloudClients{client.Identity(), client.Sync(), client.Functions(), client.Table(),
-                                            cloud.DataFolder(player), &client.Storage(), "tamble-levels"});
+    return std::make_unique<TambleEngine::Network::ClientAWSManager>(TambleEngine::Network::CloudClients{
+        client.Identity(), client.Sync(), client.Functions(), client.Table(), cloud.DataFolder(player),
+        &client.Storage(), "tamble-levels", &client.Queue()});
   }
   // Puts a manager behind the front door and signs the player in as start-up does.
   TambleEngine::Network::ClientAWSManager& SignIn(const std::string& player) {

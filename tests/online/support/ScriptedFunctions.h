@@ -5,6 +5,8 @@
 // Calls are recorded on the cloud thread; read them once the cloud is idle.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -41,6 +43,8 @@ public:
       }
       if (context.accounts) context.accounts->DeleteAccount(context.callerId);
       response.payload = "true";
+    } else if (const auto handler = handlers.find(name); handler != handlers.end()) {
+      return handler->second(payload);
     } else {
       return std::nullopt;
     }
@@ -60,6 +64,8 @@ public:
   std::mutex mutex;
   Json loginReply = NewUserReply();
   bool deleteSucceeds = true;
+  // Further functions by name, answered on the cloud thread.
+  std::map<std::string, std::function<Platform::Cloud::FunctionService::Response(const std::string& payload)>> handlers;
   std::vector<std::pair<std::string, std::string>> calls;
 };
 

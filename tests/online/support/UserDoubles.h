@@ -38,6 +38,9 @@ public:
     journal.push_back("achievement " + std::to_string(id) + " " + std::to_string(progress) + " " +
                       completionDate.value_or("-"));
   }
+  void UpdateAchievementProgress(int id, int amount) override {
+    journal.push_back("advance " + std::to_string(id) + " by " + std::to_string(amount));
+  }
   void InitStoryMode(const Json& story) override { journal.push_back("story " + story.dump()); }
   std::vector<std::string> GetAllCampaignIDs() override { return campaignIds; }
 

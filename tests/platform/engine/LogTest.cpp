@@ -34,6 +34,11 @@ TEST(Log, DescribeNamesTheTypeAndEveryNestedException) {
   }
 }
 
+TEST(Log, AWrapperMadeOutsideAHandlerIsDescribedWithoutItsEmptyInside) {
+  const WrappedError standalone("Failed calling function X");
+  EXPECT_EQ(Log::Describe(standalone), "(anonymous namespace)::WrappedError: Failed calling function X");
+}
+
 TEST(Log, CallbacksSeeMessagesOfEveryThreadUntilRemoved) {
   std::vector<std::string> seen;
   std::mutex lock;
