@@ -58,6 +58,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud_functions/LevelFunctions.h"
+#include "cloud_functions/LevelListFunctions.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
@@ -484,6 +485,7 @@ int main(int argc, char** argv) {
     auto functions = std::make_shared<CloudFunctions::FunctionRegistry>();
     CloudFunctions::UserFunctions::Register(*functions, std::make_shared<CloudFunctions::CatalogCopy>());
     CloudFunctions::LevelFunctions::Register(*functions, &TambleEngine::Network::SharedLevelFile::CheckDocument);
+    CloudFunctions::LevelListFunctions::Register(*functions);
     auto online = options->online;
     online.functionHost = functions;
     online.prepareServer = &CloudFunctions::LevelFunctions::DeclareTables;

@@ -342,7 +342,7 @@ void LevelFunctions::Serve(Platform::Cloud::Local::LocalCloudServer& server, Doc
 }
 
 void LevelFunctions::DeclareTables(Platform::Cloud::Local::LocalCloudServer& server) {
-  server.DeclareTable({levelsTable, levelsKey, "", {}});
+  server.DeclareTable({levelsTable, levelsKey, "", {{"published-index", {"published", "creation_date"}}}});
   server.DeclareTable({usersTable, usersKey, "", {}});
 }
 
