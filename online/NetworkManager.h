@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "online/AWSManager.h"
 #include "online/AWSS3.h"
 #include "online/CloudFailures.h"
@@ -105,6 +107,14 @@ public:
   // The publisher's user name written into the level's metadata; the user
   // record serves it once it is built (empty: "You").
   static std::function<std::string()> usernameSource;
+
+  // --- Level lists (NetworkManagerLevelLists.cpp) ---
+  // Buffered: "GetLevelList_JS" with the filter; the reply's rows as text
+  // maps. A failure whose text holds "Unhandled" is tried again while
+  // retries are left, each logged with the tries left.
+  static void GetLevelList(std::function<void(const std::vector<std::map<std::string, std::string>>&)> callback,
+                           const nlohmann::ordered_json& filter, TambleEngine::Network::FailureCallback failureCallback,
+                           int retriesLeft);
 
   // What InitIE makes: the AWS manager and the sign-in SDK behind fb.
   static void SetFactories(AWSManager::Factory awsFactory, FacebookManager::SdkFactory sdkFactory);
