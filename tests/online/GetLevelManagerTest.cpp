@@ -72,6 +72,8 @@ protected:
   }
   void TearDown() override {
     GetLevelManager::ClearLevelLists();
+    GetLevelManager::ownCreations = savedCreations;
+    GetLevelManager::recentlyPlayed = savedRecent;
     std::filesystem::remove(Platform::Engine::Application::PersistentDataPath() / "blockedlevels.txt");
     OnlineCloudFixture::TearDown();
   }
@@ -82,6 +84,8 @@ protected:
     return sent;
   }
 
+  decltype(GetLevelManager::ownCreations) savedCreations = GetLevelManager::ownCreations;
+  decltype(GetLevelManager::recentlyPlayed) savedRecent = GetLevelManager::recentlyPlayed;
   std::shared_ptr<ListHost> host;
   std::vector<std::string> creations{"levels/x/own.lvl"};
   GetLevelManager::LevelList recent;
