@@ -59,6 +59,7 @@
 
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/LevelListFunctions.h"
+#include "cloud_functions/ReportFunctions.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
@@ -486,9 +487,13 @@ int main(int argc, char** argv) {
     CloudFunctions::UserFunctions::Register(*functions, std::make_shared<CloudFunctions::CatalogCopy>());
     CloudFunctions::LevelFunctions::Register(*functions, &TambleEngine::Network::SharedLevelFile::CheckDocument);
     CloudFunctions::LevelListFunctions::Register(*functions);
+    CloudFunctions::ReportFunctions::Register(*functions);
     auto online = options->online;
     online.functionHost = functions;
-    online.prepareServer = &CloudFunctions::LevelFunctions::DeclareTables;
+    online.prepareServer = [](Platform::Cloud::Local::LocalCloudServer& server) {
+      CloudFunctions::LevelFunctions::DeclareTables(server);
+      CloudFunctions::ReportFunctions::DeclareTables(server);
+    };
     online.catalogArchive = Application::StreamingAssetsPath() / "catalog.zip";
     TambleEngine::Network::SetUpOnline(online);
   }

@@ -4,6 +4,7 @@
 // Main thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -24,6 +25,9 @@
 
 namespace TambleEngine::Edit {
 class Project;
+}
+namespace TambleEngine {
+class LevelMetaData;
 }
 
 class NetworkManager {
@@ -115,6 +119,11 @@ public:
   static void GetLevelList(std::function<void(const std::vector<std::map<std::string, std::string>>&)> callback,
                            const nlohmann::ordered_json& filter, TambleEngine::Network::FailureCallback failureCallback,
                            int retriesLeft);
+  // Direct: "ReportLevel_JS" with the report document; a failure is only
+  // logged. The cloud takes the level, the reason and the caller from it.
+  static void ReportLevel(const TambleEngine::LevelMetaData& level, const std::string& reason);
+  static nlohmann::ordered_json ReportDocument(const TambleEngine::LevelMetaData& level, const std::string& reason,
+                                               std::chrono::system_clock::time_point now);
 
   // What InitIE makes: the AWS manager and the sign-in SDK behind fb.
   static void SetFactories(AWSManager::Factory awsFactory, FacebookManager::SdkFactory sdkFactory);

@@ -10,6 +10,7 @@
 
 #include "foundation/VersionManager.h"
 #include "online/GetLevelManager.h"
+#include "online/LevelReports.h"
 #include "online/NetworkManager.h"
 #include "online/support/LogCapture.h"
 #include "online/support/OnlineCloudFixture.h"
@@ -248,6 +249,33 @@ TEST(LevelRowConversion, DefaultsAndBadRows) {
   EXPECT_TRUE(log.Contains("event_score_1_average"));
   EXPECT_TRUE(log.Contains("\"md5\""));
   EXPECT_FALSE(GetLevelManager::ParseCreationDate("2026-01-02 03:04:05"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GetLevelManagerTest, AReportIsSentAndOnlyAWellFormedChecksumIsBlocked) {
+  TambleEngine::LevelMetaData level;
+  level.uuid = "levels/x/r.lvl";
+  level.name = "Rude";
+  level.creatorID = "x";
+  level.creatorUsername = "Xa";
+  level.md5 = "0123456789ABCDEF0123456789abcdef";
+  TambleEngine::Network::LevelReports::Report(level, "spam");
+  Settle();
+  ASSERT_EQ(host->calls.size(), 1u);
+  EXPECT_EQ(host->calls[0].first, "ReportLevel_JS");
+  const Json& sent = host->calls[0].second;
+  EXPECT_EQ(sent["levelID"], "levels/x/r.lvl");
+  EXPECT_EQ(sent["reason"], "spam");
+  EXPECT_EQ(sent["status"], "Unresolved");
+  EXPECT_EQ(sent["reporterID"], NetworkManager::CognitoID());
+  const auto blocked = Platform::Engine::Application::PersistentDataPath() / "blockedlevels.txt";
+  EXPECT_EQ(Platform::Engine::AtomicFile::Read(blocked), level.md5 + ";");
+  for (const char* bad : {"", "ABC;DEF", "0123456789ABCDEF0123456789ABCDEG", "0123456789ABCDEF0123456789ABCDEF0"})
+    EXPECT_FALSE(TambleEngine::Network::LevelReports::BlockLevel(bad)) << bad;
+  EXPECT_EQ(Platform::Engine::AtomicFile::Read(blocked), level.md5 + ";");
 }
 
 }  // namespace
