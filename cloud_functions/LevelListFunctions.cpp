@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cloud_functions/LevelFunctions.h"
+#include "cloud_functions/PrivilegedCalls.h"
 #include "platform/cloud/UriData.h"
 
 namespace CloudFunctions {
@@ -24,13 +25,7 @@ using Platform::Cloud::FunctionContext;
 using Platform::Cloud::TableService;
 using Item = TableService::Item;
 
-template <class Value, class Start>
-CloudResult<Value> Now(Start&& start) {
-  std::optional<CloudResult<Value>> answer;
-  start([&answer](const CloudResult<Value>& result) { answer = result; });
-  if (!answer) throw std::runtime_error("a cloud request did not answer inside the call");
-  return *answer;
-}
+using PrivilegedCalls::Now;
 
 // An attribute as text: a string as it stands, a number in its decimal form.
 std::string Plain(const Item& item, const std::string& name) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cloud_functions/LevelFunctions.h"
+#include "cloud_functions/PrivilegedCalls.h"
 #include "platform/cloud/local/LocalCloudServer.h"
 
 namespace CloudFunctions {
@@ -17,21 +18,11 @@ using Platform::Cloud::FunctionContext;
 using Platform::Cloud::TableService;
 using Item = TableService::Item;
 
-template <class Value, class Start>
-CloudResult<Value> Now(Start&& start) {
-  std::optional<CloudResult<Value>> answer;
-  start([&answer](const CloudResult<Value>& result) { answer = result; });
-  if (!answer) throw std::runtime_error("a cloud request did not answer inside the call");
-  return *answer;
-}
+using PrivilegedCalls::Now;
 
-Json S(const std::string& text) { return {{"S", text}}; }
+using PrivilegedCalls::S;
 
-std::string Text(const Item& item, const std::string& name) {
-  const auto found = item.find(name);
-  if (found == item.end() || !found->second.contains("S")) return {};
-  return found->second.at("S").get<std::string>();
-}
+using PrivilegedCalls::Text;
 
 std::string Stamp(std::chrono::system_clock::time_point time) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
