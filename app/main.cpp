@@ -25,6 +25,10 @@
 // display, else in the window, where the keyboard and the mouse play too
 // (see play_screen/PlayPageRunner.h); each --then NAME queues a shipped
 // level or one of the player's projects to play after it.
+// --browse ORDER signs the player in on the embedded cloud and prints page
+// 0 of that level list (CREATION_DATE, LIKES, HOTNESS, MINE, RANDOMHOT) as
+// one JSON line of rows: "uuid", "name", "creatorUsername", "likes",
+// "plays", "wins", "md5"; status 0 once the list arrived.
 // --check-catalog loads the shipped item catalog (or FILE), builds every
 // item and prints one JSON line: "records", "version", "tags" (records per
 // tag) and "dropped"; the exit status is 0 only when nothing was dropped.
@@ -69,6 +73,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud_functions/LevelFunctions.h"
+#include "cloud_functions/LevelListFunctions.h"
+#include "cloud_functions/ReportFunctions.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
@@ -90,6 +96,7 @@
 #include "cloud_functions/FunctionRegistry.h"
 #include "cloud_functions/ItemFunctions.h"
 #include "cloud_functions/UserFunctions.h"
+#include "online/GetLevelManager.h"
 #include "online/NetworkManager.h"
 #include "online/UserManager.h"
 #include "online/UserNeighbours.h"
@@ -201,6 +208,8 @@ struct Options {
   bool playSeconds = false;
   // --check-catalog: the archive to check (empty: the shipped one).
   std::optional<std::string> checkCatalog;
+  // --browse ORDER.
+  std::optional<std::string> browse;
   // --publish LEVEL --name TEXT.
   std::optional<std::string> publish;
   std::string publishName;
@@ -226,7 +235,8 @@ void Usage() {
       "       tamble --headless --check-catalog [FILE]\n"
       "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n"
       "       tamble --edit LEVEL [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n"
-      "       tamble --headless --check-flows [FILE...]\n");
+      "       tamble --headless --check-flows [FILE...]\n"
+      "       tamble --browse ORDER [--data-dir DIR] [--cloud-dir DIR]\n");
 }
 
 template <class Number>
@@ -270,6 +280,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--play" && hasValue) {
       play.level = argv[++i];
       options.play = play;
+    } else if (arg == "--browse" && hasValue) {
+      options.browse = argv[++i];
     } else if (arg == "--publish" && hasValue) {
       options.publish = argv[++i];
     } else if (arg == "--name" && hasValue) {
@@ -527,6 +539,59 @@ int CheckFlows(const std::vector<std::string>& files) {
   return result.problems == 0 ? 0 : 1;
 }
 
+// Prints page 0 of one level list as one JSON line.
+int BrowseLevels(const Options& options) {
+  using namespace TambleEngine;
+  using Network::GetLevelManager;
+  std::optional<GetLevelManager::OrderBy> order;
+  for (int value = 1; value <= 6; ++value)
+    if (*options.browse == GetLevelManager::Name(static_cast<GetLevelManager::OrderBy>(value)))
+      order = static_cast<GetLevelManager::OrderBy>(value);
+  if (!order) {
+    std::printf("%s\n", nlohmann::ordered_json{{"error", "unknown order"}}.dump().c_str());
+    return 2;
+  }
+  NetworkManager::Reset();
+  TambleEngine::Network::TearDownOnline();
+  Platform::Cloud::Local::LocalCloudServer::Options cloud;
+  cloud.folder = Platform::Cloud::LocalCloud::StorageRoot();
+  auto server = std::make_shared<Platform::Cloud::Local::LocalCloudServer>(cloud);
+  auto functions = std::make_shared<CloudFunctions::FunctionRegistry>();
+  CloudFunctions::LevelFunctions::Register(*functions, &Network::SharedLevelFile::CheckDocument);
+  CloudFunctions::LevelListFunctions::Register(*functions);
+  server->SetFunctionHost(functions);
+  CloudFunctions::LevelFunctions::DeclareTables(*server);
+  std::string error;
+  const auto settings = Platform::Cloud::CloudSettings::Load(options.online.cloudConfig, &error);
+  Network::PublishRunner runner(server, Application::PersistentDataPath(), settings.bucket,
+                                [] { FrameDriver::RunFrame(1.0 / defaultFrameRate); });
+  if (!runner.SignIn()) {
+    std::printf("%s\n", nlohmann::ordered_json{{"error", "the player could not sign in"}}.dump().c_str());
+    return 1;
+  }
+  std::optional<GetLevelManager::LevelList> levels;
+  GetLevelManager::Search search(0, *order, "");
+  // Own levels are asked of the cloud even before the user record knows them.
+  GetLevelManager::ownCreations = [] { return std::vector<std::string>{"?"}; };
+  GetLevelManager::GetLevelList(search, [&levels](const GetLevelManager::LevelList& list) { levels = list; });
+  if (!runner.RunUntil([&levels] { return levels.has_value(); })) {
+    std::printf("%s\n", nlohmann::ordered_json{{"error", "the cloud did not answer"}}.dump().c_str());
+    return 1;
+  }
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (const auto& level : *levels)
+    rows.push_back({{"uuid", level->uuid},
+                    {"name", level->name},
+                    {"creatorUsername", level->creatorUsername},
+                    {"likes", level->Likes()},
+                    {"plays", level->plays},
+                    {"wins", level->wins},
+                    {"md5", level->md5}});
+  std::printf("%s\n", rows.dump().c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
 double FrameBudgetSeconds() {
   const int rate = TambleEngine::GraphicalInterface::Utility::Application::TargetFrameRate();
   return 1.0 / (rate > 0 ? rate : defaultFrameRate);
@@ -542,7 +607,7 @@ int main(int argc, char** argv) {
   }
   if (options->dataDir) Application::SetPersistentDataPath(*options->dataDir);
   Application::MarkMainThread();
-  if (options->frameTime || options->play || options->publish) Clock::UseManualClock(true);
+  if (options->frameTime || options->play || options->publish || options->browse) Clock::UseManualClock(true);
 
   Debug::Initialize();
   if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
@@ -556,9 +621,14 @@ int main(int argc, char** argv) {
     // Purchases and grants, decided by the cloud from its catalog copy.
     CloudFunctions::ItemFunctions::Register(*functions, catalog);
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
+    CloudFunctions::LevelListFunctions::Register(*functions);
+    CloudFunctions::ReportFunctions::Register(*functions);
     auto online = options->online;
     online.functionHost = functions;
-    online.prepareServer = &CloudFunctions::LevelFunctions::DeclareTables;
+    online.prepareServer = [](Platform::Cloud::Local::LocalCloudServer& server) {
+      CloudFunctions::LevelFunctions::DeclareTables(server);
+      CloudFunctions::ReportFunctions::DeclareTables(server);
+    };
     online.catalogArchive = Application::StreamingAssetsPath() / "catalog.zip";
     TambleEngine::Network::SetUpOnline(online);
   }
@@ -627,6 +697,14 @@ int main(int argc, char** argv) {
                               std::string& error) -> std::unique_ptr<TambleEngine::Play::Project> {
     return TambleEngine::Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error);
   };
+  if (options->browse) {
+    const int status = BrowseLevels(*options);
+    Routines::StopAll();
+    World::DestroyAll();
+    graphics.reset();
+    window.reset();
+    return status;
+  }
   if (options->publish) {
     const int status = PublishLevel(*options, levelLoader);
     Routines::StopAll();

@@ -1,4 +1,5 @@
 #include "cloud_functions/LevelFunctions.h"
+#include "cloud_functions/PrivilegedCalls.h"
 
 #include <unistd.h>
 
@@ -30,14 +31,7 @@ using Platform::Cloud::StorageService;
 using Platform::Cloud::TableService;
 using Item = TableService::Item;
 
-// The privileged handles answer inside the call; this takes the answer.
-template <class Value, class Start>
-CloudResult<Value> Now(Start&& start) {
-  std::optional<CloudResult<Value>> answer;
-  start([&answer](const CloudResult<Value>& result) { answer = result; });
-  if (!answer) throw std::runtime_error("a cloud request did not answer inside the call");
-  return *answer;
-}
+using PrivilegedCalls::Now;
 
 template <class Value>
 Value Required(const CloudResult<Value>& result, const char* what) {
@@ -45,14 +39,10 @@ Value Required(const CloudResult<Value>& result, const char* what) {
   return *result.value;
 }
 
-Json S(const std::string& text) { return {{"S", text}}; }
-Json N(long long number) { return {{"N", std::to_string(number)}}; }
+using PrivilegedCalls::N;
+using PrivilegedCalls::S;
 
-std::string Text(const Item& item, const std::string& name) {
-  const auto found = item.find(name);
-  if (found == item.end() || !found->second.contains("S")) return {};
-  return found->second.at("S").get<std::string>();
-}
+using PrivilegedCalls::Text;
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -348,7 +338,7 @@ void LevelFunctions::Serve(Platform::Cloud::Local::LocalCloudServer& server, Doc
 }
 
 void LevelFunctions::DeclareTables(Platform::Cloud::Local::LocalCloudServer& server) {
-  server.DeclareTable({levelsTable, levelsKey, "", {}});
+  server.DeclareTable({levelsTable, levelsKey, "", {{"published-index", {"published", "creation_date"}}}});
   server.DeclareTable({usersTable, usersKey, "", {}});
 }
 

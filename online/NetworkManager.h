@@ -4,6 +4,7 @@
 // Main thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "online/AWSManager.h"
 #include "online/AWSS3.h"
 #include "online/CloudFailures.h"
@@ -25,6 +28,9 @@
 
 namespace TambleEngine::Edit {
 class Project;
+}
+namespace TambleEngine {
+class LevelMetaData;
 }
 
 class NetworkManager {
@@ -148,6 +154,19 @@ public:
                                 const nlohmann::ordered_json& finishRecord, bool registerHighScore);
   // False in test-automation, editor and development builds (tests may set it).
   static bool countsPlays;
+
+  // --- Level lists (NetworkManagerLevelLists.cpp) ---
+  // Buffered: "GetLevelList_JS" with the filter; the reply's rows as text
+  // maps. A failure whose text holds "Unhandled" is tried again while
+  // retries are left, each logged with the tries left.
+  static void GetLevelList(std::function<void(const std::vector<std::map<std::string, std::string>>&)> callback,
+                           const nlohmann::ordered_json& filter, TambleEngine::Network::FailureCallback failureCallback,
+                           int retriesLeft);
+  // Direct: "ReportLevel_JS" with the report document; a failure is only
+  // logged. The cloud takes the level, the reason and the caller from it.
+  static void ReportLevel(const TambleEngine::LevelMetaData& level, const std::string& reason);
+  static nlohmann::ordered_json ReportDocument(const TambleEngine::LevelMetaData& level, const std::string& reason,
+                                               std::chrono::system_clock::time_point now);
 
   // What InitIE makes: the AWS manager and the sign-in SDK behind fb.
   static void SetFactories(AWSManager::Factory awsFactory, FacebookManager::SdkFactory sdkFactory);

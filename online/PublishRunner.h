@@ -50,10 +50,10 @@ public:
   Result Publish(const std::shared_ptr<Edit::Project>& project);
 
   Platform::Cloud::Local::LocalCloudClient& Client() { return *client_; }
-
-private:
+  // Runs frames until done answers true; false after maxFrames frames.
   bool RunUntil(const std::function<bool()>& done);
 
+private:
   std::shared_ptr<Platform::Cloud::Local::LocalCloudServer> server_;
   std::unique_ptr<Platform::Cloud::Local::LocalCloudClient> client_;
   std::filesystem::path dataFolder_;

@@ -16,7 +16,4 @@ public:
   }
 };
 
-// The player's own published levels as level rows; filled by its own issue.
-class CreationRetriever {};
-
 }  // namespace TambleEngine::Network

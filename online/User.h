@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "online/CreationRetriever.h"
 #include "online/MultiTypeDictionary.h"
 #include "online/MultiTypeList.h"
 #include "online/SocialLinkManager.h"

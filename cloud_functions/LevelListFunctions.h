@@ -1,0 +1,29 @@
+// The cloud's level listing, "GetLevelList_JS": published levels only, as
+// rows whose members are all texts. The filter is the caller's words: its
+// search text and blocked list are data (lengths capped, tokens checked),
+// and "by" must name the caller.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "cloud_functions/FunctionRegistry.h"
+
+namespace CloudFunctions {
+
+class LevelListFunctions {
+public:
+  static constexpr int pageSize = 36;
+  static constexpr std::size_t maxSearchLength = 64;
+  static constexpr std::size_t maxNotTokens = 1000;
+  static constexpr int eventMinId = 10;
+  // The levels table's index over "published", ordered by "creation_date".
+  static constexpr const char* publishedIndex = "published-index";
+
+  static void Register(FunctionRegistry& registry);
+  static std::string GetLevelList(const std::string& payload, Platform::Cloud::FunctionContext& context);
+  // Recency-weighted popularity: (likes * 2 + plays) / (age in hours + 2)^1.5.
+  static double Hotness(double likes, double plays, double ageHours);
+};
+
+}  // namespace CloudFunctions

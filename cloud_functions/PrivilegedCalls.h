@@ -1,0 +1,32 @@
+// What the cloud's functions share when they use their privileged handles:
+// those answer inside the call, so a request's answer is taken at once.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/cloud/FunctionHost.h"
+
+namespace CloudFunctions::PrivilegedCalls {
+
+template <class Value, class Start>
+Platform::Cloud::CloudResult<Value> Now(Start&& start) {
+  std::optional<Platform::Cloud::CloudResult<Value>> answer;
+  start([&answer](const Platform::Cloud::CloudResult<Value>& result) { answer = result; });
+  if (!answer) throw std::runtime_error("a cloud request did not answer inside the call");
+  return *answer;
+}
+
+inline nlohmann::json S(const std::string& text) { return {{"S", text}}; }
+inline nlohmann::json N(long long number) { return {{"N", std::to_string(number)}}; }
+
+// A text attribute, or empty.
+inline std::string Text(const Platform::Cloud::TableService::Item& item, const std::string& name) {
+  const auto found = item.find(name);
+  if (found == item.end() || !found->second.contains("S")) return {};
+  return found->second.at("S").get<std::string>();
+}
+
+}  // namespace CloudFunctions::PrivilegedCalls
