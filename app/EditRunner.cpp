@@ -148,23 +148,37 @@ int EditRunner::Main(const Options& options) {
       LoadingScreenManager::Install(std::make_unique<NotingScreens>(recorder.loading));
     }
 
-    std::string error;
-    const Play::Simulation::LevelRunner loader(
-        [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& reason) {
-          return std::unique_ptr<Play::Project>(
-              Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, reason));
-        });
-    std::unique_ptr<Play::Project> loaded = loader.Load(options.level, error);
-    auto* edit = dynamic_cast<Edit::Project*>(loaded.get());
-    if (!edit) throw std::runtime_error("cannot open " + options.level + ": " + error);
-    loaded.release();
-    Editor::ProjectHandler::ProjectPtr project(edit);
-    auto metaData = Editor::ProjectHandler::UserOwned::NewProjectMetaData();
-    metaData->projectType = Play::ProjectType::ADVANCED;
-    project->SetProjectMetaData(metaData);
+    // As the game opens a project: in the editor scene once it is set up, so
+    // that the level's objects belong to the scene that edits them and are
+    // not swept away by the scene change.
+    struct Opening {
+      std::string error;
+      bool opened = false;
+    };
+    const auto opening = std::make_shared<Opening>();
+    const std::string level = options.level;
     SceneHandler::GoToScene(
-        SceneHandler::SceneIndex::EDIT, [project] { Editor::CreateManager::OnProjectReady(project); }, {},
-        LoadingScreenManager::LoadingType::ILLUSTRATEDRAWING1, true);
+        SceneHandler::SceneIndex::EDIT,
+        [opening, level] {
+          const Play::Simulation::LevelRunner loader(
+              [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& reason) {
+                return std::unique_ptr<Play::Project>(
+                    Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, reason));
+              });
+          std::unique_ptr<Play::Project> loaded = loader.Load(level, opening->error);
+          auto* edit = dynamic_cast<Edit::Project*>(loaded.get());
+          if (!edit) return;
+          loaded.release();
+          Editor::ProjectHandler::ProjectPtr project(edit);
+          auto metaData = Editor::ProjectHandler::UserOwned::NewProjectMetaData();
+          metaData->projectType = Play::ProjectType::ADVANCED;
+          project->SetProjectMetaData(metaData);
+          opening->opened = true;
+          Editor::CreateManager::OnProjectReady(project);
+        },
+        {}, LoadingScreenManager::LoadingType::ILLUSTRATEDRAWING1, true);
+    for (int i = 0; i < startUpFrames && !opening->opened && opening->error.empty(); ++i) frame();
+    if (!opening->opened) throw std::runtime_error("cannot open " + options.level + ": " + opening->error);
     for (int i = 0; i < startUpFrames && !Editor::EditorManager::EditingProject(); ++i) frame();
     if (!Editor::EditorManager::EditingProject()) throw std::runtime_error("the editor did not open the level");
     for (int i = 0; i < 30; ++i) frame();
@@ -229,6 +243,7 @@ int EditRunner::Main(const Options& options) {
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tamble: --edit: %s\n", e.what());
+    LeaveEditor();
     return 1;
   }
   if (options.printState) {
@@ -246,7 +261,20 @@ int EditRunner::Main(const Options& options) {
     std::printf("%s\n", state.dump().c_str());
     std::fflush(stdout);
   }
+  LeaveEditor();
   return 0;
+}
+
+void EditRunner::LeaveEditor() {
+  // As the game leaves the editor: out of edit mode, then the project goes
+  // while the scene's objects still exist, its standard assets kept for
+  // reuse. Nothing follows here, so the kept project goes too, before the
+  // world is torn down under its objects.
+  if (Edit::Project* project = Editor::EditorManager::EditingProject(); project && project->IsAlive()) {
+    Editor::EditorManager::SwitchEditorMode(Editor::EditorManager::EditorMode::NONE, false);
+    project->Destroy(true);
+  }
+  Editor::ProjectHandler::ResetForTests();
 }
 
 }  // namespace TambleApp
