@@ -1,5 +1,6 @@
 #include "app/EditRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "editing/Behavior.h"
 #include "editing/Blueprint.h"
 #include "editing/Project.h"
 #include "editing/ProjectHandler.h"
@@ -201,18 +203,34 @@ int EditRunner::Main(const Options& options) {
             }
           }
           if (!target) throw std::runtime_error("no page " + name);
+          // A wizard that ends without a blueprint takes its own blueprint and drawing away; the
+          // behaviour made for it here goes with them.
+          Edit::Behavior* madeBehavior = nullptr;
           if (auto* wizard = dynamic_cast<Editor::CreateBlueprint*>(target)) {
-            // As the new-resource page does: an empty content blueprint with its default slots.
-            auto& blueprint = Edit::Blueprint::CreateBlueprint(*Editor::EditorManager::EditingProject(), true, {});
+            // As the new-resource page does: a content blueprint with its default slots and a new
+            // behaviour, its base layer and two layers to sample colours for.
+            Edit::Project& editing = *Editor::EditorManager::EditingProject();
+            auto& blueprint = Edit::Blueprint::CreateBlueprint(editing, true, {});
             blueprint.SetTag(Play::TagItem::TAG::ContentObject);
+            auto& behavior = editing.Create<Edit::Behavior>();
+            behavior.SetNumberOfLayers(3);
+            blueprint.SetResource(&behavior, typeid(Play::Behavior));
+            madeBehavior = &behavior;
             wizard->Set(&blueprint);
           }
           Json* reports = &recorder.reports;
-          target->GoTo(std::make_shared<ReportCallback>([reports, name](ReportCallback::ReportCallbackState state) {
-                         static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
-                         reports->push_back({{"page", name}, {"state", names[static_cast<int>(state)]}});
-                       }),
-                       nullptr);
+          target->GoTo(
+              std::make_shared<ReportCallback>([reports, name, madeBehavior](ReportCallback::ReportCallbackState state) {
+                static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
+                reports->push_back({{"page", name}, {"state", names[static_cast<int>(state)]}});
+                if (madeBehavior && state != ReportCallback::ReportCallbackState::SUCCESS) {
+                  if (Edit::Project* editing = Editor::EditorManager::EditingProject()) {
+                    const auto kept = editing->GetAllResources();
+                    if (std::find(kept.begin(), kept.end(), madeBehavior) != kept.end()) madeBehavior->Remove(false);
+                  }
+                }
+              }),
+              nullptr);
           for (int i = 0; i < 4; ++i) frame();
         } else if (event.contains("tap")) {
           const auto at = CentreOf(event["tap"].at("ui").get<std::string>());
