@@ -14,11 +14,16 @@
 #include "editing/Blueprint.h"
 #include "editing/Project.h"
 #include "editing/ProjectHandler.h"
+#include "editing/Scene.h"
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorManager.h"
 #include "foundation/SerializeAttribute.h"
 #include "foundation/TypeName.h"
 #include "level/Resource.h"
+#include "level/Scene.h"
+#include "level/Tamble.h"
+#include "level/Instance.h"
+#include "level/Blueprint.h"
 #include "photo/pages/CreateBlueprint.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -233,10 +238,15 @@ int EditRunner::Main(const Options& options) {
               nullptr);
           for (int i = 0; i < 4; ++i) frame();
         } else if (event.contains("tap")) {
-          const auto at = CentreOf(event["tap"].at("ui").get<std::string>());
+          // Optionally off the object's centre by "by" and held for "hold" frames.
+          const Json& tap = event["tap"];
+          auto at = CentreOf(tap.at("ui").get<std::string>());
+          if (tap.contains("by")) {
+            at.x += tap["by"].at(0).get<float>();
+            at.y += tap["by"].at(1).get<float>();
+          }
           Platform::UI::ScriptedInput::PressMouse(at);
-          frame();
-          frame();
+          for (int i = 0, n = tap.value("hold", 2); i < n; ++i) frame();
           Platform::UI::ScriptedInput::ReleaseMouse(at);
           for (int i = 0; i < 4; ++i) frame();
         } else if (event.contains("drag")) {
@@ -266,16 +276,26 @@ int EditRunner::Main(const Options& options) {
   }
   if (options.printState) {
     Json resources = Json::array();
+    // The main scene's instances by blueprint, and whether its drawing gives the blueprint geometry.
+    Json instances = Json::array();
     if (Edit::Project* project = Editor::EditorManager::EditingProject()) {
       for (Play::Resource* resource : project->GetAllResources()) {
         resources.push_back({{"name", resource->GetName()}, {"type", std::string(resource->FullClassName())}});
+      }
+      if (const Edit::Scene* scene = Editor::ProjectHandler::GetMainScene(project)) {
+        for (const auto& instance : scene->GetInstanceList()) {
+          const Play::Blueprint* blueprint = instance->GetBlueprint();
+          const Play::Tamble* drawing = blueprint ? blueprint->GetResource<Play::Tamble>() : nullptr;
+          instances.push_back({{"blueprint", blueprint ? blueprint->GetName() : ""},
+                               {"geometry", drawing != nullptr && drawing->GetGeometry() != nullptr}});
+        }
       }
     }
     const Json state = {{"pages", recorder.pages},
                         {"dialogs", recorder.dialogs},
                         {"loading", recorder.loading},
                         {"reports", recorder.reports},
-                        {"project", {{"resources", resources}}}};
+                        {"project", {{"resources", resources}, {"instances", instances}}}};
     std::printf("%s\n", state.dump().c_str());
     std::fflush(stdout);
   }
