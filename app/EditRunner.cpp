@@ -224,18 +224,16 @@ int EditRunner::Main(const Options& options) {
             wizard->Set(&blueprint);
           }
           Json* reports = &recorder.reports;
-          target->GoTo(
-              std::make_shared<ReportCallback>([reports, name, madeBehavior](ReportCallback::ReportCallbackState state) {
-                static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
-                reports->push_back({{"page", name}, {"state", names[static_cast<int>(state)]}});
-                if (madeBehavior && state != ReportCallback::ReportCallbackState::SUCCESS) {
-                  if (Edit::Project* editing = Editor::EditorManager::EditingProject()) {
-                    const auto kept = editing->GetAllResources();
-                    if (std::find(kept.begin(), kept.end(), madeBehavior) != kept.end()) madeBehavior->Remove(false);
-                  }
-                }
-              }),
-              nullptr);
+          const auto report = [reports, name, madeBehavior](ReportCallback::ReportCallbackState state) {
+            static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
+            reports->push_back({{"page", name}, {"state", names[static_cast<int>(state)]}});
+            if (!madeBehavior || state == ReportCallback::ReportCallbackState::SUCCESS) return;
+            if (Edit::Project* editing = Editor::EditorManager::EditingProject()) {
+              const auto kept = editing->GetAllResources();
+              if (std::find(kept.begin(), kept.end(), madeBehavior) != kept.end()) madeBehavior->Remove(false);
+            }
+          };
+          target->GoTo(std::make_shared<ReportCallback>(report), nullptr);
           for (int i = 0; i < 4; ++i) frame();
         } else if (event.contains("tap")) {
           // Optionally off the object's centre by "by" and held for "hold" frames.
