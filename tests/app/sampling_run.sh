@@ -8,16 +8,7 @@
 # during the highlight must match tests/app/reference/sampling.png.
 # Usage: sampling_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-run() {
-  SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" \
-    --edit "$here/../../assets/levels/FirstSteps" --pictures "$here/ui" --print-state "${@:2}" 2>"$work/$1.err"
-}
+source "$(dirname "$0")/edit_run_common.sh" "$1"
 opened=$(run plain) || fail "plain run: exit status $?"
 state=$(run sampling --ui-script "$here/ui/sampling.json" --screenshot "$work/sampling.png") \
   || fail "sampling run: exit status $? ($(tail -3 "$work/sampling.err"))"

@@ -8,16 +8,7 @@
 # run prints the same state. The run without a script logs no error.
 # Usage: wizard_crop_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-run() {
-  SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" \
-    --edit "$here/../../assets/levels/FirstSteps" --pictures "$here/ui" --print-state "${@:2}" 2>"$work/$1.err"
-}
+source "$(dirname "$0")/edit_run_common.sh" "$1"
 opened=$(run plain) || fail "plain run: exit status $?"
 # Opening the level in the editor and leaving it again is clean.
 if grep -q '^Error:' "$work/plain.err"; then fail "the plain run logged errors: $(grep '^Error:' "$work/plain.err" | sort -u)"; fi
