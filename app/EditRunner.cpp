@@ -1,5 +1,6 @@
 #include "app/EditRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,14 +10,20 @@
 #include <stdexcept>
 #include <vector>
 
+#include "editing/Behavior.h"
 #include "editing/Blueprint.h"
 #include "editing/Project.h"
 #include "editing/ProjectHandler.h"
+#include "editing/Scene.h"
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorManager.h"
 #include "foundation/SerializeAttribute.h"
 #include "foundation/TypeName.h"
 #include "level/Resource.h"
+#include "level/Scene.h"
+#include "level/Tamble.h"
+#include "level/Instance.h"
+#include "level/Blueprint.h"
 #include "photo/pages/CreateBlueprint.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -148,23 +155,37 @@ int EditRunner::Main(const Options& options) {
       LoadingScreenManager::Install(std::make_unique<NotingScreens>(recorder.loading));
     }
 
-    std::string error;
-    const Play::Simulation::LevelRunner loader(
-        [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& reason) {
-          return std::unique_ptr<Play::Project>(
-              Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, reason));
-        });
-    std::unique_ptr<Play::Project> loaded = loader.Load(options.level, error);
-    auto* edit = dynamic_cast<Edit::Project*>(loaded.get());
-    if (!edit) throw std::runtime_error("cannot open " + options.level + ": " + error);
-    loaded.release();
-    Editor::ProjectHandler::ProjectPtr project(edit);
-    auto metaData = Editor::ProjectHandler::UserOwned::NewProjectMetaData();
-    metaData->projectType = Play::ProjectType::ADVANCED;
-    project->SetProjectMetaData(metaData);
+    // As the game opens a project: in the editor scene once it is set up, so
+    // that the level's objects belong to the scene that edits them and are
+    // not swept away by the scene change.
+    struct Opening {
+      std::string error;
+      bool opened = false;
+    };
+    const auto opening = std::make_shared<Opening>();
+    const std::string level = options.level;
     SceneHandler::GoToScene(
-        SceneHandler::SceneIndex::EDIT, [project] { Editor::CreateManager::OnProjectReady(project); }, {},
-        LoadingScreenManager::LoadingType::ILLUSTRATEDRAWING1, true);
+        SceneHandler::SceneIndex::EDIT,
+        [opening, level] {
+          const Play::Simulation::LevelRunner loader(
+              [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& reason) {
+                return std::unique_ptr<Play::Project>(
+                    Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, reason));
+              });
+          std::unique_ptr<Play::Project> loaded = loader.Load(level, opening->error);
+          auto* edit = dynamic_cast<Edit::Project*>(loaded.get());
+          if (!edit) return;
+          loaded.release();
+          Editor::ProjectHandler::ProjectPtr project(edit);
+          auto metaData = Editor::ProjectHandler::UserOwned::NewProjectMetaData();
+          metaData->projectType = Play::ProjectType::ADVANCED;
+          project->SetProjectMetaData(metaData);
+          opening->opened = true;
+          Editor::CreateManager::OnProjectReady(project);
+        },
+        {}, LoadingScreenManager::LoadingType::ILLUSTRATEDRAWING1, true);
+    for (int i = 0; i < startUpFrames && !opening->opened && opening->error.empty(); ++i) frame();
+    if (!opening->opened) throw std::runtime_error("cannot open " + options.level + ": " + opening->error);
     for (int i = 0; i < startUpFrames && !Editor::EditorManager::EditingProject(); ++i) frame();
     if (!Editor::EditorManager::EditingProject()) throw std::runtime_error("the editor did not open the level");
     for (int i = 0; i < 30; ++i) frame();
@@ -187,24 +208,43 @@ int EditRunner::Main(const Options& options) {
             }
           }
           if (!target) throw std::runtime_error("no page " + name);
+          // A wizard that ends without a blueprint takes its own blueprint and drawing away; the
+          // behaviour made for it here goes with them.
+          Edit::Behavior* madeBehavior = nullptr;
           if (auto* wizard = dynamic_cast<Editor::CreateBlueprint*>(target)) {
-            // As the new-resource page does: an empty content blueprint with its default slots.
-            auto& blueprint = Edit::Blueprint::CreateBlueprint(*Editor::EditorManager::EditingProject(), true, {});
+            // As the new-resource page does: a content blueprint with its default slots and a new
+            // behaviour, its base layer and two layers to sample colours for.
+            Edit::Project& editing = *Editor::EditorManager::EditingProject();
+            auto& blueprint = Edit::Blueprint::CreateBlueprint(editing, true, {});
             blueprint.SetTag(Play::TagItem::TAG::ContentObject);
+            auto& behavior = editing.Create<Edit::Behavior>();
+            behavior.SetNumberOfLayers(3);
+            blueprint.SetResource(&behavior, typeid(Play::Behavior));
+            madeBehavior = &behavior;
             wizard->Set(&blueprint);
           }
           Json* reports = &recorder.reports;
-          target->GoTo(std::make_shared<ReportCallback>([reports, name](ReportCallback::ReportCallbackState state) {
-                         static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
-                         reports->push_back({{"page", name}, {"state", names[static_cast<int>(state)]}});
-                       }),
-                       nullptr);
+          const auto report = [reports, name, madeBehavior](ReportCallback::ReportCallbackState state) {
+            static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
+            reports->push_back({{"page", name}, {"state", names[static_cast<int>(state)]}});
+            if (!madeBehavior || state == ReportCallback::ReportCallbackState::SUCCESS) return;
+            if (Edit::Project* editing = Editor::EditorManager::EditingProject()) {
+              const auto kept = editing->GetAllResources();
+              if (std::find(kept.begin(), kept.end(), madeBehavior) != kept.end()) madeBehavior->Remove(false);
+            }
+          };
+          target->GoTo(std::make_shared<ReportCallback>(report), nullptr);
           for (int i = 0; i < 4; ++i) frame();
         } else if (event.contains("tap")) {
-          const auto at = CentreOf(event["tap"].at("ui").get<std::string>());
+          // Optionally off the object's centre by "by" and held for "hold" frames.
+          const Json& tap = event["tap"];
+          auto at = CentreOf(tap.at("ui").get<std::string>());
+          if (tap.contains("by")) {
+            at.x += tap["by"].at(0).get<float>();
+            at.y += tap["by"].at(1).get<float>();
+          }
           Platform::UI::ScriptedInput::PressMouse(at);
-          frame();
-          frame();
+          for (int i = 0, n = tap.value("hold", 2); i < n; ++i) frame();
           Platform::UI::ScriptedInput::ReleaseMouse(at);
           for (int i = 0; i < 4; ++i) frame();
         } else if (event.contains("drag")) {
@@ -229,24 +269,48 @@ int EditRunner::Main(const Options& options) {
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tamble: --edit: %s\n", e.what());
+    LeaveEditor();
     return 1;
   }
   if (options.printState) {
     Json resources = Json::array();
+    // The main scene's instances by blueprint, and whether its drawing gives the blueprint geometry.
+    Json instances = Json::array();
     if (Edit::Project* project = Editor::EditorManager::EditingProject()) {
       for (Play::Resource* resource : project->GetAllResources()) {
         resources.push_back({{"name", resource->GetName()}, {"type", std::string(resource->FullClassName())}});
+      }
+      if (const Edit::Scene* scene = Editor::ProjectHandler::GetMainScene(project)) {
+        for (const auto& instance : scene->GetInstanceList()) {
+          const Play::Blueprint* blueprint = instance->GetBlueprint();
+          const Play::Tamble* drawing = blueprint ? blueprint->GetResource<Play::Tamble>() : nullptr;
+          instances.push_back({{"blueprint", blueprint ? blueprint->GetName() : ""},
+                               {"geometry", drawing != nullptr && drawing->GetGeometry() != nullptr}});
+        }
       }
     }
     const Json state = {{"pages", recorder.pages},
                         {"dialogs", recorder.dialogs},
                         {"loading", recorder.loading},
                         {"reports", recorder.reports},
-                        {"project", {{"resources", resources}}}};
+                        {"project", {{"resources", resources}, {"instances", instances}}}};
     std::printf("%s\n", state.dump().c_str());
     std::fflush(stdout);
   }
+  LeaveEditor();
   return 0;
+}
+
+void EditRunner::LeaveEditor() {
+  // As the game leaves the editor: out of edit mode, then the project goes
+  // while the scene's objects still exist, its standard assets kept for
+  // reuse. Nothing follows here, so the kept project goes too, before the
+  // world is torn down under its objects.
+  if (Edit::Project* project = Editor::EditorManager::EditingProject(); project && project->IsAlive()) {
+    Editor::EditorManager::SwitchEditorMode(Editor::EditorManager::EditorMode::NONE, false);
+    project->Destroy(true);
+  }
+  Editor::ProjectHandler::ResetForTests();
 }
 
 }  // namespace TambleApp

@@ -45,6 +45,7 @@ public:
   int Main(const Options& options);
 
 private:
+  static void LeaveEditor();
   FrameStep step;
   Screenshot screenshot;
 };

@@ -24,6 +24,7 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
 #include "play_screen/PlayPageTemplate.h"
+#include "shell/input/CanvasEventCaller.h"
 #include "shell/pages/SortingOrderUIManager.h"
 #include "shell/pages/UIPage.h"
 #include "shell/scenes/Scenes.h"
@@ -43,6 +44,8 @@ constexpr float ribbonHeight = 88.0f;
 UIPage& BuildEntryCanvas(SceneObject& pagesRoot, EditorTypeObject& type) {
   SceneObject& canvasObject = UI::RectTransform::CreateObject(entryPageName, &pagesRoot).GetSceneObject();
   UI::Controls::AddCanvas(canvasObject);
+  // The ribbon's buttons hear their presses through the canvas's caller.
+  canvasObject.AddComponent<CanvasEventCaller>();
   auto& page = canvasObject.AddComponent<UIPage>();
   UI::Image& ribbon = UI::Controls::CreatePanel(canvasObject, "Ribbon", UI::Palette::Paper);
   UI::RectTransform& ribbonRect = UI::RectTransform::Of(ribbon.GetSceneObject());

@@ -5,20 +5,13 @@
 # report the wizard FAILED after passing the crop page, leave the project
 # with exactly the resources it opened with, and its screenshot of the
 # crop page must match tests/app/reference/wizard_crop.png; in a window the
-# run prints the same state.
+# run prints the same state. The run without a script logs no error.
 # Usage: wizard_crop_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-run() {
-  SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" \
-    --edit "$here/../../assets/levels/FirstSteps" --pictures "$here/ui" --print-state "${@:2}" 2>"$work/$1.err"
-}
+source "$(dirname "$0")/edit_run_common.sh" "$1"
 opened=$(run plain) || fail "plain run: exit status $?"
+# Opening the level in the editor and leaving it again is clean.
+if grep -q '^Error:' "$work/plain.err"; then fail "the plain run logged errors: $(grep '^Error:' "$work/plain.err" | sort -u)"; fi
 state=$(run wizard --ui-script "$here/ui/wizard_crop.json" --screenshot "$work/crop.png") \
   || fail "wizard run: exit status $? ($(tail -3 "$work/wizard.err"))"
 case "$state" in *'"reports":[{"page":"CreateBlueprint","state":"FAILED"}]'*) ;; *) fail "no FAILED report: $state" ;; esac
