@@ -8,6 +8,7 @@
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
+#include "shell/input/CanvasEventCaller.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
@@ -26,6 +27,8 @@ constexpr UI::Color promptShade{0.0f, 0.0f, 0.0f, PublishProjectTab::promptBorde
 SceneObject& BuildCanvas(SceneObject& pagesRoot, const char* name) {
   SceneObject& canvas = UI::RectTransform::CreateObject(name, &pagesRoot).GetSceneObject();
   UI::Controls::AddCanvas(canvas);
+  // The page's buttons find their event caller on the canvas.
+  canvas.AddComponent<CanvasEventCaller>();
   canvas.AddComponent<UIPage>();
   return canvas;
 }
