@@ -149,6 +149,9 @@ void InstanceEffectManager::PlayClickGroundEffect(float screenX, float screenY) 
 
 void InstanceEffectManager::PlaySelectInstanceEffect(Play::Instance* instance, float cameraShakeTime) {
   Heard("PlaySelectInstanceEffect");
+  // The prompted instance gets its size back before the bounce takes it as
+  // its resting scale, or it would stay at its breathing size.
+  if (instance && PromptRunning() && instance == animatePromptSelectInstance.Get()) StopAnimatePromptSelectInstance();
   const Assets& assets = Templates();
   HandleInstanceSpawnEffect(assets.selectInstanceSpawnObject, instance, assets.selectInstanceSpawnObjectLifeTime, true,
                             1);
