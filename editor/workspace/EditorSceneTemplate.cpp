@@ -134,7 +134,8 @@ void Build(SceneObject& sectionObject) {
   BuildAdvancedType(*root);
   manager.advancedEditorObject = root->FindChild(advancedName)->GetComponent<EditorAdvanced>();
   BuildCategories(*root);
-  SceneObject::Create("InstanceInfoBar", root)->AddComponent<InstanceInfoBar>();
+  // Room for four colour-channel letters.
+  SceneObject::Create("InstanceInfoBar", root)->AddComponent<InstanceInfoBar>().variableDisplayTextList.resize(4);
   SceneObject::Create("InstanceWorldSpaceFollow", root)->AddComponent<InstanceWorldSpaceFollow>();
   SceneObject::Create("ImportantInstanceTracker", root)->AddComponent<ImportantInstanceTracker>();
 }
