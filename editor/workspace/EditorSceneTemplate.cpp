@@ -13,6 +13,7 @@
 #include "editor/workspace/EditorSection.h"
 #include "editor/workspace/ImportantInstanceTracker.h"
 #include "editor/workspace/InstanceInfoBar.h"
+#include "editor/workspace/InstanceTrashCan.h"
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
@@ -138,6 +139,7 @@ void Build(SceneObject& sectionObject) {
   SceneObject::Create("InstanceInfoBar", root)->AddComponent<InstanceInfoBar>().variableDisplayTextList.resize(4);
   SceneObject::Create("InstanceWorldSpaceFollow", root)->AddComponent<InstanceWorldSpaceFollow>();
   SceneObject::Create("ImportantInstanceTracker", root)->AddComponent<ImportantInstanceTracker>();
+  SceneObject::Create("InstanceTrashCan", root)->AddComponent<InstanceTrashCan>();
 }
 
 void Register() {
