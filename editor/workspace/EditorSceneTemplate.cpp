@@ -14,6 +14,7 @@
 #include "editor/workspace/ImportantInstanceTracker.h"
 #include "editor/workspace/InstanceInfoBar.h"
 #include "editor/workspace/InstanceTrashCan.h"
+#include "platform/engine/Transform.h"
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
@@ -137,7 +138,13 @@ void Build(SceneObject& sectionObject) {
   BuildCategories(*root);
   // Room for four colour-channel letters.
   SceneObject::Create("InstanceInfoBar", root)->AddComponent<InstanceInfoBar>().variableDisplayTextList.resize(4);
-  SceneObject::Create("InstanceWorldSpaceFollow", root)->AddComponent<InstanceWorldSpaceFollow>();
+  SceneObject* follower = SceneObject::Create("InstanceWorldSpaceFollow", root);
+  follower->AddComponent<Platform::Engine::Transform>();
+  auto& follow = follower->AddComponent<InstanceWorldSpaceFollow>();
+  for (const auto type : {InstanceHandler::ActionType::Moving, InstanceHandler::ActionType::Rotating,
+                          InstanceHandler::ActionType::Scaling, InstanceHandler::ActionType::ScalingAndRotating}) {
+    follow.actionTypeGraphicDict[type] = {};
+  }
   SceneObject::Create("ImportantInstanceTracker", root)->AddComponent<ImportantInstanceTracker>();
   SceneObject::Create("InstanceTrashCan", root)->AddComponent<InstanceTrashCan>();
 }
