@@ -7,6 +7,7 @@
 #include "editing/SortOrderManager.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/InstanceHandler.h"
+#include "editor/workspace/SceneLookup.h"
 #include "editor/workspace/VariableManager.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
@@ -45,18 +46,9 @@ void InstanceInfoBar::ClickVariableEditorAction(std::function<void()> action) {
 
 void InstanceInfoBar::Init() {
   if (!singleton) {
-    const auto found = Platform::Engine::World::FindComponents<InstanceInfoBar>(true);
-    if (found.size() > 1) {
-      Debug::LogError("Found too many InstanceInfoBars in the scene, remove one. Found: " +
-                      std::to_string(found.size()));
-    }
-    if (found.empty()) {
-      Debug::LogError(
-          "Couldn't find the InstanceInfoBar, there needs to be one in the scene for the editor to work. Drag it "
-          "out!");
-      return;
-    }
-    singleton = found.front();
+    singleton = SceneLookup::FindFirst<InstanceInfoBar>(
+        "Found too many InstanceInfoBars in the scene, remove one. Found: ",
+        "Couldn't find the InstanceInfoBar, there needs to be one in the scene for the editor to work. Drag it out!");
   }
   InstanceInfoBar* bar = singleton.Get();
   if (!bar || bar->isInit) return;

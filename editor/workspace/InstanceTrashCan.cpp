@@ -57,7 +57,8 @@ bool InstanceTrashCan::IsDestructibleInstance() {
 
 bool InstanceTrashCan::CanDestroyInstance() {
   const Action action = InstanceHandler::CurrentActionType();
-  return Now() >= inputSafeTimePoint && IsDestructibleInstance() && (action == Action::Moving || action == Action::None);
+  return Now() >= inputSafeTimePoint && IsDestructibleInstance() &&
+         (action == Action::Moving || action == Action::None);
 }
 
 bool InstanceTrashCan::CanDestroyNow() {

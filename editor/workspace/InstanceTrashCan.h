@@ -58,7 +58,6 @@ protected:
   void Awake() override { OnInit(); }
 
 public:
-
   bool IsOpen() const { return isOpen; }
   bool GraphicsShown() const { return graphicsShown; }
   static bool IsInstanceHovering() { return isInstanceHovering; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/workspace/SceneLookup.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
 #include "level/Instance.h"
@@ -25,17 +26,9 @@ Vec3 Lerp(Vec3 from, Vec3 to, float t) {
 
 void InstanceWorldSpaceFollow::Init() {
   if (!instance) {
-    const auto found = Platform::Engine::World::FindComponents<InstanceWorldSpaceFollow>(true);
-    if (found.size() > 1) {
-      Debug::LogError("Found too many instances in the scene, remove one. Found: " + std::to_string(found.size()));
-    }
-    if (found.empty()) {
-      Debug::LogError(
-          "Couldn't find the instance, there needs to be one in the scene for the editor to work. Drag it "
-          "out!");
-      return;
-    }
-    instance = found.front();
+    instance = SceneLookup::FindFirst<InstanceWorldSpaceFollow>(
+        "Found too many instances in the scene, remove one. Found: ",
+        "Couldn't find the instance, there needs to be one in the scene for the editor to work. Drag it out!");
   }
   InstanceWorldSpaceFollow* follower = instance.Get();
   if (!follower || follower->isInit) return;

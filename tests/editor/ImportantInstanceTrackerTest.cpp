@@ -18,7 +18,7 @@
 #include "level/Instance.h"
 #include "platform/render/CameraComponent.h"
 #include "play_screen/UICameraManager.h"
-#include "support/EditorFixture.h"
+#include "support/OpenEditorFixture.h"
 
 using namespace EditorTest;
 
@@ -31,46 +31,27 @@ using TAG = TambleEngine::Play::TagItem::TAG;
 using GraphicType = Editor::FollowObject::GraphicType;
 using ObjectType = ImportantInstanceTracker::GraphicObjectType;
 
-class ImportantInstanceTrackerTest : public EditorFixture {
+class ImportantInstanceTrackerTest : public OpenEditorFixture {
 protected:
   void SetUp() override {
-    EditorFixture::SetUp();
-    InstanceManager::ResetForTests();
-    ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
-    project = EditorManager::EditingProject();
-    scene = Editor::ProjectHandler::GetMainScene(project);
-    ASSERT_NE(scene, nullptr);
+    OpenEditorFixture::SetUp();
+    if (HasFatalFailure()) return;
     camera = TambleEngine::GraphicalInterface::UICameraManager::WorldCamera();
     ASSERT_NE(camera, nullptr);
     TambleEngine::GraphicalInterface::UICameraManager::PlaceCamera(*camera, {0, 0, 0});
     camera->View().SetOrthographicSize(10);
-    Editor::InstanceEffectManager::shakeHook = [](float, float) {};
     tracker = ImportantInstanceTracker::Instance();
     ASSERT_NE(tracker, nullptr);
   }
   void TearDown() override {
-    Editor::InstanceEffectManager::shakeHook = {};
-    Editor::InstanceHandler::ResetForTests();
-    InstanceManager::ResetForTests();
     TambleEngine::ErrorHandler::ErrorExceptionInterface::ResetForTests();
-    EditorFixture::TearDown();
+    OpenEditorFixture::TearDown();
   }
 
   Instance& Placed(const std::string& name, float x, float y) {
-    auto& blueprint =
-        project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
-    blueprint.SetName(name);
-    blueprint.SetTag(TAG::ContentObject | TAG::Transformable | TAG::Instantiable | TAG::Destructable);
-    Instance* made = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
-                                                     Editor::InstanceEffectManager::EffectType::SMALL);
-    EXPECT_NE(made, nullptr);
-    made->GetGameObject()->SetName(name);
-    made->GetGameObject()->SetPosition(x, y, 20);
-    return *made;
+    return PlaceNew(name, placeable | TAG::Destructable, x, y, 1, 1);
   }
 
-  TambleEngine::Edit::Project* project = nullptr;
-  TambleEngine::Edit::Scene* scene = nullptr;
   TambleEngine::GraphicalInterface::UICameraManager::Camera* camera = nullptr;
   ImportantInstanceTracker* tracker = nullptr;
 };

@@ -21,7 +21,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/CameraComponent.h"
-#include "support/EditorFixture.h"
+#include "support/OpenEditorFixture.h"
 
 using namespace EditorTest;
 
@@ -36,24 +36,18 @@ using TambleEngine::Play::Instance;
 using TAG = TambleEngine::Play::TagItem::TAG;
 using Shake = std::pair<float, float>;
 
-const TAG movable = TAG::ContentObject | TAG::Transformable | TAG::Instantiable;
-
-class InstanceEffectsTest : public EditorFixture {
+class InstanceEffectsTest : public OpenEditorFixture {
 protected:
   void SetUp() override {
-    EditorFixture::SetUp();
-    InstanceManager::ResetForTests();
-    ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
-    project = EditorManager::EditingProject();
-    scene = Editor::ProjectHandler::GetMainScene(project);
-    ASSERT_NE(scene, nullptr);
+    OpenEditorFixture::SetUp();
+    if (HasFatalFailure()) return;
     saved = InstanceEffectManager::Templates();
     auto& assets = InstanceEffectManager::Templates();
     // Every visual is remembered, with the scale its template gives it.
-    for (auto* slot : {&assets.createInstanceSpawnObject, &assets.selectInstanceSpawnObject,
-                       &assets.dropInstanceSpawnObject, &assets.clickGroundSpawnObject,
-                       &assets.zOrderFrontInstanceSpawnObject, &assets.zOrderBackInstanceSpawnObject,
-                       &assets.flipInstanceSpawnObject}) {
+    for (auto* slot :
+         {&assets.createInstanceSpawnObject, &assets.selectInstanceSpawnObject, &assets.dropInstanceSpawnObject,
+          &assets.clickGroundSpawnObject, &assets.zOrderFrontInstanceSpawnObject, &assets.zOrderBackInstanceSpawnObject,
+          &assets.flipInstanceSpawnObject}) {
       *slot = [this] {
         SceneObject* made = SceneObject::Create("Visual");
         made->AddComponent<Platform::Engine::Transform>().SetLocalScale({2, 2, 2});
@@ -68,28 +62,16 @@ protected:
   }
   void TearDown() override {
     InstanceEffectManager::StopAnimatePromptSelectInstance();
-    InstanceEffectManager::shakeHook = {};
     InstanceEffectManager::Templates() = saved;
-    InstanceHandler::ResetForTests();
-    InstanceManager::ResetForTests();
-    EditorFixture::TearDown();
+    OpenEditorFixture::TearDown();
   }
 
   Instance& Placed(const std::string& name, float x, float y, float scaleX) {
-    auto& blueprint =
-        project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
-    blueprint.SetName(name);
-    blueprint.SetTag(movable);
-    blueprint.GetGameObject()->SetScaleMinMax(0.1f, 200);
-    Instance* made = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
-                                                     InstanceEffectManager::EffectType::SMALL);
-    EXPECT_NE(made, nullptr);
-    made->GetGameObject()->SetPosition(x, y, 20);
-    made->GetGameObject()->SetScale(scaleX, std::abs(scaleX), 1);
+    Instance& made = PlaceNew(name, placeable, x, y, scaleX, std::abs(scaleX));
     Frames(3);
     shakes.clear();
     spawned.clear();
-    return *made;
+    return made;
   }
 
   std::vector<SceneObject*> LiveVisuals() const {
@@ -101,8 +83,6 @@ protected:
   static Vec3 ScaleOf(SceneObject* object) { return Platform::Engine::Transform::Of(*object)->LocalScale(); }
   static Vec3 PositionOf(SceneObject* object) { return Platform::Engine::Transform::Of(*object)->Position(); }
 
-  TambleEngine::Edit::Project* project = nullptr;
-  TambleEngine::Edit::Scene* scene = nullptr;
   InstanceEffectManager::Assets saved;
   std::vector<Platform::Engine::Handle<SceneObject>> spawned;
   std::vector<Shake> shakes;

@@ -19,7 +19,7 @@
 #include "foundation/support/LogCapture.h"
 #include "level/Instance.h"
 #include "platform/engine/SceneObject.h"
-#include "support/EditorFixture.h"
+#include "support/OpenEditorFixture.h"
 
 using namespace EditorTest;
 
@@ -31,41 +31,21 @@ using Editor::InstanceManager;
 using TambleEngine::Play::Instance;
 using TAG = TambleEngine::Play::TagItem::TAG;
 
-class InstanceInfoBarTest : public EditorFixture {
+class InstanceInfoBarTest : public OpenEditorFixture {
 protected:
   void SetUp() override {
-    EditorFixture::SetUp();
-    InstanceManager::ResetForTests();
-    ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
-    project = EditorManager::EditingProject();
-    scene = Editor::ProjectHandler::GetMainScene(project);
-    ASSERT_NE(scene, nullptr);
+    OpenEditorFixture::SetUp();
+    if (HasFatalFailure()) return;
     bar = InstanceInfoBar::Instance();
     ASSERT_NE(bar, nullptr);
-    Editor::InstanceEffectManager::shakeHook = [](float, float) {};
-  }
-  void TearDown() override {
-    Editor::InstanceEffectManager::shakeHook = {};
-    InstanceHandler::ResetForTests();
-    InstanceManager::ResetForTests();
-    EditorFixture::TearDown();
   }
 
   Instance& Placed(const std::string& name, float x) {
-    auto& blueprint =
-        project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
-    blueprint.SetName(name);
-    blueprint.SetTag(TAG::ContentObject | TAG::Transformable | TAG::Instantiable);
-    Instance* made = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
-                                                     Editor::InstanceEffectManager::EffectType::SMALL);
-    EXPECT_NE(made, nullptr);
-    made->GetGameObject()->SetPosition(x, 0, 20);
+    Instance& made = PlaceNew(name, placeable, x, 0, 1, 1);
     Frames(1);
-    return *made;
+    return made;
   }
 
-  TambleEngine::Edit::Project* project = nullptr;
-  TambleEngine::Edit::Scene* scene = nullptr;
   InstanceInfoBar* bar = nullptr;
 };
 
@@ -77,7 +57,7 @@ TEST_F(InstanceInfoBarTest, TheDialFillsByTheAngleInItsRangeAndMirrorsForNegativ
     bool mirrored;
   };
   const Case cases[] = {
-      {90, true, 0.25f, true},  {90, false, 0.25f, true},  {270, true, 0.25f, true},
+      {90, true, 0.25f, true},   {90, false, 0.25f, true}, {270, true, 0.25f, true},
       {-90, true, 0.25f, false}, {0, true, 0, false},      {-45, false, 0.125f, false},
   };
   for (const Case& c : cases) {
@@ -188,14 +168,10 @@ TEST(VariableManagerTest, ChannelsAreNormalisedToALetterAndItsColour) {
     Platform::Render::Color color;
   };
   const Case cases[] = {
-      {0, 0, "A", {0, 1, 1, 1}},
-      {3, 3, "D", {1, 0.92156863f, 0.015686275f, 1}},
-      {9, 9, "J", {0.2f, 0.8f, 0.8f, 1}},
-      {10, 0, "A", {0, 1, 1, 1}},
-      {-2, 0, "A", {0, 1, 1, 1}},
-      {2.5f, 2, "C", {1, 0, 0, 1}},
-      {3.5f, 4, "E", {0.3f, 0.4f, 1, 1}},
-      {6.6f, 7, "H", {0.1f, 0.8f, 0.3f, 1}},
+      {0, 0, "A", {0, 1, 1, 1}},          {3, 3, "D", {1, 0.92156863f, 0.015686275f, 1}},
+      {9, 9, "J", {0.2f, 0.8f, 0.8f, 1}}, {10, 0, "A", {0, 1, 1, 1}},
+      {-2, 0, "A", {0, 1, 1, 1}},         {2.5f, 2, "C", {1, 0, 0, 1}},
+      {3.5f, 4, "E", {0.3f, 0.4f, 1, 1}}, {6.6f, 7, "H", {0.1f, 0.8f, 0.3f, 1}},
   };
   for (const Case& c : cases) {
     float value = c.in;

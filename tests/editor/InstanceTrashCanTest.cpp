@@ -24,7 +24,7 @@
 #include "platform/ui/ScriptedInput.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/input/InputHandler.h"
-#include "support/EditorFixture.h"
+#include "support/OpenEditorFixture.h"
 #include "support/UnitQuadSheet.h"
 
 using namespace EditorTest;
@@ -40,18 +40,15 @@ using TambleEngine::GraphicalInterface::InputHandler;
 using TambleEngine::Play::Instance;
 using TAG = TambleEngine::Play::TagItem::TAG;
 
-const TAG destructible = TAG::ContentObject | TAG::Transformable | TAG::Instantiable | TAG::Destructable;
+constexpr TAG destructible = TAG::ContentObject | TAG::Transformable | TAG::Instantiable | TAG::Destructable;
 
-class InstanceTrashCanTest : public EditorFixture {
+class InstanceTrashCanTest : public OpenEditorFixture {
 protected:
   void SetUp() override {
-    EditorFixture::SetUp();
-    InstanceManager::ResetForTests();
     InstanceTrashCan::ResetForTests();
-    ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
-    project = EditorManager::EditingProject();
-    scene = Editor::ProjectHandler::GetMainScene(project);
-    ASSERT_NE(scene, nullptr);
+    OpenEditorFixture::SetUp();
+    if (HasFatalFailure()) return;
+    InstanceTrashCan::ResetForTests();
     auto* camera = TambleEngine::GraphicalInterface::UICameraManager::WorldCamera();
     ASSERT_NE(camera, nullptr);
     TambleEngine::GraphicalInterface::UICameraManager::PlaceCamera(*camera, {0, 0, 0});
@@ -60,37 +57,22 @@ protected:
     InputHandler::Initialize();
     Platform::UI::Input::SetMousePresent(true);
     can = &SceneObject::Create("TrashCan")->AddComponent<InstanceTrashCan>();
-    Editor::InstanceEffectManager::shakeHook = [](float, float) {};
-    InstanceTrashCan::shakeHook = [this](float duration, float magnitude) {
-      shakes.emplace_back(duration, magnitude);
-    };
+    InstanceTrashCan::shakeHook = [this](float duration, float magnitude) { shakes.emplace_back(duration, magnitude); };
     sounds.clear();
   }
   void TearDown() override {
     if (pressed) ScriptedInput::ReleaseMouse();
-    Editor::InstanceEffectManager::shakeHook = {};
     InstanceTrashCan::ResetForTests();
-    InstanceHandler::ResetForTests();
     InputHandler::UnInitialize();
     Platform::UI::Input::SetMousePresent(mouseWasPresent);
-    InstanceManager::ResetForTests();
-    EditorFixture::TearDown();
+    OpenEditorFixture::TearDown();
   }
 
   Instance& Placed(const std::string& name, float scale, TAG tag = destructible) {
-    auto& blueprint =
-        project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
-    blueprint.SetName(name);
-    blueprint.SetTag(tag);
-    blueprint.GetGameObject()->SetScaleMinMax(0.1f, 200);
-    Instance* made = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
-                                                     Editor::InstanceEffectManager::EffectType::SMALL);
-    EXPECT_NE(made, nullptr);
-    made->GetGameObject()->SetPosition(0, 0, 20);
-    made->GetGameObject()->SetScale(scale, scale, 1);
-    meshes.push_back(ShowAsUnitQuad(*made));
+    Instance& made = PlaceNew(name, tag, 0, 0, scale, scale);
+    meshes.push_back(ShowAsUnitQuad(made));
     Frames(1);
-    return *made;
+    return made;
   }
 
   // Selected and being moved, with the pointer at a viewport point.
@@ -113,8 +95,6 @@ protected:
     InstanceTrashCan::UpdateCallAllInstances();
   }
 
-  TambleEngine::Edit::Project* project = nullptr;
-  TambleEngine::Edit::Scene* scene = nullptr;
   InstanceTrashCan* can = nullptr;
   bool mouseWasPresent = false;
   bool pressed = false;

@@ -14,7 +14,7 @@
 #include "engine_objects/GameObject.h"
 #include "level/Instance.h"
 #include "platform/engine/Transform.h"
-#include "support/EditorFixture.h"
+#include "support/OpenEditorFixture.h"
 
 using namespace EditorTest;
 
@@ -27,47 +27,27 @@ using Action = InstanceHandler::ActionType;
 using TambleEngine::Play::Instance;
 using TAG = TambleEngine::Play::TagItem::TAG;
 
-class InstanceWorldSpaceFollowTest : public EditorFixture {
+class InstanceWorldSpaceFollowTest : public OpenEditorFixture {
 protected:
   void SetUp() override {
-    EditorFixture::SetUp();
-    InstanceManager::ResetForTests();
-    ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
-    project = EditorManager::EditingProject();
-    scene = Editor::ProjectHandler::GetMainScene(project);
-    ASSERT_NE(scene, nullptr);
+    OpenEditorFixture::SetUp();
+    if (HasFatalFailure()) return;
     follower = InstanceWorldSpaceFollow::Instance();
     ASSERT_NE(follower, nullptr);
     ASSERT_TRUE(follower->IsInit());
-    Editor::InstanceEffectManager::shakeHook = [](float, float) {};
     // The selection's bounce would change the size measured here.
     saved = Editor::InstanceEffectManager::Templates();
     Editor::InstanceEffectManager::Templates().selectInstanceAnimCurve = {};
   }
   void TearDown() override {
     Editor::InstanceEffectManager::Templates() = saved;
-    Editor::InstanceEffectManager::shakeHook = {};
-    InstanceHandler::ResetForTests();
-    InstanceManager::ResetForTests();
-    EditorFixture::TearDown();
+    OpenEditorFixture::TearDown();
   }
 
   Instance& Placed(const std::string& name, float scale, TAG extra = TAG{}) {
-    auto& blueprint =
-        project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
-    blueprint.SetName(name);
-    blueprint.SetTag(TAG::ContentObject | TAG::Transformable | TAG::Instantiable | extra);
-    blueprint.GetGameObject()->SetScaleMinMax(0.1f, 200);
-    Instance* made = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
-                                                     Editor::InstanceEffectManager::EffectType::SMALL);
-    EXPECT_NE(made, nullptr);
-    made->GetGameObject()->SetPosition(3, 2, 20);
-    made->GetGameObject()->SetScale(scale, scale, 1);
-    return *made;
+    return PlaceNew(name, placeable | extra, 3, 2, scale, scale);
   }
 
-  TambleEngine::Edit::Project* project = nullptr;
-  TambleEngine::Edit::Scene* scene = nullptr;
   InstanceWorldSpaceFollow* follower = nullptr;
   Editor::InstanceEffectManager::Assets saved;
 };
