@@ -13,6 +13,8 @@
 #include "editor/workspace/EditorSection.h"
 #include "editor/workspace/ImportantInstanceTracker.h"
 #include "editor/workspace/InstanceInfoBar.h"
+#include "editor/workspace/InstanceTrashCan.h"
+#include "platform/engine/Transform.h"
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
@@ -140,9 +142,17 @@ void Build(SceneObject& sectionObject) {
   manager.advancedEditorObject = root->FindChild(advancedName)->GetComponent<EditorAdvanced>();
   BuildCategories(*root);
   PublishPagesTemplate::Build(*root);
-  SceneObject::Create("InstanceInfoBar", root)->AddComponent<InstanceInfoBar>();
-  SceneObject::Create("InstanceWorldSpaceFollow", root)->AddComponent<InstanceWorldSpaceFollow>();
+  // Room for four colour-channel letters.
+  SceneObject::Create("InstanceInfoBar", root)->AddComponent<InstanceInfoBar>().variableDisplayTextList.resize(4);
+  SceneObject* follower = SceneObject::Create("InstanceWorldSpaceFollow", root);
+  follower->AddComponent<Platform::Engine::Transform>();
+  auto& follow = follower->AddComponent<InstanceWorldSpaceFollow>();
+  for (const auto type : {InstanceHandler::ActionType::Moving, InstanceHandler::ActionType::Rotating,
+                          InstanceHandler::ActionType::Scaling, InstanceHandler::ActionType::ScalingAndRotating}) {
+    follow.actionTypeGraphicDict[type] = {};
+  }
   SceneObject::Create("ImportantInstanceTracker", root)->AddComponent<ImportantInstanceTracker>();
+  SceneObject::Create("InstanceTrashCan", root)->AddComponent<InstanceTrashCan>();
 }
 
 void Register() {

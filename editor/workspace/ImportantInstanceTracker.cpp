@@ -1,47 +1,134 @@
 #include "editor/workspace/ImportantInstanceTracker.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "editing/Project.h"
 #include "editor/workspace/EditorManager.h"
+#include "engine_objects/GameObject.h"
+#include "foundation/Debug.h"
 #include "level/Instance.h"
 #include "platform/engine/World.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/ui/Screen.h"
+#include "play_screen/UICameraManager.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
+namespace {
+
+// A normal set of one fading graphic: the marker's own look.
+FollowObject MarkerWithNormalSet() {
+  FollowObject marker;
+  marker.followGraphicDict[FollowObject::GraphicType::NORMAL].followGraphics.push_back({});
+  marker.followGraphicDict[FollowObject::GraphicType::BUILDTOREACH].followGraphics.push_back({});
+  return marker;
+}
+
+}  // namespace
+
+ImportantInstanceTracker::ImportantInstanceTracker()
+    : playerFollower(MarkerWithNormalSet()), goalFollower(MarkerWithNormalSet()) {}
+
 ImportantInstanceTracker* ImportantInstanceTracker::Instance() {
-  return Platform::Engine::World::FindComponent<ImportantInstanceTracker>(true);
+  const auto found = Platform::Engine::World::FindComponents<ImportantInstanceTracker>(true);
+  if (found.size() > 1) {
+    Debug::LogError(std::string(className) +
+                    ": Found too many objects in the scene, remove one. Found: " + std::to_string(found.size()));
+  }
+  if (found.empty()) {
+    Debug::LogError(
+        "Couldn't find the ImportantInstanceTracker, there needs to be one in the scene for the editor to work. Drag "
+        "it out!");
+    return nullptr;
+  }
+  return found.front();
 }
 
 void ImportantInstanceTracker::Init() {
   ImportantInstanceTracker* tracker = Instance();
   if (!tracker) return;
   tracker->GetSceneObject().SetActive(true);
+  // A project without a player or goal shows no markers, rather than
+  // pointing at the last project's.
+  tracker->playerTransform.Reset();
+  tracker->goalTransform.Reset();
   if (Edit::Project* project = EditorManager::EditingProject()) {
-    if (Play::Instance* player = project->FindInstance(std::string("Player"))) tracker->playerGUID = player->GetGUID();
-    if (Play::Instance* goal = project->FindInstance(std::string("Goal"))) tracker->goalGUID = goal->GetGUID();
+    tracker->playerTransform = InstanceReference(project->FindInstance(std::string("Player")));
+    tracker->goalTransform = InstanceReference(project->FindInstance(std::string("Goal")));
   }
-  if (!tracker->isInit) Clear();
+  if (!tracker->isInit) {
+    tracker->playerFollower.Clear();
+    tracker->goalFollower.Clear();
+  }
   tracker->isInit = true;
 }
 
 void ImportantInstanceTracker::Clear() {
   ImportantInstanceTracker* tracker = Instance();
   if (!tracker) return;
-  tracker->playerKey = GraphicKey::NORMAL;
-  tracker->goalKey = GraphicKey::NORMAL;
+  tracker->playerFollower.Clear();
+  tracker->goalFollower.Clear();
+}
+
+void ImportantInstanceTracker::Place(FollowObject& marker, Play::Instance& instance) {
+  UICameraManager::Camera* camera = UICameraManager::WorldCamera();
+  DataType::GameObject* gameObject = instance.GetGameObject();
+  if (!camera || !gameObject) return;
+  const auto world = gameObject->Position();
+  const auto screen = camera->View().WorldToScreenPoint({world.x, world.y, world.z});
+  const float vx = screen.x / static_cast<float>(Platform::UI::Screen::Width());
+  const float vy = screen.y / static_cast<float>(Platform::UI::Screen::Height());
+  const float dx = vx - 0.5f;
+  const float dy = vy + restingOffset - 0.5f;
+  const float m = std::hypot(dx, dy);
+  const float nx = m > 0 ? dx / m : 0;
+  const float ny = m > 0 ? dy / m : 0;
+  const float reach = std::min(m, radius);
+  marker.anchor = {0.5f + nx * reach, 0.5f + ny * reach};
+  if (m < radius) {
+    marker.rotateUp = {0, 1};
+  } else {
+    // Its downward side points from the circle towards the instance.
+    const float ux = 0.5f - vx;
+    const float uy = 0.5f - vy;
+    const float length = std::hypot(ux, uy);
+    marker.rotateUp = length > 0 ? Platform::Engine::Vec2{ux / length, uy / length} : Platform::Engine::Vec2{0, 1};
+  }
+  // Opaque is as far as transparency goes.
+  const float alpha = std::clamp(m * 2.5f - radius, 0.35f, 1.0f);
+  for (FollowObject::FollowGraphic& graphic : marker.CurrentFollowGraphic())
+    if (graphic.doFade) graphic.alpha = alpha;
 }
 
 void ImportantInstanceTracker::UpdateCall() {
   ImportantInstanceTracker* tracker = Instance();
   if (!tracker) return;
-  Edit::Project* project = EditorManager::EditingProject();
-  const bool show = EditorManager::Mode() != EditorManager::EditorMode::PLAY && tracker->isInit &&
-                    tracker->playerGUID && tracker->goalGUID && tracker->isActive && project &&
-                    project->FindInstance(*tracker->playerGUID) && project->FindInstance(*tracker->goalGUID);
-  tracker->rootShown = show;
+  Play::Instance* player = tracker->playerTransform.Get();
+  Play::Instance* goal = tracker->goalTransform.Get();
+  tracker->rootShown = EditorManager::Mode() != EditorManager::EditorMode::PLAY && tracker->isInit && player && goal &&
+                       tracker->isActive;
+  if (!tracker->rootShown) return;
+  Place(tracker->playerFollower, *player);
+  Place(tracker->goalFollower, *goal);
 }
 
 void ImportantInstanceTracker::SetActive(bool active) {
   if (ImportantInstanceTracker* tracker = Instance()) tracker->isActive = active;
+}
+
+void ImportantInstanceTracker::SetGraphics(GraphicObjectType objectType, GraphicType key) {
+  ImportantInstanceTracker* tracker = Instance();
+  if (!tracker) return;
+  if (!tracker->isInit) {
+    Debug::Log(std::string(className) + ": Wasn't initialized yet.");
+    return;
+  }
+  switch (objectType) {
+    case GraphicObjectType::PLAYER: tracker->playerFollower.SetGraphicType(key); return;
+    case GraphicObjectType::GOAL: tracker->goalFollower.SetGraphicType(key); return;
+  }
+  Debug::Log(std::string(className) + ": Invalid graphic object type.");
 }
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

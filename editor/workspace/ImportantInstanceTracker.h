@@ -1,14 +1,12 @@
 // The screen markers of the instances named "Player" and "Goal" of the
-// edited project, as far as the editor manager drives them: finding the two
-// instances, resetting the markers and the per-frame step that shows the
-// markers only while editing. Their graphics come with the editing page.
-// One component in the editor scene; its operations are class-wide and act
-// on the one found in the scene.
+// edited project: each rests just above its instance near the middle of the
+// screen and is pinned to a circle around the centre, pointing at it, when
+// the instance is far off. One component in the editor scene; its
+// operations are class-wide and act on the one found in the scene.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
+#include "editor/workspace/FollowObject.h"
+#include "editor/workspace/InstanceReference.h"
 #include "platform/engine/Component.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
@@ -16,8 +14,11 @@ namespace TambleEngine::GraphicalInterface::Editor {
 class ImportantInstanceTracker final : public Platform::Engine::Component {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Editor.ImportantInstanceTracker";
+  static constexpr float restingOffset = 0.065f;
+  static constexpr float radius = 0.38f;
 
-  enum class GraphicKey { NORMAL = 0 };
+  enum class GraphicObjectType { PLAYER = 0, GOAL = 1 };
+  using GraphicType = FollowObject::GraphicType;
 
   static ImportantInstanceTracker* Instance();
   // Finds the player and the goal of the edited project.
@@ -26,23 +27,29 @@ public:
   static void Clear();
   static void UpdateCall();
   static void SetActive(bool active);
+  static void SetGraphics(GraphicObjectType objectType, GraphicType key);
 
   bool IsInit() const { return isInit; }
   // Whether the markers showed in the last frame step.
   bool RootShown() const { return rootShown; }
-  std::optional<std::uint32_t> PlayerGUID() const { return playerGUID; }
-  std::optional<std::uint32_t> GoalGUID() const { return goalGUID; }
-  GraphicKey PlayerKey() const { return playerKey; }
-  GraphicKey GoalKey() const { return goalKey; }
+  Play::Instance* PlayerInstance() const { return playerTransform.Get(); }
+  Play::Instance* GoalInstance() const { return goalTransform.Get(); }
+
+  FollowObject playerFollower;
+  FollowObject goalFollower;
+
+  ImportantInstanceTracker();
 
 private:
+  static void Place(FollowObject& marker, Play::Instance& instance);
+
   bool isInit = false;
   bool isActive = true;
   bool rootShown = false;
-  std::optional<std::uint32_t> playerGUID;
-  std::optional<std::uint32_t> goalGUID;
-  GraphicKey playerKey = GraphicKey::NORMAL;
-  GraphicKey goalKey = GraphicKey::NORMAL;
+  // Held by reference into the edited project, so a removed instance or
+  // one of an earlier project counts as missing.
+  InstanceReference playerTransform;
+  InstanceReference goalTransform;
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

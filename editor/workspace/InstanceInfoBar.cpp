@@ -1,39 +1,240 @@
 #include "editor/workspace/InstanceInfoBar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
+#include "editing/SortOrderManager.h"
+#include "editor/workspace/EditorManager.h"
+#include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/SceneLookup.h"
+#include "editor/workspace/VariableManager.h"
+#include "engine_objects/GameObject.h"
+#include "foundation/Debug.h"
+#include "level/Instance.h"
+#include "level/Scripting/VariableInstance.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/ui/Input.h"
+#include "play_screen/UICameraManager.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
-void InstanceInfoBar::Init() { instance = SceneLookup::FindTheOne<InstanceInfoBar>(className, "info bar"); }
-
-void InstanceInfoBar::UpdateCall() {
-  if (InstanceInfoBar* bar = instance.Get()) ++bar->frameUpdates;
-}
-
 namespace {
+
+float Now() { return static_cast<float>(Platform::Engine::Clock::Time()); }
 
 void Heard(const std::string& call) {
   if (InstanceInfoBar::callHook) InstanceInfoBar::callHook(call);
 }
 
+float Blend(float from, float to, float factor) { return from + (to - from) * std::clamp(factor, 0.0f, 1.0f); }
+
 }  // namespace
 
-void InstanceInfoBar::SetNormalBorderColor() { Heard("SetNormalBorderColor"); }
+InstanceInfoBar* InstanceInfoBar::Instance() {
+  if (!singleton) Debug::LogError(std::string(className) + ": Tried getting instance, but it wasn't in scene.");
+  return singleton.Get();
+}
+
+void InstanceInfoBar::ClickVariableEditorAction(std::function<void()> action) {
+  clickVariableEditorAction = std::move(action);
+}
+
+void InstanceInfoBar::Init() {
+  if (!singleton) {
+    singleton = SceneLookup::FindFirst<InstanceInfoBar>(
+        "Found too many InstanceInfoBars in the scene, remove one. Found: ",
+        "Couldn't find the InstanceInfoBar, there needs to be one in the scene for the editor to work. Drag it out!");
+  }
+  InstanceInfoBar* bar = singleton.Get();
+  if (!bar || bar->isInit) return;
+  bar->GetSceneObject().SetActive(true);
+  clickVariableEditorAction = {};
+  bar->isInit = true;
+  locked = false;
+}
+
+InstanceInfoBar::Color InstanceInfoBar::GetNormalBorderColor() {
+  Play::Instance* selected = InstanceHandler::CurrentInstance();
+  return selected ? EditorManager::GetTagColor(selected->GetTag()) : Color::White();
+}
+
+void InstanceInfoBar::SetBorderColor(Color color) {
+  Heard("SetBorderColor");
+  if (InstanceInfoBar* bar = singleton.Get()) bar->borderColor = color;
+}
 
 void InstanceInfoBar::SetRotationAngle(float angle, bool isSigned) {
   std::ostringstream text;
   text << "SetRotationAngle " << angle << (isSigned ? " signed" : " unsigned");
   Heard(text.str());
+  InstanceInfoBar* bar = singleton.Get();
+  if (!bar) return;
+  const float range = isSigned ? 180.0f : 360.0f;
+  const float wrapped = std::fmod(angle, range);
+  // Fills in the turning direction.
+  bar->dialScaleY = wrapped > 0 ? -std::fabs(bar->dialScaleY) : std::fabs(bar->dialScaleY);
+  bar->dialFill = (isSigned ? 0.5f : 1.0f) * std::fabs(wrapped) / range;
+}
+
+void InstanceInfoBar::Indicate(Indication& indication, const std::string& message) {
+  indication.untilTime = Now() + lockedIndicationTime;
+  if (!message.empty()) indication.text = message;
 }
 
 void InstanceInfoBar::IndicateLockedTranslate(const std::string& message) {
   Heard("IndicateLockedTranslate " + message);
+  if (InstanceInfoBar* bar = singleton.Get()) Indicate(bar->translation, message);
 }
 
-void InstanceInfoBar::IndicateLockedRotation(const std::string& message) { Heard("IndicateLockedRotation " + message); }
+void InstanceInfoBar::IndicateLockedRotation(const std::string& message) {
+  Heard("IndicateLockedRotation " + message);
+  if (InstanceInfoBar* bar = singleton.Get()) Indicate(bar->rotation, message);
+}
 
-void InstanceInfoBar::IndicateLockedScale(const std::string& message) { Heard("IndicateLockedScale " + message); }
+void InstanceInfoBar::IndicateLockedScale(const std::string& message) {
+  Heard("IndicateLockedScale " + message);
+  if (InstanceInfoBar* bar = singleton.Get()) Indicate(bar->scale, message);
+}
+
+bool InstanceInfoBar::GetInfoPanelActive() {
+  const float now = Now();
+  if (Platform::UI::Input::TouchCount() >= 2) infoPanelDeactiveTimer = now + 0.6f;
+  return now >= infoPanelDeactiveTimer;
+}
+
+InstanceInfoBar::ScreenRect InstanceInfoBar::ShrunkRect(const ScreenRect& inputRect) {
+  const float width = inputRect.width * 0.95f;
+  const float height = inputRect.height * 0.95f;
+  return {inputRect.x + (inputRect.width - width) / 2, inputRect.y + (inputRect.height - height) / 2, width, height};
+}
+
+std::array<InstanceInfoBar::ScreenRect, 4> InstanceInfoBar::FrameStrips(const ScreenRect& inputRect) {
+  const ScreenRect r = ShrunkRect(inputRect);
+  const float m = borderMargin;
+  const float xMax = r.x + r.width;
+  const float yMax = r.y + r.height;
+  return {{
+      {r.x - m, r.y, m, r.height},
+      {xMax, r.y, m, r.height},
+      {r.x - m, r.y - m, r.width + 2 * m, m},
+      {r.x - m, yMax, r.width + 2 * m, m},
+  }};
+}
+
+void InstanceInfoBar::ClickPlaceFront() {
+  if (Play::Instance* selected = InstanceHandler::CurrentInstance()) SortOrderManager::PlaceFront(selected, true);
+}
+
+void InstanceInfoBar::ClickPlaceBack() {
+  if (Play::Instance* selected = InstanceHandler::CurrentInstance()) SortOrderManager::PlaceBack(selected, true);
+}
+
+void InstanceInfoBar::ClickVariableEditor() {
+  if (clickVariableEditorAction) clickVariableEditorAction();
+}
+
+Play::Instance* InstanceInfoBar::CurrentInstance() const { return currInstance.Get(); }
+
+void InstanceInfoBar::Hide() {
+  buttonsShown = false;
+  frameShown = false;
+  pivotShown = false;
+  currInstance.Reset();
+}
+
+void InstanceInfoBar::SetUp(Play::Instance* selected) {
+  currInstance = InstanceReference(selected);
+  visible = true;
+  for (Indication* indication : {&translation, &scale, &rotation}) {
+    indication->untilTime = 0;
+    indication->iconAlpha = 0;
+    indication->textAlpha = 0;
+    indication->text.clear();
+  }
+  FillLabels();
+}
+
+void InstanceInfoBar::FillLabels() {
+  for (Label& label : variableDisplayTextList) label.shown = false;
+  const InstanceHandler::BehaviorData* data = InstanceHandler::CurrentBehaviorData();
+  if (!data) return;
+  const std::string channelTag[] = {"ChannelABC"};
+  std::size_t next = 0;
+  for (const auto& [variable, description] : data->VariableList()) {
+    if (next >= variableDisplayTextList.size()) break;
+    if (!variable || !description || !description->HasTag(channelTag)) continue;
+    float value = variable->GetValue<float>().second;
+    Label& label = variableDisplayTextList[next++];
+    Platform::Render::Color color;
+    VariableManager::HandleChannelABC(value, label.text, color);
+    label.color = {color.r, color.g, color.b, color.a};
+    label.shown = true;
+  }
+}
+
+void InstanceInfoBar::Fade(Indication& indication, float factor, float now) {
+  const float target = now < indication.untilTime ? 1.0f : 0.0f;
+  if (indication.text.empty()) {
+    indication.iconAlpha = Blend(indication.iconAlpha, target, factor);
+    indication.textAlpha = 0;
+  } else {
+    indication.iconAlpha = 0;
+    indication.textAlpha = Blend(indication.textAlpha, target, factor);
+  }
+}
+
+void InstanceInfoBar::UpdateCall() {
+  InstanceInfoBar* bar = singleton.Get();
+  if (!bar) return;
+  ++bar->frameUpdates;
+  Play::Instance* selected = InstanceHandler::CurrentInstance();
+  InstanceHandler* handler = InstanceHandler::Singleton();
+  if (EditorManager::Mode() == EditorManager::EditorMode::PLAY || !selected || !handler ||
+      !handler->GetSceneObject().ActiveInHierarchy() || !bar->isInit) {
+    bar->Hide();
+    SetRotationAngle(0, true);
+    return;
+  }
+  if (selected != bar->currInstance.Get()) bar->SetUp(selected);
+  bar->buttonsShown = !locked && visible;
+  if (auto* own = Platform::Engine::Transform::Of(bar->GetSceneObject())) own->SetLocalPosition({0, 0, 100});
+
+  const float now = Now();
+  const float factor = static_cast<float>(Platform::Engine::Clock::DeltaTime()) * 14.0f;
+  for (Indication* indication : {&bar->translation, &bar->scale, &bar->rotation}) Fade(*indication, factor, now);
+
+  const ScreenRect input = InstanceHandler::InputRect();
+  bar->frameShown = !locked;
+  if (bar->frameShown) {
+    bar->strips = FrameStrips(input);
+    bar->singleBorder = ShrunkRect(input);
+  }
+
+  bar->pivotShown = false;
+  if (const auto unchanged = InstanceHandler::InputUnchangedRect()) {
+    UICameraManager::Camera* camera = UICameraManager::WorldCamera();
+    DataType::GameObject* gameObject = selected->GetGameObject();
+    if (camera && gameObject) {
+      const auto position = gameObject->Position();
+      const auto screen = camera->View().WorldToScreenPoint({position.x, position.y, position.z});
+      bar->pivotRect = {screen.x - unchanged->width / 2, screen.y - unchanged->height / 2, unchanged->width,
+                        unchanged->height};
+      bar->pivotShown = !locked;
+    }
+  }
+}
+
+void InstanceInfoBar::ResetForTests() {
+  singleton = nullptr;
+  locked = false;
+  visible = true;
+  clickVariableEditorAction = {};
+  infoPanelDeactiveTimer = 0;
+}
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

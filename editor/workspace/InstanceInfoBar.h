@@ -1,43 +1,138 @@
-// The bar that shows the selected instance's values, as far as the editor
-// manager and the selection drive it: it is found once in the scene when the
-// editor initialises and gets the frame call; the selection colours its
-// border, turns its rotation dial and shows its locked indications. Its
-// contents come with the editing page. Exactly one must be in the editor
-// scene.
+// The overlay around the selected instance: a frame of four border strips
+// around the selection's tap rectangle, a rectangle on its pivot, buttons
+// to bring it to the front or send it to the back and to open its script
+// variables, short-lived signs that a move, scale or rotation is locked, a
+// dial for the rotation angle and labels with the letters of its colour
+// channels. Exactly one stands in the editor scene; it follows the
+// selection every editing frame. The drawn widgets read the values below.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "editor/workspace/InstanceManager.h"
+#include "editor/workspace/InstanceReference.h"
 #include "platform/engine/Component.h"
+#include "platform/ui/Color.h"
+
+namespace TambleEngine::Play {
+class Instance;
+}  // namespace TambleEngine::Play
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
 class InstanceInfoBar final : public Platform::Engine::Component {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Editor.InstanceInfoBar";
+  static constexpr const char* shortName = "InstanceInfoBar";
+  static constexpr float lockedIndicationTime = 0.3f;
+  static constexpr float borderMargin = 13.0f;
 
-  // Finds the bar among the scene's objects; none or several is an error.
+  using Color = Platform::UI::Color;
+  using ScreenRect = InstanceManager::ScreenRect;
+
+  // One lock sign: its icon, or its text when it has one.
+  struct Indication {
+    float untilTime = 0;
+    float iconAlpha = 0;
+    float textAlpha = 0;
+    std::string text;
+    Color textColor = Color::White();
+  };
+  struct Label {
+    bool shown = false;
+    std::string text;
+    Color color = Color::White();
+  };
+
+  // The bar; none known is logged.
+  static InstanceInfoBar* Instance();
+  static bool Locked() { return locked; }
+  static void Locked(bool value) { locked = value; }
+  static bool Visible() { return visible; }
+  static void Visible(bool value) { visible = value; }
+  // The variable-editor button shows only while an action is set.
+  static void ClickVariableEditorAction(std::function<void()> action);
+
+  // Finds the bar among the scene's objects and initialises it once.
   static void Init();
-  static void UpdateCall();
-  static InstanceInfoBar* Instance() { return instance.Get(); }
-
-  // Back to the normal colour of the selected instance's tags.
-  static void SetNormalBorderColor();
+  static void Clear() { locked = false; }
+  static Color GetNormalBorderColor();
+  static void SetNormalBorderColor() { SetBorderColor(GetNormalBorderColor()); }
+  static void SetBorderColor(Color color);
   static void SetRotationAngle(float angle, bool isSigned);
-  // An empty message keeps the indication's current text.
+  // The sign shows for lockedIndicationTime from now; a message that is not
+  // empty becomes its text.
   static void IndicateLockedTranslate(const std::string& message);
   static void IndicateLockedRotation(const std::string& message);
   static void IndicateLockedScale(const std::string& message);
+  static void UpdateCall();
+  // False while two or more fingers touch and for 0.6 s afterwards.
+  static bool GetInfoPanelActive();
 
+  // The four strips (left, right, bottom, top) around a tap rectangle, in
+  // screen pixels.
+  static std::array<ScreenRect, 4> FrameStrips(const ScreenRect& inputRect);
+  static ScreenRect ShrunkRect(const ScreenRect& inputRect);
+
+  // The button actions.
+  static void ClickPlaceFront();
+  static void ClickPlaceBack();
+  static void ClickVariableEditor();
+
+  // The widgets' values.
   int FrameUpdates() const { return frameUpdates; }
+  bool IsInit() const { return isInit; }
+  bool ButtonsShown() const { return buttonsShown; }
+  bool VariableEditorButtonShown() const { return static_cast<bool>(clickVariableEditorAction); }
+  bool FrameShown() const { return frameShown; }
+  bool PivotShown() const { return pivotShown; }
+  const std::array<ScreenRect, 4>& Strips() const { return strips; }
+  const ScreenRect& SingleBorder() const { return singleBorder; }
+  const ScreenRect& PivotRect() const { return pivotRect; }
+  Color BorderColor() const { return borderColor; }
+  float DialFill() const { return dialFill; }
+  float DialScaleY() const { return dialScaleY; }
+  const Indication& TranslationIndication() const { return translation; }
+  const Indication& ScaleIndication() const { return scale; }
+  const Indication& RotationIndication() const { return rotation; }
+  Play::Instance* CurrentInstance() const;
+  std::vector<Label> variableDisplayTextList;
 
-  // Tests: hears each call above with its arguments, until the bar is drawn.
+  // Tests: hears each call above with its arguments.
   static inline std::function<void(const std::string&)> callHook;
+  static void ResetForTests();
 
 private:
-  static inline Platform::Engine::Handle<InstanceInfoBar> instance;
+  void SetUp(Play::Instance* selected);
+  void FillLabels();
+  void Hide();
+  static void Fade(Indication& indication, float factor, float now);
+  static void Indicate(Indication& indication, const std::string& message);
+
+  static inline Platform::Engine::Handle<InstanceInfoBar> singleton;
+  static inline bool locked = false;
+  static inline bool visible = true;
+  static inline std::function<void()> clickVariableEditorAction;
+  static inline float infoPanelDeactiveTimer = 0;
+
   int frameUpdates = 0;
+  bool isInit = false;
+  bool buttonsShown = false;
+  bool frameShown = false;
+  bool pivotShown = false;
+  std::array<ScreenRect, 4> strips{};
+  ScreenRect singleBorder;
+  ScreenRect pivotRect;
+  Color borderColor = Color::White();
+  float dialFill = 0;
+  float dialScaleY = 1;
+  Indication translation;
+  Indication scale;
+  Indication rotation;
+  InstanceReference currInstance;
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

@@ -1,15 +1,16 @@
-// The world-space follower of the selection (its action graphics and
-// trail), as far as the editor manager drives it: it is found once in the
-// scene when the editor initialises, and the selection clears its trail and
-// switches its action graphics. Its graphics come with the editing page.
-// Exactly one must be in the editor scene.
+// The world-space follower of the selection: it glides to the selected
+// instance, takes its size up to a limit, shows per-action graphics and
+// leaves a trail while the instance is moved. Exactly one must be in the
+// editor scene; it is found once when the editor initialises.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "editor/workspace/InstanceHandler.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Vec.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
@@ -17,18 +18,51 @@ class InstanceWorldSpaceFollow final : public Platform::Engine::Component {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Editor.InstanceWorldSpaceFollow";
 
+  // The graphics switched together for one action.
+  struct ActionTypeGraphics {
+    bool active = false;
+  };
+
+  std::map<InstanceHandler::ActionType, ActionTypeGraphics> actionTypeGraphicDict;
+  float maxSize = 16;
+
   static void Init();
   // Logs when none is known.
   static InstanceWorldSpaceFollow* Instance();
   static void ClearTrail();
   // With refresh every action's graphics are switched off first.
   void HandleActionTypeGraphics(InstanceHandler::ActionType type, bool refresh);
+  void SetTrailActive(bool active) { trailDrawn = active; }
+  void SetTrailEmitting(bool emitting) { trailEmitting = emitting; }
+  // The frame step, once initialised.
+  void UpdateCall();
 
-  // Tests: hears each call above with its arguments, until the graphics are drawn.
+  bool IsInit() const { return isInit; }
+  bool GraphicsShown() const { return graphicsShown; }
+  Platform::Engine::Vec3 GraphicsScale() const { return graphicsScale; }
+  // The size the graphics grow towards.
+  Platform::Engine::Vec3 TargetScale() const { return targetScale; }
+  bool TrailDrawn() const { return trailDrawn; }
+  bool TrailEmitting() const { return trailEmitting; }
+  int TrailClears() const { return trailClears; }
+
+  // Tests: hears each call above with its arguments.
   static inline std::function<void(const std::string&)> callHook;
+
+protected:
+  void Update() override {
+    if (isInit) UpdateCall();
+  }
 
 private:
   static inline Platform::Engine::Handle<InstanceWorldSpaceFollow> instance;
+  bool isInit = false;
+  bool graphicsShown = false;
+  bool trailDrawn = false;
+  bool trailEmitting = false;
+  int trailClears = 0;
+  Platform::Engine::Vec3 graphicsScale{0, 0, 0};
+  Platform::Engine::Vec3 targetScale{0, 0, 0};
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

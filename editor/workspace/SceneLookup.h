@@ -21,14 +21,17 @@ T* FindInstance(Platform::Engine::Handle<T>& cache, const char* className) {
   return cache.Get();
 }
 
-// The one component of the scene; none or several is logged.
+// The first component of the scene: several log `tooMany` with the count,
+// none logs `none`.
 template <class T>
-Platform::Engine::Handle<T> FindTheOne(const char* className, const char* what) {
+Platform::Engine::Handle<T> FindFirst(const std::string& tooMany, const std::string& none) {
   const auto found = Platform::Engine::World::FindComponents<T>(true);
-  if (found.size() == 1) return found.front();
-  Debug::LogError(std::string(className) + ": Expected one " + what + " in the scene, found " +
-                  std::to_string(found.size()) + ".");
-  return nullptr;
+  if (found.size() > 1) Debug::LogError(tooMany + std::to_string(found.size()));
+  if (found.empty()) {
+    Debug::LogError(none);
+    return nullptr;
+  }
+  return found.front();
 }
 
 }  // namespace TambleEngine::GraphicalInterface::Editor::SceneLookup

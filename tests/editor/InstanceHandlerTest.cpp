@@ -98,6 +98,15 @@ protected:
     Editor::InstanceWorldSpaceFollow::callHook = record;
     Editor::InstanceEffectManager::callHook = record;
     InstanceHandler::soundHook = record;
+    // The effects' shakes and bounces would move the camera and the
+    // selection under the gestures measured here.
+    savedEffects = Editor::InstanceEffectManager::Templates();
+    auto& effects = Editor::InstanceEffectManager::Templates();
+    effects.selectInstanceAnimCurve = {};
+    effects.moveInstanceAnimCurve = {};
+    effects.zOrderChangeAnimCurve = {};
+    effects.flipInstanceAnimCurve = {};
+    Editor::InstanceEffectManager::shakeHook = [](float, float) {};
     // Wide bounds unless a test narrows them.
     EditorManager::SetEditorBounds(Editor::EditorBounds::FromCenterAndSize({0, 0, 0}, {400, 400, 0}));
   }
@@ -108,12 +117,16 @@ protected:
     Editor::InstanceInfoBar::callHook = {};
     Editor::InstanceWorldSpaceFollow::callHook = {};
     Editor::InstanceEffectManager::callHook = {};
+    Editor::InstanceEffectManager::shakeHook = {};
+    Editor::InstanceEffectManager::Templates() = savedEffects;
     InstanceHandler::ResetForTests();
     InputHandler::UnInitialize();
     Platform::UI::Input::SetMousePresent(mouseWasPresent);
     InstanceManager::ResetForTests();
     EditorFixture::TearDown();
   }
+
+  Editor::InstanceEffectManager::Assets savedEffects;
 
   TambleEngine::Edit::Blueprint& MakeBlueprint(const std::string& name, TAG tag, float scale) {
     auto& made =
