@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "foundation/Debug.h"
+#include "play_screen/AudioManager.h"
+#include "play_screen/FinishLevelScreenBase.h"
+#include "play_screen/HealthManager.h"
+#include "play_screen/PlayManager.h"
 #include "play_screen/SignalProjectManager.h"
 #include "progression/Tutorials/TutorialServices.h"
 #include "widgets/ConfirmScreen.h"
@@ -67,6 +71,23 @@ public:
     screen->Set(text, choices, useCancelButton, std::move(cancel));
   }
 
+  bool IsPublishable() const override { return PlayManager::IsPublishable(); }
+  void SetFinishYieldAnimation(bool yield) override { FinishLevelScreenBase::SetDoYieldAnimation(yield); }
+  int CurrentHealth() const override { return HealthManager::GetCurrentHealth(); }
+  void PlaySound(const std::string& clipName, int audioType, float volumeMultiplier) override {
+    if (AudioManager* audio = AudioManager::Instance()) {
+      audio->Play(clipName, static_cast<AudioManager::AudioType>(audioType), volumeMultiplier, false);
+    }
+  }
+  void SetAudioPaused(int audioType, bool paused, bool instant) override {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio) return;
+    switch (static_cast<AudioManager::AudioType>(audioType)) {
+      case AudioManager::AudioType::Menu: audio->SetMenuPaused(paused); break;
+      case AudioManager::AudioType::Gameplay: audio->SetGameplayPaused(paused); break;
+      case AudioManager::AudioType::Music: audio->SetMusicPaused(paused, instant); break;
+    }
+  }
   void DestroyAllHelperObjects() override { UIHelper::DestroyAllHelperObjects(); }
   void CreateContentScreen(int contentScreenType, Action onConfirm) override {
     UIHelper::CreateContentScreen(static_cast<UIHelper::ContentScreenType>(contentScreenType), std::move(onConfirm));
