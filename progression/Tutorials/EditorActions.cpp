@@ -168,18 +168,6 @@ void InstanceOnSelectByTag::ReadParameters(Parameters& parameters) {
   parameters.Int("tag", tag);
 }
 
-void EditorOnNextProjectOpened::OnGo() {
-  ActionCallbackState::OnGo();
-  hook = CallbackDelegate();
-  if (hook) TutorialServices::Current().OnNextProjectOpened(hook);
-}
-
-void EditorOnNextProjectOpened::OnExit() {
-  ActionCallbackState::OnExit();
-  if (hook) TutorialServices::Current().RemoveOnNextProjectOpened(hook);
-  hook = {};
-}
-
 std::string EditorValidateIsInEditor::ErrorCheck() const {
   return insideEditor.empty() || outsideEditor.empty() ? "\nNull events.\n" : std::string();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "progression/Tutorials/FlowActions.h"
+#include "progression/Tutorials/HookedCallbackState.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -77,14 +78,17 @@ private:
   TutorialServices::InstanceHandler registration;
 };
 
-class EditorOnNextProjectOpened : public ActionCallbackState {
+class EditorOnNextProjectOpened : public HookedCallbackState {
 public:
   TAMBLE_TUTORIAL_ACTION(EditorOnNextProjectOpened)
-  void OnGo() override;
-  void OnExit() override;
 
-private:
-  TutorialServices::Action hook;
+protected:
+  void AddHook(const TutorialServices::Action& action) override {
+    TutorialServices::Current().OnNextProjectOpened(action);
+  }
+  void RemoveHook(const TutorialServices::Action& action) override {
+    TutorialServices::Current().RemoveOnNextProjectOpened(action);
+  }
 };
 
 class EditorValidateIsInEditor : public ActionBaseState {

@@ -27,18 +27,6 @@ void ReadTrueFalse(Parameters& parameters, std::string& trueEvent, std::string& 
 
 }  // namespace
 
-void PlayOnNextGameStarted::OnGo() {
-  ActionCallbackState::OnGo();
-  hook = CallbackDelegate();
-  if (hook) TutorialServices::Current().OnNextPlayStarted(hook);
-}
-
-void PlayOnNextGameStarted::OnExit() {
-  ActionCallbackState::OnExit();
-  if (hook) TutorialServices::Current().RemoveOnNextPlayStarted(hook);
-  hook = {};
-}
-
 void PlayValidatePublishable::ReadParameters(Parameters& parameters) {
   ActionBaseState::ReadParameters(parameters);
   ReadTrueFalse(parameters, trueEvent, falseEvent);
@@ -66,34 +54,9 @@ void PlayValidateNumberBeatenLevels::ReadParameters(Parameters& parameters) {
   parameters.Enum("levelType", levelType, {"PLAY", "CAMPAIGN", "ALL"});
 }
 
-void VictoryScreenOnFinished::OnGo() {
-  ActionCallbackState::OnGo();
-  hook = CallbackDelegate();
-  if (hook) TutorialServices::Current().OnFinishedAnimating(hook);
-}
-
-void VictoryScreenOnFinished::OnExit() {
-  ActionCallbackState::OnExit();
-  if (hook) TutorialServices::Current().RemoveOnFinishedAnimating(hook);
-  hook = {};
-}
-
 void VictoryScreenYieldAnimation::ReadParameters(Parameters& parameters) {
   ActionBaseState::ReadParameters(parameters);
   parameters.Bool("yieldAnimation", yieldAnimation);
-}
-
-void HealthOnChanged::OnGo() {
-  ActionCallbackState::OnGo();
-  if (hook) TutorialServices::Current().UnRegisterOnHealthChanged(hook);
-  hook = CallbackDelegate();
-  if (hook) TutorialServices::Current().RegisterOnHealthChanged(hook);
-}
-
-void HealthOnChanged::OnExit() {
-  ActionCallbackState::OnExit();
-  if (hook) TutorialServices::Current().UnRegisterOnHealthChanged(hook);
-  hook = {};
 }
 
 void HealthGetCurrent::OnGo() { Fsm().Vars().SetInt(currentLives, TutorialServices::Current().CurrentHealth()); }

@@ -6,17 +6,21 @@
 
 #include "platform/ui/Vector.h"
 #include "progression/Tutorials/FlowActions.h"
+#include "progression/Tutorials/HookedCallbackState.h"
 
 namespace TambleEngine::GraphicalInterface {
 
-class PlayOnNextGameStarted : public ActionCallbackState {
+class PlayOnNextGameStarted : public HookedCallbackState {
 public:
   TAMBLE_TUTORIAL_ACTION(PlayOnNextGameStarted)
-  void OnGo() override;
-  void OnExit() override;
 
-private:
-  TutorialServices::Action hook;
+protected:
+  void AddHook(const TutorialServices::Action& action) override {
+    TutorialServices::Current().OnNextPlayStarted(action);
+  }
+  void RemoveHook(const TutorialServices::Action& action) override {
+    TutorialServices::Current().RemoveOnNextPlayStarted(action);
+  }
 };
 
 class PlayValidatePublishable : public ActionBaseState {
@@ -40,14 +44,17 @@ public:
   void ReadParameters(Platform::StateMachine::Parameters& parameters) override;
 };
 
-class VictoryScreenOnFinished : public ActionCallbackState {
+class VictoryScreenOnFinished : public HookedCallbackState {
 public:
   TAMBLE_TUTORIAL_ACTION(VictoryScreenOnFinished)
-  void OnGo() override;
-  void OnExit() override;
 
-private:
-  TutorialServices::Action hook;
+protected:
+  void AddHook(const TutorialServices::Action& action) override {
+    TutorialServices::Current().OnFinishedAnimating(action);
+  }
+  void RemoveHook(const TutorialServices::Action& action) override {
+    TutorialServices::Current().RemoveOnFinishedAnimating(action);
+  }
 };
 
 class VictoryScreenYieldAnimation : public ActionBaseState {
@@ -59,14 +66,17 @@ public:
 };
 
 // Its registration goes when its state is left, so repeated visits do not pile up.
-class HealthOnChanged : public ActionCallbackState {
+class HealthOnChanged : public HookedCallbackState {
 public:
   TAMBLE_TUTORIAL_ACTION(HealthOnChanged)
-  void OnGo() override;
-  void OnExit() override;
 
-private:
-  TutorialServices::Action hook;
+protected:
+  void AddHook(const TutorialServices::Action& action) override {
+    TutorialServices::Current().RegisterOnHealthChanged(action);
+  }
+  void RemoveHook(const TutorialServices::Action& action) override {
+    TutorialServices::Current().UnRegisterOnHealthChanged(action);
+  }
 };
 
 class HealthGetCurrent : public ActionBaseState {

@@ -101,4 +101,90 @@ void EventTryIntroduce::OnGo() {
   TutorialCallManager::Generic::DisplayConfirmScreen(introductionText, templateName, CallbackDelegate(), {});
 }
 
+void DailyLevelWaitForReady::OnGo() {
+  const auto alive = LifeToken();
+  const unsigned visitOfHook = Visit();
+  TutorialServices::Current().AddOnDailyLevelsReady([this, alive, visitOfHook] {
+    if (alive.expired() || visitOfHook != Visit() || !IsOnThisState()) return;
+    SendEvent(onReady);
+  });
+}
+
+void DailyLevelWaitForReady::ReadParameters(Parameters& parameters) {
+  ActionBaseState::ReadParameters(parameters);
+  parameters.Event("onReady", onReady);
+}
+
+void DailyLevelTryDisplayCompletedScreen::OnGo() {
+  ActionCallbackState::OnGo();
+  if (!DailyLevelsReady(ActionClassName())) {
+    TryInvokeCallback();
+    return;
+  }
+  TutorialServices::Current().TryDisplayDailyLevelsCompletedScreen(CallbackDelegate());
+}
+
+void PlayLevelbrowserYield::ReadParameters(Parameters& parameters) {
+  ActionBaseState::ReadParameters(parameters);
+  parameters.Bool("doYield", doYield);
+}
+
+void ShopPromptSelection::OnGo() {
+  TutorialServices::Action selected;
+  TutorialServices::Action equipped;
+  if (!onSelect.empty()) selected = [this, event = onSelect] { SendEvent(event); };
+  if (!onEquip.empty()) equipped = [this, event = onEquip] { SendEvent(event); };
+  TutorialServices::Current().ShopPromptSelect(tabType, itemName, categoryIndex, selected, equipped);
+}
+
+void ShopPromptSelection::ReadParameters(Parameters& parameters) {
+  ActionBaseState::ReadParameters(parameters);
+  parameters.Int("tabType", tabType);
+  parameters.Text("itemName", itemName);
+  parameters.Int("categoryIndex", categoryIndex);
+  parameters.Event("onSelect", onSelect);
+  parameters.Event("onEquip", onEquip);
+}
+
+void NotificationShowAllStackedOfType::ReadParameters(Parameters& parameters) {
+  HookedCallbackState::ReadParameters(parameters);
+  parameters.Int("notificationType", notificationType);
+}
+
+void StoryModeOnReady::OnGo() {
+  ActionCallbackState::OnGo();
+  const auto alive = LifeToken();
+  const unsigned visitOfHook = Visit();
+  TutorialServices::Current().OnStoryModeReady([this, alive, visitOfHook] {
+    if (alive.expired() || visitOfHook != Visit() || hasExited) return;
+    StartActionRoutine(CallbackNextFrame());
+  });
+}
+
+Platform::Engine::Routine StoryModeOnReady::CallbackNextFrame() {
+  co_await Platform::Engine::EndOfFrame();
+  TryInvokeCallback();
+}
+
+void AchievementShowAllStacked::OnGo() {
+  ActionCallbackState::OnGo();
+  TutorialServices::Current().ShowStackedAchievements();
+  TryInvokeCallback();
+}
+
+void AchievementSetAutomaticDisplay::OnGo() {
+  ActionCallbackState::OnGo();
+  TutorialServices::Current().SetAchievementsAutomatic(automatic);
+}
+
+void AchievementSetAutomaticDisplay::ReadParameters(Parameters& parameters) {
+  ActionCallbackState::ReadParameters(parameters);
+  parameters.Bool("automatic", automatic);
+}
+
+void NotificationSetShowAutomatically::ReadParameters(Parameters& parameters) {
+  ActionBaseState::ReadParameters(parameters);
+  parameters.Bool("showAutomatically", showAutomatically);
+}
+
 }  // namespace TambleEngine::GraphicalInterface

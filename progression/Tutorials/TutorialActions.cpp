@@ -87,6 +87,22 @@ void TutorialActions::RegisterAll() {
   Add<RankValidateCurrent>("Compares the player's rank.");
   Add<StoryModeValidateChapterNrCompleted>("Sends the event of a chapter's beaten levels in a row.");
   Add<EventTryIntroduce>("Introduces the contests once per run.");
+  Add<DailyLevelWaitForReady>("Waits until the daily levels are ready.");
+  Add<DailyLevelTryDisplayCompletedScreen>("Shows the all-completed daily-level reward when one waits.");
+  Add<PlayLevelbrowserYield>("Holds back or releases the level browser.");
+  Add<ShopPromptSelection>("Points the shop at an item.");
+  Add<AchievementOnNextClaimed>("Waits for the next claimed achievement.");
+  Add<AchievementShowAllStacked>("Shows the held-back achievement screens.");
+  Add<AchievementSetAutomaticDisplay>("Whether claimed achievements show at once.");
+  Add<AchievementClearAllStacked>("Drops the held-back achievement screens.");
+  Add<RewardShowAllStacked>("Shows the held-back reward screens.");
+  Add<RewardClearAllStacked>("Drops the held-back reward screens.");
+  Add<NotificationShowAllStackedOfType>("Shows the held-back toasts of a type.");
+  Add<NotificationSetShowAutomatically>("Whether toasts show as they come.");
+  Add<NotificationClearAllStacked>("Drops the held-back toasts.");
+  Add<RankUpDisplay>("Shows the last rank-up.");
+  Add<RankUpOnNextScreenFinished>("Waits until the rank-up screen is closed.");
+  Add<StoryModeOnReady>("Waits until the story chapters are ready.");
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -135,4 +135,25 @@ bool TutorialServices::StoryLevelBeaten(int, int) const { return false; }
 int TutorialServices::StoryChapterLevelCount(int) const { return 0; }
 bool TutorialServices::HasContests() const { return false; }
 
+void TutorialServices::AddOnDailyLevelsReady(Action) { Unavailable("AddOnDailyLevelsReady"); }
+void TutorialServices::TryDisplayDailyLevelsCompletedScreen(Action action) { action(); }
+void TutorialServices::SetLevelBrowserYield(bool) { Unavailable("SetLevelBrowserYield"); }
+void TutorialServices::ShopPromptSelect(int, const std::string&, int, Action, Action) {
+  Unavailable("ShopPromptSelect");
+}
+void TutorialServices::OnNextAchievementClaimed(Action) { Unavailable("OnNextAchievementClaimed"); }
+void TutorialServices::RemoveOnNextAchievementClaimed(const Action&) {}
+void TutorialServices::ShowStackedAchievements() { Unavailable("ShowStackedAchievements"); }
+void TutorialServices::SetAchievementsAutomatic(bool) { Unavailable("SetAchievementsAutomatic"); }
+void TutorialServices::ClearStackedAchievements() {}
+void TutorialServices::ShowStackedRewards(Action onDone) { onDone(); }
+void TutorialServices::ClearStackedRewards() {}
+void TutorialServices::ShowNotificationsOfType(int, Action onDone) { onDone(); }
+void TutorialServices::SetNotificationsAutomatic(bool) { Unavailable("SetNotificationsAutomatic"); }
+void TutorialServices::ClearNotifications() {}
+void TutorialServices::DisplayLastRankUp(Action onDone) { onDone(); }
+void TutorialServices::OnNextRankUpScreenFinished(Action) { Unavailable("OnNextRankUpScreenFinished"); }
+void TutorialServices::RemoveOnNextRankUpScreenFinished(const Action&) {}
+void TutorialServices::OnStoryModeReady(Action) { Unavailable("OnStoryModeReady"); }
+
 }  // namespace TambleEngine::GraphicalInterface

@@ -137,6 +137,28 @@ public:
   virtual int StoryChapterLevelCount(int chapterIndex) const;
   virtual bool HasContests() const;
 
+  // Runs the action once the current daily-level group is ready.
+  virtual void AddOnDailyLevelsReady(Action action);
+  // Claims and shows the all-completed reward; the action runs when it is closed, or at once without one.
+  virtual void TryDisplayDailyLevelsCompletedScreen(Action action);
+  virtual void SetLevelBrowserYield(bool yield);
+  virtual void ShopPromptSelect(int tabType, const std::string& itemName, int categoryIndex, Action onSelect,
+                                Action onEquip);
+  virtual void OnNextAchievementClaimed(Action action);
+  virtual void RemoveOnNextAchievementClaimed(const Action& action);
+  virtual void ShowStackedAchievements();
+  virtual void SetAchievementsAutomatic(bool automatic);
+  virtual void ClearStackedAchievements();
+  virtual void ShowStackedRewards(Action onDone);
+  virtual void ClearStackedRewards();
+  virtual void ShowNotificationsOfType(int notificationType, Action onDone);
+  virtual void SetNotificationsAutomatic(bool automatic);
+  virtual void ClearNotifications();
+  virtual void DisplayLastRankUp(Action onDone);
+  virtual void OnNextRankUpScreenFinished(Action action);
+  virtual void RemoveOnNextRankUpScreenFinished(const Action& action);
+  virtual void OnStoryModeReady(Action action);
+
   // --- Widgets ---
   virtual void DisplayConfirmScreen(const std::string& templateName, const std::string& text, Action confirm,
                                     Action cancel);

@@ -121,4 +121,24 @@ TEST_F(TutorialProgressionActionsTest, AnAchievementAtItsDefaultsAddsOneWithInst
   EXPECT_EQ(services->calls, (std::vector<std::string>{"achievement 12 1 instant"}));
 }
 
+TEST_F(TutorialProgressionActionsTest, TheCompletedScreenBeforeTheDailyLevelsArriveCallsBackAtOnce) {
+  services->dailyReady = false;
+  Machine& machine = Start(R"({"machine": "m", "events": ["DONE"], "states": [
+      {"name": "Show", "actions": [{"class": "DailyLevelTryDisplayCompletedScreen", "params": {"callbackEvent": "DONE"}}],
+       "transitions": {"DONE": "Done"}}, {"name": "Done"}]})");
+  EXPECT_EQ(StateOf(machine), "Done");
+  EXPECT_FALSE(TambleEngine::ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
+}
+
+TEST_F(TutorialProgressionActionsTest, AStoryReadyCallbackArrivesOneFrameLater) {
+  Machine& machine = Start(R"({"machine": "m", "events": ["READY"], "states": [
+      {"name": "Wait", "actions": [{"class": "StoryModeOnReady", "params": {"callbackEvent": "READY"}}],
+       "transitions": {"READY": "Done"}}, {"name": "Done"}]})");
+  ASSERT_TRUE(services->storyReady);
+  services->storyReady();
+  EXPECT_EQ(StateOf(machine), "Wait");
+  Frames(1);
+  EXPECT_EQ(StateOf(machine), "Done");
+}
+
 }  // namespace

@@ -221,6 +221,8 @@ public:
     return it == chapters.end() ? 0 : static_cast<int>(it->second.size());
   }
   bool HasContests() const override { return contests; }
+  Action storyReady;
+  void OnStoryModeReady(Action action) override { storyReady = std::move(action); }
 };
 
 class TutorialFixture : public ShopFixture {
