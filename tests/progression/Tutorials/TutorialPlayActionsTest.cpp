@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "foundation/support/LogCapture.h"
+#include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/PlayActions.h"
 #include "progression/support/TutorialFixture.h"
 
@@ -139,6 +142,35 @@ TEST_F(TutorialPlayActionsTest, TheCurrentHealthLandsInTheVariable) {
   Machine& machine = Start(R"({"machine": "m", "variables": [{"name": "lives", "type": "int", "value": 9}],
       "states": [{"name": "A", "actions": [{"class": "HealthGetCurrent", "params": {"currentLives": "lives"}}]}]})");
   EXPECT_EQ(machine.Vars().GetInt("lives"), 3);
+}
+
+TEST_F(TutorialPlayActionsTest, TheShippedPlayWelcomeShowsTheGoalThenWatchesTheGameToItsEnd) {
+  std::ifstream file(FlowCheck::ShippedFlows() / "play_welcome.json");
+  ASSERT_TRUE(file) << FlowCheck::ShippedFlows();
+  const std::string flow((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  services->states["HasEditorTutorial"] = TutorialServices::Value::STARTED;
+  Machine& machine = Start(flow);
+  ASSERT_TRUE(services->playStarted);
+  services->playStarted();
+  Frames(30);  // its start delay
+  ASSERT_EQ(StateOf(machine), "ShowGoal");
+  EXPECT_EQ(services->calls.front(), "pause 2 paused");
+  services->arrive();
+  services->waited();
+  services->returned();
+  EXPECT_EQ(StateOf(machine), "ExplainGoal");
+  services->lastConfirm();
+  ASSERT_EQ(StateOf(machine), "Playing");
+  services->health = 2;
+  services->healthHandlers.front()();
+  EXPECT_EQ(StateOf(machine), "Hurt");
+  EXPECT_EQ(machine.Vars().GetInt("lives"), 2);
+  EXPECT_FALSE(services->finishedAnimating) << "left with its state";
+  services->lastConfirm();
+  ASSERT_EQ(services->healthHandlers.size(), 1u);
+  services->finishedAnimating();
+  EXPECT_EQ(StateOf(machine), "Done");
+  EXPECT_TRUE(services->healthHandlers.empty());
 }
 
 }  // namespace

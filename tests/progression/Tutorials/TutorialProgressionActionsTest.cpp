@@ -2,11 +2,15 @@
 // chapters, rank, the contest introduction and the fixed-answer checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/support/LogCapture.h"
+#include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/ProgressionActions.h"
 #include "progression/support/TutorialFixture.h"
 
@@ -139,6 +143,34 @@ TEST_F(TutorialProgressionActionsTest, AStoryReadyCallbackArrivesOneFrameLater) 
   EXPECT_EQ(StateOf(machine), "Wait");
   Frames(1);
   EXPECT_EQ(StateOf(machine), "Done");
+}
+
+TEST_F(TutorialProgressionActionsTest, TheShippedHomeFlowIntroducesTheDailyLevelsThenTheStoryOnce) {
+  std::ifstream file(FlowCheck::ShippedFlows() / "home_daily_and_story.json");
+  ASSERT_TRUE(file);
+  const std::string flow((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  services->states["HasEditorTutorial"] = TutorialServices::Value::FINISHED;
+  Machine& machine = Start(flow);
+  Frames(1);
+  ASSERT_EQ(StateOf(machine), "WaitForDailyLevels");
+  ASSERT_TRUE(services->dailyLevelsReady);
+  services->dailyLevelsReady();
+  Frames(40);  // the dialog's start delay
+  ASSERT_EQ(StateOf(machine), "IntroduceDailyLevels");
+  services->lastConfirm();
+  Frames(1);
+  EXPECT_EQ(services->states["ReadyToShowDailyLevelOnline"], TutorialServices::Value::FINISHED);
+  ASSERT_EQ(StateOf(machine), "IntroduceStory");
+  services->lastConfirm();
+  Frames(1);
+  EXPECT_EQ(services->states["HasStoryMode"], TutorialServices::Value::FINISHED);
+
+  services->calls.clear();
+  Machine& again = Start(flow);
+  Frames(1);
+  EXPECT_EQ(StateOf(again), "Done");
+  EXPECT_TRUE(std::none_of(services->calls.begin(), services->calls.end(),
+                           [](const std::string& call) { return call.starts_with("dialog"); }));
 }
 
 }  // namespace

@@ -116,6 +116,13 @@ public:
     const auto it = beaten.find(levelType);
     return it == beaten.end() ? 0 : it->second;
   }
+  Action playStarted;
+  Action finishedAnimating;
+  void OnNextPlayStarted(Action action) override { playStarted = std::move(action); }
+  void OnFinishedAnimating(Action action) override { finishedAnimating = std::move(action); }
+  void RemoveOnFinishedAnimating(const Action& action) override {
+    if (finishedAnimating == action) finishedAnimating = {};
+  }
   void RegisterOnHealthChanged(Action action) override { healthHandlers.push_back(std::move(action)); }
   void UnRegisterOnHealthChanged(const Action& action) override { std::erase(healthHandlers, action); }
   void PlaySound(const std::string& clip, int type, float volume) override {
@@ -222,6 +229,8 @@ public:
   }
   bool HasContests() const override { return contests; }
   Action storyReady;
+  Action dailyLevelsReady;
+  void AddOnDailyLevelsReady(Action action) override { dailyLevelsReady = std::move(action); }
   void OnStoryModeReady(Action action) override { storyReady = std::move(action); }
 };
 
