@@ -157,4 +157,25 @@ TEST_F(TutorialEditorActionsTest, SelectingByTagWaitsForAnObjectWithTheTag) {
   EXPECT_TRUE(services->onSelected.empty());
 }
 
+TEST_F(TutorialEditorActionsTest, AMultipleChoiceSendsTheChosenEventAndNeedsItsEvents) {
+  TestSupport::LogCapture logs;
+  Machine& machine = Start(R"({"machine": "m", "events": ["RED", "BLUE", "NONE"], "states": [
+      {"name": "Ask", "actions": [{"class": "DisplayMultiSelectionScreen", "params": {"text": "Which colour?",
+          "selectionEvents": ["RED", "", "BLUE"], "cancelEvent": "NONE"}}],
+       "transitions": {"RED": "Red", "BLUE": "Blue", "NONE": "None"}},
+      {"name": "Red"}, {"name": "Blue"}, {"name": "None"}]})");
+  EXPECT_EQ(services->calls,
+            (std::vector<std::string>{"choose BasicMultiSelectionScreen Which colour? 3 with cancel"}));
+  EXPECT_EQ(logs.Count("DisplayMultiSelectionScreen: Null event."), 1u);
+  EXPECT_FALSE(services->lastChoices[1]);
+  services->lastChoices[2]();
+  EXPECT_EQ(StateOf(machine), "Blue");
+
+  services->calls.clear();
+  Start(R"({"machine": "m", "states": [{"name": "Ask", "actions": [{"class": "DisplayMultiSelectionScreen",
+      "params": {"text": "Which colour?"}}]}]})");
+  EXPECT_TRUE(services->calls.empty());
+  EXPECT_EQ(logs.Count("DisplayMultiSelectionScreen: All events null."), 1u);
+}
+
 }  // namespace

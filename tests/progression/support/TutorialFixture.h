@@ -68,6 +68,14 @@ public:
     lastConfirm = std::move(confirm);
     lastCancel = std::move(cancel);
   }
+  std::vector<Action> lastChoices;
+  void DisplayMultiSelectionScreen(const std::string& templateName, const std::string& text,
+                                   const std::vector<Action>& choices, bool useCancelButton, Action cancel) override {
+    calls.push_back("choose " + templateName + " " + text + " " + std::to_string(choices.size()) +
+                    (useCancelButton ? " with cancel" : ""));
+    lastChoices = choices;
+    lastCancel = std::move(cancel);
+  }
   void DisplayDialog(const std::vector<std::string>& terms, const std::string& characterKey, int,
                      Action onEnded) override {
     calls.push_back("dialog " + characterKey + " " + std::to_string(terms.size()));
