@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "foundation/support/LogCapture.h"
 #include "progression/Tutorials/EditorActions.h"
+#include "progression/Tutorials/FlowCheck.h"
 #include "progression/support/TutorialFixture.h"
 
 namespace {
@@ -176,6 +179,36 @@ TEST_F(TutorialEditorActionsTest, AMultipleChoiceSendsTheChosenEventAndNeedsItsE
       "params": {"text": "Which colour?"}}]}]})");
   EXPECT_TRUE(services->calls.empty());
   EXPECT_EQ(logs.Count("DisplayMultiSelectionScreen: All events null."), 1u);
+}
+
+TEST_F(TutorialEditorActionsTest, TheShippedEditorTutorialRunsFromPlacingToTheTrialPublish) {
+  std::ifstream file(FlowCheck::ShippedFlows() / "editor_tutorial.json");
+  ASSERT_TRUE(file);
+  const std::string flow((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  services->states["HasEditorTutorial"] = TutorialServices::Value::STARTED;
+  Machine& machine = Start(flow);
+  Frames(40);  // the first dialog's start delay
+  ASSERT_EQ(StateOf(machine), "Explain");
+  services->lastConfirm();
+  ASSERT_EQ(StateOf(machine), "Place");
+  services->Place(31, Placed{"Spring"});
+  Frames(1);
+  ASSERT_EQ(StateOf(machine), "Select");
+  EXPECT_EQ(services->hintOn, 31u);
+  services->Select(31);
+  ASSERT_EQ(StateOf(machine), "AskToPlay");
+  services->lastConfirm();
+  ASSERT_TRUE(services->playStarted);
+  services->playStarted();
+  ASSERT_TRUE(services->finishedAnimating);
+  services->finishedAnimating();
+  ASSERT_EQ(StateOf(machine), "WaitForEditor");
+  ASSERT_TRUE(services->projectOpened);
+  services->projectOpened();
+  ASSERT_EQ(StateOf(machine), "TrialPublish");
+  services->lastConfirm();
+  EXPECT_EQ(services->states["HasEditorTutorial"], TutorialServices::Value::FINISHED);
+  EXPECT_TRUE(services->progress.contains(4));
 }
 
 }  // namespace

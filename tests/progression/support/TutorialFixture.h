@@ -125,6 +125,15 @@ public:
     return it == beaten.end() ? 0 : it->second;
   }
   Action playStarted;
+  Action projectOpened;
+  bool publishable = true;
+  std::set<int> progress;
+  void OnNextProjectOpened(Action action) override { projectOpened = std::move(action); }
+  void RemoveOnNextProjectOpened(const Action& action) override {
+    if (projectOpened == action) projectOpened = {};
+  }
+  bool IsPublishable() const override { return publishable; }
+  void AddProgress(int flag) override { progress.insert(flag); }
   Action finishedAnimating;
   void OnNextPlayStarted(Action action) override { playStarted = std::move(action); }
   void OnFinishedAnimating(Action action) override { finishedAnimating = std::move(action); }
