@@ -13,7 +13,19 @@
 #include <vector>
 
 #include "foundation/Debug.h"
+#include "editing/Project.h"
+#include "editor/workspace/EditorManager.h"
+#include "editor/workspace/InstanceHandler.h"
+#include "editor/workspace/InstanceManager.h"
+#include "level/Instance.h"
+#include "platform/render/CameraComponent.h"
+#include "level/Project.h"
+#include "play_screen/AudioManager.h"
+#include "play_screen/FinishLevelScreenBase.h"
+#include "play_screen/HealthManager.h"
+#include "play_screen/PlayManager.h"
 #include "play_screen/SignalProjectManager.h"
+#include "play_screen/UICameraManager.h"
 #include "progression/Tutorials/TutorialServices.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/MaskManager.h"
@@ -67,6 +79,128 @@ public:
     screen->Set(text, choices, useCancelButton, std::move(cancel));
   }
 
+  bool IsPlaying() const override {
+    return PlayManager::IsGameRunning() && PlayManager::CurrentPlayCamera() && PlayManager::CurrentProject();
+  }
+  bool FindPlayingInstance(const std::string& namePart, Platform::UI::Vector2& position) const override {
+    Play::Project* project = PlayManager::CurrentProject();
+    Play::Instance* instance = project ? project->FindInstance(namePart) : nullptr;
+    if (!instance || !instance->GetGameObject()) return false;
+    const auto at = instance->GetGameObject()->Position();
+    position = {at.x, at.y};
+    return true;
+  }
+  Platform::UI::Vector2 CameraPosition() const override {
+    const auto* camera = PlayManager::CurrentPlayCamera();
+    if (!camera) return {};
+    const auto at = UICameraManager::PositionOf(*camera);
+    return {at.x, at.y};
+  }
+  float CameraOrthoSize() const override {
+    const auto* camera = PlayManager::CurrentPlayCamera();
+    return camera ? camera->View().OrthographicSize() : 0.0f;
+  }
+  void CameraSlerpAndWait(Platform::UI::Vector2 position, float orthoSize, float moveTime, float waitTime,
+                          Action onArrive, Action onWaited) override {
+    auto* camera = PlayManager::CurrentPlayCamera();
+    if (!camera) return;
+    UICameraManager::SlerpAndWait(camera, {position.x, position.y, UICameraManager::PositionOf(*camera).z}, orthoSize,
+                                  moveTime, waitTime, onWaited, onArrive, PlayManager::CurrentProject());
+  }
+  void CameraSlerp(Platform::UI::Vector2 position, float orthoSize, float time, Action onDone) override {
+    auto* camera = PlayManager::CurrentPlayCamera();
+    if (!camera) return;
+    UICameraManager::Slerp(camera, {position.x, position.y, UICameraManager::PositionOf(*camera).z}, orthoSize, time,
+                           onDone, PlayManager::CurrentProject());
+  }
+  void OnNextPlayStarted(Action action) override { PlayManager::SetOnNextPlayStarted(std::move(action)); }
+  void RemoveOnNextPlayStarted(const Action& action) override {
+    if (PlayManager::OnNextPlayStarted() == action) PlayManager::SetOnNextPlayStarted({});
+  }
+  void OnFinishedAnimating(Action action) override { FinishLevelScreenBase::SetOnFinishedAnimating(std::move(action)); }
+  void RemoveOnFinishedAnimating(const Action& action) override {
+    if (FinishLevelScreenBase::OnFinishedAnimating() == action) FinishLevelScreenBase::SetOnFinishedAnimating({});
+  }
+  // The health manager keeps its listeners: a removed one is switched off.
+  void RegisterOnHealthChanged(Action action) override {
+    auto live = std::make_shared<bool>(true);
+    healthListeners.emplace_back(action, live);
+    HealthManager::RegisterOnHealthChanged([action, weak = std::weak_ptr<bool>(live)](int) {
+      if (weak.lock()) action();
+    });
+  }
+  void UnRegisterOnHealthChanged(const Action& action) override {
+    std::erase_if(healthListeners, [&](const auto& entry) { return entry.first == action; });
+  }
+  // --- The editor: its registrations are kept by handle, found again by the action's delegate ---
+  bool InEditMode() const override {
+    return Editor::EditorManager::EditingProject() &&
+           Editor::EditorManager::Mode() == Editor::EditorManager::EditorMode::EDIT;
+  }
+  void RegisterOnCreateInstance(const std::string& name, int tag, InstanceHandler handler) override {
+    createHandles.emplace_back(handler, Editor::InstanceManager::RegisterOnCreateInstanceCallback(
+                                            [handler](Play::Instance& instance) { handler(instance.GetGUID()); }, false,
+                                            name, static_cast<Play::TagItem::TAG>(tag)));
+  }
+  void UnRegisterOnCreateInstance(const InstanceHandler& handler) override {
+    std::erase_if(createHandles, [&](const auto& entry) {
+      if (!(entry.first == handler)) return false;
+      Editor::InstanceManager::UnRegisterOnCreateInstanceCallback(entry.second);
+      return true;
+    });
+  }
+  void SetInstanceScale(std::uint32_t guid, float scale) override {
+    if (Play::Instance* instance = EditedInstance(guid))
+      Editor::InstanceManager::SetScaleInstance(scale, *instance, true);
+  }
+  void UnAttachInstance() override { Editor::InstanceHandler::UnAttach(false); }
+  bool HasInstance(std::uint32_t guid) const override { return EditedInstance(guid) != nullptr; }
+  int InstanceTags(std::uint32_t guid) const override {
+    const Play::Instance* instance = EditedInstance(guid);
+    return instance ? static_cast<int>(instance->GetTag()) : 0;
+  }
+  void RegisterOnSelected(InstanceHandler handler) override {
+    selectHandles.emplace_back(
+        handler, Editor::InstanceHandler::RegisterOnSelected(
+                     [handler](Play::Instance& instance) { handler(instance.GetGUID()); }, std::string(), false));
+  }
+  void UnRegisterOnSelected(const InstanceHandler& handler) override {
+    std::erase_if(selectHandles, [&](const auto& entry) {
+      if (!(entry.first == handler)) return false;
+      Editor::InstanceHandler::UnRegisterOnSelected(entry.second);
+      return true;
+    });
+  }
+  void AddInstanceBlock(int operation, int tag, const std::string& feedbackText, Action feedback) override {
+    const auto blocked = static_cast<Play::TagItem::TAG>(tag);
+    const std::function<void()> indication = [feedback] { feedback(); };
+    switch (operation) {
+      case 0: Editor::InstanceHandler::AddTranslationBlock(blocked, feedbackText, indication); break;
+      case 1: Editor::InstanceHandler::AddRotationBlock(blocked, feedbackText, indication); break;
+      default: Editor::InstanceHandler::AddScalingBlock(blocked, feedbackText, indication); break;
+    }
+  }
+  void ClearInstanceBlocks() override { Editor::InstanceHandler::ClearBlockTags(); }
+  void RemoveInstancesByTag(int tag) override {
+    Editor::InstanceManager::RemoveInstancesByTag(static_cast<Play::TagItem::TAG>(tag));
+  }
+  bool IsPublishable() const override { return PlayManager::IsPublishable(); }
+  void SetFinishYieldAnimation(bool yield) override { FinishLevelScreenBase::SetDoYieldAnimation(yield); }
+  int CurrentHealth() const override { return HealthManager::GetCurrentHealth(); }
+  void PlaySound(const std::string& clipName, int audioType, float volumeMultiplier) override {
+    if (AudioManager* audio = AudioManager::Instance()) {
+      audio->Play(clipName, static_cast<AudioManager::AudioType>(audioType), volumeMultiplier, false);
+    }
+  }
+  void SetAudioPaused(int audioType, bool paused, bool instant) override {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio) return;
+    switch (static_cast<AudioManager::AudioType>(audioType)) {
+      case AudioManager::AudioType::Menu: audio->SetMenuPaused(paused); break;
+      case AudioManager::AudioType::Gameplay: audio->SetGameplayPaused(paused); break;
+      case AudioManager::AudioType::Music: audio->SetMusicPaused(paused, instant); break;
+    }
+  }
   void DestroyAllHelperObjects() override { UIHelper::DestroyAllHelperObjects(); }
   void CreateContentScreen(int contentScreenType, Action onConfirm) override {
     UIHelper::CreateContentScreen(static_cast<UIHelper::ContentScreenType>(contentScreenType), std::move(onConfirm));
@@ -90,6 +224,14 @@ private:
   }
 
   std::map<std::string, std::vector<std::pair<SignalHandler, std::shared_ptr<int>>>> receivers;
+  static Play::Instance* EditedInstance(std::uint32_t guid) {
+    Edit::Project* project = Editor::EditorManager::EditingProject();
+    return project ? project->FindInstance(guid) : nullptr;
+  }
+
+  std::vector<std::pair<InstanceHandler, Editor::InstanceManager::CallbackHandle>> createHandles;
+  std::vector<std::pair<InstanceHandler, Editor::InstanceHandler::CallbackHandle>> selectHandles;
+  std::vector<std::pair<Action, std::shared_ptr<bool>>> healthListeners;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -2,9 +2,12 @@
 
 #include "platform/statemachine/ActionRegistry.h"
 #include "progression/Tutorials/ButtonActions.h"
+#include "progression/Tutorials/EditorActions.h"
 #include "progression/Tutorials/ElementActions.h"
 #include "progression/Tutorials/FlowActions.h"
 #include "progression/Tutorials/PageActions.h"
+#include "progression/Tutorials/PlayActions.h"
+#include "progression/Tutorials/ProgressionActions.h"
 #include "progression/Tutorials/StateActions.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -59,6 +62,47 @@ void TutorialActions::RegisterAll() {
   Add<ElementSetState>("Shows or hides a page element.");
   Add<ShelfIndicateTag>("Marks shelf entries by tag.");
   Add<ShelfSetState>("Locks or unlocks a shelf.");
+  Add<InstanceOnCreate>("Waits until the player places an object.");
+  Add<InstanceOnSelect>("Points at an object until the player selects it.");
+  Add<EditorAddInstanceBlock>("Forbids moving, turning or scaling objects of a tag.");
+  Add<EditorClearAllInstanceBlock>("Lifts every object block.");
+  Add<InstanceOnSelectByTag>("Waits until an object of a tag is selected.");
+  Add<EditorOnNextProjectOpened>("Waits until the editor next opens a project.");
+  Add<EditorValidateIsInEditor>("Sends whether a project is being edited.");
+  Add<EditorRemoveResourcesByTag>("Removes the placed objects of a tag.");
+  Add<EditorImportantInstanceTrackerSetGraphicType>("Sets the graphics of the player or goal tracker.");
+  Add<DisplayMultiSelectionScreen>("Asks a multiple-choice question.");
+  Add<PlayOnNextGameStarted>("Waits until a game is running.");
+  Add<PlayValidatePublishable>("Sends whether the last game may be published.");
+  Add<PlayValidateNumberBeatenLevels>("Compares the number of beaten levels.");
+  Add<PlayMoveCameraToInstance>("Pans the play camera to an object and back.");
+  Add<VictoryScreenOnFinished>("Waits until the finish screen has animated.");
+  Add<VictoryScreenYieldAnimation>("Holds back the finish screen's animation.");
+  Add<HealthOnChanged>("Waits for a change of the player's health.");
+  Add<HealthGetCurrent>("Stores the player's health in a variable.");
+  Add<SoundPlay>("Plays a sound.");
+  Add<SoundSetPaused>("Pauses or resumes menu sounds, gameplay sounds or music.");
+  Add<DailyLevelValidateCompleted>("Sends the event of the number of completed daily levels.");
+  Add<DailyLevelAllCompleted>("Sends whether every daily level is completed.");
+  Add<RankValidateCurrent>("Compares the player's rank.");
+  Add<StoryModeValidateChapterNrCompleted>("Sends the event of a chapter's beaten levels in a row.");
+  Add<EventTryIntroduce>("Introduces the contests once per run.");
+  Add<DailyLevelWaitForReady>("Waits until the daily levels are ready.");
+  Add<DailyLevelTryDisplayCompletedScreen>("Shows the all-completed daily-level reward when one waits.");
+  Add<PlayLevelbrowserYield>("Holds back or releases the level browser.");
+  Add<ShopPromptSelection>("Points the shop at an item.");
+  Add<AchievementOnNextClaimed>("Waits for the next claimed achievement.");
+  Add<AchievementShowAllStacked>("Shows the held-back achievement screens.");
+  Add<AchievementSetAutomaticDisplay>("Whether claimed achievements show at once.");
+  Add<AchievementClearAllStacked>("Drops the held-back achievement screens.");
+  Add<RewardShowAllStacked>("Shows the held-back reward screens.");
+  Add<RewardClearAllStacked>("Drops the held-back reward screens.");
+  Add<NotificationShowAllStackedOfType>("Shows the held-back toasts of a type.");
+  Add<NotificationSetShowAutomatically>("Whether toasts show as they come.");
+  Add<NotificationClearAllStacked>("Drops the held-back toasts.");
+  Add<RankUpDisplay>("Shows the last rank-up.");
+  Add<RankUpOnNextScreenFinished>("Waits until the rank-up screen is closed.");
+  Add<StoryModeOnReady>("Waits until the story chapters are ready.");
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -83,4 +83,77 @@ void TutorialServices::ColorSampleIndicateClickLayer(int, bool, bool, Action) {
 void TutorialServices::ColorSampleSetOnDiscardSample(Action) {}
 void TutorialServices::ColorSampleSetOnPickSample(Action) {}
 
+bool TutorialServices::IsPlaying() const { return false; }
+bool TutorialServices::FindPlayingInstance(const std::string&, Platform::UI::Vector2&) const { return false; }
+Platform::UI::Vector2 TutorialServices::CameraPosition() const { return {}; }
+float TutorialServices::CameraOrthoSize() const { return 0.0f; }
+void TutorialServices::CameraSlerpAndWait(Platform::UI::Vector2, float, float, float, Action, Action) {
+  Unavailable("CameraSlerpAndWait");
+}
+void TutorialServices::CameraSlerp(Platform::UI::Vector2, float, float, Action) { Unavailable("CameraSlerp"); }
+void TutorialServices::OnNextPlayStarted(Action) { Unavailable("OnNextPlayStarted"); }
+void TutorialServices::RemoveOnNextPlayStarted(const Action&) {}
+bool TutorialServices::IsPublishable() const { return false; }
+int TutorialServices::NrBeatenLevels(int) const { return 0; }
+void TutorialServices::OnFinishedAnimating(Action) { Unavailable("OnFinishedAnimating"); }
+void TutorialServices::RemoveOnFinishedAnimating(const Action&) {}
+void TutorialServices::SetFinishYieldAnimation(bool) { Unavailable("SetFinishYieldAnimation"); }
+void TutorialServices::RegisterOnHealthChanged(Action) { Unavailable("RegisterOnHealthChanged"); }
+void TutorialServices::UnRegisterOnHealthChanged(const Action&) {}
+int TutorialServices::CurrentHealth() const { return 0; }
+void TutorialServices::PlaySound(const std::string&, int, float) { Unavailable("PlaySound"); }
+void TutorialServices::SetAudioPaused(int, bool, bool) { Unavailable("SetAudioPaused"); }
+bool TutorialServices::InEditMode() const { return false; }
+void TutorialServices::RegisterOnCreateInstance(const std::string&, int, InstanceHandler) {
+  Unavailable("RegisterOnCreateInstance");
+}
+void TutorialServices::UnRegisterOnCreateInstance(const InstanceHandler&) {}
+void TutorialServices::SetInstanceScale(std::uint32_t, float) { Unavailable("SetInstanceScale"); }
+void TutorialServices::UnAttachInstance() {}
+bool TutorialServices::HasInstance(std::uint32_t) const { return false; }
+int TutorialServices::InstanceTags(std::uint32_t) const { return 0; }
+void TutorialServices::RegisterOnSelected(InstanceHandler) { Unavailable("RegisterOnSelected"); }
+void TutorialServices::UnRegisterOnSelected(const InstanceHandler&) {}
+void TutorialServices::AnimatePromptSelectInstance(std::uint32_t, bool) {}
+void TutorialServices::CreateTouchIndicationOnInstance(Platform::UI::Vector2, std::uint32_t) {
+  Unavailable("CreateTouchIndicationOnInstance");
+}
+void TutorialServices::DestroyTouchIndication() {}
+void TutorialServices::AddInstanceBlock(int, int, const std::string&, Action) { Unavailable("AddInstanceBlock"); }
+void TutorialServices::ClearInstanceBlocks() {}
+void TutorialServices::RemoveInstancesByTag(int) { Unavailable("RemoveInstancesByTag"); }
+void TutorialServices::SetImportantInstanceGraphics(int, int) { Unavailable("SetImportantInstanceGraphics"); }
+void TutorialServices::OnNextProjectOpened(Action) { Unavailable("OnNextProjectOpened"); }
+void TutorialServices::RemoveOnNextProjectOpened(const Action&) {}
+bool TutorialServices::SpeechBubbleOpen() const { return false; }
+
+bool TutorialServices::DailyLevelsReady() const { return false; }
+int TutorialServices::CompletedDailyLevels() const { return 0; }
+bool TutorialServices::AllDailyLevelsCompleted() const { return false; }
+int TutorialServices::CurrentRank() const { return 0; }
+bool TutorialServices::StoryLevelBeaten(int, int) const { return false; }
+int TutorialServices::StoryChapterLevelCount(int) const { return 0; }
+bool TutorialServices::HasContests() const { return false; }
+
+void TutorialServices::AddOnDailyLevelsReady(Action) { Unavailable("AddOnDailyLevelsReady"); }
+void TutorialServices::TryDisplayDailyLevelsCompletedScreen(Action action) { action(); }
+void TutorialServices::SetLevelBrowserYield(bool) { Unavailable("SetLevelBrowserYield"); }
+void TutorialServices::ShopPromptSelect(int, const std::string&, int, Action, Action) {
+  Unavailable("ShopPromptSelect");
+}
+void TutorialServices::OnNextAchievementClaimed(Action) { Unavailable("OnNextAchievementClaimed"); }
+void TutorialServices::RemoveOnNextAchievementClaimed(const Action&) {}
+void TutorialServices::ShowStackedAchievements() { Unavailable("ShowStackedAchievements"); }
+void TutorialServices::SetAchievementsAutomatic(bool) { Unavailable("SetAchievementsAutomatic"); }
+void TutorialServices::ClearStackedAchievements() {}
+void TutorialServices::ShowStackedRewards(Action onDone) { onDone(); }
+void TutorialServices::ClearStackedRewards() {}
+void TutorialServices::ShowNotificationsOfType(int, Action onDone) { onDone(); }
+void TutorialServices::SetNotificationsAutomatic(bool) { Unavailable("SetNotificationsAutomatic"); }
+void TutorialServices::ClearNotifications() {}
+void TutorialServices::DisplayLastRankUp(Action onDone) { onDone(); }
+void TutorialServices::OnNextRankUpScreenFinished(Action) { Unavailable("OnNextRankUpScreenFinished"); }
+void TutorialServices::RemoveOnNextRankUpScreenFinished(const Action&) {}
+void TutorialServices::OnStoryModeReady(Action) { Unavailable("OnStoryModeReady"); }
+
 }  // namespace TambleEngine::GraphicalInterface

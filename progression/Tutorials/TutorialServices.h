@@ -69,6 +69,96 @@ public:
   // Removes the instance from the edited project; false when it is not there.
   virtual bool RemoveInstance(std::uint32_t guid);
 
+  // --- The play page: the running game, its camera, health, finish screens and sounds ---
+  // On the play page with a game running, a play camera and a playing project.
+  virtual bool IsPlaying() const;
+  // The position of the first object of the playing project whose name contains `namePart`.
+  virtual bool FindPlayingInstance(const std::string& namePart, Platform::UI::Vector2& position) const;
+  virtual Platform::UI::Vector2 CameraPosition() const;
+  virtual float CameraOrthoSize() const;
+  // Moves the play camera over `moveTime`, then waits `waitTime`.
+  virtual void CameraSlerpAndWait(Platform::UI::Vector2 position, float orthoSize, float moveTime, float waitTime,
+                                  Action onArrive, Action onWaited);
+  virtual void CameraSlerp(Platform::UI::Vector2 position, float orthoSize, float time, Action onDone);
+  // One-shot; runs at once when a game is already running.
+  virtual void OnNextPlayStarted(Action action);
+  virtual void RemoveOnNextPlayStarted(const Action& action);
+  virtual bool IsPublishable() const;
+  // Beaten players' levels (0), campaign levels (1) or both (2) of the logged-in player.
+  virtual int NrBeatenLevels(int levelType) const;
+  virtual void OnFinishedAnimating(Action action);
+  virtual void RemoveOnFinishedAnimating(const Action& action);
+  virtual void SetFinishYieldAnimation(bool yield);
+  virtual void RegisterOnHealthChanged(Action action);
+  virtual void UnRegisterOnHealthChanged(const Action& action);
+  virtual int CurrentHealth() const;
+  // Audio types: Menu 0, Gameplay 1, Music 2.
+  virtual void PlaySound(const std::string& clipName, int audioType, float volumeMultiplier);
+  virtual void SetAudioPaused(int audioType, bool paused, bool instant);
+
+  // --- The editor's objects ---
+  using InstanceHandler = Delegate<std::uint32_t>;
+  // A project is being edited and the editor is in edit mode.
+  virtual bool InEditMode() const;
+  // One-shot: the next placed object whose name contains `name` (empty: any)
+  // and whose tags contain `tag` (ALL: any) is handed over by id.
+  virtual void RegisterOnCreateInstance(const std::string& name, int tag, InstanceHandler handler);
+  virtual void UnRegisterOnCreateInstance(const InstanceHandler& handler);
+  // Uniform scale, the allowed range widened to hold it.
+  virtual void SetInstanceScale(std::uint32_t guid, float scale);
+  // Releases the object the player holds.
+  virtual void UnAttachInstance();
+  virtual bool HasInstance(std::uint32_t guid) const;
+  virtual int InstanceTags(std::uint32_t guid) const;
+  virtual void RegisterOnSelected(InstanceHandler handler);
+  virtual void UnRegisterOnSelected(const InstanceHandler& handler);
+  virtual void AnimatePromptSelectInstance(std::uint32_t guid, bool animate);
+  // A hand hint at `screenPos` following the object, tapping ("Click") on each cycle; DestroyTouchIndication removes
+  // it.
+  virtual void CreateTouchIndicationOnInstance(Platform::UI::Vector2 screenPos, std::uint32_t guid);
+  virtual void DestroyTouchIndication();
+  // Operation: Translation 0, Rotation 1, Scaling 2.
+  virtual void AddInstanceBlock(int operation, int tag, const std::string& feedbackText, Action feedback);
+  virtual void ClearInstanceBlocks();
+  virtual void RemoveInstancesByTag(int tag);
+  virtual void SetImportantInstanceGraphics(int graphicObjectType, int graphicType);
+  virtual void OnNextProjectOpened(Action action);
+  virtual void RemoveOnNextProjectOpened(const Action& action);
+  virtual bool SpeechBubbleOpen() const;
+
+  // --- Progression: daily levels, rank, story, contests ---
+  // The current daily-level group has arrived.
+  virtual bool DailyLevelsReady() const;
+  virtual int CompletedDailyLevels() const;
+  virtual bool AllDailyLevelsCompleted() const;
+  virtual int CurrentRank() const;
+  // Whether level `levelIndex` of story chapter `chapterIndex` is beaten; false past its end.
+  virtual bool StoryLevelBeaten(int chapterIndex, int levelIndex) const;
+  virtual int StoryChapterLevelCount(int chapterIndex) const;
+  virtual bool HasContests() const;
+
+  // Runs the action once the current daily-level group is ready.
+  virtual void AddOnDailyLevelsReady(Action action);
+  // Claims and shows the all-completed reward; the action runs when it is closed, or at once without one.
+  virtual void TryDisplayDailyLevelsCompletedScreen(Action action);
+  virtual void SetLevelBrowserYield(bool yield);
+  virtual void ShopPromptSelect(int tabType, const std::string& itemName, int categoryIndex, Action onSelect,
+                                Action onEquip);
+  virtual void OnNextAchievementClaimed(Action action);
+  virtual void RemoveOnNextAchievementClaimed(const Action& action);
+  virtual void ShowStackedAchievements();
+  virtual void SetAchievementsAutomatic(bool automatic);
+  virtual void ClearStackedAchievements();
+  virtual void ShowStackedRewards(Action onDone);
+  virtual void ClearStackedRewards();
+  virtual void ShowNotificationsOfType(int notificationType, Action onDone);
+  virtual void SetNotificationsAutomatic(bool automatic);
+  virtual void ClearNotifications();
+  virtual void DisplayLastRankUp(Action onDone);
+  virtual void OnNextRankUpScreenFinished(Action action);
+  virtual void RemoveOnNextRankUpScreenFinished(const Action& action);
+  virtual void OnStoryModeReady(Action action);
+
   // --- Widgets ---
   virtual void DisplayConfirmScreen(const std::string& templateName, const std::string& text, Action confirm,
                                     Action cancel);

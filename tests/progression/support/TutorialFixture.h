@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,12 +68,187 @@ public:
     lastConfirm = std::move(confirm);
     lastCancel = std::move(cancel);
   }
+  std::vector<Action> lastChoices;
+  void DisplayMultiSelectionScreen(const std::string& templateName, const std::string& text,
+                                   const std::vector<Action>& choices, bool useCancelButton, Action cancel) override {
+    calls.push_back("choose " + templateName + " " + text + " " + std::to_string(choices.size()) +
+                    (useCancelButton ? " with cancel" : ""));
+    lastChoices = choices;
+    lastCancel = std::move(cancel);
+  }
   void DisplayDialog(const std::vector<std::string>& terms, const std::string& characterKey, int,
                      Action onEnded) override {
     calls.push_back("dialog " + characterKey + " " + std::to_string(terms.size()));
     lastConfirm = std::move(onEnded);
   }
   void PostAnalytics(const std::string& eventName) override { calls.push_back("analytics " + eventName); }
+
+  // --- The play page: the camera moves are held until the test ends them ---
+  bool playing = true;
+  bool loggedIn = true;
+  std::map<std::string, Platform::UI::Vector2> playingInstances;
+  Platform::UI::Vector2 cameraPosition{0.0f, 0.0f};
+  float cameraSize = 5.0f;
+  Action arrive;
+  Action waited;
+  Action returned;
+  std::vector<Action> healthHandlers;
+  std::map<int, int> beaten;
+  int health = 0;
+  int CurrentHealth() const override { return health; }
+  bool IsPlaying() const override { return playing; }
+  bool HasLoggedIn() const override { return loggedIn; }
+  bool FindPlayingInstance(const std::string& namePart, Platform::UI::Vector2& position) const override {
+    for (const auto& [name, at] : playingInstances) {
+      if (name.find(namePart) == std::string::npos) continue;
+      position = at;
+      return true;
+    }
+    return false;
+  }
+  Platform::UI::Vector2 CameraPosition() const override { return cameraPosition; }
+  float CameraOrthoSize() const override { return cameraSize; }
+  void CameraSlerpAndWait(Platform::UI::Vector2 position, float size, float moveTime, float waitTime, Action onArrive,
+                          Action onWaited) override {
+    calls.push_back("camera to " + std::to_string(int(position.x)) + "," + std::to_string(int(position.y)) + " size " +
+                    std::to_string(size) + " in " + std::to_string(moveTime) + " wait " + std::to_string(waitTime));
+    arrive = std::move(onArrive);
+    waited = std::move(onWaited);
+  }
+  void CameraSlerp(Platform::UI::Vector2 position, float size, float time, Action onDone) override {
+    calls.push_back("camera back to " + std::to_string(int(position.x)) + " size " + std::to_string(size) + " in " +
+                    std::to_string(time));
+    returned = std::move(onDone);
+  }
+  int NrBeatenLevels(int levelType) const override {
+    const auto it = beaten.find(levelType);
+    return it == beaten.end() ? 0 : it->second;
+  }
+  Action playStarted;
+  Action projectOpened;
+  bool publishable = true;
+  std::set<int> progress;
+  void OnNextProjectOpened(Action action) override { projectOpened = std::move(action); }
+  void RemoveOnNextProjectOpened(const Action& action) override {
+    if (projectOpened == action) projectOpened = {};
+  }
+  bool IsPublishable() const override { return publishable; }
+  void AddProgress(int flag) override { progress.insert(flag); }
+  Action finishedAnimating;
+  void OnNextPlayStarted(Action action) override { playStarted = std::move(action); }
+  void OnFinishedAnimating(Action action) override { finishedAnimating = std::move(action); }
+  void RemoveOnFinishedAnimating(const Action& action) override {
+    if (finishedAnimating == action) finishedAnimating = {};
+  }
+  void RegisterOnHealthChanged(Action action) override { healthHandlers.push_back(std::move(action)); }
+  void UnRegisterOnHealthChanged(const Action& action) override { std::erase(healthHandlers, action); }
+  void PlaySound(const std::string& clip, int type, float volume) override {
+    calls.push_back("sound " + clip + " " + std::to_string(type) + " " + std::to_string(volume));
+  }
+  void SetAudioPaused(int type, bool paused, bool instant) override {
+    calls.push_back("pause " + std::to_string(type) + (paused ? " paused" : " resumed") + (instant ? " instant" : ""));
+  }
+
+  // --- The editor: placed objects by id with their names, tags and scales ---
+  struct Placed {
+    std::string name;
+    int tags = 0;
+    float scale = 1.0f;
+    float maxScale = 2.0f;
+  };
+  bool editing = true;
+  bool bubbleOpen = false;
+  std::map<std::uint32_t, Placed> placed;
+  std::vector<std::pair<std::string, int>> createFilters;
+  std::vector<InstanceHandler> onCreate;
+  std::vector<InstanceHandler> onSelected;
+  std::vector<Action> blockFeedback;
+  std::uint32_t hintOn = 0;
+  std::set<std::uint32_t> pulsing;
+  bool InEditMode() const override { return editing; }
+  void RegisterOnCreateInstance(const std::string& name, int tag, InstanceHandler handler) override {
+    createFilters.emplace_back(name, tag);
+    onCreate.push_back(std::move(handler));
+  }
+  void UnRegisterOnCreateInstance(const InstanceHandler& handler) override {
+    const auto at = std::find(onCreate.begin(), onCreate.end(), handler);
+    if (at == onCreate.end()) return;
+    createFilters.erase(createFilters.begin() + (at - onCreate.begin()));
+    onCreate.erase(at);
+  }
+  // Places an object; the one-shot registrations whose filters match it get it.
+  void Place(std::uint32_t guid, Placed object) {
+    placed[guid] = object;
+    for (std::size_t i = 0; i < onCreate.size();) {
+      const auto& [name, tag] = createFilters[i];
+      const bool matches = (tag == 0x7FFFFFFF || (object.tags & tag) == tag) &&
+                           (name.empty() || object.name.find(name) != std::string::npos);
+      if (!matches) {
+        ++i;
+        continue;
+      }
+      const InstanceHandler handler = onCreate[i];
+      onCreate.erase(onCreate.begin() + i);
+      createFilters.erase(createFilters.begin() + i);
+      handler(guid);
+    }
+  }
+  void SetInstanceScale(std::uint32_t guid, float scale) override {
+    Placed& object = placed[guid];
+    object.maxScale = std::max(object.maxScale, scale);
+    object.scale = scale;
+  }
+  void UnAttachInstance() override { calls.push_back("unattach"); }
+  bool HasInstance(std::uint32_t guid) const override { return placed.contains(guid); }
+  int InstanceTags(std::uint32_t guid) const override {
+    const auto it = placed.find(guid);
+    return it == placed.end() ? 0 : it->second.tags;
+  }
+  void RegisterOnSelected(InstanceHandler handler) override { onSelected.push_back(std::move(handler)); }
+  void UnRegisterOnSelected(const InstanceHandler& handler) override { std::erase(onSelected, handler); }
+  void Select(std::uint32_t guid) {
+    const auto handlers = onSelected;
+    for (const auto& handler : handlers) handler(guid);
+  }
+  void AnimatePromptSelectInstance(std::uint32_t guid, bool animate) override {
+    if (animate) {
+      pulsing.insert(guid);
+    } else {
+      pulsing.erase(guid);
+    }
+  }
+  void CreateTouchIndicationOnInstance(Platform::UI::Vector2, std::uint32_t guid) override { hintOn = guid; }
+  void DestroyTouchIndication() override { hintOn = 0; }
+  void AddInstanceBlock(int operation, int tag, const std::string& text, Action feedback) override {
+    calls.push_back("block " + std::to_string(operation) + " tag " + std::to_string(tag) + " " + text);
+    blockFeedback.push_back(std::move(feedback));
+  }
+  bool SpeechBubbleOpen() const override { return bubbleOpen; }
+
+  // --- Progression ---
+  bool dailyReady = true;
+  int dailyCompleted = 0;
+  bool allDailyCompleted = false;
+  int rank = 1;
+  std::map<int, std::vector<bool>> chapters;
+  bool contests = true;
+  bool DailyLevelsReady() const override { return dailyReady; }
+  int CompletedDailyLevels() const override { return dailyCompleted; }
+  bool AllDailyLevelsCompleted() const override { return allDailyCompleted; }
+  int CurrentRank() const override { return rank; }
+  bool StoryLevelBeaten(int chapter, int level) const override {
+    const auto it = chapters.find(chapter);
+    return it != chapters.end() && level < static_cast<int>(it->second.size()) && it->second[level];
+  }
+  int StoryChapterLevelCount(int chapter) const override {
+    const auto it = chapters.find(chapter);
+    return it == chapters.end() ? 0 : static_cast<int>(it->second.size());
+  }
+  bool HasContests() const override { return contests; }
+  Action storyReady;
+  Action dailyLevelsReady;
+  void AddOnDailyLevelsReady(Action action) override { dailyLevelsReady = std::move(action); }
+  void OnStoryModeReady(Action action) override { storyReady = std::move(action); }
 };
 
 class TutorialFixture : public ShopFixture {
