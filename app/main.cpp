@@ -68,6 +68,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud_functions/LevelFunctions.h"
+#include "cloud_functions/LevelRewardRule.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
@@ -549,6 +550,8 @@ int main(int argc, char** argv) {
     auto functions = std::make_shared<CloudFunctions::FunctionRegistry>();
     CloudFunctions::UserFunctions::Register(*functions, std::make_shared<CloudFunctions::CatalogCopy>());
     CloudFunctions::LevelFunctions::Register(*functions, &TambleEngine::Network::SharedLevelFile::CheckDocument);
+    // The reward of winning another player's published level.
+    CloudFunctions::LevelRewardRule::Register(*functions);
     auto online = options->online;
     online.functionHost = functions;
     online.prepareServer = &CloudFunctions::LevelFunctions::DeclareTables;
