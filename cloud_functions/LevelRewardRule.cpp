@@ -75,7 +75,7 @@ const std::vector<std::string>& LevelRewardRule::AllStarsAchievements() {
   return ids;
 }
 
-std::string LevelRewardRule::Grant(const std::string& id, FunctionContext& context) const {
+long long LevelRewardRule::Apply(Json& user, const std::string& id, FunctionContext& context) const {
   const auto separator = id.rfind('#');
   if (separator == std::string::npos || separator == 0)
     throw FunctionError("Invalid request: \"id\" must be \"<level>#<stars>\".");
@@ -90,10 +90,6 @@ std::string LevelRewardRule::Grant(const std::string& id, FunctionContext& conte
     throw FunctionError("Refused: the level is not a published level.");
   if (TextOf(level, "creator_id") == context.callerId)
     throw FunctionError("Refused: a player's own level pays nothing.");
-
-  auto stored = Read(context, LevelFunctions::usersTable, LevelFunctions::usersKey, context.callerId);
-  if (!stored || !stored->contains("username")) throw FunctionError("Refused: the player has not logged in.");
-  Json user = ToPlain(*stored);
 
   Json ledger = ObjectOf(user, ledgerAttribute);
   const std::string owned = TextOf(ledger, levelKey.c_str());
@@ -117,11 +113,6 @@ std::string LevelRewardRule::Grant(const std::string& id, FunctionContext& conte
   ledger[levelKey] = merged;
   user[ledgerAttribute] = ledger;
 
-  const long long coins = coinsPerStar * (static_cast<long long>(fresh.size()) + (firstWin ? 1 : 0));
-  Json inventory = ObjectOf(user, "inventory");
-  inventory[coinKey] = NumberOf(inventory.value(coinKey, Json())) + coins;
-  user["inventory"] = inventory;
-
   std::vector<std::string> advanced;
   if (firstWin) advanced = FirstWinAchievements(TextOf(level, "type"));
   if (stars == "123") advanced.insert(advanced.end(), AllStarsAchievements().begin(), AllStarsAchievements().end());
@@ -133,6 +124,18 @@ std::string LevelRewardRule::Grant(const std::string& id, FunctionContext& conte
     achievements[achievement] = entry;
   }
   user["achievements"] = achievements;
+  return coinsPerStar * (static_cast<long long>(fresh.size()) + (firstWin ? 1 : 0));
+}
+
+std::string LevelRewardRule::Grant(const std::string& id, FunctionContext& context) const {
+  auto stored = Read(context, LevelFunctions::usersTable, LevelFunctions::usersKey, context.callerId);
+  if (!stored || !stored->contains("username")) throw FunctionError("Refused: the player has not logged in.");
+  Json user = ToPlain(*stored);
+  const Json before = ObjectOf(user, "achievements");
+  const long long coins = Apply(user, id, context);
+  Json inventory = ObjectOf(user, "inventory");
+  inventory[coinKey] = NumberOf(inventory.value(coinKey, Json())) + coins;
+  user["inventory"] = inventory;
 
   TableService::Item item;
   for (const auto& [name, value] : user.items()) item[name] = ToTyped(value);
@@ -144,7 +147,9 @@ std::string LevelRewardRule::Grant(const std::string& id, FunctionContext& conte
 
   Json reply = Json::object();
   reply["granted"] = {{coinKey, coins}};
-  reply["stars"] = fresh;
+  Json advanced = Json::array();
+  for (const auto& [achievement, entry] : user["achievements"].items())
+    if (!before.contains(achievement) || before[achievement] != entry) advanced.push_back(achievement);
   reply["achievements"] = advanced;
   reply["inventory"] = inventory;
   return reply.dump();

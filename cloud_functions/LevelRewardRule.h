@@ -14,6 +14,7 @@
 #pragma once
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,14 @@ public:
   // is refused (their rules register under the same function elsewhere).
   static void Register(FunctionRegistry& registry, int firstWinsPerDay = defaultFirstWinsPerDay);
 
-  // The grant for one claim id; throws FunctionError on a refusal, before
-  // anything is written.
+  // The rule on the player's user item in plain form: checks the claim
+  // id, marks the ledger, the day's first wins and the achievements on
+  // `user` and answers the "GOLD" it is worth; throws FunctionError on a
+  // refusal. The shape of a grant cause's rule, so a dispatcher of causes
+  // can run it and write the item itself.
+  long long Apply(nlohmann::ordered_json& user, const std::string& id, Platform::Cloud::FunctionContext& context) const;
+  // Apply on the caller's stored item, with the coins added to its
+  // inventory and the item written; nothing is written on a refusal.
   std::string Grant(const std::string& id, Platform::Cloud::FunctionContext& context) const;
 
   // The achievements a first win advances, and the all-stars ones.

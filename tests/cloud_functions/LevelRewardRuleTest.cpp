@@ -77,7 +77,6 @@ TEST_F(LevelRewardRuleTest, EachStarOfALevelIsPaidOnceWithItsAchievements) {
   const Json again = Claim(*bob, level + "#123");
   ASSERT_EQ(lastError, "");
   EXPECT_EQ(again["granted"], (Json{{"GOLD", 5}})) << "only star 3 is new";
-  EXPECT_EQ(again["stars"], "3");
   EXPECT_EQ(again["achievements"], (Json{"2120", "2121", "2122"}));
   EXPECT_EQ(User(bobId)["inventory"]["GOLD"], 20);
   EXPECT_EQ(User(bobId)["achievements"]["2110"]["progress"], 1) << "a second win is no first win";
