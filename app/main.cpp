@@ -75,6 +75,7 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/LevelListFunctions.h"
 #include "cloud_functions/ReportFunctions.h"
+#include "cloud_functions/LevelRewardRule.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
@@ -618,8 +619,11 @@ int main(int argc, char** argv) {
     auto catalog = std::make_shared<CloudFunctions::CatalogCopy>();
     CloudFunctions::UserFunctions::Register(*functions, catalog);
     CloudFunctions::LevelFunctions::Register(*functions, &TambleEngine::Network::SharedLevelFile::CheckDocument);
-    // Purchases and grants, decided by the cloud from its catalog copy.
-    CloudFunctions::ItemFunctions::Register(*functions, catalog);
+    // Purchases and grants, decided by the cloud from its catalog copy; the
+    // reward of winning another player's published level is one of the causes.
+    auto causes = CloudFunctions::ItemFunctions::RewardCauses::Standard();
+    CloudFunctions::LevelRewardRule::AddCause(*causes);
+    CloudFunctions::ItemFunctions::Register(*functions, catalog, causes);
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     CloudFunctions::LevelListFunctions::Register(*functions);
     CloudFunctions::ReportFunctions::Register(*functions);

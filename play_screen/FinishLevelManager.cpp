@@ -1,6 +1,7 @@
 #include "play_screen/FinishLevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/Debug.h"
 #include "foundation/Diagnostics.h"
@@ -26,17 +27,39 @@ FinishData::FinishData(const Play::Player::GameSession& session, SessionType ini
   maxNrCollectables = std::max(0, session.GetMaxAmountCollectables());
   playTime = Diagnostics::GetStopwatchTime(gameplayStopwatch, false);
   isBeaten = session.IsVictoryGameOver();
-  const bool all = nrCollectables >= maxNrCollectables;
-  const bool half = 2 * nrCollectables >= maxNrCollectables;
-  const std::array<bool, 3> earned = {isBeaten, isBeaten && half, isBeaten && all};
+  const bool hasCollectables = maxNrCollectables >= 1;
+  const std::array<bool, 3> earned = StarConditions(isBeaten, nrCollectables, maxNrCollectables);
   for (std::size_t i = 0; i < stars.size(); ++i) {
     stars[i].isCompletedThisRun = earned[i];
-    stars[i].completionState = earned[i] ? CompletionState::NEWLYCOMPLETED : CompletionState::NOTCOMPLETED;
+    stars[i].completionState = isBeaten && earned[i] ? CompletionState::NEWLYCOMPLETED : CompletionState::NOTCOMPLETED;
   }
-  nrNewStars = StarCount();
-  allStarsCompleted = nrNewStars == static_cast<int>(stars.size());
-  canBePublished = isBeaten && sessionType == SessionType::EDITOR && all;
+  nrNewStars = static_cast<int>(std::count_if(stars.begin(), stars.end(), [](const Star& star) {
+    return star.completionState == CompletionState::NEWLYCOMPLETED;
+  }));
+  allStarsCompleted = StarCount() >= static_cast<int>(stars.size());
+  const int collectableValue = hasCollectables ? nrCollectables / maxNrCollectables : 0;
+  score = CalculateScore(StarCount(), nrDeaths, collectableValue, playTime);
+  canBePublished = isBeaten && sessionType == SessionType::EDITOR && earned[2];
   if (metaData) creatorName = metaData->creatorUsername;
+}
+
+std::array<bool, 3> FinishLevelManager::StarConditions(bool isBeaten, int nrCollectables, int maxNrCollectables) {
+  // Stars 2 and 3 need no win: they only say how much was gathered. The all
+  // star is an integer quotient, so 9 of 10 is not all.
+  if (maxNrCollectables < 1) return {isBeaten, true, true};
+  return {isBeaten, static_cast<float>(nrCollectables) / static_cast<float>(maxNrCollectables) >= 0.5F,
+          nrCollectables / maxNrCollectables == 1};
+}
+
+int FinishLevelManager::CalculateScore(int nrStars, int nrDeaths, int collectableValue, float playTime) {
+  const int deathTerm = std::max(0, DEATHBONUS - DEATHPENALTY * nrDeaths);
+  // A run of no time (or a stopwatch that never ran) would score infinitely.
+  const float time = std::max(playTime, minScoredPlayTime);
+  const int timeTerm = static_cast<int>((1.0F / std::sqrt(time)) * static_cast<float>(TIMEFACTOR));
+  float starFactor = 0;
+  for (const float factor : perStarIncreaseFactor) starFactor += factor;
+  const auto total = static_cast<float>(deathTerm + COLLECTABLEBONUS * collectableValue + timeTerm);
+  return static_cast<int>((starFactor * static_cast<float>(nrStars)) * total);
 }
 
 int FinishData::StarCount() const {

@@ -1,9 +1,9 @@
 // The record of a finished or abandoned run and the kinds of run. The
 // progression layer does the bookkeeping of a record (Set, through the play
 // page's services); until it lands the record is filled here from the game
-// session alone: won gives star 0, half the collectables or more star 1,
-// all of them star 2, no score and no coins, and the "Gameplay" stopwatch
-// as the play time.
+// session alone: won gives star 1, half the collectables or more star 2,
+// all of them star 3 (both always with no collectables), the score, no
+// coins, and the "Gameplay" stopwatch as the play time.
 #pragma once
 
 #include <array>
@@ -29,6 +29,20 @@ public:
   enum class SessionType { EDITOR = 0, USERLEVEL = 1, CAMPAIGN = 2 };
 
   static constexpr const char* gameplayStopwatch = "Gameplay";
+  static constexpr int DEATHBONUS = 2500;
+  static constexpr int DEATHPENALTY = 125;
+  static constexpr int TIMEFACTOR = 7500;
+  static constexpr int COLLECTABLEBONUS = 5000;
+  static constexpr std::array<float, 3> perStarIncreaseFactor = {1.0F, 0.5F, 1.5F};
+  // The shortest play time the score counts, so that 0 s scores finitely.
+  static constexpr float minScoredPlayTime = 0.02F;
+
+  // (3 × stars) × (death term + 5000 × collectable value + 7500 / √time),
+  // in single precision as the leaderboards store it.
+  static int CalculateScore(int nrStars, int nrDeaths, int collectableValue, float playTime);
+  // Whether the run meets the conditions of stars 1, 2 and 3: the win, at
+  // least half the collectable value, all of it; no collectables meet both.
+  static std::array<bool, 3> StarConditions(bool isBeaten, int nrCollectables, int maxNrCollectables);
 
   class FinishData {
   public:
