@@ -40,21 +40,22 @@ TEST_F(MenuSelectionTabTest, ThePendingTabIsOpenedOnceAndThenHomeAgain) {
 
 TEST_F(MenuSelectionTabTest, TheTabTableMovesBetweenPagesAndKeepsThePreviousTab) {
   Enter();
+  // Plain function pointers: GCC 12's UBSan misreads a table of member-function pointers.
   struct Step {
-    void (MenuSelectionTab::*move)(std::shared_ptr<GI::UIElement::UXData>);
+    void (*move)(MenuSelectionTab&);
     std::string page;
     Tab tab;
     Tab previous;
   };
   const std::vector<Step> steps = {
-      {&MenuSelectionTab::ToPlay, "LevelBrowser", Tab::Play, Tab::Home},
-      {&MenuSelectionTab::ToStoryMode, "StoryModeLevelBrowser", Tab::StoryMode, Tab::Play},
+      {[](MenuSelectionTab& bar) { bar.ToPlay(nullptr); }, "LevelBrowser", Tab::Play, Tab::Home},
+      {[](MenuSelectionTab& bar) { bar.ToStoryMode(nullptr); }, "StoryModeLevelBrowser", Tab::StoryMode, Tab::Play},
       // The home page reports its own tab once more on entry.
-      {&MenuSelectionTab::ToHomeTab, "MainMenuTab", Tab::Home, Tab::Home},
-      {&MenuSelectionTab::ToCreateTab, "FirstProjectTab", Tab::Create, Tab::Home},
+      {[](MenuSelectionTab& bar) { bar.ToHomeTab(nullptr); }, "MainMenuTab", Tab::Home, Tab::Home},
+      {[](MenuSelectionTab& bar) { bar.ToCreateTab(nullptr); }, "FirstProjectTab", Tab::Create, Tab::Home},
   };
   for (const Step& step : steps) {
-    (tabBar->*step.move)(nullptr);
+    step.move(*tabBar);
     Frames(40);
     EXPECT_EQ(Current(), step.page);
     EXPECT_EQ(MenuSelectionTab::CurrentTabType(), step.tab);

@@ -5,7 +5,7 @@
 #include "foundation/PlayerPrefs.h"
 #include "platform/cloud/support/RecordingCloud.h"
 #include "platform/engine/AtomicFile.h"
-#include "support/LogCapture.h"
+#include "online/support/EngineLogCapture.h"
 #include "support/OnlineCloudFixture.h"
 
 namespace {
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(AWSCognitoCloudTest, FirstStartCachesTheIdentityAndLaterStartsNeedNoReply) {
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   auto& first = SignIn("carol");
   const std::string id = NetworkManager::CognitoID();
   ASSERT_FALSE(id.empty());
@@ -102,7 +102,7 @@ TEST_F(AWSCognitoCloudTest, AnUpdateRefusedForAStaleCountIsSentAgainWithTheFresh
   Settle();
   one.cognito->UpdateDataset("timesAt1", {"timesAt1", "1"});
   Settle();
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   other->cognito->UpdateDataset("timesAt1", {"timesAt1", "2"});
   Settle();
   EXPECT_EQ(Read(*one.cognito, "timesAt1")["timesAt1"], "2");
@@ -154,7 +154,7 @@ TEST_F(AWSCognitoTest, AFailingListStillSendsTheUpdateWithoutAToken) {
   AWSCognito cognito(identity, factory);
   cognito.user.id = "us-east-2:me";
   sync.list.answer = [](const auto&) { return CloudResult<SyncService::Records>::Failure("NetworkError", "offline"); };
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   cognito.UpdateDataset("beatlevels", {"L9", "v"});
   Pump();
   Pump();
@@ -164,14 +164,14 @@ TEST_F(AWSCognitoTest, AFailingListStillSendsTheUpdateWithoutAToken) {
   ASSERT_EQ(sync.update.requests[0].patches.size(), 1u);
   EXPECT_EQ(sync.update.requests[0].patches[0].key, "L9");
   EXPECT_EQ(sync.update.requests[0].patches[0].syncCount, 0) << "never seen: count 0";
-  EXPECT_TRUE(log.Contains("offline", TestSupport::LogCapture::Type::Error));
+  EXPECT_TRUE(log.Contains("offline", TestSupport::EngineLogCapture::Type::Error));
 }
 
 TEST_F(AWSCognitoTest, AnIdentityChangeMovesTheUserTheLocalValueAndTheSyncClient) {
   AWSCognito cognito(identity, factory);
   ASSERT_TRUE(identity.identityChanged);
   EXPECT_EQ(syncClientsMade, 1);
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   identity.identityChanged("us-east-2:old", "us-east-2:new");
   Pump();
   EXPECT_EQ(cognito.user.id, "us-east-2:new");

@@ -6,7 +6,7 @@
 
 #include "online/MultiTypeDictionary.h"
 #include "platform/cloud/support/RecordingCloud.h"
-#include "support/LogCapture.h"
+#include "online/support/EngineLogCapture.h"
 #include "support/OnlineCloudFixture.h"
 
 namespace {
@@ -131,7 +131,7 @@ TEST_F(AWSDynamoDBTest, ABatchReadOfManyCreatorsAsksAgainForHeldBackKeys) {
   });
   const std::vector<std::string> attributes = {"avatarID"};
   std::optional<std::map<std::string, MultiTypeValue>> result;
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   NetworkManager::GetOtherUsersData(
       attributes, ids, [&](auto got) { result = std::move(got); }, nullptr);
   Settle();

@@ -6,7 +6,7 @@
 #include "online/MultiTypeDictionary.h"
 #include "platform/cloud/support/RecordingCloud.h"
 #include "platform/engine/MainThreadDispatcher.h"
-#include "support/LogCapture.h"
+#include "online/support/EngineLogCapture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
 
   TestSupport::RecordingFunctions functions;
   AWSLambda lambda{functions};
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
 };
 
 TEST_F(AWSLambdaTest, GeneralCallSendsUnderTheQualifierAndReadsNullAsAnEmptyObject) {
@@ -64,7 +64,7 @@ TEST_F(AWSLambdaTest, GeneralCallFailuresNameTheFunctionAndAreLogged) {
   EXPECT_FALSE(succeeded);
   EXPECT_EQ(message, "AWSLambda.CallFunction.EventVote_JS\nNot enough coins");
   EXPECT_TRUE(
-      log.Contains("AWSLambda.CallFunction.EventVote_JS\nNot enough coins", TestSupport::LogCapture::Type::Error));
+      log.Contains("AWSLambda.CallFunction.EventVote_JS\nNot enough coins", TestSupport::EngineLogCapture::Type::Error));
 
   FailTransport();
   lambda.CallFunction(
@@ -161,8 +161,8 @@ TEST_F(AWSLambdaTest, ContestRowsWithoutEnabledGetOneAndErrorsAreLogged) {
       Json{{"eventID", 4}}, [](auto) { FAIL(); }, [&](const std::exception&) { failed = true; });
   Pump();
   EXPECT_TRUE(failed);
-  EXPECT_TRUE(log.Contains("contest missing", TestSupport::LogCapture::Type::Error));
-  EXPECT_TRUE(log.Contains("log tail", TestSupport::LogCapture::Type::Error));
+  EXPECT_TRUE(log.Contains("contest missing", TestSupport::EngineLogCapture::Type::Error));
+  EXPECT_TRUE(log.Contains("log tail", TestSupport::EngineLogCapture::Type::Error));
 }
 
 TEST_F(AWSLambdaTest, ScoresAreTypedRowsAndFailuresGiveNoList) {
@@ -181,7 +181,7 @@ TEST_F(AWSLambdaTest, ScoresAreTypedRowsAndFailuresGiveNoList) {
   EXPECT_EQ(list.GetDictionary(0).GetInt("score"), 12);
   EXPECT_FLOAT_EQ(list.GetDictionary(0).GetFloat("time"), 4.5f);
   EXPECT_EQ(list.GetDictionary(0).GetString("avatarID"), "cat");
-  EXPECT_TRUE(log.Contains("\"username\":\"Bo\"", TestSupport::LogCapture::Type::Warning));
+  EXPECT_TRUE(log.Contains("\"username\":\"Bo\"", TestSupport::EngineLogCapture::Type::Warning));
 
   Answer("[]");
   lambda.HandleScore(HighscoreDataTypes::ADD, Json::object(), keep);
@@ -213,8 +213,8 @@ TEST_F(AWSLambdaTest, DeletionIsTrueExactlyWithoutAFunctionError) {
   lambda.DeleteUser("u", false, keep);
   Pump();
   EXPECT_EQ(answers, (std::vector<bool>{true, false, false}));
-  EXPECT_TRUE(log.Contains("denied", TestSupport::LogCapture::Type::Error));
-  EXPECT_TRUE(log.Contains("tail", TestSupport::LogCapture::Type::Error));
+  EXPECT_TRUE(log.Contains("denied", TestSupport::EngineLogCapture::Type::Error));
+  EXPECT_TRUE(log.Contains("tail", TestSupport::EngineLogCapture::Type::Error));
 }
 
 }  // namespace

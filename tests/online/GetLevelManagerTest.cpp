@@ -12,7 +12,7 @@
 #include "online/GetLevelManager.h"
 #include "online/LevelReports.h"
 #include "online/NetworkManager.h"
-#include "online/support/LogCapture.h"
+#include "online/support/EngineLogCapture.h"
 #include "online/support/OnlineCloudFixture.h"
 #include "platform/engine/AtomicFile.h"
 
@@ -189,7 +189,7 @@ TEST_F(GetLevelManagerTest, TheFilterNamesTheSearchOrTheSharedLevel) {
 }
 
 TEST_F(GetLevelManagerTest, UnhandledErrorsAreRetriedThenReportedAndTheEntryDropped) {
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   for (int i = 0; i < 4; ++i) host->Error("Unhandled: boom");
   bool delivered = false;
   const Search search(0, OrderBy::LIKES, "");
@@ -242,7 +242,7 @@ TEST(LevelRowConversion, DefaultsAndBadRows) {
   missing.erase("md5");
   Row good = bare;
   good["event_score_total_average"] = "2.5";
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   const auto list = GetLevelManager::ConvertRows({good, badAverage, missing});
   ASSERT_EQ(list.size(), 1u);
   EXPECT_FLOAT_EQ(list[0]->eventScoreTotalAverage, 2.5f);

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
+#include "online/support/EngineLogCapture.h"
 
 namespace {
 
 using TambleEngine::Network::NativeLoggerTraceListener;
-using Type = TestSupport::LogCapture::Type;
+using Type = TestSupport::EngineLogCapture::Type;
 
 TEST(NativeLoggerTraceListener, RoutesByEventType) {
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   NativeLoggerTraceListener listener;
   listener.Write("ignored text");
   listener.WriteLine("a line");
@@ -47,7 +47,7 @@ TEST(NativeLoggerTraceListener, CutsSecretsOutOfTraceLines) {
   EXPECT_NE(NativeLoggerTraceListener::Redact(R"({"IdentityId":"us-east-2:abc"})").find("us-east-2:abc"),
             std::string::npos)
       << "the identity id is not a secret";
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   NativeLoggerTraceListener().WriteLine("token=cached-token-0123456789");
   EXPECT_EQ(log.All().find("cached-token"), std::string::npos);
   NativeLoggerTraceListener::ClearSecrets();

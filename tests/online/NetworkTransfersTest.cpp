@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "online/NetworkManager.h"
-#include "online/support/LogCapture.h"
+#include "online/support/EngineLogCapture.h"
 #include "online/support/OnlineCloudFixture.h"
 #include "platform/cloud/FunctionHost.h"
 
@@ -38,7 +38,7 @@ class NetworkTransfersTest : public TestSupport::OnlineCloudFixture {};
 TEST_F(NetworkTransfersTest, TheLogIsUploadedPrivatelyUnderThePlayersPrefix) {
   SignIn("alice");
   const std::string id = NetworkManager::CognitoID();
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   std::optional<std::optional<std::string>> address;
   NetworkManager::UploadLogFile({'l', 'o', 'g'}, "log.txt", [&](const auto& made) { address = made; }, {});
   Settle();

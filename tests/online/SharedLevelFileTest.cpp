@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/support/FoundationFixture.h"
-#include "online/support/LogCapture.h"
+#include "online/support/EngineLogCapture.h"
 #include "online/LevelHandler.h"
 #include "online/NetworkManager.h"
 #include "online/SharedLevelFile.h"
@@ -98,7 +98,7 @@ TEST_F(MalformedLevelTest, EachFailsItsLoadThroughTheCallbackWithOneLoggedReason
       {"not JSON", SharedLevelFile::Compress(SharedLevelFile::Pack("not json", {})), "cannot be read"},
   };
   for (const Case& test : cases) {
-    TestSupport::LogCapture log;
+    TestSupport::EngineLogCapture log;
     int calls = 0;
     bool gotProject = true;
     LevelHandler::LoadProject(test.stored, [&](std::shared_ptr<TambleEngine::Edit::Project> project) {
@@ -133,10 +133,10 @@ TEST_F(LevelVersionTest, RowsCompareByMajorAndMinorWithTheApp) {
                                             {"1.x.0", false}}) {
     EXPECT_EQ(LevelHandler::IsOldAppVersion(test.version, app), test.old) << test.version;
   }
-  TestSupport::LogCapture log;
+  TestSupport::EngineLogCapture log;
   EXPECT_FALSE(LevelHandler::IsOldAppVersion("abc", app));
   EXPECT_TRUE(
-      log.Contains("The version text (abc) is neither packed nor dotted", TestSupport::LogCapture::Type::Warning))
+      log.Contains("The version text (abc) is neither packed nor dotted", TestSupport::EngineLogCapture::Type::Warning))
       << log.All();
   EXPECT_EQ(LevelHandler::ParseDottedVersion("1.5.0"), (LevelHandler::AppVersion{1, 5, 0}));
   EXPECT_EQ(LevelHandler::ParseDottedVersion("1.5.0.1"), std::nullopt);

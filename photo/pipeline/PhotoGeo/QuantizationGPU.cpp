@@ -132,8 +132,15 @@ void QuantizationGPU::GetLabelsLayerLabCPU(const Texture2DPtr& colorTexture,
     const float layer = labelsLayerUV[4 * i];
     const float u = labelsLayerUV[4 * i + 1];
     const float v = labelsLayerUV[4 * i + 2];
-    const int px = static_cast<int>(std::floor(u * static_cast<float>(width)));
-    const int py = static_cast<int>(std::floor((1.0f - v) * static_cast<float>(height)));
+    // Stored samples come from other players' levels: a coordinate that is
+    // no number or far outside the picture is clamped before it becomes an int.
+    const auto pixelOf = [](float coordinate, int size) {
+      const float at = std::floor(coordinate * static_cast<float>(size));
+      if (!std::isfinite(at)) return 0;
+      return static_cast<int>(std::clamp(at, -1.0f, static_cast<float>(size)));
+    };
+    const int px = pixelOf(u, width);
+    const int py = pixelOf(1.0f - v, height);
     const int x0 = std::max(std::min(px - r, width - kernel - 1), 0);
     const int y0 = std::max(std::min(py - r, height - kernel - 1), 0);
 

@@ -11,17 +11,17 @@
 
 namespace TestSupport {
 
-class LogCapture {
+class EngineLogCapture {
 public:
   using Type = Platform::Engine::Log::Type;
-  LogCapture() {
+  EngineLogCapture() {
     id_ = Platform::Engine::Log::AddCallback([this](std::string_view message, std::string_view, Type type) {
       lines.emplace_back(std::string(message), type);
     });
   }
-  ~LogCapture() { Platform::Engine::Log::RemoveCallback(id_); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+  ~EngineLogCapture() { Platform::Engine::Log::RemoveCallback(id_); }
+  EngineLogCapture(const EngineLogCapture&) = delete;
+  EngineLogCapture& operator=(const EngineLogCapture&) = delete;
 
   bool Contains(const std::string& text, std::optional<Type> type = std::nullopt) const {
     for (const auto& [line, lineType] : lines)
