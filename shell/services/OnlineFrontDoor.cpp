@@ -1,5 +1,7 @@
 #include "shell/services/OnlineFrontDoor.h"
 
+#include <stdexcept>
+
 #include "foundation/LocalOnlineServices.h"
 #include "foundation/OnlineServices.h"
 #include "shell/services/ServiceSlot.h"
@@ -45,6 +47,11 @@ void LocalOnlineFrontDoor::WaitAsyncLogin(Utility::ActionDelegate action) {
 // Off a mobile device no link opens the app.
 void LocalOnlineFrontDoor::CheckSmartLink(std::function<void(bool)> answer) {
   if (answer) answer(false);
+}
+
+void OnlineFrontDoor::RemoveLevel(const std::string&, std::function<void()>,
+                                  std::function<void(const std::exception&)> failed) {
+  if (failed) failed(std::runtime_error("There is no cloud to remove the level from."));
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -4,8 +4,11 @@
 // then LocalOnlineFrontDoor signs in the local guest. Main thread only.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Routine.h"
 #include "shell/utility/Utility.h"
@@ -35,6 +38,21 @@ public:
   virtual bool StatisticsRecording() const = 0;
   virtual void StatisticsReset(PlayingProject& project) = 0;
   virtual void StatisticsStopRecording() = 0;
+
+  // User: the player's published creations. The local stand-in has none.
+  virtual std::vector<std::string> GetLevelReferenceNameList() const { return {}; }
+  // The published level key of a reference name, or "" when none.
+  virtual std::string GetLevelUUID(const std::string& /*referenceName*/) const { return ""; }
+  virtual bool IsOwnCreation(const std::string& /*levelKey*/) const { return false; }
+  virtual void RemoveCreation(const std::string& /*levelKey*/) {}
+  // User::PlayInformation::RemoveRecentlyPlayed.
+  virtual void RemoveRecentlyPlayed(const std::string& /*levelKey*/) {}
+  // NetworkManager::RemoveLevel: exactly one of the two runs. The local
+  // stand-in has no cloud and fails.
+  virtual void RemoveLevel(const std::string& levelKey, std::function<void()> succeeded,
+                           std::function<void(const std::exception&)> failed);
+  // SocialLinkManager::PromptShareLevel with the invite type MY_LEVEL.
+  virtual void PromptShareLevel(const std::string& /*levelKey*/, const std::string& /*levelName*/, int /*eventId*/) {}
 
   static OnlineFrontDoor& Current();
   // None puts the local front door back.
