@@ -9,6 +9,10 @@
 #include "editor/workspace/ProjectViewerTab.h"
 #include "foundation/FUtility.h"
 #include "foundation/OnlineServices.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/pages/ReportCallback.h"
 #include "shell/pages/UIHandler.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/DialogTemplates.h"
@@ -98,7 +102,34 @@ void ProjectSelection::UpdateProjectDisplay() {
 void ProjectSelection::UpdateButtonSelection() {
   cards =
       BuildCards(loadedProjectMetaDataList, Slot::GetCurrentOwnedSlots(), localMaxNrProjects, Slot::CanBuyMoreSlots());
+  ShowCards();
   isDirty = false;
+}
+
+void ProjectSelection::ShowCards() {
+  if (!cardParent) return;
+  // A card's own press may rebuild the cards: the old ones go at the end of the frame.
+  for (std::size_t i = 0; i < cardParent->ChildCount(); ++i) {
+    Platform::Engine::SceneObject* old = cardParent->Child(i);
+    old->SetActive(false);
+    Platform::Engine::World::Destroy(old);
+  }
+  const float width = 260.0f;
+  const float left = -0.5f * width * static_cast<float>(cards.size() - 1);
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const Card& card = cards[i];
+    const bool project = card.slotType == SlotType::Normal && card.metaData;
+    const std::string text = project                                   ? card.metaData->name
+                             : card.slotType == SlotType::EmptySlot    ? "Empty slot"
+                             : card.slotType == SlotType::PromptBuySlot ? "Buy a slot"
+                                                                        : "Locked";
+    ButtonInterface& button = DialogTemplates::BuildButton(*cardParent, "projectCard" + std::to_string(i), text,
+                                                           project ? Platform::UI::Palette::Paper
+                                                                   : Platform::UI::Palette::InkMuted);
+    Platform::UI::RectTransform::Of(button.GetSceneObject())
+        .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {left + width * static_cast<float>(i), 0.0f}, {240.0f, 160.0f});
+    button.SetOnClick([this, card] { SelectProject(card); });
+  }
 }
 
 void ProjectSelection::SelectProject(const Card& card) {
@@ -106,7 +137,9 @@ void ProjectSelection::SelectProject(const Card& card) {
     case SlotType::Normal:
       ProjectViewerTab::Set(card.metaData, CreateManager::EnterProjectType::EDIT);
       if (auto* viewer = UIHandler::TryGetUIObject<ProjectViewerTab>()) {
-        viewer->GoTo([this] { GoTo(); });
+        // Whatever the viewer reports, back to the list with its own report callback.
+        viewer->GoTo(std::make_shared<ReportCallback>([this](ReportCallback::ReportCallbackState) { GoTo(false, nullptr); }),
+                     nullptr);
       }
       break;
     case SlotType::EmptySlot: TryCreateNewProject(NewProjectActionType::ProjectSlot); break;

@@ -37,6 +37,9 @@ public:
   };
 
   ButtonInterface* addProjectButton = nullptr;
+  // Where the cards go, one button each, "projectCard0" onwards; none keeps
+  // the cards only as the list's state.
+  Platform::Engine::SceneObject* cardParent = nullptr;
 
   // The cards of the owned slots for the list, and the buy card when more
   // slots can be bought. Projects beyond the owned slots are not shown.
@@ -69,6 +72,7 @@ protected:
 private:
   bool CanCreateProject() const;
   void UpdateButtonSelection();
+  void ShowCards();
 
   std::vector<MetaDataPtr> loadedProjectMetaDataList;
   std::vector<Card> cards;
