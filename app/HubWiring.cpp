@@ -41,6 +41,10 @@ public:
                  }),
                  nullptr);
   }
+  // One answer for the hub and the editor: the editor's.
+  InstructionValue EditorTutorialState() const override {
+    return static_cast<InstructionValue>(GI::Editor::EditorProgressionServices::Current().EditorTutorialState());
+  }
   // The first-project page is not built yet: both cases show the list.
   void GoToProjectPage(ProjectPage) override {
     if (auto* list = GI::UIHandler::TryGetUIObject<GI::Editor::ProjectSelection>()) list->GoTo();
@@ -84,8 +88,8 @@ GI::ButtonInterface& PageButton(SceneObject& canvas, const std::string& name, co
 
 void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   namespace Template = GI::MainMenu::MainMenuSceneTemplate;
-  auto& list = SceneObject::Create("ProjectSelection", &tabBar.GetSceneObject())
-                   ->AddComponent<GI::Editor::ProjectSelection>();
+  auto& list =
+      SceneObject::Create("ProjectSelection", &tabBar.GetSceneObject())->AddComponent<GI::Editor::ProjectSelection>();
   Template::AsTabPage(list);
   SceneObject& listCanvas = Template::CanvasPage(canvasRoot, "ProjectSelection", 0, true);
   SceneObject& cards = UI::RectTransform::CreateObject("Cards", &listCanvas).GetSceneObject();
@@ -93,8 +97,8 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
   list.cardParent = &cards;
   list.addProjectButton = &PageButton(listCanvas, "addProjectButton", "New project", Palette::Success, {0.0f, 40.0f});
 
-  auto& viewer = SceneObject::Create("ProjectViewerTab", &tabBar.GetSceneObject())
-                     ->AddComponent<GI::Editor::ProjectViewerTab>();
+  auto& viewer =
+      SceneObject::Create("ProjectViewerTab", &tabBar.GetSceneObject())->AddComponent<GI::Editor::ProjectViewerTab>();
   Template::AsTabPage(viewer);
   SceneObject& viewerCanvas = Template::CanvasPage(canvasRoot, "ProjectViewerTab", 0, true);
   viewer.projectNameDisplay = &GI::DialogTemplates::BuildButton(viewerCanvas, "projectNameDisplay", "", Palette::Paper);

@@ -119,13 +119,13 @@ void ProjectSelection::ShowCards() {
   for (std::size_t i = 0; i < cards.size(); ++i) {
     const Card& card = cards[i];
     const bool project = card.slotType == SlotType::Normal && card.metaData;
-    const std::string text = project                                   ? card.metaData->name
-                             : card.slotType == SlotType::EmptySlot    ? "Empty slot"
+    const std::string text = project                                    ? card.metaData->name
+                             : card.slotType == SlotType::EmptySlot     ? "Empty slot"
                              : card.slotType == SlotType::PromptBuySlot ? "Buy a slot"
                                                                         : "Locked";
-    ButtonInterface& button = DialogTemplates::BuildButton(*cardParent, "projectCard" + std::to_string(i), text,
-                                                           project ? Platform::UI::Palette::Paper
-                                                                   : Platform::UI::Palette::InkMuted);
+    ButtonInterface& button =
+        DialogTemplates::BuildButton(*cardParent, "projectCard" + std::to_string(i), text,
+                                     project ? Platform::UI::Palette::Paper : Platform::UI::Palette::InkMuted);
     Platform::UI::RectTransform::Of(button.GetSceneObject())
         .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {left + width * static_cast<float>(i), 0.0f}, {240.0f, 160.0f});
     button.SetOnClick([this, card] { SelectProject(card); });
@@ -138,8 +138,9 @@ void ProjectSelection::SelectProject(const Card& card) {
       ProjectViewerTab::Set(card.metaData, CreateManager::EnterProjectType::EDIT);
       if (auto* viewer = UIHandler::TryGetUIObject<ProjectViewerTab>()) {
         // Whatever the viewer reports, back to the list with its own report callback.
-        viewer->GoTo(std::make_shared<ReportCallback>([this](ReportCallback::ReportCallbackState) { GoTo(false, nullptr); }),
-                     nullptr);
+        viewer->GoTo(
+            std::make_shared<ReportCallback>([this](ReportCallback::ReportCallbackState) { GoTo(false, nullptr); }),
+            nullptr);
       }
       break;
     case SlotType::EmptySlot: TryCreateNewProject(NewProjectActionType::ProjectSlot); break;
