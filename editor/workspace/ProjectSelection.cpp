@@ -177,6 +177,14 @@ void ProjectSelection::TryCreateNewProject(NewProjectActionType actionType) {
   }
 }
 
+void ProjectSelection::ClearAllProjects() {
+  ProjectHandler::ClearAllSaveFiles();
+  loadedProjectMetaDataList.clear();
+  cards.clear();
+  ShowCards();
+  isDirty = false;
+}
+
 void ProjectSelection::PromptToBuyProjectSlots() {
   if (!Slot::CanBuyMoreSlots()) return;
   if (static_cast<int>(loadedProjectMetaDataList.size()) < localMaxNrProjects) {

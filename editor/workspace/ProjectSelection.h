@@ -59,6 +59,8 @@ public:
   void SelectProject(const Card& card);
   void TryCreateNewProject(NewProjectActionType actionType);
   void PromptToBuyProjectSlots();
+  // Deletes every local save file and shows no cards; no screen calls it.
+  void ClearAllProjects();
 
   int LocalMaxNrProjects() const { return localMaxNrProjects; }
   const std::vector<MetaDataPtr>& LoadedProjectMetaDataList() const { return loadedProjectMetaDataList; }

@@ -162,6 +162,16 @@ TEST_F(ProjectSelectionTest, TheStoredListFillsTheOwnedSlotsInTheStoresOrder) {
   EXPECT_FALSE(ProjectSelection::ProjectsDirty());
 }
 
+TEST_F(ProjectSelectionTest, ClearingAllProjectsDeletesTheFilesAndShowsNoCards) {
+  auto stored = StoreProject(ProjectType::ADVANCED, "Castle");
+  selection->UpdateProjectDisplay();
+  ASSERT_FALSE(selection->Cards().empty());
+  selection->ClearAllProjects();
+  EXPECT_TRUE(selection->Cards().empty());
+  EXPECT_TRUE(selection->LoadedProjectMetaDataList().empty());
+  EXPECT_FALSE(std::filesystem::exists(ProjectFile(stored->referenceName, ".json")));
+}
+
 TEST_F(ProjectSelectionTest, TheTutorialDisplayRefusesASlotAndTheFullListSaysSo) {
   progressionLog.tutorial = Instruction::STARTED;
   progressionLog.slots = {2, 10};

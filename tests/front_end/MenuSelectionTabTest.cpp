@@ -62,6 +62,8 @@ TEST_F(MenuSelectionTabTest, TheTabTableMovesBetweenPagesAndKeepsThePreviousTab)
     EXPECT_EQ(MenuSelectionTab::PreviousTabType(), step.previous);
   }
   EXPECT_TRUE(tabBar->backButton->GetSceneObject().ActiveSelf());
+  // No project yet and the tutorial unfinished.
+  EXPECT_EQ(notes.back(), "first project page");
 }
 
 TEST_F(MenuSelectionTabTest, ReselectingTheCurrentTabMakesItThePreviousOne) {
