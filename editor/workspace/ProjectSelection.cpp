@@ -104,6 +104,28 @@ void ProjectSelection::UpdateButtonSelection() {
       BuildCards(loadedProjectMetaDataList, Slot::GetCurrentOwnedSlots(), localMaxNrProjects, Slot::CanBuyMoreSlots());
   ShowCards();
   isDirty = false;
+  auto& online = OnlineFrontDoor::Current();
+  if (online.GetLevelReferenceNameList().empty()) return;
+  const Platform::Engine::Handle<ProjectSelection> self(this);
+  online.FetchOwnLevels([self](const std::vector<OnlineFrontDoor::OwnLevelRow>& rows) {
+    if (self) ApplyLevelRows(self->cards, rows);
+  });
+}
+
+void ProjectSelection::ApplyLevelRows(std::vector<Card>& shown, const std::vector<OnlineFrontDoor::OwnLevelRow>& rows) {
+  for (Card& card : shown) {
+    card.likes = 0;
+    card.plays = 0;
+    if (!card.metaData) continue;
+    const std::string suffix = card.metaData->referenceName + ".lvl";
+    const auto row = std::find_if(rows.begin(), rows.end(), [&suffix](const OnlineFrontDoor::OwnLevelRow& level) {
+      return level.uuid.size() >= suffix.size() &&
+             level.uuid.compare(level.uuid.size() - suffix.size(), suffix.size(), suffix) == 0;
+    });
+    if (row == rows.end()) continue;
+    card.likes = row->likes;
+    card.plays = row->plays;
+  }
 }
 
 void ProjectSelection::ShowCards() {

@@ -13,6 +13,7 @@
 #include "editing/ProjectMetaData.h"
 #include "foundation/TypeName.h"
 #include "shell/pages/UIObject.h"
+#include "shell/services/OnlineFrontDoor.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "widgets/FrontEndCards.h"
 
@@ -34,7 +35,12 @@ public:
   struct Card {
     MetaDataPtr metaData;
     SlotType slotType = SlotType::Normal;
+    int likes = 0;
+    int plays = 0;
   };
+  // Each card's likes and plays from the first row whose uuid ends with the
+  // card's reference name + ".lvl"; (0, 0) without one.
+  static void ApplyLevelRows(std::vector<Card>& cards, const std::vector<OnlineFrontDoor::OwnLevelRow>& rows);
 
   ButtonInterface* addProjectButton = nullptr;
   // Where the cards go, one button each, "projectCard0" onwards; none keeps

@@ -51,6 +51,16 @@ public:
   // stand-in has no cloud and fails.
   virtual void RemoveLevel(const std::string& levelKey, std::function<void()> succeeded,
                            std::function<void(const std::exception&)> failed);
+  // A fetched row of the player's own published levels.
+  struct OwnLevelRow {
+    std::string uuid;
+    int likes = 0;
+    int plays = 0;
+    int contestId = 0;
+  };
+  // CreationRetriever::FetchAll with update: the rows arrive through the
+  // action. The local stand-in has none and never answers.
+  virtual void FetchOwnLevels(std::function<void(const std::vector<OwnLevelRow>&)> /*arrived*/) {}
   // SocialLinkManager::PromptShareLevel with the invite type MY_LEVEL.
   virtual void PromptShareLevel(const std::string& /*levelKey*/, const std::string& /*levelName*/, int /*eventId*/) {}
 

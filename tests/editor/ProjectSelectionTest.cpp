@@ -162,6 +162,22 @@ TEST_F(ProjectSelectionTest, TheStoredListFillsTheOwnedSlotsInTheStoresOrder) {
   EXPECT_FALSE(ProjectSelection::ProjectsDirty());
 }
 
+TEST_F(ProjectSelectionTest, LikesAndPlaysComeFromTheRowEndingWithTheReferenceName) {
+  auto castle = std::make_shared<TambleEngine::ProjectMetaData>();
+  castle->referenceName = "B1";
+  auto hut = std::make_shared<TambleEngine::ProjectMetaData>();
+  hut->referenceName = "B2";
+  std::vector<ProjectSelection::Card> cards = {
+      {castle, SlotType::Normal, 9, 9}, {hut, SlotType::Normal, 9, 9}, {nullptr, SlotType::EmptySlot, 0, 0}};
+  // "B11.lvl" does not end with "B1.lvl"; the first matching row counts.
+  ProjectSelection::ApplyLevelRows(
+      cards, {{"levels/me/B11.lvl", 5, 50, 0}, {"levels/me/B1.lvl", 3, 30, 0}, {"levels/me/B1.lvl", 7, 70, 0}});
+  EXPECT_EQ(cards[0].likes, 3);
+  EXPECT_EQ(cards[0].plays, 30);
+  EXPECT_EQ(cards[1].likes, 0) << "no row: reset";
+  EXPECT_EQ(cards[1].plays, 0);
+}
+
 TEST_F(ProjectSelectionTest, ClearingAllProjectsDeletesTheFilesAndShowsNoCards) {
   auto stored = StoreProject(ProjectType::ADVANCED, "Castle");
   selection->UpdateProjectDisplay();
