@@ -1,22 +1,53 @@
 #include "app/HubWiring.h"
 
 #include <memory>
+#include <string>
 
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorProgressionServices.h"
+#include "editor/workspace/ProjectSelection.h"
+#include "editor/workspace/ProjectViewerTab.h"
+#include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/HubServices.h"
+#include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "online/UserManager.h"
 #include "platform/statemachine/StateMachine.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/pages/ReportCallback.h"
+#include "shell/pages/UIHandler.h"
+#include "widgets/DialogTemplates.h"
 
 namespace {
 
 namespace GI = TambleEngine::GraphicalInterface;
+namespace UI = Platform::UI;
+using Platform::Engine::SceneObject;
+using UI::Palette;
 
 class ProgramHubServices final : public GI::MainMenu::HubServices {
 public:
   void GoToProject(const MetaDataPtr& metaData, EnterType type) override {
     GI::Editor::CreateManager::GoToProject(metaData, static_cast<GI::Editor::CreateManager::EnterProjectType>(type));
+  }
+  void OpenProjectViewer(const MetaDataPtr& metaData, EnterType type, std::function<void()> onReport) override {
+    auto* viewer = GI::UIHandler::TryGetUIObject<GI::Editor::ProjectViewerTab>();
+    if (!viewer) return;
+    GI::Editor::ProjectViewerTab::Set(metaData, static_cast<GI::Editor::CreateManager::EnterProjectType>(type));
+    viewer->GoTo(std::make_shared<GI::ReportCallback>([onReport](GI::ReportCallback::ReportCallbackState) {
+                   if (onReport) onReport();
+                 }),
+                 nullptr);
+  }
+  // One answer for the hub and the editor: the editor's.
+  InstructionValue EditorTutorialState() const override {
+    return static_cast<InstructionValue>(GI::Editor::EditorProgressionServices::Current().EditorTutorialState());
+  }
+  // The first-project page is not built yet: both cases show the list.
+  void GoToProjectPage(ProjectPage) override {
+    if (auto* list = GI::UIHandler::TryGetUIObject<GI::Editor::ProjectSelection>()) list->GoTo();
   }
   void BroadcastStateMachineEvent(const std::string& event) override {
     Platform::StateMachine::StateMachine::BroadcastEvent(event);
@@ -27,9 +58,73 @@ public:
   }
 };
 
+// The editor's stand-in values until progression installs its own, with
+// the Create tab's two operations of the main menu.
+class ProgramEditorProgression final : public GI::Editor::EditorProgressionServices {
+public:
+  void SetCurrencyBarVisible(bool, bool, bool) override {}
+  void UpdateLockedAssets() override {}
+  InstructionValue EditorTutorialState() const override { return InstructionValue::FINISHED; }
+  SlotItem ProjectSlotItem() const override { return {3, 10}; }
+  void SetNextMainMenuTab(TabType tab) override { nextTab = tab; }
+  TabType NextMainMenuTab() const override { return nextTab; }
+  void CreateTabNewProject() override { GI::MainMenu::CreateManageTab::NewProject(false); }
+  void MarkCreateTabSelected() override {
+    if (auto* tabBar = GI::UIHandler::TryGetUIObject<GI::MainMenu::MenuSelectionTab>()) {
+      tabBar->SetTabSelected(GI::MainMenu::MenuSelectionTab::TabType::Create);
+    }
+  }
+
+private:
+  TabType nextTab = TabType::Home;
+};
+
+GI::ButtonInterface& PageButton(SceneObject& canvas, const std::string& name, const std::string& text, UI::Color color,
+                                UI::Vector2 position) {
+  GI::ButtonInterface& button = GI::DialogTemplates::BuildButton(canvas, name, text, color);
+  UI::RectTransform::Of(button.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, position, {240.0f, 72.0f});
+  return button;
+}
+
+void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
+  namespace Template = GI::MainMenu::MainMenuSceneTemplate;
+  auto& list =
+      SceneObject::Create("ProjectSelection", &tabBar.GetSceneObject())->AddComponent<GI::Editor::ProjectSelection>();
+  Template::AsTabPage(list);
+  SceneObject& listCanvas = Template::CanvasPage(canvasRoot, "ProjectSelection", 0, true);
+  SceneObject& cards = UI::RectTransform::CreateObject("Cards", &listCanvas).GetSceneObject();
+  UI::RectTransform::Of(cards).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {1200.0f, 180.0f});
+  list.cardParent = &cards;
+  list.addProjectButton = &PageButton(listCanvas, "addProjectButton", "New project", Palette::Success, {0.0f, 40.0f});
+
+  auto& viewer =
+      SceneObject::Create("ProjectViewerTab", &tabBar.GetSceneObject())->AddComponent<GI::Editor::ProjectViewerTab>();
+  Template::AsTabPage(viewer);
+  SceneObject& viewerCanvas = Template::CanvasPage(canvasRoot, "ProjectViewerTab", 0, true);
+  viewer.projectNameDisplay = &GI::DialogTemplates::BuildButton(viewerCanvas, "projectNameDisplay", "", Palette::Paper);
+  UI::RectTransform::Of(viewer.projectNameDisplay->GetSceneObject())
+      .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 90.0f});
+  UI::Label& status = UI::Controls::CreateLabel(viewerCanvas, "publishedStatusText", "", 28.0f, Palette::TextOnDark);
+  UI::RectTransform::Of(status.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -20.0f}, {520.0f, 50.0f});
+  viewer.publishedStatusText = &status;
+  viewer.editButton = &PageButton(viewerCanvas, "editButton", "Edit", Palette::Success, {-260.0f, 40.0f});
+  viewer.createClassicButton =
+      &PageButton(viewerCanvas, "createClassicButton", "Create", Palette::Success, {-260.0f, 40.0f});
+  viewer.createAdvancedButton =
+      &PageButton(viewerCanvas, "createAdvancedButton", "Advanced", Palette::Accent, {-260.0f, 130.0f});
+  viewer.destroyButton = &PageButton(viewerCanvas, "destroyButton", "Destroy", Palette::Danger, {0.0f, 40.0f});
+  viewer.shareButton = &PageButton(viewerCanvas, "shareButton", "Share", Palette::Accent, {0.0f, 130.0f});
+  viewer.unPublishButton = &PageButton(viewerCanvas, "unPublishButton", "Unpublish", Palette::Danger, {260.0f, 130.0f});
+  viewer.backButton = &PageButton(viewerCanvas, "backButton", "Back", Palette::AccentDark, {260.0f, 40.0f});
+}
+
 }  // namespace
 
-void InstallHubServices() { GI::MainMenu::HubServices::Install(std::make_unique<ProgramHubServices>()); }
+void InstallHubServices() {
+  GI::MainMenu::HubServices::Install(std::make_unique<ProgramHubServices>());
+  GI::Editor::EditorProgressionServices::Install(std::make_unique<ProgramEditorProgression>());
+  GI::MainMenu::MainMenuSceneTemplate::SetProjectPagesBuilder(BuildProjectPages);
+}
 
 void TakeEditorsNextTab() {
   using EditorTab = GI::Editor::EditorProgressionServices::TabType;

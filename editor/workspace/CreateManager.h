@@ -35,6 +35,12 @@ public:
   static constexpr const char* projectMissingText = "CreateManager: Project didn't exist, something went wrong.";
   static constexpr const char* renameText = "What would you like to name your project to?";
   static constexpr const char* destroyText = "Would you like to destroy this level?";
+  static constexpr const char* notOwnLevelText = "Tried unpublishing a level which wasn't registered as yours.";
+  static constexpr const char* unPublishQuestion = "Would you like to unpublish your level?";
+  static constexpr const char* unPublishingText = "Unpublishing Level";
+  static constexpr const char* unPublishFailedText = "Something went wrong unpublishing the level.";
+  static constexpr const char* buySlotText = "Would you like to buy a project slot?";
+  static constexpr const char* purchaseTemplate = "BasicPurchaseScreen";
   static constexpr int thumbnailWidth = 512;
   static constexpr int thumbnailHeight = 256;
   static constexpr int minNameLength = 3;
@@ -77,6 +83,8 @@ public:
     static bool CanBuyMoreSlots();
     // The player's visible projects fill fewer than the owned slots.
     static bool CanCreateNewProject();
+    // Offers one more slot in the purchase dialog, only when more can be bought.
+    static void PromptToBuyProjectSlots(Action purchased = {});
   };
 
   // --- Opening ---
@@ -112,6 +120,12 @@ public:
   static void ChangeProjectName(MetaDataPtr metaData, NameAction finished, Action failed, bool confirmIfValid);
   static void SetProjectName(ProjectMetaData* metaData, const std::string& newName);
   static void PromptDestroyProject(MetaDataPtr metaData, Action destroyed);
+
+  // --- Unpublishing ---
+  // The device refuses keys that are not the player's creations; the cloud
+  // checks the caller again, which is the real protection.
+  static void UnPublishLevel(const MetaDataPtr& metaData, Action finished);
+  static void UnPublishLevel(const std::string& uuid, Action finished);
 
 private:
   static bool SaveProjectIE(Edit::Project* project, const MetaDataPtr& metaData, bool destroyProject);

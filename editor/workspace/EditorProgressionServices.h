@@ -6,7 +6,9 @@
 // remembers the next tab.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
@@ -37,6 +39,19 @@ public:
   // MenuSelectionTab's class-wide next tab.
   virtual void SetNextMainMenuTab(TabType tab) = 0;
   virtual TabType NextMainMenuTab() const = 0;
+  // PurchaseConfirmScreen in the named dialog template for the item; the
+  // action runs after a purchase. The stand-in sells nothing.
+  virtual void PromptPurchase(const std::string& /*dialogTemplate*/, const std::string& /*itemKey*/,
+                              const std::string& /*text*/, std::function<void()> /*purchased*/) {}
+  // CharacterHandler: the character says the dialogue key (bottom left,
+  // normal bubble). The stand-in logs nothing and shows nothing.
+  // The Create tab makes a new project (a fresh one, or the tutorial copy
+  // while the tutorial is unfinished) and opens the viewer for it; the
+  // Create tab is marked selected in the main menu's tab bar. The stand-in
+  // does neither.
+  virtual void CreateTabNewProject() {}
+  virtual void MarkCreateTabSelected() {}
+  virtual void CharacterSay(const std::string& /*character*/, const std::string& /*dialogueKey*/) {}
 
   static EditorProgressionServices& Current();
   // None puts the stand-in back.

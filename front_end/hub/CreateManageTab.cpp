@@ -5,8 +5,6 @@
 #include "editing/ProjectHandler.h"
 #include "foundation/Debug.h"
 #include "front_end/hub/HubServices.h"
-#include "front_end/hub/StandInPages.h"
-#include "shell/pages/UIHandler.h"
 
 namespace TambleEngine::GraphicalInterface::MainMenu {
 namespace {
@@ -14,10 +12,7 @@ namespace {
 using Store = Editor::ProjectHandler;
 using EnterType = HubServices::EnterType;
 
-template <class Page>
-void GoToPage() {
-  if (auto* page = UIHandler::TryGetUIObject<Page>()) page->GoTo();
-}
+void GoToPage(HubServices::ProjectPage page) { HubServices::Current().GoToProjectPage(page); }
 
 }  // namespace
 
@@ -31,17 +26,17 @@ void CreateManageTab::OnEnter() {
   const auto projects = Store::UserOwned::GetSortedProjectMetaDataList(
       false, finished ? ProjectMetaData::KeywordFlag::None : projectTutorialKeywordFlag, false);
   if (projects.empty() && !finished) {
-    GoToPage<FirstProjectTab>();
+    GoToPage(HubServices::ProjectPage::FirstProject);
   } else {
-    GoToPage<ProjectSelection>();
+    GoToPage(HubServices::ProjectPage::Selection);
   }
 }
 
 void CreateManageTab::ReturnFromViewer(bool isFirstProject) {
   if (isFirstProject) {
-    GoToPage<FirstProjectTab>();
+    GoToPage(HubServices::ProjectPage::FirstProject);
   } else {
-    GoToPage<ProjectSelection>();
+    GoToPage(HubServices::ProjectPage::Selection);
   }
 }
 

@@ -37,6 +37,10 @@ public:
   // Editor::ProjectViewerTab::Set, then the move to the viewer; `onReport`
   // runs whatever the viewer reports. The stand-in has no viewer.
   virtual void OpenProjectViewer(const MetaDataPtr& metaData, EnterType type, std::function<void()> onReport);
+  // The editor's project pages that the Create tab forwards to.
+  enum class ProjectPage { FirstProject = 0, Selection = 1 };
+  // Goes to the project page. The stand-in has no project pages.
+  virtual void GoToProjectPage(ProjectPage) {}
   // Editor::CreateManager::GoToProject. The stand-in opens nothing.
   virtual void GoToProject(const MetaDataPtr& metaData, EnterType type);
 

@@ -96,6 +96,13 @@ void CogIcon(SceneObject& icon, UI::Color ink) {
 }
 
 // A full-screen canvas page; gives its content root.
+}  // namespace
+
+void AsTabPage(UIObject& page) {
+  page.GetMoveUIType().excludeAll = false;
+  page.GetMoveUIType().excludeSiblings = true;
+}
+
 SceneObject& CanvasPage(SceneObject& canvasRoot, const std::string& name, int sortingOrder, bool background) {
   SceneObject& object = UI::RectTransform::CreateObject(name, &canvasRoot).GetSceneObject();
   UI::Controls::AddCanvas(object, sortingOrder);
@@ -116,13 +123,19 @@ void Title(SceneObject& canvas, const std::string& text) {
   UI::RectTransform::Of(title.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {800.0f, 80.0f});
 }
 
+namespace {
+
 // A tab of the page tree under the tab bar: it hides its siblings, never the bar.
 template <class Page>
 Page& TabPage(SceneObject& pageParent, const std::string& name) {
   auto& page = SceneObject::Create(name, &pageParent)->template AddComponent<Page>();
-  page.GetMoveUIType().excludeAll = false;
-  page.GetMoveUIType().excludeSiblings = true;
+  AsTabPage(page);
   return page;
+}
+
+ProjectPagesBuilderFunction& ProjectPagesBuilder() {
+  static ProjectPagesBuilderFunction builder;
+  return builder;
 }
 
 ButtonInterface& TabButton(SceneObject& bar, const std::string& name, const std::string& text, float x,
@@ -304,11 +317,12 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   TitledTab<LevelBrowser>(tabBar, canvasRoot, "LevelBrowser", "Level Browser");
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
-  TitledTab<FirstProjectTab>(tabBar, canvasRoot, "FirstProjectTab", "Your First Project");
-  TitledTab<ProjectSelection>(tabBar, canvasRoot, "ProjectSelection", "Your Projects");
+  if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);
   BuildCredits(tabBar, canvasRoot);
   BuildSettings(pageRoot);
 }
+
+void SetProjectPagesBuilder(ProjectPagesBuilderFunction builder) { ProjectPagesBuilder() = std::move(builder); }
 
 void Build(SceneObject& sectionObject) {
   sectionObject.AddComponent<MainMenuSection>();

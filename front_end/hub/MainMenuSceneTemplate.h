@@ -4,9 +4,31 @@
 // background, the pages the tabs lead to and the settings manager.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/engine/SceneObject.h"
+#include "shell/pages/UIObject.h"
+
+namespace TambleEngine::GraphicalInterface::MainMenu {
+class MenuSelectionTab;
+}
 
 namespace TambleEngine::GraphicalInterface::MainMenu::MainMenuSceneTemplate {
+
+// Builds the editor's project pages beside the tabs (the pages under the tab
+// bar, their canvases under the canvas root); the program installs it, and
+// without one the Create tab has no project pages.
+using ProjectPagesBuilderFunction =
+    std::function<void(MenuSelectionTab& tabBar, Platform::Engine::SceneObject& canvasRoot)>;
+void SetProjectPagesBuilder(ProjectPagesBuilderFunction builder);
+
+// For a builder: a page under the tab bar hides its siblings, never the bar;
+// its canvas page has the desk behind it when asked; a centred title.
+void AsTabPage(UIObject& page);
+Platform::Engine::SceneObject& CanvasPage(Platform::Engine::SceneObject& canvasRoot, const std::string& name,
+                                          int sortingOrder, bool background);
+void Title(Platform::Engine::SceneObject& canvas, const std::string& text);
 
 // Builds the pages under the interface manager's roots (the tests' own roots
 // when given) and the settings manager beside them.

@@ -69,4 +69,9 @@ void OnlineFrontDoor::InviteToLevel(const std::string&, const std::string&, cons
   if (finished) finished();
 }
 
+void OnlineFrontDoor::RemoveLevel(const std::string&, std::function<void()>,
+                                  std::function<void(const std::exception&)> failed) {
+  if (failed) failed(std::runtime_error("There is no cloud to remove the level from."));
+}
+
 }  // namespace TambleEngine::GraphicalInterface

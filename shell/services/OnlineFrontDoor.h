@@ -63,6 +63,31 @@ public:
   // Without a cloud nothing can be uploaded: the failure says so.
   static constexpr const char* noCloudText = "Publishing needs the online services.";
 
+  // User: the player's published creations. The local stand-in has none.
+  virtual std::vector<std::string> GetLevelReferenceNameList() const { return {}; }
+  // The published level key of a reference name, or "" when none.
+  virtual std::string GetLevelUUID(const std::string& /*referenceName*/) const { return ""; }
+  virtual bool IsOwnCreation(const std::string& levelKey) const { return HasCreation(levelKey); }
+  virtual void RemoveCreation(const std::string& /*levelKey*/) {}
+  // User::PlayInformation::RemoveRecentlyPlayed.
+  virtual void RemoveRecentlyPlayed(const std::string& /*levelKey*/) {}
+  // NetworkManager::RemoveLevel: exactly one of the two runs. The local
+  // stand-in has no cloud and fails.
+  virtual void RemoveLevel(const std::string& levelKey, std::function<void()> succeeded,
+                           std::function<void(const std::exception&)> failed);
+  // A fetched row of the player's own published levels.
+  struct OwnLevelRow {
+    std::string uuid;
+    int likes = 0;
+    int plays = 0;
+    int contestId = 0;
+  };
+  // CreationRetriever::FetchAll with update: the rows arrive through the
+  // action. The local stand-in has none and never answers.
+  virtual void FetchOwnLevels(std::function<void(const std::vector<OwnLevelRow>&)> /*arrived*/) {}
+  // SocialLinkManager::PromptShareLevel with the invite type MY_LEVEL.
+  virtual void PromptShareLevel(const std::string& /*levelKey*/, const std::string& /*levelName*/, int /*eventId*/) {}
+
   static OnlineFrontDoor& Current();
   // None puts the local front door back.
   static void Install(std::unique_ptr<OnlineFrontDoor> frontDoor);

@@ -52,7 +52,8 @@ TEST_F(MenuSelectionTabTest, TheTabTableMovesBetweenPagesAndKeepsThePreviousTab)
       {[](MenuSelectionTab& bar) { bar.ToStoryMode(nullptr); }, "StoryModeLevelBrowser", Tab::StoryMode, Tab::Play},
       // The home page reports its own tab once more on entry.
       {[](MenuSelectionTab& bar) { bar.ToHomeTab(nullptr); }, "MainMenuTab", Tab::Home, Tab::Home},
-      {[](MenuSelectionTab& bar) { bar.ToCreateTab(nullptr); }, "FirstProjectTab", Tab::Create, Tab::Home},
+      // The Create tab forwards to the editor's project pages, which these tests do not build.
+      {[](MenuSelectionTab& bar) { bar.ToCreateTab(nullptr); }, "CreateManageTab", Tab::Create, Tab::Home},
   };
   for (const Step& step : steps) {
     step.move(*tabBar);
@@ -62,6 +63,8 @@ TEST_F(MenuSelectionTabTest, TheTabTableMovesBetweenPagesAndKeepsThePreviousTab)
     EXPECT_EQ(MenuSelectionTab::PreviousTabType(), step.previous);
   }
   EXPECT_TRUE(tabBar->backButton->GetSceneObject().ActiveSelf());
+  // No project yet and the tutorial unfinished.
+  EXPECT_EQ(notes.back(), "first project page");
 }
 
 TEST_F(MenuSelectionTabTest, ReselectingTheCurrentTabMakesItThePreviousOne) {
@@ -134,7 +137,7 @@ TEST_F(MenuSelectionTabTest, TheCreateTabLandsOnTheProjectSelectionOnceAProjectE
   Enter();
   tabBar->ToCreateTab(nullptr);
   Frames(40);
-  EXPECT_EQ(Current(), "ProjectSelection");
+  EXPECT_EQ(notes.back(), "project selection");
 }
 
 TEST_F(MenuSelectionTabTest, WithTheTutorialFinishedNewProjectsAreFreshAndContestEntriesKeepTheirContest) {

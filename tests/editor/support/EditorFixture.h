@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -128,6 +129,15 @@ struct ProgressionLog {
   int lockedAssetUpdates = 0;
   Editor::EditorProgressionServices::SlotItem slots{3, 10};
   Editor::EditorProgressionServices::TabType nextTab = Editor::EditorProgressionServices::TabType::Home;
+  Editor::EditorProgressionServices::InstructionValue tutorial =
+      Editor::EditorProgressionServices::InstructionValue::FINISHED;
+  // {template, item, text} of each purchase offered, and what it runs after a purchase.
+  std::vector<std::vector<std::string>> purchasePrompts;
+  std::function<void()> purchased;
+  // {character, key} of each line said.
+  std::vector<std::pair<std::string, std::string>> says;
+  int newProjects = 0;
+  int createTabSelected = 0;
 };
 
 class RecordingProgression final : public Editor::EditorProgressionServices {
@@ -135,8 +145,18 @@ public:
   explicit RecordingProgression(ProgressionLog& initialLog) : log(initialLog) {}
   void SetCurrencyBarVisible(bool visible, bool, bool) override { log.currencyBar.push_back(visible); }
   void UpdateLockedAssets() override { ++log.lockedAssetUpdates; }
-  InstructionValue EditorTutorialState() const override { return InstructionValue::FINISHED; }
+  InstructionValue EditorTutorialState() const override { return log.tutorial; }
   SlotItem ProjectSlotItem() const override { return log.slots; }
+  void PromptPurchase(const std::string& dialogTemplate, const std::string& itemKey, const std::string& text,
+                      std::function<void()> onPurchased) override {
+    log.purchasePrompts.push_back({dialogTemplate, itemKey, text});
+    log.purchased = std::move(onPurchased);
+  }
+  void CharacterSay(const std::string& character, const std::string& key) override {
+    log.says.emplace_back(character, key);
+  }
+  void CreateTabNewProject() override { ++log.newProjects; }
+  void MarkCreateTabSelected() override { ++log.createTabSelected; }
   void SetNextMainMenuTab(TabType tab) override { log.nextTab = tab; }
   TabType NextMainMenuTab() const override { return log.nextTab; }
 

@@ -49,6 +49,9 @@ public:
     notes.push_back("music " + clipName + (unpause ? " unpause" : ""));
   }
   void ActivateWorldCamera() override { notes.push_back("camera"); }
+  void GoToProjectPage(ProjectPage page) override {
+    notes.push_back(page == ProjectPage::FirstProject ? "first project page" : "project selection");
+  }
   InstructionValue EditorTutorialState() const override { return tutorial; }
   void OpenProjectViewer(const MetaDataPtr& metaData, EnterType type, std::function<void()>) override {
     notes.push_back("viewer " + std::to_string(static_cast<int>(type)) + " " + metaData->referenceName);
