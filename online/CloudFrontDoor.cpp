@@ -1,5 +1,7 @@
 #include "online/CloudFrontDoor.h"
 
+#include <filesystem>
+
 #include <algorithm>
 
 #include "online/User.h"
@@ -39,6 +41,39 @@ bool CloudFrontDoor::HasCreation(const std::string& levelKey) const { return Use
 
 void CloudFrontDoor::AddCreation(const std::string& levelKey) {
   if (UserManager::User) UserManager::User->AddCreation(levelKey);
+}
+
+namespace {
+// "levels/<owner>/<reference name>.lvl" → the reference name.
+std::string ReferenceNameOf(const std::string& levelKey) { return std::filesystem::path(levelKey).stem().string(); }
+}  // namespace
+
+std::vector<std::string> CloudFrontDoor::GetLevelReferenceNameList() const {
+  std::vector<std::string> names;
+  if (!UserManager::User) return names;
+  for (const std::string& key : UserManager::User->GetCreations()) names.push_back(ReferenceNameOf(key));
+  return names;
+}
+
+std::string CloudFrontDoor::GetLevelUUID(const std::string& referenceName) const {
+  if (!UserManager::User) return "";
+  for (const std::string& key : UserManager::User->GetCreations()) {
+    if (ReferenceNameOf(key) == referenceName) return key;
+  }
+  return "";
+}
+
+void CloudFrontDoor::RemoveCreation(const std::string& levelKey) {
+  if (UserManager::User) UserManager::User->RemoveCreation(levelKey);
+}
+
+void CloudFrontDoor::RemoveRecentlyPlayed(const std::string& levelKey) {
+  if (UserManager::User) UserManager::User->PlayInfo().RemoveRecentlyPlayed(levelKey);
+}
+
+void CloudFrontDoor::RemoveLevel(const std::string& levelKey, std::function<void()> succeeded,
+                                 std::function<void(const std::exception&)> failed) {
+  NetworkManager::RemoveLevel(levelKey, std::move(succeeded), std::move(failed));
 }
 
 void CloudFrontDoor::InviteToLevel(const std::string&, const std::string&, const std::string&, InviteType,

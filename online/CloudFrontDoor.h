@@ -22,6 +22,13 @@ public:
                                                std::shared_ptr<Edit::Project> project) override;
   bool HasCreation(const std::string& levelKey) const override;
   void AddCreation(const std::string& levelKey) override;
+  // The player's creations, named by the reference names their keys end in.
+  std::vector<std::string> GetLevelReferenceNameList() const override;
+  std::string GetLevelUUID(const std::string& referenceName) const override;
+  void RemoveCreation(const std::string& levelKey) override;
+  void RemoveRecentlyPlayed(const std::string& levelKey) override;
+  void RemoveLevel(const std::string& levelKey, std::function<void()> succeeded,
+                   std::function<void(const std::exception&)> failed) override;
   // The desktop has no share sheet: the finished action runs at once.
   void InviteToLevel(const std::string& levelKey, const std::string& thumbnailURL, const std::string& levelName,
                      InviteType type, GraphicalInterface::Utility::ActionDelegate finished, int contestId) override;

@@ -7,6 +7,7 @@
 
 #include "foundation/PlayerPrefs.h"
 #include "foundation/support/LogCapture.h"
+#include "online/CloudFrontDoor.h"
 #include "online/NetworkManager.h"
 #include "platform/cloud/local/IdentityCache.h"
 #include "platform/engine/Clock.h"
@@ -435,3 +436,18 @@ TEST_F(UserManagerTest, TheProbeAnswersFalseAfterFifteenSecondsOfGameTime) {
 }
 
 }  // namespace
+
+// The editor's project pages know the player's published levels by their reference names.
+TEST_F(UserManagerTest, TheFrontDoorNamesTheCreationsByTheirReferenceNames) {
+  LogIn();
+  const std::string key = "levels/" + NetworkManager::CognitoID() + "/Hills.lvl";
+  Record().AddCreation(key);
+  TambleEngine::Network::CloudFrontDoor door;
+  EXPECT_EQ(door.GetLevelReferenceNameList(), std::vector<std::string>{"Hills"});
+  EXPECT_EQ(door.GetLevelUUID("Hills"), key);
+  EXPECT_EQ(door.GetLevelUUID("Valley"), "");
+  EXPECT_TRUE(door.IsOwnCreation(key));
+  door.RemoveCreation(key);
+  EXPECT_TRUE(door.GetLevelReferenceNameList().empty());
+  EXPECT_FALSE(door.IsOwnCreation(key));
+}
