@@ -5,6 +5,7 @@
 // analytics events noted.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -116,9 +117,13 @@ protected:
     Play::MediaFactory::Register(Kind::Geometry, [] { return Item(DataType::Creator::Geometry()); });
     Play::MediaFactory::Register(Kind::Mesh, [] { return Item(DataType::Creator::Mesh()); });
     Platform::Device::GalleryPicker::Install(std::make_unique<ScriptedPicker>(pickRequests, pickAnswers));
-    pictures = std::filesystem::temp_directory_path() /
-               ("tamble-wizard-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(pictures);
+    // A folder of its own, made atomically: a name taken from the fixture's
+    // address is shared by test programs whose heaps lie at the same
+    // addresses (no address randomisation, the address sanitizer), and one
+    // program's tear-down then removed another's pictures mid-test.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tamble-wizard-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "no pictures folder could be made";
+    pictures = pattern;
     PhotoPageFixture::SetUp();
     // After the shell's own services, which the shell fixture installs.
     auto services = std::make_unique<FakeOnlineServices>();
