@@ -1,6 +1,7 @@
 // The flow check: the self-check texts of a broken fixture flow, and the
 // shipped flows free of problems; loading a scene's flows at run time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -67,7 +68,8 @@ namespace {
 class TutorialFlowsTest : public TutorialTest::TutorialFixture {};
 
 TEST_F(TutorialFlowsTest, AScenesFlowsStartWithItAndABrokenOneIsReportedAndStaysStill) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tamble_tutorial_flows_test";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tamble_tutorial_flows_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name) << text; };
