@@ -111,9 +111,9 @@ ImportPhotoTab& BuildImport(CreateBlueprint& wizard, SceneObject& canvasParent) 
 CropTab& BuildCrop(CreateBlueprint& wizard, SceneObject& canvasParent) {
   auto& page = SceneObject::Create("CropTab", &wizard.GetSceneObject())->AddComponent<CropTab>();
   SceneObject& canvas = PhotoPageTemplates::BuildCanvasPage(canvasParent, "CropTab");
-  // Below the progress strip.
+  // Below the progress strip; two lines fit above the photo on any screen.
   UI::RectTransform::Of(PhotoPageTemplates::BuildTitle(canvas, "Mark the corners of your sheet").GetSceneObject())
-      .SetAnchoredPosition({0.0f, -170.0f});
+      .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -125.0f}, {500.0f, 100.0f});
   SceneObject& panel = UI::RectTransform::CreateObject("Panel", &canvas).GetSceneObject();
   UI::RectTransform::Of(panel).Stretch({60.0f, 190.0f}, {60.0f, 250.0f});
   UI::RawImage& display = UI::Controls::CreateRawImage(panel, "PhotoDisplay");
