@@ -209,6 +209,8 @@ void FinishLevelScreen::FinishAnimationInstantly() {
   if (finishedShowing || !currentFinishData) return;
   PlayPageServices::Current().SetCurrencyVisible(true, true, false);
   finishedShowing = true;
+  // Nothing is left to skip.
+  if (ButtonInterface* skip = finishAnimationButton.Get()) skip->GetSceneObject().SetActive(false);
   StopFinishScreenAnimation();
   if (FinishLevelPerformanceDisplay* performance = performanceDisplay.Get()) {
     performance->FinishAnimationInstantly(*currentFinishData);
@@ -262,6 +264,7 @@ void FinishLevelScreen::OnClear() {
   StopFinishScreenAnimation();
   if (FinishLevelPerformanceDisplay* performance = performanceDisplay.Get()) performance->Clear();
   finishedShowing = false;
+  if (ButtonInterface* skip = finishAnimationButton.Get()) skip->GetSceneObject().SetActive(true);
   if (BaseInterface* root = graphicAnimateRoot.Get()) root->ToggleExcludeObjectsVisible(false);
 }
 
