@@ -179,6 +179,9 @@ FlowLoader::Loaded FlowLoader::LoadFile(const std::filesystem::path& path, const
 }
 
 std::string FlowLoader::SceneOf(const std::filesystem::path& path) {
+  // A folder or a missing file has no scene; LoadFile reports it.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::string();
   std::ifstream in(path, std::ios::binary);
   const nlohmann::json flow = nlohmann::json::parse(in, nullptr, false);
   return flow.is_object() ? TextOf(flow, "scene") : std::string();

@@ -20,7 +20,7 @@ if out=$("$tamble" --headless --check-flows "$fixture" --data-dir "$work/data" 2
 fi
 for text in "Empty statement key, index: 0." "Null event." "Event not connected to this state. (ELSEWHERE)" \
             "Value was used on two or more statements."; do
-  printf '%s\n' "$out" | grep -qF "$text" || fail "missing: $text"
+  grep -qF -- "$text" <<<"$out" || fail "missing: $text"
 done
 [ "$(printf '%s\n' "$out" | tail -n 1)" = '{"flows":1,"actions":2,"problems":2}' ] || fail "summary: $out"
 echo "check_flows_run: ok"

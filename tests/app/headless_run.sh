@@ -52,7 +52,7 @@ printf '{"playerPrefs": "{\\"MusicEnabled\\": ' > "$damaged/preferences.json"
 "$tamble" --headless --frames 10 --frame-time 0.02 --data-dir "$damaged" 2>/dev/null || fail "damaged preferences run"
 body "$damaged/log.txt" | grep '^Warning\[.*\]: Platform\.Engine\.Preferences\.Load: The preferences file (.*) was ignored because' >/dev/null \
   || fail "no warning about the damaged preferences"
-ls "$damaged" | grep -q '^preferences\.json\.corrupt-' || fail "the damaged preferences were not kept aside"
+ls "$damaged" | grep '^preferences\.json\.corrupt-' >/dev/null || fail "the damaged preferences were not kept aside"
 
 # 4. Damaged settings inside good preferences: the same for the settings store.
 settings="$work/settings"
@@ -60,7 +60,7 @@ mkdir -p "$settings"
 printf '{"playerPrefs": "[\\"not an object\\"]", "first_active": 1}' > "$settings/preferences.json"
 "$tamble" --headless --frames 10 --frame-time 0.02 --data-dir "$settings" 2>/dev/null || fail "damaged settings run"
 body "$settings/log.txt" | grep '^Warning\[.*\]: TambleEngine\.PlayerPrefs\.LoadLocalPlayerPrefs: The stored settings were ignored because it is not a JSON object' >/dev/null || fail "no warning about the damaged settings"
-ls "$settings" | grep -q '^playerPrefs\.corrupt-' || fail "the damaged settings were not kept aside"
+ls "$settings" | grep '^playerPrefs\.corrupt-' >/dev/null || fail "the damaged settings were not kept aside"
 
 # 5. A screenshot of the start-up screen: a PNG of the window's size.
 shot="$work/shot.png"

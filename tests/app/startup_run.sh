@@ -17,8 +17,8 @@ count() { grep -c "\"event\":\"$1\"" "$events" || true; }
 check_scenes() {
   local log="$data/log.txt"
   local entry main
-  entry="$(grep -n '^Log\[[^]]*\]: SceneHandler\.LoadAsyncScene (ENTRY): [0-9.e-]* seconds\.$' "$log" | cut -d: -f1 | head -1)"
-  main="$(grep -n '^Log\[[^]]*\]: SceneHandler\.LoadAsyncScene (MAINMENU): [0-9.e-]* seconds\.$' "$log" | cut -d: -f1 | head -1)"
+  entry="$(grep -m1 -n '^Log\[[^]]*\]: SceneHandler\.LoadAsyncScene (ENTRY): [0-9.e-]* seconds\.$' "$log" | cut -d: -f1)"
+  main="$(grep -m1 -n '^Log\[[^]]*\]: SceneHandler\.LoadAsyncScene (MAINMENU): [0-9.e-]* seconds\.$' "$log" | cut -d: -f1)"
   [ -n "$entry" ] || fail "$1: the entry scene's load is not in the log"
   [ -n "$main" ] || fail "$1: the main menu's load is not in the log"
   [ "$entry" -lt "$main" ] || fail "$1: the main menu loaded before the entry scene"
@@ -31,9 +31,9 @@ check_scenes "first run"
 [ "$(count app_launch)" = 1 ] || fail "first run: app_launch $(count app_launch) times"
 [ "$(count first_active)" = 1 ] || fail "first run: first_active $(count first_active) times"
 [ "$(count game_loaded)" = 1 ] || fail "first run: game_loaded $(count game_loaded) times"
-grep '"event":"game_loaded"' "$events" | grep -q '"to_welcome_scene":"No"' || fail "game_loaded without to_welcome_scene No"
-grep '"event":"game_loaded"' "$events" | grep -q '"duration":[0-9]' || fail "game_loaded without its duration"
-grep '"event":"game_loaded"' "$events" | grep -q '"cognito_id":"us-east-2:' || fail "game_loaded before the guest login"
+grep '"event":"game_loaded"' "$events" | grep '"to_welcome_scene":"No"' >/dev/null || fail "game_loaded without to_welcome_scene No"
+grep '"event":"game_loaded"' "$events" | grep '"duration":[0-9]' >/dev/null || fail "game_loaded without its duration"
+grep '"event":"game_loaded"' "$events" | grep '"cognito_id":"us-east-2:' >/dev/null || fail "game_loaded before the guest login"
 
 # 2. A second run on the same data folder (fixed frame time): launched and
 #    loaded again, but not first active again.

@@ -3,6 +3,7 @@
 // their problems reported by name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,18 @@ TEST_F(StateMachineTest, ALoadedFlowBindsItsObjectAndReadsItsVariables) {
   EXPECT_EQ(loaded.machine->Vars().GetText("who"), "Brell");
   loaded.machine->Begin();
   EXPECT_EQ(loaded.machine->ActiveState()->Name(), "B");
+}
+
+TEST_F(StateMachineTest, AFolderOrAMissingFileIsReportedAsUnreadable) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  for (const std::filesystem::path& path : {folder, folder / "no-such-flow.json"}) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(FlowLoader::SceneOf(path), "");
+    const auto loaded = FlowLoader::LoadFile(path, *root);
+    ASSERT_EQ(loaded.problems.size(), 1u);
+    EXPECT_EQ(loaded.problems.front(), "cannot be read");
+    EXPECT_EQ(loaded.machine, nullptr);
+  }
 }
 
 }  // namespace
