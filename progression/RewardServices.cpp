@@ -1,0 +1,36 @@
+#include "progression/RewardServices.h"
+
+namespace TambleEngine::GraphicalInterface {
+namespace {
+
+std::unique_ptr<RewardServices>& Slot() {
+  static std::unique_ptr<RewardServices> services = std::make_unique<RewardServices>();
+  return services;
+}
+
+}  // namespace
+
+void RewardServices::AddRewardUnsafe(const std::vector<Reward>&, bool, bool, Action) {}
+
+void RewardServices::RegisterRewardsToShow(const std::vector<Reward>&, bool) {}
+
+void RewardServices::ShowAllStackedRewards(Action done) { Run(done); }
+
+void RewardServices::ShowRewards(const std::vector<Reward>&, Action done, const std::string&, bool) { Run(done); }
+
+void RewardServices::ShowReward(const ItemPtr&, int, Action done, const std::string&, bool) { Run(done); }
+
+void RewardServices::HandleClaimedAchievementVisuals(Achievement&, VisualFeedback feedback, Action done) {
+  // NONE never runs the completion action.
+  if (feedback != VisualFeedback::NONE) Run(done);
+}
+
+void RewardServices::ShowAllStackedAchievements(Action done) { Run(done); }
+
+RewardServices& RewardServices::Current() { return *Slot(); }
+
+void RewardServices::Install(std::unique_ptr<RewardServices> services) {
+  Slot() = services ? std::move(services) : std::make_unique<RewardServices>();
+}
+
+}  // namespace TambleEngine::GraphicalInterface

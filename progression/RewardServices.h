@@ -1,0 +1,69 @@
+// What progression asks of the reward granting, which lives with the hub's
+// reward screens: granting catalog items through the cloud, stacking them
+// for the reward screens and showing claimed achievements. The program
+// installs the hub's reward manager; the stand-in grants nothing, shows
+// nothing and runs each completion action at once, so a caller never waits
+// on a screen that does not exist.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "progression/Achievement.h"
+#include "progression/Items/InventoryItem.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+class RewardServices {
+public:
+  using Action = std::function<void()>;
+  using ItemPtr = std::shared_ptr<Items::InventoryItem>;
+
+  // One granted item and how many of it (RewardManager::Reward).
+  struct Reward {
+    ItemPtr inventoryItem;
+    int itemAmount = 0;
+  };
+  // RewardManager::VisualFeedback.
+  enum class VisualFeedback { NONE = 0, INSTANT = 1, DELAYED = 2 };
+
+  virtual ~RewardServices() = default;
+
+  // RewardManager::AddRewardUnsafe: grants every reward through the cloud;
+  // `failure` is handed to the online layer unchanged.
+  virtual void AddRewardUnsafe(const std::vector<Reward>& rewards, bool displayRewardScreen, bool ignoreStackable,
+                               Action failure);
+  // RewardManager::RegisterRewardsToShow / ClearAllStackedRewards /
+  // ShowAllStackedRewards.
+  virtual void RegisterRewardsToShow(const std::vector<Reward>& rewards, bool pingNewItem);
+  virtual void ClearAllStackedRewards() {}
+  virtual void ShowAllStackedRewards(Action done);
+  // RewardManager::ShowRewards / ShowReward; "" is "BasicRewardScreen".
+  virtual void ShowRewards(const std::vector<Reward>& rewards, Action done, const std::string& templateName,
+                           bool pingNewItem);
+  virtual void ShowReward(const ItemPtr& item, int amount, Action done, const std::string& templateName,
+                          bool pingNewItem);
+  // RewardManager::HandleClaimedAchievementVisuals / RegisterAchievementToShow
+  // / ShowAllStackedAchievements / ClearAllStackedAchievements.
+  virtual void HandleClaimedAchievementVisuals(Achievement& achievement, VisualFeedback feedback, Action done);
+  virtual void RegisterAchievementToShow(const Achievement&) {}
+  virtual void ShowAllStackedAchievements(Action done);
+  virtual void ClearAllStackedAchievements() {}
+  // RewardManager::ShowAchievementsAutomatic.
+  virtual bool ShowAchievementsAutomatic() const { return false; }
+  virtual void SetShowAchievementsAutomatic(bool) {}
+
+  static RewardServices& Current();
+  // None puts the stand-in back.
+  static void Install(std::unique_ptr<RewardServices> services);
+
+protected:
+  static void Run(const Action& action) {
+    if (action) action();
+  }
+};
+
+}  // namespace TambleEngine::GraphicalInterface
