@@ -10,7 +10,8 @@ std::unique_ptr<RewardServices>& Slot() {
 
 }  // namespace
 
-void RewardServices::AddRewardUnsafe(const std::vector<Reward>&, bool, bool, Action) {}
+void RewardServices::AddRewardUnsafe(const std::vector<Reward>&, const std::string&, const std::string&, bool, bool,
+                                     Action) {}
 
 void RewardServices::RegisterRewardsToShow(const std::vector<Reward>&, bool) {}
 
@@ -20,10 +21,7 @@ void RewardServices::ShowRewards(const std::vector<Reward>&, Action done, const 
 
 void RewardServices::ShowReward(const ItemPtr&, int, Action done, const std::string&, bool) { Run(done); }
 
-void RewardServices::HandleClaimedAchievementVisuals(Achievement&, VisualFeedback feedback, Action done) {
-  // NONE never runs the completion action.
-  if (feedback != VisualFeedback::NONE) Run(done);
-}
+void RewardServices::HandleClaimedAchievementVisuals(Achievement&, VisualFeedback, Action done) { Run(done); }
 
 void RewardServices::ShowAllStackedAchievements(Action done) { Run(done); }
 

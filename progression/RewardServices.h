@@ -32,10 +32,13 @@ public:
 
   virtual ~RewardServices() = default;
 
-  // RewardManager::AddRewardUnsafe: grants every reward through the cloud;
-  // `failure` is handed to the online layer unchanged.
-  virtual void AddRewardUnsafe(const std::vector<Reward>& rewards, bool displayRewardScreen, bool ignoreStackable,
-                               Action failure);
+  // RewardManager::AddRewardUnsafe: the cloud decides what a grant gives,
+  // so the caller names why it is due ("level", "rank", "daily", "chapter",
+  // "campaign", "vote", "achievement", "message") and which one; the items
+  // are added locally at once and taken back if the cloud refuses. `failure`
+  // is handed to the online layer unchanged.
+  virtual void AddRewardUnsafe(const std::vector<Reward>& rewards, const std::string& cause, const std::string& id,
+                               bool displayRewardScreen, bool ignoreStackable, Action failure);
   // RewardManager::RegisterRewardsToShow / ClearAllStackedRewards /
   // ShowAllStackedRewards.
   virtual void RegisterRewardsToShow(const std::vector<Reward>& rewards, bool pingNewItem);
@@ -46,7 +49,8 @@ public:
                            bool pingNewItem);
   virtual void ShowReward(const ItemPtr& item, int amount, Action done, const std::string& templateName,
                           bool pingNewItem);
-  // RewardManager::HandleClaimedAchievementVisuals / RegisterAchievementToShow
+  // RewardManager::HandleClaimedAchievementVisuals (also with NONE the
+  // completion action runs, at once) / RegisterAchievementToShow
   // / ShowAllStackedAchievements / ClearAllStackedAchievements.
   virtual void HandleClaimedAchievementVisuals(Achievement& achievement, VisualFeedback feedback, Action done);
   virtual void RegisterAchievementToShow(const Achievement&) {}
