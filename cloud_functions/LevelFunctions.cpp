@@ -262,7 +262,7 @@ private:
       return existing && existing->contains(name) ? existing->at(name) : fresh;
     };
     const std::string now = UtcStamp(context_.now());
-    Item row{
+    Item fresh{
         {LevelFunctions::levelsKey, S(levelKey_)},
         {"name", S(meta.at("name"))},
         {"description", S(meta.at("description"))},
@@ -281,6 +281,9 @@ private:
         {"wins", kept("wins", N(0))},
         {"published", N(1)},
     };
+    // A new version keeps what the cloud counts on the level (its likers, sums and marks).
+    Item row = existing ? *existing : Item{};
+    for (auto& [name, value] : fresh) row[name] = std::move(value);
     Required(Now<Platform::Cloud::Nothing>([&](auto reply) {
                context_.table.Put({LevelFunctions::levelsTable, std::move(row), {}}, reply);
              }),

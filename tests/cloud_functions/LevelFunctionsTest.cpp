@@ -121,12 +121,19 @@ TEST_F(LevelFunctionsTest, APassedLevelIsListedAddedToTheCreationsAndPublic) {
   ASSERT_TRUE(user);
   EXPECT_EQ(user->at("creations"), (Json{{"L", {S(key)}}}));
 
-  // A re-publish keeps the creation date and lists the key once.
+  // A re-publish keeps the creation date, the counts and the cloud's own
+  // attributes of the row (bob's like), and lists the key once.
   const Json created = row->at("creation_date");
+  auto liked = *row;
+  liked["likes"] = TestSupport::N(1);
+  liked["likers"] = Json{{"L", {S(bobId)}}};
+  SeedItem(LevelFunctions::levelsTable, liked);
   now += std::chrono::hours(5);
   EXPECT_EQ(Publish(*alice, key), (Json{{"passedModeration", true}}));
   const auto again = StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}});
   EXPECT_EQ(again->at("creation_date"), created);
+  EXPECT_EQ(again->at("likes"), TestSupport::N(1));
+  EXPECT_EQ(again->at("likers"), (Json{{"L", {S(bobId)}}}));
   EXPECT_NE(again->at("updated_date"), row->at("updated_date"));
   EXPECT_EQ(StoredItem(LevelFunctions::usersTable, UserKey(aliceId))->at("creations"), (Json{{"L", {S(key)}}}));
 
