@@ -141,4 +141,9 @@ std::optional<nlohmann::json> CatalogCopy::Record(Platform::Cloud::FunctionConte
   return found->second;
 }
 
+const std::map<std::string, nlohmann::json>& CatalogCopy::Records(Platform::Cloud::FunctionContext& context) {
+  Refresh(context);
+  return records_;
+}
+
 }  // namespace CloudFunctions

@@ -29,6 +29,8 @@ public:
   std::map<std::string, long long> InitialAllocations(Platform::Cloud::FunctionContext& context);
   // The record with this "Key", or none.
   std::optional<nlohmann::json> Record(Platform::Cloud::FunctionContext& context, const std::string& key);
+  // Every record by its "Key".
+  const std::map<std::string, nlohmann::json>& Records(Platform::Cloud::FunctionContext& context);
 
   // The records' initial allocations in an archive's bytes; throws on an archive that cannot be read.
   static std::map<std::string, long long> ReadAllocations(const std::string& archive);

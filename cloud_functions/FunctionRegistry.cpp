@@ -15,6 +15,27 @@ void FunctionRegistry::AddConsumer(const std::string& queueUrl, Consumer consume
   consumers_[queueUrl] = std::move(consumer);
 }
 
+void FunctionRegistry::AddWriteCheck(const std::string& table, WriteCheck check) {
+  writeChecks_[table].push_back(std::move(check));
+}
+
+std::optional<std::string> FunctionRegistry::CheckClientWrite(const std::string& table,
+                                                              const Platform::Cloud::TableService::Item* before,
+                                                              const Platform::Cloud::TableService::Item& after,
+                                                              FunctionContext& context) {
+  const auto found = writeChecks_.find(table);
+  if (found == writeChecks_.end()) return std::nullopt;
+  for (const WriteCheck& check : found->second) {
+    try {
+      if (auto refusal = check(before, after, context)) return refusal;
+    } catch (const std::exception& failed) {
+      // A rule that cannot decide refuses: a client write is never let through on a fault.
+      return std::string("the write could not be checked: ") + failed.what();
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<FunctionService::Response> FunctionRegistry::Call(const std::string& name, const std::string& payload,
                                                                 FunctionContext& context) {
   const auto found = functions_.find(name);

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/cloud/FunctionHost.h"
 
@@ -24,10 +25,16 @@ public:
   using Function = std::function<std::string(const std::string& payload, Platform::Cloud::FunctionContext& context)>;
   using Consumer = std::function<void(const std::string& messageId, const Platform::Cloud::QueueService::Message&,
                                       Platform::Cloud::FunctionContext& context)>;
+  // A rule on clients' direct writes to one table: the refusal, or none.
+  using WriteCheck = std::function<std::optional<std::string>(const Platform::Cloud::TableService::Item* before,
+                                                              const Platform::Cloud::TableService::Item& after,
+                                                              Platform::Cloud::FunctionContext& context)>;
 
   // A second registration under one name replaces the first.
   void AddFunction(const std::string& name, Function function);
   void AddConsumer(const std::string& queueUrl, Consumer consumer);
+  // Every check of a table runs, in order; the first refusal stands.
+  void AddWriteCheck(const std::string& table, WriteCheck check);
   bool HasFunction(const std::string& name) const { return functions_.count(name) > 0; }
   bool HasConsumer(const std::string& queueUrl) const { return consumers_.count(queueUrl) > 0; }
 
@@ -36,10 +43,15 @@ public:
   void Consume(const std::string& queueUrl, const std::string& messageId,
                const Platform::Cloud::QueueService::Message& message,
                Platform::Cloud::FunctionContext& context) override;
+  std::optional<std::string> CheckClientWrite(const std::string& table,
+                                              const Platform::Cloud::TableService::Item* before,
+                                              const Platform::Cloud::TableService::Item& after,
+                                              Platform::Cloud::FunctionContext& context) override;
 
 private:
   std::map<std::string, Function> functions_;
   std::map<std::string, Consumer> consumers_;
+  std::map<std::string, std::vector<WriteCheck>> writeChecks_;
 };
 
 }  // namespace CloudFunctions

@@ -8,6 +8,7 @@
 
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/Requests.h"
+#include "cloud_functions/UserWriteRules.h"
 #include "platform/cloud/Uuid.h"
 
 namespace CloudFunctions::ItemFunctions {
@@ -386,6 +387,7 @@ std::string PostMessage(FunctionContext& context, const std::string& userId, Jso
 }
 
 void Register(FunctionRegistry& registry, std::shared_ptr<CatalogCopy> catalog, std::shared_ptr<RewardCauses> causes) {
+  UserWriteRules::Register(registry, catalog);
   registry.AddFunction("BuyItem_JS", [catalog](const std::string& payload, FunctionContext& context) {
     return BuyItem(payload, context, *catalog);
   });

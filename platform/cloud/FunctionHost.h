@@ -53,6 +53,15 @@ public:
   // Runs the consumer of the queue, if one is registered; throws when it fails.
   virtual void Consume(const std::string& queueUrl, const std::string& messageId, const QueueService::Message& message,
                        FunctionContext& context) = 0;
+  // The cloud's own say on a client's direct write to a table item, once the
+  // provider's access rules let it through (rules that need the catalog):
+  // the reason of a refusal, or none. `before` is null for a new item.
+  virtual std::optional<std::string> CheckClientWrite(const std::string& /*table*/,
+                                                      const TableService::Item* /*before*/,
+                                                      const TableService::Item& /*after*/,
+                                                      FunctionContext& /*context*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace Platform::Cloud

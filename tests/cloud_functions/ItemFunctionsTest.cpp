@@ -33,6 +33,19 @@ std::map<std::string, Json> SmallCatalog() {
        {{"Key", "PROJECT_SLOTS"}, {"Type", "CURRENCY"}, {"Tags", Json::array()}, {"Initial", 3}, {"Max", 5}}},
       {"HAT", {{"Key", "HAT"}, {"Type", "INVENTORYITEM"}, {"Tags", {"Head"}}}},
       {"CROWN", {{"Key", "CROWN"}, {"Type", "INVENTORYITEM"}, {"Tags", {"Head"}}}},
+      {"CAT", {{"Key", "CAT"}, {"Type", "INVENTORYITEM"}, {"Tags", {"Avatar"}}}},
+      {"OWL", {{"Key", "OWL"}, {"Type", "INVENTORYITEM"}, {"Tags", {"Avatar"}}}},
+      // Progress items: owning one grants its flags.
+      {"EDITOR_PASS",
+       {{"Key", "EDITOR_PASS"},
+        {"Type", "INVENTORYITEM"},
+        {"Tags", {"Progress"}},
+        {"CustomData", {{"progress", {16}}}}}},
+      {"BROWSER_PASS",
+       {{"Key", "BROWSER_PASS"},
+        {"Type", "INVENTORYITEM"},
+        {"Tags", {"Progress"}},
+        {"CustomData", {{"progress", {32, 64}}}}}},
       {"BUY_HAT",
        {{"Key", "BUY_HAT"},
         {"Type", "VIRTUALPURCHASE"},
@@ -171,6 +184,52 @@ TEST_F(ItemFunctionsTest, APurchaseChargesTheCatalogPriceInTheAskedCurrencyOnce)
   ExpectRefusal("BuyItem_JS", {{"itemKey", "CROWN"}, {"currencyKey", "GEM"}});   // no price in GEM
   ExpectRefusal("BuyItem_JS", {{"itemKey", "GOLD"}, {"currencyKey", "GOLD"}});   // nothing is sold without a record
   ExpectRefusal("BuyItem_JS", {{"itemKey", "HAT"}});
+}
+
+// The client's own writes that the catalog decides: the avatar it shows and
+// the progress flags that only an owned progress item grants.
+TEST_F(ItemFunctionsTest, AClientWritesOnlyAnOwnedAvatarAndTheProgressFlagsItsItemsGrant) {
+  using Platform::Cloud::TableService;
+  Json inventory = Stored("inventory");
+  inventory["HAT"] = 1;
+  inventory["CAT"] = 1;
+  inventory["BROWSER_PASS"] = 1;
+  auto user = *StoredItem("KQ_Users", UserKey(aliceId));
+  user["inventory"] = CloudFunctions::ToTyped(inventory);
+  user["progress"] = N(1);
+  SeedItem("KQ_Users", user);
+  const auto write = [&](const char* name, TableService::AttributeValue value) {
+    TableService::UpdateItem request;
+    request.tableName = "KQ_Users";
+    request.key = UserKey(aliceId);
+    request.attributeUpdates[name] = {std::move(value), TableService::AttributeUpdate::Action::PUT};
+    return Await<TableService::Item>([&](auto reply) { alice->Table().Update(request, reply); }).Ok();
+  };
+  struct Case {
+    const char* what;
+    const char* name;
+    TableService::AttributeValue value;
+    bool allowed;
+  };
+  const std::vector<Case> cases = {
+      {"an owned avatar", "avatarID", S("CAT"), true},
+      {"an owned item that is no avatar", "avatarID", S("HAT"), false},
+      {"an avatar not owned", "avatarID", S("OWL"), false},
+      {"a flag no item grants", "progress", N(1 | 2), true},
+      {"the flags of an owned item", "progress", N(1 | 2 | 32 | 64), true},
+      {"a flag of an item not owned", "progress", N(1 | 2 | 32 | 64 | 16), false},
+      {"every flag at once", "progress", N(2147483647), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = Snapshot();
+    EXPECT_EQ(write(c.name, c.value), c.allowed);
+    if (c.allowed) {
+      EXPECT_EQ(StoredItem("KQ_Users", UserKey(aliceId))->at(c.name), c.value);
+    } else {
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
 }
 
 TEST_F(ItemFunctionsTest, AMessageIsGrantedOnceAndMarkedRedeemedInTheSameWrite) {

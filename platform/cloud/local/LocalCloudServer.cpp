@@ -32,6 +32,14 @@ LocalCloudServer::LocalCloudServer(Options options) : options_(std::move(options
   objects_ = std::make_unique<ObjectStore>(*database_, options_.folder, options_.publicBaseUrl);
   privileged_ = std::make_unique<PrivilegedServices>(*this);
   tables_->Declare({AccessRules::usersTable, AccessRules::userKey, "", {}});
+  // Runs inside the write's transaction, on the cloud thread.
+  tables_->SetWriteCheck([this](const Caller& caller, const std::string& table,
+                                const std::optional<TableService::Item>& before,
+                                const TableService::Item& after) -> AccessRules::Refusal {
+    if (!host_) return std::nullopt;
+    FunctionContext context = ContextFor(caller.identityId);
+    return host_->CheckClientWrite(table, before ? &*before : nullptr, after, context);
+  });
   thread_ = std::thread([queue = queue_] { Loop(queue); });
 }
 

@@ -166,6 +166,7 @@ Item TableStore::UpdateWithin(const Caller& caller, const TableService::UpdateIt
   CheckItem(item);
   CheckSize(item);
   Refuse(AccessRules::TableWrite(caller, before, item));
+  CheckClientWrite(caller, request.tableName, before, item);
   Store(where, item);
 
   const std::string& returns = request.returnValues;
@@ -193,6 +194,7 @@ void TableStore::PutWithin(const Caller& caller, const TableService::PutItem& re
   CheckCondition(request.expressions, before);
   CheckSize(request.item);
   Refuse(AccessRules::TableWrite(caller, before, request.item));
+  CheckClientWrite(caller, request.tableName, before, request.item);
   Store(where, request.item);
 }
 
@@ -204,6 +206,12 @@ void TableStore::DeleteWithin(const Caller& caller, const TableService::DeleteIt
   CheckCondition(request.expressions, before);
   if (before) Refuse(AccessRules::TableWrite(caller, before, std::nullopt));
   Remove(where);
+}
+
+void TableStore::CheckClientWrite(const Caller& caller, const std::string& table, const std::optional<Item>& before,
+                                  const Item& after) const {
+  if (caller.privileged || !writeCheck_) return;
+  Refuse(writeCheck_(caller, table, before, after));
 }
 
 CloudResult<Item> TableStore::Update(const Caller& caller, const TableService::UpdateItem& request) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/cloud/TableService.h"
+#include "platform/cloud/local/AccessRules.h"
 #include "platform/cloud/local/AttributeValues.h"
 #include "platform/cloud/local/Caller.h"
 #include "platform/cloud/local/SqliteDatabase.h"
@@ -37,6 +38,11 @@ public:
 
   void Declare(TableSchema schema);
   void SetHoldBack(HoldBack holdBack) { holdBack_ = std::move(holdBack); }
+  // The cloud's own rules on a client's write, after the access rules: the
+  // refusal, or none. Not asked for the cloud's own writes.
+  using WriteCheck = std::function<AccessRules::Refusal(const Caller& caller, const std::string& table,
+                                                        const std::optional<Item>& before, const Item& after)>;
+  void SetWriteCheck(WriteCheck check) { writeCheck_ = std::move(check); }
 
   CloudResult<Item> Update(const Caller& caller, const TableService::UpdateItem& request);
   CloudResult<Item> Get(const Caller& caller, const TableService::GetItem& request);
@@ -57,6 +63,8 @@ private:
   Located Locate(const std::string& table, const Item& key) const;
   std::optional<Item> Load(const Located& where);
   void Store(const Located& where, const Item& item);
+  void CheckClientWrite(const Caller& caller, const std::string& table, const std::optional<Item>& before,
+                        const Item& after) const;
   void Remove(const Located& where);
   std::vector<Item> AllItems(const std::string& table);
 
@@ -69,6 +77,7 @@ private:
   SqliteDatabase& database_;
   std::map<std::string, TableSchema> schemas_;
   HoldBack holdBack_;
+  WriteCheck writeCheck_;
 };
 
 }  // namespace Platform::Cloud::Local
