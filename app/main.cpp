@@ -625,7 +625,7 @@ int main(int argc, char** argv) {
     CloudFunctions::LevelRewardRule::AddCause(*causes);
     CloudFunctions::ItemFunctions::Register(*functions, catalog, causes);
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
-    CloudFunctions::LevelListFunctions::Register(*functions);
+    CloudFunctions::LevelListFunctions::Register(*functions, catalog);
     CloudFunctions::ReportFunctions::Register(*functions);
     auto online = options->online;
     online.functionHost = functions;

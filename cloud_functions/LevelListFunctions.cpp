@@ -116,11 +116,29 @@ double LevelListFunctions::Hotness(double likes, double plays, double ageHours) 
   return (likes * 2.0 + plays) / std::pow(std::max(ageHours, 0.0) + 2.0, 1.5);
 }
 
-void LevelListFunctions::Register(FunctionRegistry& registry) {
-  registry.AddFunction("GetLevelList_JS", &GetLevelList);
+void LevelListFunctions::Register(FunctionRegistry& registry, std::shared_ptr<CatalogCopy> catalog) {
+  registry.AddFunction("GetLevelList_JS", [catalog](const std::string& payload, FunctionContext& context) {
+    return GetLevelList(payload, context, catalog.get());
+  });
 }
 
-std::string LevelListFunctions::GetLevelList(const std::string& payload, FunctionContext& context) {
+std::vector<std::string> LevelListFunctions::StoryLevels(const nlohmann::json& record) {
+  std::vector<std::string> keys;
+  const auto custom = record.find("CustomData");
+  if (custom == record.end() || !custom->is_object() || !custom->contains("chapters")) return keys;
+  const auto& chapters = custom->at("chapters");
+  if (!chapters.is_array()) return keys;
+  for (const auto& chapter : chapters) {
+    if (!chapter.is_object() || !chapter.contains("levels") || !chapter.at("levels").is_array()) continue;
+    for (const auto& level : chapter.at("levels"))
+      if (level.is_object() && level.contains("uuid") && level.at("uuid").is_string())
+        keys.push_back(level.at("uuid").get<std::string>());
+  }
+  return keys;
+}
+
+std::string LevelListFunctions::GetLevelList(const std::string& payload, FunctionContext& context,
+                                             CatalogCopy* catalog) {
   const Json request = Json::parse(payload, nullptr, false);
   if (!request.is_object()) throw FunctionError("GetLevelList_JS: the filter is not an object.");
   const Json where =
@@ -143,6 +161,21 @@ std::string LevelListFunctions::GetLevelList(const std::string& payload, Functio
     for (const auto& key : where.at("include"))
       if (key.is_string()) include.push_back(key.get<std::string>());
   const std::set<std::string> blocked = BlockedChecksums(TextMember(where, "not"));
+  const bool storyMode = request.value("storymode", false) == true;
+  std::vector<std::string> story;
+  if (storyMode && catalog)
+    if (const auto record = catalog->Record(context, "STORYMODE")) story = StoryLevels(*record);
+  // The story levels are listed like named ones, in chapter order.
+  if (storyMode) {
+    if (story.empty()) return Json::array().dump();
+    if (include.empty()) {
+      include = story;
+    } else {
+      std::erase_if(include,
+                    [&](const std::string& key) { return std::find(story.begin(), story.end(), key) == story.end(); });
+      if (include.empty()) return Json::array().dump();
+    }
+  }
 
   TableService::Query query;
   query.tableName = LevelFunctions::levelsTable;

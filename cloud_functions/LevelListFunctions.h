@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "cloud_functions/CatalogCopy.h"
 #include "cloud_functions/FunctionRegistry.h"
 
 namespace CloudFunctions {
@@ -20,8 +24,13 @@ public:
   // The levels table's index over "published", ordered by "creation_date".
   static constexpr const char* publishedIndex = "published-index";
 
-  static void Register(FunctionRegistry& registry);
-  static std::string GetLevelList(const std::string& payload, Platform::Cloud::FunctionContext& context);
+  // The catalog copy names the story levels ("storymode": the levels of
+  // its "STORYMODE" chapters, in chapter order); without one there are none.
+  static void Register(FunctionRegistry& registry, std::shared_ptr<CatalogCopy> catalog = {});
+  static std::string GetLevelList(const std::string& payload, Platform::Cloud::FunctionContext& context,
+                                  CatalogCopy* catalog = nullptr);
+  // The level keys of the "STORYMODE" record's chapters, in order.
+  static std::vector<std::string> StoryLevels(const nlohmann::json& record);
   // Recency-weighted popularity: (likes * 2 + plays) / (age in hours + 2)^1.5.
   static double Hotness(double likes, double plays, double ageHours);
 };

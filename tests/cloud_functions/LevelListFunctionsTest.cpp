@@ -8,6 +8,7 @@
 
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/LevelListFunctions.h"
+#include "cloud_functions/support/CatalogZip.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
 
 namespace {
@@ -24,7 +25,7 @@ protected:
   void SetUp() override {
     LocalCloudFixture::SetUp();
     auto registry = std::make_shared<CloudFunctions::FunctionRegistry>();
-    LevelListFunctions::Register(*registry);
+    LevelListFunctions::Register(*registry, std::make_shared<CloudFunctions::CatalogCopy>());
     server->SetFunctionHost(registry);
     LevelFunctions::DeclareTables(*server);
   }
@@ -150,6 +151,29 @@ TEST_F(LevelListFunctionsTest, OwnLevelsOnlyForTheCallerAndContestsByTheirId) {
 TEST(LevelListHotness, RecentActivityOutweighsOldActivity) {
   EXPECT_GT(LevelListFunctions::Hotness(10, 10, 1), LevelListFunctions::Hotness(10, 10, 48));
   EXPECT_GT(LevelListFunctions::Hotness(10, 0, 5), LevelListFunctions::Hotness(0, 10, 5));
+}
+
+TEST_F(LevelListFunctionsTest, TheStoryListHoldsTheCatalogsChapterLevelsInChapterOrder) {
+  for (int n = 1; n <= 4; ++n) Seed(bobId, n, "Story%20" + std::to_string(n));
+  Json storyFilter = Filter();
+  storyFilter["storymode"] = true;
+  EXPECT_TRUE(List(*alice, storyFilter).empty()) << "no catalog copy: no story levels";
+
+  const Json story = {
+      {"Key", "STORYMODE"},
+      {"Type", "METADATA"},
+      {"CustomData",
+       {{"chapters",
+         {{{"chaptername", "One"}, {"levels", {{{"uuid", Key(bobId, 3)}}, {{"uuid", Key(bobId, 1)}}}}},
+          {{"chaptername", "Two"}, {"levels", {{{"uuid", Key(bobId, 4)}}, {{"uuid", "levels/nobody/gone.lvl"}}}}}}}}}};
+  SeedObject(CloudFunctions::CatalogCopy::objectKey,
+             TestSupport::CatalogZip(std::map<std::string, Json>{{"STORYMODE", story}}), false);
+  EXPECT_EQ(Keys(List(*alice, storyFilter)), (std::vector<std::string>{Key(bobId, 3), Key(bobId, 1), Key(bobId, 4)}));
+  EXPECT_EQ(Keys(List(*alice, Filter())).size(), 4u) << "the other lists are unchanged";
+
+  Json named = Filter({{"include", {Key(bobId, 1), Key(bobId, 2)}}});
+  named["storymode"] = true;
+  EXPECT_EQ(Keys(List(*alice, named)), (std::vector<std::string>{Key(bobId, 1)})) << "only story levels";
 }
 
 }  // namespace
