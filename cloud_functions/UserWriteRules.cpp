@@ -84,10 +84,9 @@ std::optional<std::string> Check(const TableService::Item* before, const TableSe
 }
 
 void Register(FunctionRegistry& registry, std::shared_ptr<CatalogCopy> catalog) {
-  registry.AddWriteCheck(UserFunctions::usersTable, [catalog](const TableService::Item* before, const TableService::Item& after,
-                                               FunctionContext& context) {
-    return Check(before, after, context, *catalog);
-  });
+  registry.AddWriteCheck(UserFunctions::usersTable,
+                         [catalog](const TableService::Item* before, const TableService::Item& after,
+                                   FunctionContext& context) { return Check(before, after, context, *catalog); });
 }
 
 }  // namespace CloudFunctions::UserWriteRules

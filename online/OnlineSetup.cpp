@@ -6,6 +6,7 @@
 #include "online/CloudOnlineServices.h"
 #include "online/NetworkManager.h"
 #include "online/QZAnalytics.h"
+#include "online/RetrieverPictures.h"
 #include "online/UserManager.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/LocalCloud.h"
@@ -78,6 +79,7 @@ void SetUpOnline(const OnlineOptions& options) {
   QZAnalytics::serverUrl = settings.analyticsServerUrl;
 
   TearDownOnline();
+  LevelMetaData::SetPictureSource(std::make_shared<RetrieverPictures>());
   auto& cloud = Embedded();
   const auto dataFolder = Platform::Engine::Application::PersistentDataPath();
   cloud.bucket = settings.bucket;

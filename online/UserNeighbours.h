@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+namespace Platform::UI {
+struct Sprite;
+}
+
 namespace TambleEngine::Network {
 
 // Inventory: the player's owned items by catalog key.
@@ -94,6 +98,9 @@ public:
   virtual void InitStoryMode(const Json& story) = 0;
   // CampaignManager::GetAllCampaignIDs.
   virtual std::vector<std::string> GetAllCampaignIDs() = 0;
+  // The sprite of the catalog's avatar item (AvatarItem::Sprite) under this
+  // key; none when the key names no avatar item.
+  virtual std::shared_ptr<const Platform::UI::Sprite> AvatarSprite(const std::string& /*key*/) { return nullptr; }
 
   static UserProgression& Current();
   // None puts the default back.

@@ -6,6 +6,7 @@
 #include "online/UserNeighbours.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/Items/InventoryItem.h"
+#include "progression/Items/InventoryItemClasses.h"
 #include "progression/Items/MetadataItem.h"
 #include "shell/services/ProgressionServices.h"
 
@@ -40,6 +41,10 @@ public:
     if (const auto metadata = std::dynamic_pointer_cast<Items::MetadataItem>(item))
       view.metadata = Network::UserProgression::Json::parse(metadata->CustomData().dump());
     return view;
+  }
+  std::shared_ptr<const Platform::UI::Sprite> AvatarSprite(const std::string& key) override {
+    const auto avatar = std::dynamic_pointer_cast<Items::AvatarItem>(CatalogDatabase::GetItemByKey(key));
+    return avatar ? avatar->Sprite() : nullptr;
   }
 };
 
