@@ -26,6 +26,7 @@
 #include "play_screen/PlayManager.h"
 #include "play_screen/SignalProjectManager.h"
 #include "play_screen/UICameraManager.h"
+#include "progression/InstructionStateManager.h"
 #include "progression/Tutorials/TutorialServices.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/MaskManager.h"
@@ -79,6 +80,16 @@ public:
     screen->Set(text, choices, useCancelButton, std::move(cancel));
   }
 
+  // The tutorial states are the instruction state manager's; the flows wait
+  // until it has brought them in line with the player's progress.
+  bool StatesFetched() const override { return InstructionStateManager::StatesFetched(); }
+  bool HasDictKey(const std::string& key) const override { return InstructionStateManager::HasDictKey(key); }
+  Value GetDictValue(const std::string& key) const override {
+    return static_cast<Value>(InstructionStateManager::GetDictValue(key));
+  }
+  void SetDictValue(const std::string& key, Value value, bool useAnalytics) override {
+    InstructionStateManager::SetDictValue(key, static_cast<InstructionStateManager::Value>(value), useAnalytics);
+  }
   bool IsPlaying() const override {
     return PlayManager::IsGameRunning() && PlayManager::CurrentPlayCamera() && PlayManager::CurrentProject();
   }

@@ -68,18 +68,14 @@ std::optional<std::string> Check(const TableService::Item* before, const TableSe
     if (!record || !IsAvatar(*record)) return "avatarID must name an avatar item";
   }
 
-  const long long added = Flags(now) & ~Flags(old);
+  const long long added = Flags(now) & ~Flags(old) & ~tutorialFlags;
   if (added == 0) return std::nullopt;
-  long long grantable = 0;  // flags some catalog item grants
-  long long held = 0;       // of those, the ones an owned item grants
+  long long held = 0;  // the flags the player's progress items grant
   for (const auto& [key, record] : catalog.Records(context)) {
-    const long long flags = GrantedFlags(record);
-    if (flags == 0) continue;
-    grantable |= flags;
     // The inventory is the cloud's: the access rules keep a client from changing it.
-    if (Owns(old, key)) held |= flags;
+    if (Owns(old, key)) held |= GrantedFlags(record);
   }
-  if ((added & grantable & ~held) != 0) return "progress flags of an item the player does not own";
+  if ((added & ~held) != 0) return "progress flags the player has not earned";
   return std::nullopt;
 }
 

@@ -1,9 +1,9 @@
 // The cloud's rules on what a client writes to its own user item that need
 // the catalog: an "avatarID" names an item tagged "Avatar" (the access
-// rules already ask that the player owns it), and a "progress" flag that a
-// catalog progress item grants (its record's "CustomData" "progress": the
-// flags, as numbers) is set only while the player owns such an item. Flags
-// no catalog item grants stay the client's own, as the access rules allow.
+// rules already ask that the player owns it), and a "progress" flag the
+// client adds is either a tutorial flag (one the game's tutorial states
+// stand for) or one that a catalog progress item the player owns grants
+// (its record's "CustomData" "progress": the flags, as numbers).
 #pragma once
 
 #include <memory>
@@ -14,6 +14,10 @@
 #include "cloud_functions/FunctionRegistry.h"
 
 namespace CloudFunctions::UserWriteRules {
+
+// The progress flags of the tutorial states ("tutorials/states.json"):
+// the editor tutorial's EDIT_ACCESS and the story's STORYMODE_ACCESS.
+inline constexpr long long tutorialFlags = 4 | 128;
 
 std::optional<std::string> Check(const Platform::Cloud::TableService::Item* before,
                                  const Platform::Cloud::TableService::Item& after,

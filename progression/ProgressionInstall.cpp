@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "online/OnlineSetup.h"
+#include "online/UserManager.h"
 #include "online/UserNeighbours.h"
+#include "progression/InstructionStateManager.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/Items/InventoryItem.h"
 #include "progression/Items/InventoryItemClasses.h"
@@ -19,9 +21,36 @@ using GraphicalInterface::ProgressionServices;
 class CatalogProgression final : public ProgressionServices {
 public:
   Platform::Engine::Routine CatalogInitIE() override { return CatalogDatabase::InitIE(); }
-  // The currency bar and the tutorial state arrive with their managers.
+  // The currency bar arrives with its manager.
   void UpdateCurrencyDisplay() override {}
-  void SetRunTutorialState(InstructionValue) override {}
+  // Every section writes the state when it starts, the entry section before
+  // the login has completed: that write waits for the login (the last one
+  // wins) instead of ending the game.
+  void SetRunTutorialState(InstructionValue value) override {
+    using GraphicalInterface::InstructionStateManager;
+    const auto state = static_cast<InstructionStateManager::Value>(value);
+    if (Network::UserManager::HasLoggedIn()) {
+      InstructionStateManager::SetState(InstructionStateManager::StateDictID::RunTutorial, state);
+      return;
+    }
+    const bool waiting = pendingRunTutorial->has_value();
+    *pendingRunTutorial = state;
+    if (waiting) return;
+    Network::UserManager::WaitAsyncLogin([pending = pendingRunTutorial] {
+      if (!pending->has_value()) return;
+      const auto held = **pending;
+      pending->reset();
+      InstructionStateManager::SetState(InstructionStateManager::StateDictID::RunTutorial, held);
+    });
+  }
+  void SetDictValue(const std::string& key, InstructionValue value, bool withAnalytics) override {
+    using GraphicalInterface::InstructionStateManager;
+    InstructionStateManager::SetDictValue(key, static_cast<InstructionStateManager::Value>(value), withAnalytics);
+  }
+
+private:
+  std::shared_ptr<std::optional<GraphicalInterface::InstructionStateManager::Value>> pendingRunTutorial =
+      std::make_shared<std::optional<GraphicalInterface::InstructionStateManager::Value>>();
 };
 
 // What the user record reads of the catalog; the rank, achievement, daily,

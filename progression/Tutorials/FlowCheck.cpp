@@ -1,6 +1,7 @@
 #include "progression/Tutorials/FlowCheck.h"
 
 #include "platform/engine/Application.h"
+#include "progression/InstructionStateManager.h"
 #include "platform/statemachine/FlowLoader.h"
 #include "progression/Tutorials/TutorialActions.h"
 
@@ -24,10 +25,18 @@ std::filesystem::path FlowCheck::ShippedFlows() {
   return Platform::Engine::Application::StreamingAssetsPath() / "tutorials";
 }
 
+std::vector<std::filesystem::path> FlowCheck::FlowFiles(const std::filesystem::path& folder) {
+  auto files = Platform::StateMachine::FlowLoader::FlowFiles(folder);
+  std::erase_if(files, [](const std::filesystem::path& file) {
+    return file.filename() == InstructionStateManager::statesFileName;
+  });
+  return files;
+}
+
 FlowCheck::Result FlowCheck::Run(const std::vector<std::string>& files, const SceneBuilder& buildScene) {
   TutorialActions::RegisterAll();
   std::vector<std::filesystem::path> paths(files.begin(), files.end());
-  if (paths.empty()) paths = Platform::StateMachine::FlowLoader::FlowFiles(ShippedFlows());
+  if (paths.empty()) paths = FlowFiles(ShippedFlows());
   Result result;
   for (const auto& path : paths) {
     ++result.flows;

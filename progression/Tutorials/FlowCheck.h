@@ -29,6 +29,8 @@ public:
 
   // The shipped flows' folder.
   static std::filesystem::path ShippedFlows();
+  // The flow files of a folder: its JSON files but the tutorial states' configuration.
+  static std::vector<std::filesystem::path> FlowFiles(const std::filesystem::path& folder);
   // The files given, or every shipped flow when none is.
   static Result Run(const std::vector<std::string>& files, const SceneBuilder& buildScene);
 };

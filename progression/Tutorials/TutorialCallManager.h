@@ -99,6 +99,5 @@ public:
 };
 
 // Kept in the manager list; it has neither state nor behaviour.
-class TutorialStates : public ScenePersistentObject {};
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -5,6 +5,7 @@
 #include "platform/statemachine/FlowLoader.h"
 #include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/TutorialActions.h"
+#include "progression/InstructionStateManager.h"
 #include "progression/Tutorials/TutorialCallManager.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -17,7 +18,7 @@ int TutorialFlows::LoadScene(const std::string& scene) {
   const std::filesystem::path from = folder.empty() ? FlowCheck::ShippedFlows() : folder;
   Platform::Engine::SceneObject* host = nullptr;
   int started = 0;
-  for (const auto& path : FlowLoader::FlowFiles(from)) {
+  for (const auto& path : FlowCheck::FlowFiles(from)) {
     if (FlowLoader::SceneOf(path) != scene) continue;
     if (!host) host = Platform::Engine::SceneObject::Create(hostName);
     const auto loaded = FlowLoader::LoadFile(path, FlowLoader::FindInWorld, *host);
@@ -34,7 +35,10 @@ int TutorialFlows::LoadScene(const std::string& scene) {
 void TutorialFlows::AddManagers(Platform::Engine::SceneObject& host) {
   TutorialActions::RegisterAll();
   Platform::Engine::SceneObject::Create("TutorialCallManager", &host)->AddComponent<TutorialCallManager>();
-  Platform::Engine::SceneObject::Create("TutorialStates", &host)->AddComponent<TutorialStates>();
+  // After the version manager: the states are clamped by whether this run is an update.
+  Platform::Engine::SceneObject::Create("InstructionStateManager", &host)
+      ->AddComponent<InstructionStateManager>()
+      .invokeOrder = InstructionStateManager::invokeOrderAfterVersion;
   Platform::Engine::SceneObject::Create("TutorialFlows", &host)->AddComponent<TutorialFlows>();
 }
 

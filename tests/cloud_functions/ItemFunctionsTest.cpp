@@ -8,6 +8,7 @@
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/support/CatalogZip.h"
 #include "cloud_functions/UserFunctions.h"
+#include "cloud_functions/UserWriteRules.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
 
 namespace {
@@ -196,9 +197,10 @@ TEST_F(ItemFunctionsTest, AClientWritesOnlyAnOwnedAvatarAndTheProgressFlagsItsIt
       {"an owned avatar", "avatarID", S("CAT"), true},
       {"an owned item that is no avatar", "avatarID", S("HAT"), false},
       {"an avatar not owned", "avatarID", S("OWL"), false},
-      {"a flag no item grants", "progress", N(1 | 2), true},
-      {"the flags of an owned item", "progress", N(1 | 2 | 32 | 64), true},
-      {"a flag of an item not owned", "progress", N(1 | 2 | 32 | 64 | 16), false},
+      {"a tutorial flag", "progress", N(1 | 4), true},
+      {"a flag neither of a tutorial nor of an owned item", "progress", N(1 | 4 | 2), false},
+      {"the flags of an owned item", "progress", N(1 | 4 | 32 | 64), true},
+      {"a flag of an item not owned", "progress", N(1 | 4 | 32 | 64 | 16), false},
       {"every flag at once", "progress", N(2147483647), false},
   };
   for (const Case& c : cases) {
@@ -304,6 +306,19 @@ TEST_F(ItemFunctionsTest, TheSenderIsTheAuthenticatedOneAndPlaysAreRateLimited) 
   EXPECT_EQ(Count(bobLevel, "plays"), 2);
   Play(aliceLevel, true);
   EXPECT_EQ(Count(aliceLevel, "plays"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The cloud's tutorial flags are the ones the shipped tutorial states stand for.
+TEST(UserWriteRulesTest, TheTutorialFlagsAreTheFlagsOfTheShippedTutorialStates) {
+  std::ifstream in(std::filesystem::path(TAMBLE_SOURCE_DIR) / "assets" / "tutorials" / "states.json");
+  const auto states = nlohmann::json::parse(in);
+  long long flags = 0;
+  for (const auto& state : states.at("states")) flags |= state.value("progress", 0LL);
+  EXPECT_EQ(flags, CloudFunctions::UserWriteRules::tutorialFlags);
 }
 
 }  // namespace
