@@ -110,8 +110,8 @@ protected:
     using namespace TambleEngine;
     tamble = &project.Create<Edit::Tamble>();
     auto layers = PipelineTest::List(PipelineTest::SampleLayer(false, false), PipelineTest::SampleLayer(true, true));
-    ASSERT_TRUE(
-        tamble->SetImage(PipelineTest::Paint(photoWidth, photoHeight, PhotoPixel), std::move(layers), std::move(mask)));
+    ASSERT_TRUE(tamble->SetImage(PipelineTest::Paint(photoWidth, photoHeight, PhotoPixel), std::move(layers),
+                                 std::move(mask), 0.01f));
     blueprint = &Edit::Blueprint::CreateBlueprint(project, false, {});
     blueprint->SetResource(tamble, typeid(Play::Tamble));
   }
