@@ -53,7 +53,8 @@ void AddSelectionRing(ButtonInterface& button, const char* keyword) {
   UI::Image& ring = UI::Controls::CreateImage(button.GetSceneObject(), std::string("Selected_") + keyword,
                                               UI::BuiltinSprites::RoundedRect(), UI::Palette::Paper);
   ring.SetRaycastTarget(false);
-  ring.GetRectTransform().Stretch({-8.0f, -8.0f}, {-8.0f, -8.0f});
+  UI::Controls::RoundCorners(ring, UI::Palette::kCornerRadius + 6.0f);
+  ring.GetRectTransform().Stretch({-6.0f, -6.0f}, {-6.0f, -6.0f});
   // Behind the button's face.
   ring.GetSceneObject().SetSiblingIndex(0);
   ring.GetSceneObject().SetActive(false);
