@@ -229,6 +229,8 @@ void GeometryConfigTab::OnEnter() {
   initPointerDown = false;
   skipPointerDown = false;
   ready = false;
+  entered = true;
+  ++entries;
   SetMode(Mode::Paint);
   if (displayImage) displayImage->GetSceneObject().SetActive(false);
   ResetDrawing();
@@ -237,8 +239,14 @@ void GeometryConfigTab::OnEnter() {
 
 Platform::Engine::Routine GeometryConfigTab::SetUpRoutine() {
   Loading::BeginLoading(generatingText, Loading::LoadingType::POPUPSCREEN, false, 0.0f, true);
+  const int entry = entries;
   BehaviourExtensions::WaitOneFrame oneFrame;
   co_await oneFrame;
+  if (!entered || entries != entry) {
+    // Left (or entered again) before the set-up ran: nothing to set up for this visit.
+    Loading::EndLoading(Loading::EndLoadingType::ONLYOVERRIDEABLE);
+    co_return;
+  }
   Edit::Blueprint* mapObject = currentMapObject ? currentMapObject() : nullptr;
   tamble = mapObject ? mapObject->GetResource<Edit::Tamble>() : nullptr;
   const auto* photo = tamble ? dynamic_cast<const DataType::Texture2D*>(tamble->GetColorTexture()) : nullptr;
@@ -277,6 +285,7 @@ Platform::Engine::Routine GeometryConfigTab::SetUpRoutine() {
 
 void GeometryConfigTab::OnLeave(UIObject* nextUIObject) {
   UIObject::OnLeave(nextUIObject);
+  entered = false;
   ReleaseTextures();
   paths.clear();
   ready = false;

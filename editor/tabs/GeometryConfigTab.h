@@ -227,6 +227,9 @@ private:
   Platform::UI::Vector2 brushScale{1.0f, 1.0f};
   float currZoom = 1.0f;
   bool ready = false;
+  // Visits of the page, so that a set-up outlived by its visit does nothing.
+  bool entered = false;
+  int entries = 0;
   bool baking = false;
   bool displayDirty = false;
 };

@@ -83,6 +83,30 @@ TEST_F(GeometryConfigTabTest, LeavingReleasesBothTexturesAndThePaths) {
   EXPECT_TRUE(page->Paths().empty());
 }
 
+TEST_F(GeometryConfigTabTest, LeavingBeforeTheSetUpRanSetsNothingUp) {
+  MakeMap();
+  page->GoTo();
+  for (int i = 0; i < 10 && PopUps().empty(); ++i) Frames(1);
+  ASSERT_FALSE(PopUps().empty());
+  if (page->IsReady()) GTEST_SKIP() << "the set-up ran in the frame of the entry";
+  host->GoTo();
+  Frames(4);
+  EXPECT_EQ(Current(), "WorldEditorClassic");
+  EXPECT_FALSE(page->IsReady());
+  EXPECT_FALSE(page->MaskTexture());
+  EXPECT_FALSE(page->HighlightTexture());
+  EXPECT_EQ(loadingNotes.back(), "end:3");
+}
+
+TEST_F(GeometryConfigTabTest, AMapObjectWithoutPhotoSendsThePlayerBack) {
+  page->currentMapObject = [] { return nullptr; };
+  page->GoTo();
+  Frames(5);
+  EXPECT_EQ(Current(), "WorldEditorClassic");
+  EXPECT_FALSE(page->IsReady());
+  EXPECT_EQ(loadingNotes.back(), "end:3");
+}
+
 // --- Strokes land where the finger was ---
 
 TEST_F(GeometryConfigTabTest, ATapShorterThanTheDelayStampsAtTheTappedPoint) {
