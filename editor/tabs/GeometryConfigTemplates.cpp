@@ -78,6 +78,10 @@ void BuildPhoto(GeometryConfigTab& page, SceneObject& canvas) {
   UI::Image& frame = Panel(canvas, "PhotoFrame", UI::Palette::PaperShade);
   UI::Controls::RoundCorners(frame);
   UI::RectTransform::Of(frame.GetSceneObject()).Stretch({20.0f, photoBottom}, {20.0f, photoTop});
+  // Undo and clear shake the photo.
+  UIObject::ScreenShakeData shake;
+  shake.shakeTransform = &UI::RectTransform::Of(frame.GetSceneObject());
+  page.tabScreenShakes.push_back(shake);
   UI::Image& area = Panel(frame.GetSceneObject(), "InputArea", UI::Palette::Desk);
   area.GetRectTransform().Stretch({10.0f, 10.0f}, {10.0f, 10.0f});
   area.GetSceneObject().AddComponent<UI::RectMask2D>();

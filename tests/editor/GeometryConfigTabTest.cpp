@@ -309,10 +309,20 @@ TEST_F(GeometryConfigTabTest, TheUndoButtonUndoesTheLastStroke) {
   Enter();
   PhotoStroke({0.2f, 0.5f}, {0.8f, 0.5f});
   ASSERT_TRUE(page->undoButton->GetSceneObject().ActiveInHierarchy());
+  auto& frame = *page->tabScreenShakes.at(0).shakeTransform;
+  const Vector2 rest = frame.AnchoredPosition();
   Tap(CentreOf(Platform::UI::RectTransform::Of(page->undoButton->GetSceneObject())));
-  Frames(2);
   EXPECT_TRUE(page->Paths().empty());
   EXPECT_TRUE(Untouched(MaskAt({0.5f, 0.5f})));
+  // The photo shakes and comes back to rest.
+  bool moved = false;
+  for (int i = 0; i < 5; ++i) {
+    moved = moved || frame.AnchoredPosition() != rest;
+    Frames(1);
+  }
+  EXPECT_TRUE(moved);
+  Frames(60);
+  EXPECT_EQ(frame.AnchoredPosition(), rest);
 }
 
 TEST_F(GeometryConfigTabTest, AnEraseStrokeOverAPaintedOneWins) {
