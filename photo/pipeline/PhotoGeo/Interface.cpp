@@ -183,6 +183,8 @@ void Interface::GenerateLayerDeltaETextureAndGeometry(const DataType::Texture2D&
     GenerateAlphaLayerDeltaETexture(photo, alphaTexture, alphaTarget);
     alphaTexture->Destroy();
     CropLayerDeltaETexture(quad, photo, alphaTarget);
+    // The player's paint and erase mask counts here too, as on the other paths.
+    if (const EngineTexture mask = EngineTextureOf(maskTexture)) MaskLayerDeltaETexture(mask, alphaTarget);
     readBack = ReadBack(alphaTarget, true);
     alphaTarget->Release();
   }

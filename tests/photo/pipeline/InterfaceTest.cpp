@@ -416,6 +416,27 @@ TEST_F(InterfaceRunTest, TheMaskPaintsAndErasesAfterClassification) {
   mask->Destroy();
 }
 
+// Without labels and edge detection the layers come from the photo's alpha;
+// the player's mask paints and erases there too.
+TEST_F(InterfaceRunTest, TheMaskPaintsAndErasesTheAlphaLayers) {
+  photo = Paint(16, 8, OpaqueSquare(10, 0, 16, 8));
+  // Left quarter painted, right quarter erased, the middle untouched.
+  const auto mask = Paint(16, 8, [](int x, int) {
+    return x < 4 ? Color32{255, 0, 0, 255} : x >= 12 ? Color32{0, 255, 0, 255} : Color32{0, 0, 0, 255};
+  });
+  Pipeline::GenerateLayerDeltaETextureAndGeometry(*photo, List(SampleLayer(false, false), SampleLayer(true, true)),
+                                                  *DataType::Creator::Quad(), 0.01f, layerTexture, geometry, false,
+                                                  mask.get());
+  ASSERT_NE(layerTexture, nullptr);
+  const std::vector<int> values = LayerValues(*layerTexture);
+  EXPECT_EQ(values[4 * 16 + 1], 1);     // painted
+  EXPECT_EQ(values[4 * 16 + 8], 0);     // untouched, transparent
+  EXPECT_EQ(values[4 * 16 + 10], 1);    // untouched, opaque
+  EXPECT_EQ(values[4 * 16 + 14], 255);  // erased
+  EXPECT_EQ(OutlinesOf(*geometry, 1).size(), 2u);
+  mask->Destroy();
+}
+
 TEST_F(InterfaceRunTest, EdgeDetectionIgnoresTheSamplePoints) {
   // A dark frame drawn on white paper.
   photo = Paint(64, 64, [](int x, int y) {
