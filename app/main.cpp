@@ -76,6 +76,8 @@
 #include "cloud_functions/LevelListFunctions.h"
 #include "cloud_functions/ReportFunctions.h"
 #include "cloud_functions/LevelRewardRule.h"
+#include "cloud_functions/ChapterRewardRule.h"
+#include "cloud_functions/VoteRewardRule.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
@@ -89,6 +91,7 @@
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/ProgressionInstall.h"
+#include "progression/ProgressionManagers.h"
 #include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/TutorialFlows.h"
 #include "app/GameTutorialServices.h"
@@ -346,6 +349,7 @@ void RegisterScenes() {
     OverlayTemplates::AddManagers(host);
     PlayPageTemplate::AddManagers(host);
     TutorialFlows::AddManagers(host);
+    TambleEngine::Progression::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -623,6 +627,8 @@ int main(int argc, char** argv) {
     // reward of winning another player's published level is one of the causes.
     auto causes = CloudFunctions::ItemFunctions::RewardCauses::Standard();
     CloudFunctions::LevelRewardRule::AddCause(*causes);
+    CloudFunctions::ChapterRewardRule::AddCause(*causes);
+    CloudFunctions::VoteRewardRule::AddCause(*causes);
     CloudFunctions::ItemFunctions::Register(*functions, catalog, causes);
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     CloudFunctions::LevelListFunctions::Register(*functions);
@@ -632,6 +638,7 @@ int main(int argc, char** argv) {
     online.prepareServer = [](Platform::Cloud::Local::LocalCloudServer& server) {
       CloudFunctions::LevelFunctions::DeclareTables(server);
       CloudFunctions::ReportFunctions::DeclareTables(server);
+      CloudFunctions::VoteRewardRule::DeclareTables(server);
     };
     online.catalogArchive = Application::StreamingAssetsPath() / "catalog.zip";
     TambleEngine::Network::SetUpOnline(online);

@@ -7,6 +7,7 @@
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/Items/InventoryItem.h"
 #include "progression/Items/MetadataItem.h"
+#include "progression/StoryMode/StoryModeManager.h"
 #include "shell/services/ProgressionServices.h"
 
 namespace TambleEngine::Progression {
@@ -23,8 +24,9 @@ public:
   void SetRunTutorialState(InstructionValue) override {}
 };
 
-// What the user record reads of the catalog; the rank, achievement, daily,
-// story and campaign managers arrive with their own work and take nothing yet.
+// What the user record reads of the catalog and the story chapters it
+// builds; the rank, achievement, daily and campaign managers arrive with
+// their own work and take nothing yet.
 class CatalogUserProgression final : public Network::NoUserProgression {
 public:
   std::string CachedVersion() override { return CatalogDatabase::CachedVersion(); }
@@ -41,6 +43,7 @@ public:
       view.metadata = Network::UserProgression::Json::parse(metadata->CustomData().dump());
     return view;
   }
+  void InitStoryMode(const Json& story) override { StoryModeManager::Init(story); }
 };
 
 void DownloadCatalog(CatalogDatabase::DownloadRequest request) {
