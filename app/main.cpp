@@ -77,6 +77,7 @@
 #include "cloud_functions/ReportFunctions.h"
 #include "cloud_functions/LevelRewardRule.h"
 #include "cloud_functions/ChapterRewardRule.h"
+#include "cloud_functions/ShippedContent.h"
 #include "cloud_functions/VoteRewardRule.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
@@ -92,6 +93,7 @@
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/ProgressionInstall.h"
 #include "progression/ProgressionManagers.h"
+#include "progression/StoryMode/ShippedStoryLevels.h"
 #include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/TutorialFlows.h"
 #include "app/GameTutorialServices.h"
@@ -639,6 +641,13 @@ int main(int argc, char** argv) {
       CloudFunctions::LevelFunctions::DeclareTables(server);
       CloudFunctions::ReportFunctions::DeclareTables(server);
       CloudFunctions::VoteRewardRule::DeclareTables(server);
+      // The contests' pictures and the story levels come with the game.
+      const auto assets = Application::StreamingAssetsPath();
+      CloudFunctions::ShippedContent::PublishContestPictures(server, assets / "events");
+      const auto story = TambleEngine::Progression::ShippedStoryLevels(assets);
+      std::vector<CloudFunctions::ShippedContent::StoryLevel> storyLevels;
+      for (const auto& level : story.levels) storyLevels.push_back({level.uuid, level.name, level.type, level.file});
+      CloudFunctions::ShippedContent::PublishStoryLevels(server, story.creator, storyLevels);
     };
     online.catalogArchive = Application::StreamingAssetsPath() / "catalog.zip";
     TambleEngine::Network::SetUpOnline(online);

@@ -129,6 +129,8 @@ std::string LevelListFunctions::GetLevelList(const std::string& payload, Functio
   const std::string order = TextMember(request, "orderby");
   const bool random = request.value("random", false) == true;
   const long long eventId = NumberMember(request, "eventID", 1);
+  // The story list holds only the levels marked as story-mode levels.
+  const bool storyMode = request.contains("storymode") && request.at("storymode") == true;
   const std::optional<std::string> maxVersion = LevelFunctions::PackVersion(TextMember(request, "version"));
 
   const std::string type = TextMember(where, "type");
@@ -157,6 +159,7 @@ std::string LevelListFunctions::GetLevelList(const std::string& payload, Functio
   for (const Item& item : found.value->items) {
     const std::string key = Plain(item, "uuid");
     if (!exactId.empty() && key != exactId) continue;
+    if (storyMode && Number(item, "storymode") != 1) continue;
     if (!include.empty() && std::find(include.begin(), include.end(), key) == include.end()) continue;
     if (!type.empty() && Plain(item, "type") != type) continue;
     std::string checksum = Plain(item, "md5");
