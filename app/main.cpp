@@ -91,6 +91,7 @@
 #include "simulation/Runner/LevelRunner.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
+#include "front_end/contests/ContestPickerDialog.h"
 #include "progression/ProgressionInstall.h"
 #include "progression/ProgressionManagers.h"
 #include "progression/StoryMode/ShippedStoryLevels.h"
@@ -654,6 +655,7 @@ int main(int argc, char** argv) {
   }
   TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
   TambleEngine::Progression::Install();
+  TambleEngine::GraphicalInterface::Events::ContestPickerServices::Install();
   TambleEngine::GraphicalInterface::TutorialServices::Install(
       std::make_unique<TambleEngine::GraphicalInterface::GameTutorialServices>());
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
