@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -35,15 +34,6 @@ void PutPublic(LocalCloudServer& server, const std::string& key, const std::stri
   server.Objects().Put(Caller::Cloud(), put);
 }
 
-std::string UtcStamp(std::chrono::system_clock::time_point time) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &utc);
-  return text;
-}
-
 }  // namespace
 
 void PublishContestPictures(LocalCloudServer& server, const std::filesystem::path& folder) {
@@ -66,7 +56,7 @@ void PublishContestPictures(LocalCloudServer& server, const std::filesystem::pat
 void PublishStoryLevels(LocalCloudServer& server, const std::string& creator, const std::vector<StoryLevel>& levels) {
   server.RunOnCloudThread([&] {
     auto& tables = server.Tables();
-    const std::string now = UtcStamp(std::chrono::system_clock::now());
+    const std::string now = LevelFunctions::CreationStamp(std::chrono::system_clock::now());
     for (const auto& level : levels) {
       const auto listed = tables.Get(
           Caller::Cloud(), {LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, TextValue(level.uuid)}}, "", {}});

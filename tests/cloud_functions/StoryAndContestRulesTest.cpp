@@ -3,6 +3,7 @@
 // nothing changed.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -49,7 +50,7 @@ protected:
     LevelFunctions::DeclareTables(*server);
     SeedObject(
         CloudFunctions::CatalogCopy::objectKey,
-        TestSupport::CatalogZip({
+        TestSupport::CatalogZip(std::map<std::string, Json>{
             {"GOLD", {{"Key", "GOLD"}, {"Type", "CURRENCY"}}},
             {"STORYMODE",
              Catalog("STORYMODE", {{"chapters",

@@ -15,7 +15,8 @@
 
 namespace TestSupport {
 
-inline std::string CatalogZip(const std::map<std::string, nlohmann::json>& records) {
+template <class Record>
+std::string CatalogZip(const std::map<std::string, Record>& records) {
   const auto path = std::filesystem::temp_directory_path() / ("tamble-catalog-" + std::to_string(::getpid()) + ".zip");
   std::filesystem::remove(path);
   int error = 0;
