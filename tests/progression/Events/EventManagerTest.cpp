@@ -13,6 +13,7 @@
 
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/support/CapturedLog.h"
+#include "platform/device/JpegCodec.h"
 #include "platform/render/Image.h"
 #include "platform/engine/Application.h"
 #include "progression/Events/Event.h"
@@ -286,7 +287,7 @@ TEST_F(EventManagerTest, PicturesAreKeptUnderTheContestsIdAndCallbacksRunOnceInO
   EXPECT_EQ(event->GetTexture(Event::TextureType::Background), nullptr);
 }
 
-TEST_F(EventManagerTest, ADownloadedPictureIsDecodedAndBadBytesLeaveItMissing) {
+TEST_F(EventManagerTest, ADownloadedPngOrJpegIsDecodedAndBadBytesLeaveItMissing) {
   Fetch({Contest(11, "Caves")});
   const auto event = EventManager::GetEvent(11);
   Platform::Render::Image image{3, 2, std::vector<Platform::Render::Color32>(6, {200, 10, 10, 255})};
@@ -294,7 +295,13 @@ TEST_F(EventManagerTest, ADownloadedPictureIsDecodedAndBadBytesLeaveItMissing) {
   const auto icon = event->GetTexture(Event::TextureType::SmallIcon);
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->Width(), 3);
+  const std::vector<std::uint8_t> rgba(4 * 4 * 4, 200);
+  services->downloads[2].onBytes(Platform::Device::JpegCodec::Encode(rgba.data(), rgba.size(), 4, 4, 90));
+  ASSERT_TRUE(event->GetTexture(Event::TextureType::Background));
+  EXPECT_EQ(event->GetTexture(Event::TextureType::Background)->Height(), 4);
   services->downloads[1].onBytes(EventServices::Bytes{'n', 'o'});
+  EXPECT_EQ(event->GetTexture(Event::TextureType::Banner), nullptr);
+  services->downloads[1].onBytes(std::nullopt);
   EXPECT_EQ(event->GetTexture(Event::TextureType::Banner), nullptr);
   EXPECT_FALSE(TambleEngine::ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
 }
