@@ -76,6 +76,9 @@
 #include "cloud_functions/LevelListFunctions.h"
 #include "cloud_functions/ReportFunctions.h"
 #include "cloud_functions/LevelRewardRule.h"
+#include "cloud_functions/ChapterRewardRule.h"
+#include "cloud_functions/ShippedContent.h"
+#include "cloud_functions/VoteRewardRule.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
@@ -88,7 +91,10 @@
 #include "simulation/Runner/LevelRunner.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
+#include "front_end/contests/ContestPickerDialog.h"
 #include "progression/ProgressionInstall.h"
+#include "progression/ProgressionManagers.h"
+#include "progression/StoryMode/ShippedStoryLevels.h"
 #include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/TutorialFlows.h"
 #include "app/GameTutorialServices.h"
@@ -346,6 +352,7 @@ void RegisterScenes() {
     OverlayTemplates::AddManagers(host);
     PlayPageTemplate::AddManagers(host);
     TutorialFlows::AddManagers(host);
+    TambleEngine::Progression::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -623,6 +630,8 @@ int main(int argc, char** argv) {
     // reward of winning another player's published level is one of the causes.
     auto causes = CloudFunctions::ItemFunctions::RewardCauses::Standard();
     CloudFunctions::LevelRewardRule::AddCause(*causes);
+    CloudFunctions::ChapterRewardRule::AddCause(*causes);
+    CloudFunctions::VoteRewardRule::AddCause(*causes);
     CloudFunctions::ItemFunctions::Register(*functions, catalog, causes);
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     CloudFunctions::LevelListFunctions::Register(*functions, catalog);
@@ -632,12 +641,21 @@ int main(int argc, char** argv) {
     online.prepareServer = [](Platform::Cloud::Local::LocalCloudServer& server) {
       CloudFunctions::LevelFunctions::DeclareTables(server);
       CloudFunctions::ReportFunctions::DeclareTables(server);
+      CloudFunctions::VoteRewardRule::DeclareTables(server);
+      // The contests' pictures and the story levels come with the game.
+      const auto assets = Application::StreamingAssetsPath();
+      CloudFunctions::ShippedContent::PublishContestPictures(server, assets / "events");
+      const auto story = TambleEngine::Progression::ShippedStoryLevels(assets);
+      std::vector<CloudFunctions::ShippedContent::StoryLevel> storyLevels;
+      for (const auto& level : story.levels) storyLevels.push_back({level.uuid, level.name, level.type, level.file});
+      CloudFunctions::ShippedContent::PublishStoryLevels(server, story.creator, storyLevels);
     };
     online.catalogArchive = Application::StreamingAssetsPath() / "catalog.zip";
     TambleEngine::Network::SetUpOnline(online);
   }
   TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
   TambleEngine::Progression::Install();
+  TambleEngine::GraphicalInterface::Events::ContestPickerServices::Install();
   TambleEngine::GraphicalInterface::TutorialServices::Install(
       std::make_unique<TambleEngine::GraphicalInterface::GameTutorialServices>());
   // The engine-backed data types and the level scripts' interpreter, before any level loads.

@@ -340,6 +340,8 @@ void LevelFunctions::Serve(Platform::Cloud::Local::LocalCloudServer& server, Doc
   DeclareTables(server);
 }
 
+std::string LevelFunctions::CreationStamp(std::chrono::system_clock::time_point time) { return UtcStamp(time); }
+
 void LevelFunctions::DeclareTables(Platform::Cloud::Local::LocalCloudServer& server) {
   server.DeclareTable({levelsTable, levelsKey, "", {{"published-index", {"published", "creation_date"}}}});
   server.DeclareTable({usersTable, usersKey, "", {}});

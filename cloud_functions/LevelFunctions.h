@@ -6,6 +6,7 @@
 // before anyone else can read them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -57,6 +58,8 @@ public:
   static std::optional<std::string> PackVersion(std::string_view dotted);
   // The thumbnail key beside a level key of "levels/<owner>/<name>.lvl".
   static std::optional<std::string> ThumbnailKeyOf(const std::string& levelKey);
+  // A level row's "creation_date" and "updated_date": "yyyy-MM-ddTHH:mm:ss.fffZ" in UTC.
+  static std::string CreationStamp(std::chrono::system_clock::time_point time);
 };
 
 }  // namespace CloudFunctions

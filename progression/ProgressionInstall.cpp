@@ -10,6 +10,7 @@
 #include "progression/Items/InventoryItem.h"
 #include "progression/Items/InventoryItemClasses.h"
 #include "progression/Items/MetadataItem.h"
+#include "progression/StoryMode/StoryModeManager.h"
 #include "shell/services/ProgressionServices.h"
 
 namespace TambleEngine::Progression {
@@ -53,8 +54,9 @@ private:
       std::make_shared<std::optional<GraphicalInterface::InstructionStateManager::Value>>();
 };
 
-// What the user record reads of the catalog; the rank, achievement, daily,
-// story and campaign managers arrive with their own work and take nothing yet.
+// What the user record reads of the catalog and the story chapters it
+// builds; the rank, achievement, daily and campaign managers arrive with
+// their own work and take nothing yet.
 class CatalogUserProgression final : public Network::NoUserProgression {
 public:
   std::string CachedVersion() override { return CatalogDatabase::CachedVersion(); }
@@ -75,6 +77,7 @@ public:
     const auto avatar = std::dynamic_pointer_cast<Items::AvatarItem>(CatalogDatabase::GetItemByKey(key));
     return avatar ? avatar->Sprite() : nullptr;
   }
+  void InitStoryMode(const Json& story) override { StoryModeManager::Init(story); }
 };
 
 void DownloadCatalog(CatalogDatabase::DownloadRequest request) {

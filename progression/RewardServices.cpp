@@ -13,6 +13,14 @@ std::unique_ptr<RewardServices>& Slot() {
 void RewardServices::AddRewardUnsafe(const std::vector<Reward>&, const std::string&, const std::string&, bool, bool,
                                      Action) {}
 
+void RewardServices::AddRewardOnceUnsafe(const std::vector<Reward>& rewards, const std::string& cause,
+                                         const std::string& id, bool displayRewardScreen, bool ignoreStackable,
+                                         std::function<void(bool)> failure) {
+  AddRewardUnsafe(rewards, cause, id, displayRewardScreen, ignoreStackable, [failure = std::move(failure)] {
+    if (failure) failure(false);
+  });
+}
+
 void RewardServices::RegisterRewardsToShow(const std::vector<Reward>&, bool) {}
 
 void RewardServices::ShowAllStackedRewards(Action done) { Run(done); }

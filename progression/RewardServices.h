@@ -39,6 +39,13 @@ public:
   // is handed to the online layer unchanged.
   virtual void AddRewardUnsafe(const std::vector<Reward>& rewards, const std::string& cause, const std::string& id,
                                bool displayRewardScreen, bool ignoreStackable, Action failure);
+  // AddRewardUnsafe for a grant that is made once, whose failure action
+  // learns whether the cloud refused because it had already been granted.
+  // The stand-in forwards to AddRewardUnsafe, whose failure says nothing of
+  // that (false).
+  virtual void AddRewardOnceUnsafe(const std::vector<Reward>& rewards, const std::string& cause, const std::string& id,
+                                   bool displayRewardScreen, bool ignoreStackable,
+                                   std::function<void(bool alreadyGranted)> failure);
   // RewardManager::RegisterRewardsToShow / ClearAllStackedRewards /
   // ShowAllStackedRewards.
   virtual void RegisterRewardsToShow(const std::vector<Reward>& rewards, bool pingNewItem);

@@ -6,6 +6,8 @@
   (class and fields) with their pictures, drawn here in code.
 - assets/catalog.zip: the records packed in a fixed order (sorted paths)
   with fixed entry times, so its MD5 changes only with its content.
+- assets/events/<id>/<kind>.png: the contests' pictures, drawn here.
+- assets/story/levels.json: the shipped levels the story chapters name.
 
 Usage: make_catalog.py [--check]. With --check nothing is written; the exit
 status is 1 when a shipped file differs from what this script writes.
@@ -402,27 +404,115 @@ def build():
     regular = [achievement(a, 50) for a in REGULAR] + [achievement(a, 25, tutorial=True) for a in TUTORIAL]
     c.add_record("Metadata", record("ACHIEVEMENT_LIST", ["Config"], "METADATA", CustomData={
         "Regular": regular, "Daily": [achievement(a, 20) for a in DAILY]}))
-    c.add_record("Metadata", record("EVENT_LIST", ["Config"], "METADATA", CustomData={"Events": [{
-        "Name": "SpringContest", "Description": "Build a level full of flowers.", "ID": 2,
-        "TaskInfoList": ["Draw a level", "Publish it to the contest"],
-        "Graphics": {"SmallIcon": "Events/SpringContest/SmallIcon.png", "Banner": "Events/SpringContest/Banner.png",
-                     "Background": "Events/SpringContest/Background.png", "GraphicsType": "DEFAULT"},
-        "Type": "LEVEL_CREATION", "Opens_At": "2026-03-01T00:00:00Z", "Open_Until": "2026-03-22T00:00:00Z",
-        "Validate_Until": "2026-03-29T00:00:00Z",
-        "RewardTiers": [{"Requirement": {"submitted": 1}, "Rewards": {"GOLD": 200}},
-                        {"Requirement": {"placement": 3}, "Rewards": {"GEM": 20, "BORDER_STAR": 1}}]}]}))
-    c.add_record("Metadata", record("STORYMODE", ["Config"], "METADATA", CustomData={"chapters": [
-        {"chaptername": "Chapter1", "rewards": [{"item": "GOLD", "amount": 100}],
-         "levels": [{"uuid": f"story/chapter1/level{n}"} for n in range(1, 6)]},
-        {"chaptername": "Chapter2", "requirement": {"version": "1.0.0", "beatenlevels": ["story/chapter1/level5"]},
-         "rewards": [{"item": "HEAD_CROWN", "amount": 1}],
-         "levels": [{"uuid": f"story/chapter2/level{n}"} for n in range(1, 6)]}]}))
+    c.add_record("Metadata", record("EVENT_LIST", ["Config"], "METADATA", CustomData={"Events": contests()}))
+    c.add_record("Metadata", record("STORYMODE", ["Config"], "METADATA", CustomData={"chapters": story_chapters()}))
     c.add_record("Metadata", record("CAMPAIGN_GROUPS", ["Config"], "METADATA", CustomData={"groups": [
         {"name": "Introduction", "levels": ["FirstSteps"]}]}))
     c.add_record("Metadata", record("DAILY_REWARDS", ["Config"], "METADATA", CustomData={"days": [
         {"day": d, "rewards": [{"item": "GEM" if d % 7 == 0 else "GOLD", "amount": 5 if d % 7 == 0 else 25 * d}]}
         for d in range(1, 8)]}))
     return c
+
+
+# ---- contests and story mode --------------------------------------------
+# The contests' pictures are shipped under events/<id>/ and served by the
+# embedded cloud at the records' "Graphics" paths ("Events/<id>/<kind>.png").
+# The story levels are published by the embedded cloud under its own
+# creator from the shipped levels that story/levels.json names.
+
+STORY_CREATOR = "tamble-story"
+CONTEST_PICTURES = {"SmallIcon": (64, 64), "Banner": (256, 96), "Background": (256, 144)}
+
+
+def contest_picture(kind, sky, paper, accent):
+    width, height = CONTEST_PICTURES[kind]
+
+    def pixel(x, y):
+        u, v = x / (width - 1), y / (height - 1)
+        color = mix(sky, paper, v)
+        # A hand-drawn hill line across the lower third and a sun or moon.
+        hill = 0.7 + 0.08 * math.sin(u * 9.0) + 0.04 * math.sin(u * 23.0)
+        if v > hill:
+            color = mix(accent, (40, 40, 40), min(1.0, (v - hill) * 3))
+        elif abs(v - hill) * height < 1.5:
+            color = (40, 40, 40)
+        cx, cy, r = width * 0.78, height * 0.3, min(width, height) * 0.16
+        d = math.hypot(x - cx, y - cy) - r
+        if d < 0:
+            color = mix(paper, accent, 0.35)
+        elif d < 1.5:
+            color = (40, 40, 40)
+        return (*color, 255)
+    return png(width, height, pixel)
+
+
+def contest(cid, name, description, opens, until, validate, sky, paper, accent):
+    graphics = {kind: f"Events/{cid}/{kind}.png" for kind in CONTEST_PICTURES}
+    graphics["GraphicsType"] = "DEFAULT"
+    return {"Name": name, "Description": description, "ID": cid,
+            "TaskInfoList": ["Draw a level on paper", "Publish it to the contest", "Score the other entries"],
+            "Graphics": graphics, "Type": "LEVEL_CREATION",
+            "Opens_At": opens, "Open_Until": until, "Validate_Until": validate,
+            "RewardTiers": [{"Requirement": {"LevelUploaded": 1}, "Rewards": {"GOLD": 100}},
+                            {"Requirement": {"LevelTotalScore": 3.0, "LevelUploaded": 1}, "Rewards": {"GOLD": 250}},
+                            {"Requirement": {"LevelTotalScore": 4.5, "LevelUploaded": 1},
+                             "Rewards": {"GOLD": 500, "GEM": 20}}],
+            "VoteReward": {"GOLD": 5},
+            "ScoreCategory1": "Fun", "ScoreCategory2": "Looks", "ScoreCategory3": "Idea",
+            "_colors": (sky, paper, accent)}
+
+
+def contest_list():
+    return [
+        contest(11, "Paper Castles", "Build a castle worth climbing.", "2026-01-01T00:00:00Z",
+                "2096-12-01T00:00:00Z", "2096-12-31T00:00:00Z", (120, 170, 220), (245, 238, 220), (190, 90, 60)),
+        contest(10, "Winter Caves", "Dig a cave full of ice.", "2025-01-01T00:00:00Z",
+                "2025-01-21T00:00:00Z", "2025-01-28T00:00:00Z", (60, 80, 130), (235, 240, 245), (90, 150, 200)),
+    ]
+
+
+def contests():
+    return [{k: v for k, v in c.items() if k != "_colors"} for c in contest_list()]
+
+
+def contest_files():
+    files = {}
+    for c in contest_list():
+        for kind in CONTEST_PICTURES:
+            files[os.path.join("events", str(c["ID"]), kind + ".png")] = contest_picture(kind, *c["_colors"])
+    return files
+
+
+STORY = [("Meadow", ["Meadow Walk", "Meadow Hop", "Meadow Run"]), ("Caves", ["Cave Mouth", "Cave Steps", "Cave Deep"])]
+
+
+def story_uuid(title):
+    return f"levels/{STORY_CREATOR}/{title.replace(' ', '')}.lvl"
+
+
+def story_chapters():
+    chapters = []
+    previous = []
+    for index, (name, titles) in enumerate(STORY):
+        levels = []
+        for n, title in enumerate(titles):
+            level = {"uuid": story_uuid(title), "rewards": [{"id": "GOLD", "amount": 10 * (index + 1)}]}
+            if n > 0:
+                level["requirement"] = {"beatenlevels": [story_uuid(titles[n - 1])]}
+            levels.append(level)
+        chapter = {"chaptername": name, "rewards": [{"id": "GOLD" if index == 0 else "GEM", "amount": 100 if index == 0 else 10}],
+                   "levels": levels}
+        if previous:
+            chapter["requirement"] = {"version": "0.1.0", "beatenlevels": previous}
+        chapters.append(chapter)
+        previous = [story_uuid(t) for t in titles]
+    return chapters
+
+
+def story_files():
+    levels = [{"uuid": story_uuid(title), "name": title, "source": "levels/FirstSteps"}
+              for _, titles in STORY for title in titles]
+    return {os.path.join("story", "levels.json"): json_text({"creator": STORY_CREATOR, "levels": levels}).encode()}
 
 
 def json_text(data):
@@ -451,6 +541,8 @@ def outputs():
     for path, data in c.pictures.items():
         files[os.path.join("items", path)] = data
     files["catalog.zip"] = pack(c.records)
+    files.update(contest_files())
+    files.update(story_files())
     return files
 
 
@@ -471,7 +563,7 @@ def main():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
-    for folder in ("catalog", "items"):
+    for folder in ("catalog", "items", "events", "story"):
         for base, _, names in os.walk(os.path.join(ASSETS, folder)):
             for name in names:
                 relative = os.path.relpath(os.path.join(base, name), ASSETS)

@@ -1,5 +1,5 @@
-// A catalog archive as the cloud stores it: one "items/<key>.json" entry per
-// record.
+// A catalog archive as the cloud's copy reads it: one JSON record per
+// entry under "items/", written through a temporary file.
 #pragma once
 
 #include <unistd.h>
@@ -15,8 +15,8 @@
 
 namespace TestSupport {
 
-template <class Json>
-std::string CatalogZip(const std::map<std::string, Json>& records) {
+template <class Record>
+std::string CatalogZip(const std::map<std::string, Record>& records) {
   const auto path = std::filesystem::temp_directory_path() / ("tamble-catalog-" + std::to_string(::getpid()) + ".zip");
   std::filesystem::remove(path);
   int error = 0;
