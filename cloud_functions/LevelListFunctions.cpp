@@ -165,9 +165,10 @@ std::string LevelListFunctions::GetLevelList(const std::string& payload, Functio
   std::vector<std::string> story;
   if (storyMode && catalog)
     if (const auto record = catalog->Record(context, "STORYMODE")) story = StoryLevels(*record);
-  // The story levels are listed like named ones, in chapter order.
-  if (storyMode) {
-    if (story.empty()) return Json::array().dump();
+  // The story levels are listed like named ones, in chapter order; without
+  // the catalog's chapters, the levels the cloud published as story levels.
+  const bool storyByMark = storyMode && story.empty();
+  if (storyMode && !storyByMark) {
     if (include.empty()) {
       include = story;
     } else {
@@ -190,6 +191,7 @@ std::string LevelListFunctions::GetLevelList(const std::string& payload, Functio
   for (const Item& item : found.value->items) {
     const std::string key = Plain(item, "uuid");
     if (!exactId.empty() && key != exactId) continue;
+    if (storyByMark && Number(item, "storymode") != 1) continue;
     if (!include.empty() && std::find(include.begin(), include.end(), key) == include.end()) continue;
     if (!type.empty() && Plain(item, "type") != type) continue;
     std::string checksum = Plain(item, "md5");

@@ -25,7 +25,8 @@ public:
   static constexpr const char* publishedIndex = "published-index";
 
   // The catalog copy names the story levels ("storymode": the levels of
-  // its "STORYMODE" chapters, in chapter order); without one there are none.
+  // its "STORYMODE" chapters, in chapter order); without its chapters, the
+  // rows the cloud marked "storymode" 1.
   static void Register(FunctionRegistry& registry, std::shared_ptr<CatalogCopy> catalog = {});
   static std::string GetLevelList(const std::string& payload, Platform::Cloud::FunctionContext& context,
                                   CatalogCopy* catalog = nullptr);
