@@ -75,6 +75,8 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/LevelListFunctions.h"
 #include "cloud_functions/ReportFunctions.h"
+#include "cloud_functions/ScoreFunctions.h"
+#include "cloud_functions/ContestFunctions.h"
 #include "cloud_functions/LevelRewardRule.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
@@ -627,11 +629,15 @@ int main(int argc, char** argv) {
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     CloudFunctions::LevelListFunctions::Register(*functions);
     CloudFunctions::ReportFunctions::Register(*functions);
+    CloudFunctions::ScoreFunctions::Register(*functions);
+    CloudFunctions::ContestFunctions::Register(*functions, catalog);
     auto online = options->online;
     online.functionHost = functions;
     online.prepareServer = [](Platform::Cloud::Local::LocalCloudServer& server) {
       CloudFunctions::LevelFunctions::DeclareTables(server);
       CloudFunctions::ReportFunctions::DeclareTables(server);
+      CloudFunctions::ScoreFunctions::DeclareTables(server);
+      CloudFunctions::ContestFunctions::DeclareTables(server);
     };
     online.catalogArchive = Application::StreamingAssetsPath() / "catalog.zip";
     TambleEngine::Network::SetUpOnline(online);

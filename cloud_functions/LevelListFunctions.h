@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "cloud_functions/FunctionRegistry.h"
+#include "platform/cloud/TableService.h"
 
 namespace CloudFunctions {
 
@@ -22,6 +25,8 @@ public:
 
   static void Register(FunctionRegistry& registry);
   static std::string GetLevelList(const std::string& payload, Platform::Cloud::FunctionContext& context);
+  // A level row as the lists answer it: its members as texts.
+  static nlohmann::json RowOf(const Platform::Cloud::TableService::Item& item);
   // Recency-weighted popularity: (likes * 2 + plays) / (age in hours + 2)^1.5.
   static double Hotness(double likes, double plays, double ageHours);
 };

@@ -1,7 +1,6 @@
 #include "cloud_functions/ItemFunctions.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/UserFunctions.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
+#include "support/CatalogZip.h"
 
 namespace {
 
@@ -55,24 +55,7 @@ std::map<std::string, Json> SmallCatalog() {
   };
 }
 
-std::string ZipOf(const std::map<std::string, Json>& records) {
-  const auto path = std::filesystem::temp_directory_path() / ("tamble-items-" + std::to_string(::getpid()) + ".zip");
-  std::filesystem::remove(path);
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  std::vector<std::string> texts;
-  texts.reserve(records.size());
-  for (const auto& [key, record] : records) {
-    texts.push_back(record.dump());
-    zip_source_t* source = zip_source_buffer(archive, texts.back().data(), texts.back().size(), 0);
-    zip_file_add(archive, ("items/" + key + ".json").c_str(), source, ZIP_FL_OVERWRITE);
-  }
-  zip_close(archive);
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(path);
-  return bytes;
-}
+using TestSupport::ZipOf;
 
 class ItemFunctionsTest : public TestSupport::LocalCloudFixture {
 protected:

@@ -1,0 +1,38 @@
+// A catalog archive for the cloud's catalog copy, made from records in
+// memory: one "items/<key>.json" entry per record.
+#pragma once
+
+#include <unistd.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+template <class Json = nlohmann::json>
+std::string ZipOf(const std::map<std::string, Json>& records) {
+  const auto path = std::filesystem::temp_directory_path() / ("tamble-items-" + std::to_string(::getpid()) + ".zip");
+  std::filesystem::remove(path);
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  std::vector<std::string> texts;
+  texts.reserve(records.size());
+  for (const auto& [key, record] : records) {
+    texts.push_back(record.dump());
+    zip_source_t* source = zip_source_buffer(archive, texts.back().data(), texts.back().size(), 0);
+    zip_file_add(archive, ("items/" + key + ".json").c_str(), source, ZIP_FL_OVERWRITE);
+  }
+  zip_close(archive);
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  return bytes;
+}
+
+}  // namespace TestSupport
