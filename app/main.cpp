@@ -58,6 +58,7 @@
 #include "app/UiScript.h"
 #include "editing/Project.h"
 #include "app/EditRunner.h"
+#include "app/OnlineRunner.h"
 #include "editing/ProjectHandler.h"
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorSceneTemplate.h"
@@ -215,6 +216,8 @@ struct Options {
   std::optional<std::string> browse;
   // --publish LEVEL --name TEXT.
   std::optional<std::string> publish;
+  // --play-online UUID [--input FILE] [--seconds S] [--like].
+  std::optional<TambleApp::OnlineRunner::Options> playOnline;
   std::string publishName;
   // --check-flows: the flow files to check (none: the shipped ones).
   std::optional<std::vector<std::string>> checkFlows;
@@ -225,6 +228,7 @@ struct Options {
   // --ui-script FILE and --print-state: the editor's with --edit, else the main menu's.
   std::optional<std::string> uiScript;
   bool printState = false;
+  bool like = false;
 };
 
 void Usage() {
@@ -239,7 +243,8 @@ void Usage() {
       "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n"
       "       tamble --edit LEVEL [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n"
       "       tamble --headless --check-flows [FILE...]\n"
-      "       tamble --browse ORDER [--data-dir DIR] [--cloud-dir DIR]\n");
+      "       tamble --browse ORDER [--data-dir DIR] [--cloud-dir DIR]\n"
+      "       tamble --play-online UUID [--input FILE] [--seconds S] [--like] [--data-dir DIR] [--cloud-dir DIR]\n");
 }
 
 template <class Number>
@@ -283,6 +288,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--play" && hasValue) {
       play.level = argv[++i];
       options.play = play;
+    } else if (arg == "--play-online" && hasValue) {
+      options.playOnline.emplace().uuid = argv[++i];
+    } else if (arg == "--like") {
+      options.like = true;
     } else if (arg == "--browse" && hasValue) {
       options.browse = argv[++i];
     } else if (arg == "--publish" && hasValue) {
@@ -315,7 +324,16 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (playOption && !options.play) return std::nullopt;
+  if (options.playOnline) {
+    if (options.play || options.publish || options.browse) return std::nullopt;
+    options.playOnline->seconds = play.seconds;
+    options.playOnline->input = play.input;
+    options.playOnline->like = options.like;
+    options.headless = true;
+  } else if (options.like) {
+    return std::nullopt;
+  }
+  if (playOption && !options.play && !options.playOnline) return std::nullopt;
   if (options.publish) {
     if (options.publishName.empty() || options.play) return std::nullopt;
     options.headless = true;
@@ -610,7 +628,8 @@ int main(int argc, char** argv) {
   }
   if (options->dataDir) Application::SetPersistentDataPath(*options->dataDir);
   Application::MarkMainThread();
-  if (options->frameTime || options->play || options->publish || options->browse) Clock::UseManualClock(true);
+  if (options->frameTime || options->play || options->publish || options->browse || options->playOnline)
+    Clock::UseManualClock(true);
 
   Debug::Initialize();
   if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
@@ -664,7 +683,7 @@ int main(int argc, char** argv) {
     TambleEngine::Utility::Device::SetInstance(std::make_unique<NativeDevice>(std::move(hooks)));
   }
   // The level runner's script steps land on the same tick in every run.
-  TambleEngine::Play::Simulation::Install({.deterministicScripts = options->play.has_value()});
+  TambleEngine::Play::Simulation::Install({.deterministicScripts = options->play || options->playOnline});
   // The drawn, animated character in place of the standard template.
   TambleEngine::GraphicalInterface::CharacterPlatformerGraphics::Register();
 
@@ -719,6 +738,16 @@ int main(int argc, char** argv) {
     const int status = PublishLevel(*options, levelLoader);
     Routines::StopAll();
     World::DestroyAll();
+    graphics.reset();
+    window.reset();
+    return status;
+  }
+  if (options->playOnline) {
+    const int status =
+        TambleApp::OnlineRunner::Main(*options->playOnline, [] { FrameDriver::RunFrame(1.0 / defaultFrameRate); });
+    Routines::StopAll();
+    World::DestroyAll();
+    if (Platform::UI::SdlInput::IsInstalled()) Platform::UI::SdlInput::Uninstall();
     graphics.reset();
     window.reset();
     return status;
