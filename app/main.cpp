@@ -10,6 +10,7 @@
 //   tamble --headless --check-catalog [FILE]
 //   tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]
 //   tamble --headless --check-flows [FILE...]
+//   tamble --play-online UUID [--input FILE] [--seconds S] [--like] [--data-dir DIR] [--cloud-dir DIR]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
 // seconds on a manual clock (deterministic runs, no waiting); --screenshot
@@ -29,6 +30,8 @@
 // 0 of that level list (CREATION_DATE, LIKES, HOTNESS, MINE, RANDOMHOT) as
 // one JSON line of rows: "uuid", "name", "creatorUsername", "likes",
 // "plays", "wins", "md5"; status 0 once the list arrived.
+// --play-online plays a published level from the cloud and submits the run
+// to its board (see app/OnlineRunner.h).
 // --check-catalog loads the shipped item catalog (or FILE), builds every
 // item and prints one JSON line: "records", "version", "tags" (records per
 // tag) and "dropped"; the exit status is 0 only when nothing was dropped.
@@ -726,42 +729,22 @@ int main(int argc, char** argv) {
                               std::string& error) -> std::unique_ptr<TambleEngine::Play::Project> {
     return TambleEngine::Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error);
   };
-  if (options->browse) {
-    const int status = BrowseLevels(*options);
-    Routines::StopAll();
-    World::DestroyAll();
-    graphics.reset();
-    window.reset();
-    return status;
-  }
-  if (options->publish) {
-    const int status = PublishLevel(*options, levelLoader);
-    Routines::StopAll();
-    World::DestroyAll();
-    graphics.reset();
-    window.reset();
-    return status;
-  }
-  if (options->playOnline) {
-    const int status =
-        TambleApp::OnlineRunner::Main(*options->playOnline, [] { FrameDriver::RunFrame(1.0 / defaultFrameRate); });
+  // The one-shot tools end with the world, the input and the window closed.
+  const auto endTool = [&graphics, &window](int status) {
     Routines::StopAll();
     World::DestroyAll();
     if (Platform::UI::SdlInput::IsInstalled()) Platform::UI::SdlInput::Uninstall();
     graphics.reset();
     window.reset();
     return status;
-  }
-  if (options->play && !options->playPage) {
-    TambleEngine::Play::Simulation::LevelRunner runner(levelLoader);
-    const int status = runner.Main(*options->play);
-    Routines::StopAll();
-    World::DestroyAll();
-    if (Platform::UI::SdlInput::IsInstalled()) Platform::UI::SdlInput::Uninstall();
-    graphics.reset();
-    window.reset();
-    return status;
-  }
+  };
+  if (options->browse) return endTool(BrowseLevels(*options));
+  if (options->publish) return endTool(PublishLevel(*options, levelLoader));
+  if (options->playOnline)
+    return endTool(
+        TambleApp::OnlineRunner::Main(*options->playOnline, [] { FrameDriver::RunFrame(1.0 / defaultFrameRate); }));
+  if (options->play && !options->playPage)
+    return endTool(TambleEngine::Play::Simulation::LevelRunner(levelLoader).Main(*options->play));
 
   // The input script presses the play page's buttons with fingers, several at once (in a window too).
   if (options->playPage && (!onScreen || options->play->input)) Platform::UI::Input::SetMousePresent(false);

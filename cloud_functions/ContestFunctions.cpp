@@ -31,15 +31,8 @@ constexpr std::array<const char*, 3> sumNames = {"event_score_1", "event_score_2
 constexpr std::array<const char*, 3> averageNames = {"event_score_1_average", "event_score_2_average",
                                                      "event_score_3_average"};
 
-std::optional<Item> Read(FunctionContext& context, const std::string& table, Item key) {
-  const auto item = Now<Item>([&](auto reply) { context.table.Get({table, std::move(key), "", {}}, reply); });
-  if (!item.Ok()) throw std::runtime_error("reading " + table + ": " + item.error.message);
-  if (item.value->empty()) return std::nullopt;
-  return *item.value;
-}
-
 std::optional<Item> Level(FunctionContext& context, const std::string& levelKey) {
-  return Read(context, LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, S(levelKey)}});
+  return PrivilegedCalls::Find(context, LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, S(levelKey)}});
 }
 
 double NumberOf(const Item& item, const std::string& name) {
@@ -69,7 +62,7 @@ long long IntegerMember(const Json& request, const char* name) {
 // The player's published levels, by the user item's "creations".
 std::vector<std::pair<std::string, Item>> CreationsOf(FunctionContext& context, const std::string& player) {
   std::vector<std::pair<std::string, Item>> levels;
-  const auto user = Read(context, LevelFunctions::usersTable, {{LevelFunctions::usersKey, S(player)}});
+  const auto user = PrivilegedCalls::Find(context, LevelFunctions::usersTable, {{LevelFunctions::usersKey, S(player)}});
   if (!user || !user->contains("creations") || !user->at("creations").contains("L")) return levels;
   for (const auto& entry : user->at("creations").at("L")) {
     if (!entry.contains("S")) continue;
@@ -185,7 +178,7 @@ std::string ContestFunctions::Vote(const std::string& payload, FunctionContext& 
     throw FunctionError("Refused: the level's contest takes no votes.");
 
   const std::string voteKey = context.callerId + "#" + std::to_string(contestId) + "#" + levelKey;
-  const auto previous = Read(context, votesTable, {{votesKey, S(voteKey)}});
+  const auto previous = PrivilegedCalls::Find(context, votesTable, {{votesKey, S(voteKey)}});
   std::array<long long, 3> before{};
   if (previous) {
     const Json stored = Json::parse(Text(*previous, "scores"), nullptr, false);

@@ -27,10 +27,9 @@ long long NowMillis(FunctionContext& context) {
 }
 
 std::optional<Json> ReadPlain(FunctionContext& context, const std::string& table, Item key) {
-  const auto item = Now<Item>([&](auto reply) { context.table.Get({table, std::move(key), "", {}}, reply); });
-  if (!item.Ok()) throw std::runtime_error("HandleScore_JS: reading " + table + ": " + item.error.message);
-  if (item.value->empty()) return std::nullopt;
-  return ToPlain(*item.value);
+  const auto item = PrivilegedCalls::Find(context, table, std::move(key));
+  if (!item) return std::nullopt;
+  return ToPlain(*item);
 }
 
 // The level's stored rows, best first; equal scores by who reached them first.

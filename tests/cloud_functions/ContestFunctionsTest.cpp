@@ -17,13 +17,13 @@
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/UserFunctions.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
+#include "support/FunctionCalls.h"
 #include "support/CatalogZip.h"
 
 namespace {
 
 using CloudFunctions::ContestFunctions;
 using CloudFunctions::LevelFunctions;
-using Platform::Cloud::FunctionService;
 using Json = nlohmann::json;
 using TestSupport::N;
 using TestSupport::S;
@@ -34,10 +34,10 @@ constexpr int validation = 13;
 constexpr int closed = 14;
 constexpr int notOpened = 15;
 
-class ContestFunctionsTest : public TestSupport::LocalCloudFixture {
+class ContestFunctionsTest : public TestSupport::FunctionCallFixture {
 protected:
   void SetUp() override {
-    LocalCloudFixture::SetUp();
+    FunctionCallFixture::SetUp();
     LevelFunctions::DeclareTables(*server);
     ContestFunctions::DeclareTables(*server);
     const auto day = Days(24);
@@ -79,14 +79,7 @@ protected:
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
   }
-  Json Call(Client& client, const std::string& function, const Json& payload) {
-    const auto answer = Await<FunctionService::Response>([&](auto reply) {
-      client.Functions().Invoke({function, "PROD", payload.dump()}, reply);
-    });
-    EXPECT_TRUE(answer.Ok()) << answer.error.message;
-    lastError = answer.value ? answer.value->functionError : "";
-    return answer.value && !answer.value->payload.empty() ? Json::parse(answer.value->payload, nullptr, false) : Json();
-  }
+
   // A published level of the player, listed in the contest (1: none) and among the player's creations.
   std::string Level(const std::string& creator, const std::string& name, int contest = 1,
                     const std::string& created = "2023-01-01T00:00:00.000Z") {
@@ -122,8 +115,6 @@ protected:
     EXPECT_NE(lastError, "") << what;
     EXPECT_EQ(Snapshot(), before) << what;
   }
-
-  std::string lastError;
 };
 
 TEST_F(ContestFunctionsTest, PhasesFollowTheClock) {

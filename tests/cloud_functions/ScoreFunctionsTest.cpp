@@ -12,20 +12,20 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/UserFunctions.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
+#include "support/FunctionCalls.h"
 
 namespace {
 
 using CloudFunctions::LevelFunctions;
 using CloudFunctions::ScoreFunctions;
-using Platform::Cloud::FunctionService;
 using Json = nlohmann::json;
 using TestSupport::N;
 using TestSupport::S;
 
-class ScoreFunctionsTest : public TestSupport::LocalCloudFixture {
+class ScoreFunctionsTest : public TestSupport::FunctionCallFixture {
 protected:
   void SetUp() override {
-    LocalCloudFixture::SetUp();
+    FunctionCallFixture::SetUp();
     LevelFunctions::DeclareTables(*server);
     ScoreFunctions::DeclareTables(*server);
     auto registry = std::make_shared<CloudFunctions::FunctionRegistry>();
@@ -38,14 +38,6 @@ protected:
     SeedItem(LevelFunctions::levelsTable, {{"uuid", S(level)}, {"creator_id", S(aliceId)}, {"published", N(1)}});
   }
 
-  Json Call(Client& client, const std::string& function, const Json& payload) {
-    const auto answer = Await<FunctionService::Response>([&](auto reply) {
-      client.Functions().Invoke({function, "PROD", payload.dump()}, reply);
-    });
-    EXPECT_TRUE(answer.Ok()) << answer.error.message;
-    lastError = answer.value ? answer.value->functionError : "";
-    return answer.value && !answer.value->payload.empty() ? Json::parse(answer.value->payload, nullptr, false) : Json();
-  }
   // A run of 3 stars, everything collected, no deaths, in 10 s, claiming the rule's own score.
   Json Run(const std::string& player, int score = -1) {
     return {{"type", "ADD"},         {"levelID", level},
@@ -63,7 +55,6 @@ protected:
   }
 
   std::string level;
-  std::string lastError;
 };
 
 TEST_F(ScoreFunctionsTest, TheBoundIsTheGamesScoreRule) {
