@@ -170,7 +170,7 @@ TEST_F(SocialLinkManagerTest, AnOpeningLinkFillsItsLevelAndTheContestFallsBackTo
            {"a whole link", Link(), true, 12, nullptr},
            {"no eventID", Link("Hills", ""), true, 1,
             "SocialLinkManager.LevelInfo: Didn't manage to find referral data key: eventID."},
-           {"eventID abc", Link("Hills", "abc"), true, 1, nullptr},
+           {"eventID abc", Link("Hills", "abc"), true, 1, "Tried parsing int, but failed: abc."},
            {"no creatorName", noCreator, false, 1, nullptr},
        }) {
     TestSupport::LogCapture log;
@@ -309,6 +309,24 @@ TEST_F(SocialLinkManagerTest, AnInviteCarriesTheTextsAndTheCreatorAndEndsOnceOnT
   EXPECT_EQ(own.description,
             "Alice has used Tamble Game to create a level called \"Mine\" and would love for you to play it! Hope you "
             "enjoy it!");
+}
+
+TEST_F(SocialLinkManagerTest, AFailedInviteIsShownAsANotFatalErrorAndEndsTheShareUnsuccessfully) {
+  int finished = 0;
+  int succeeded = 0;
+  Links::InviteToLevel(
+      "levels/bob/Hills.lvl", "https://cdn.example/t.jpg", "Hills", Links::InviteType::OTHERS_LEVEL,
+      [&finished] { ++finished; }, [&succeeded] { ++succeeded; }, 1, "Bob");
+  EXPECT_EQ(sdk->content.imageUrl, "https://cdn.example/t.jpg") << "a full address is used as it is";
+  sdk->handlers.failed("mail", "no network");
+  ASSERT_EQ(fatal->reports.size(), 1u);
+  EXPECT_EQ(fatal->reports[0],
+            (TestSupport::Messages{"Failed sharing!", "Invitation via mailfailed, error: no network"}));
+  EXPECT_FALSE(fatal->quits[0]);
+  sdk->handlers.closed();
+  Utility::UtilityUpdate();
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(succeeded, 0);
 }
 
 TEST_F(SocialLinkManagerTest, APromptedShareAsksThenSharesAndConfirmsTheSuccess) {
