@@ -11,6 +11,7 @@
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MenuSelectionTab.h"
+#include "online/SocialLinkManager.h"
 #include "online/UserManager.h"
 #include "platform/statemachine/StateMachine.h"
 #include "platform/ui/Controls.h"
@@ -55,6 +56,9 @@ public:
   // The cloud deletes first; local data goes only once it has.
   void DeleteUser(std::function<void(bool success)> done) override {
     TambleEngine::Network::UserManager::DeleteUser(std::move(done));
+  }
+  void SetPushNotificationsEnabled(bool enabled) override {
+    TambleEngine::Network::SocialLinkManager::SetPushNotificationsEnabled(enabled);
   }
 };
 

@@ -10,6 +10,7 @@
 //   tamble --headless --check-catalog [FILE]
 //   tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]
 //   tamble --headless --check-flows [FILE...]
+//   tamble --play-online UUID [--input FILE] [--seconds S] [--like] [--data-dir DIR] [--cloud-dir DIR]
 //
 // --frames N runs N frames and quits; --frame-time S gives every frame S
 // seconds on a manual clock (deterministic runs, no waiting); --screenshot
@@ -29,6 +30,8 @@
 // 0 of that level list (CREATION_DATE, LIKES, HOTNESS, MINE, RANDOMHOT) as
 // one JSON line of rows: "uuid", "name", "creatorUsername", "likes",
 // "plays", "wins", "md5"; status 0 once the list arrived.
+// --play-online plays a published level from the cloud and submits the run
+// to its board (see app/OnlineRunner.h).
 // --check-catalog loads the shipped item catalog (or FILE), builds every
 // item and prints one JSON line: "records", "version", "tags" (records per
 // tag) and "dropped"; the exit status is 0 only when nothing was dropped.
@@ -58,6 +61,7 @@
 #include "app/UiScript.h"
 #include "editing/Project.h"
 #include "app/EditRunner.h"
+#include "app/OnlineRunner.h"
 #include "editing/ProjectHandler.h"
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorSceneTemplate.h"
@@ -75,6 +79,8 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/LevelListFunctions.h"
 #include "cloud_functions/ReportFunctions.h"
+#include "cloud_functions/ScoreFunctions.h"
+#include "cloud_functions/ContestFunctions.h"
 #include "cloud_functions/LevelRewardRule.h"
 #include "cloud_functions/ChapterRewardRule.h"
 #include "cloud_functions/ShippedContent.h"
@@ -219,6 +225,8 @@ struct Options {
   std::optional<std::string> browse;
   // --publish LEVEL --name TEXT.
   std::optional<std::string> publish;
+  // --play-online UUID [--input FILE] [--seconds S] [--like].
+  std::optional<TambleApp::OnlineRunner::Options> playOnline;
   std::string publishName;
   // --check-flows: the flow files to check (none: the shipped ones).
   std::optional<std::vector<std::string>> checkFlows;
@@ -229,6 +237,7 @@ struct Options {
   // --ui-script FILE and --print-state: the editor's with --edit, else the main menu's.
   std::optional<std::string> uiScript;
   bool printState = false;
+  bool like = false;
 };
 
 void Usage() {
@@ -243,7 +252,8 @@ void Usage() {
       "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n"
       "       tamble --edit LEVEL [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n"
       "       tamble --headless --check-flows [FILE...]\n"
-      "       tamble --browse ORDER [--data-dir DIR] [--cloud-dir DIR]\n");
+      "       tamble --browse ORDER [--data-dir DIR] [--cloud-dir DIR]\n"
+      "       tamble --play-online UUID [--input FILE] [--seconds S] [--like] [--data-dir DIR] [--cloud-dir DIR]\n");
 }
 
 template <class Number>
@@ -287,6 +297,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--play" && hasValue) {
       play.level = argv[++i];
       options.play = play;
+    } else if (arg == "--play-online" && hasValue) {
+      options.playOnline.emplace().uuid = argv[++i];
+    } else if (arg == "--like") {
+      options.like = true;
     } else if (arg == "--browse" && hasValue) {
       options.browse = argv[++i];
     } else if (arg == "--publish" && hasValue) {
@@ -319,7 +333,16 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (playOption && !options.play) return std::nullopt;
+  if (options.playOnline) {
+    if (options.play || options.publish || options.browse) return std::nullopt;
+    options.playOnline->seconds = play.seconds;
+    options.playOnline->input = play.input;
+    options.playOnline->like = options.like;
+    options.headless = true;
+  } else if (options.like) {
+    return std::nullopt;
+  }
+  if (playOption && !options.play && !options.playOnline) return std::nullopt;
   if (options.publish) {
     if (options.publishName.empty() || options.play) return std::nullopt;
     options.headless = true;
@@ -615,7 +638,8 @@ int main(int argc, char** argv) {
   }
   if (options->dataDir) Application::SetPersistentDataPath(*options->dataDir);
   Application::MarkMainThread();
-  if (options->frameTime || options->play || options->publish || options->browse) Clock::UseManualClock(true);
+  if (options->frameTime || options->play || options->publish || options->browse || options->playOnline)
+    Clock::UseManualClock(true);
 
   Debug::Initialize();
   if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
@@ -636,11 +660,15 @@ int main(int argc, char** argv) {
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     CloudFunctions::LevelListFunctions::Register(*functions, catalog);
     CloudFunctions::ReportFunctions::Register(*functions);
+    CloudFunctions::ScoreFunctions::Register(*functions);
+    CloudFunctions::ContestFunctions::Register(*functions, catalog);
     auto online = options->online;
     online.functionHost = functions;
     online.prepareServer = [](Platform::Cloud::Local::LocalCloudServer& server) {
       CloudFunctions::LevelFunctions::DeclareTables(server);
       CloudFunctions::ReportFunctions::DeclareTables(server);
+      CloudFunctions::ScoreFunctions::DeclareTables(server);
+      CloudFunctions::ContestFunctions::DeclareTables(server);
       CloudFunctions::VoteRewardRule::DeclareTables(server);
       // The contests' pictures and the story levels come with the game.
       const auto assets = Application::StreamingAssetsPath();
@@ -676,7 +704,7 @@ int main(int argc, char** argv) {
     TambleEngine::Utility::Device::SetInstance(std::make_unique<NativeDevice>(std::move(hooks)));
   }
   // The level runner's script steps land on the same tick in every run.
-  TambleEngine::Play::Simulation::Install({.deterministicScripts = options->play.has_value()});
+  TambleEngine::Play::Simulation::Install({.deterministicScripts = options->play || options->playOnline});
   // The drawn, animated character in place of the standard template.
   TambleEngine::GraphicalInterface::CharacterPlatformerGraphics::Register();
 
@@ -719,32 +747,22 @@ int main(int argc, char** argv) {
                               std::string& error) -> std::unique_ptr<TambleEngine::Play::Project> {
     return TambleEngine::Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, error);
   };
-  if (options->browse) {
-    const int status = BrowseLevels(*options);
-    Routines::StopAll();
-    World::DestroyAll();
-    graphics.reset();
-    window.reset();
-    return status;
-  }
-  if (options->publish) {
-    const int status = PublishLevel(*options, levelLoader);
-    Routines::StopAll();
-    World::DestroyAll();
-    graphics.reset();
-    window.reset();
-    return status;
-  }
-  if (options->play && !options->playPage) {
-    TambleEngine::Play::Simulation::LevelRunner runner(levelLoader);
-    const int status = runner.Main(*options->play);
+  // The one-shot tools end with the world, the input and the window closed.
+  const auto endTool = [&graphics, &window](int status) {
     Routines::StopAll();
     World::DestroyAll();
     if (Platform::UI::SdlInput::IsInstalled()) Platform::UI::SdlInput::Uninstall();
     graphics.reset();
     window.reset();
     return status;
-  }
+  };
+  if (options->browse) return endTool(BrowseLevels(*options));
+  if (options->publish) return endTool(PublishLevel(*options, levelLoader));
+  if (options->playOnline)
+    return endTool(
+        TambleApp::OnlineRunner::Main(*options->playOnline, [] { FrameDriver::RunFrame(1.0 / defaultFrameRate); }));
+  if (options->play && !options->playPage)
+    return endTool(TambleEngine::Play::Simulation::LevelRunner(levelLoader).Main(*options->play));
 
   // The input script presses the play page's buttons with fingers, several at once (in a window too).
   if (options->playPage && (!onScreen || options->play->input)) Platform::UI::Input::SetMousePresent(false);

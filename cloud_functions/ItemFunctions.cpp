@@ -6,6 +6,7 @@
 #include <ctime>
 #include <limits>
 
+#include "cloud_functions/ContestFunctions.h"
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/Requests.h"
 #include "cloud_functions/UserWriteRules.h"
@@ -335,7 +336,7 @@ void ConsumeLike(const QueueMessage& message, FunctionContext& context) {
   if (firstLike) AdvanceAchievement(context, context.callerId, 2115, 1);
 }
 
-void ConsumePlayOrWin(const QueueMessage& message, FunctionContext& context) {
+void ConsumePlayOrWin(const QueueMessage& message, FunctionContext& context, CatalogCopy& catalog) {
   auto counted = CountedLevel(context, message.body, "playNotWin");
   if (!counted) return;
   const bool play = counted->body["playNotWin"];
@@ -347,6 +348,12 @@ void ConsumePlayOrWin(const QueueMessage& message, FunctionContext& context) {
     return;
   last[mark] = now;
   AddCount(counted->level, play ? "plays" : "wins", 1);
+  // A contest level's plays count for its contest until the contest closes.
+  const Json contest = counted->level.value("enabled", Json());
+  if (play && contest.is_number_integer() && contest.get<long long>() >= ContestFunctions::eventMinId) {
+    const auto phase = ContestFunctions::PhaseOf(context, catalog, contest.get<long long>());
+    if (phase && *phase != ContestFunctions::Phase::Closed) AddCount(counted->level, "event_plays", 1);
+  }
   WriteUser(context, context.callerId, user);
   WriteLevel(context, counted->level);
 }
@@ -357,8 +364,9 @@ void RegisterCounts(FunctionRegistry& registry, const std::string& likeLevelQueu
   registry.AddConsumer(likeLevelQueue, [](const std::string&, const QueueMessage& message, FunctionContext& context) {
     ConsumeLike(message, context);
   });
-  registry.AddConsumer(playAndWinQueue, [](const std::string&, const QueueMessage& message, FunctionContext& context) {
-    ConsumePlayOrWin(message, context);
+  registry.AddConsumer(playAndWinQueue, [catalog = std::make_shared<CatalogCopy>()](
+                                            const std::string&, const QueueMessage& message, FunctionContext& context) {
+    ConsumePlayOrWin(message, context, *catalog);
   });
 }
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "cloud_functions/ContestFunctions.h"
 #include "cloud_functions/ItemFunctions.h"
 #include "platform/cloud/LevelFileCodec.h"
 #include "platform/cloud/UriData.h"
@@ -173,7 +174,8 @@ void HideLevel(FunctionContext& context, const std::string& levelKey) {
 // The moderation of one publish; each check names the label of a refusal.
 class Moderation {
 public:
-  Moderation(FunctionContext& context, const LevelFunctions::DocumentCheck& check) : context_(context), check_(check) {}
+  Moderation(FunctionContext& context, const LevelFunctions::DocumentCheck& check, CatalogCopy& catalog)
+      : context_(context), check_(check), catalog_(catalog) {}
 
   std::string Run(const std::string& payload) {
     const Json request = Json::parse(payload, nullptr, false);
@@ -273,7 +275,6 @@ private:
         {"type", S(meta.at("type"))},
         {"creation_date", kept("creation_date", S(now))},
         {"updated_date", S(now)},
-        // The contest a level enters is decided by the contest's submission rule.
         {"enabled", N(1)},
         {"event", N(std::stoll(meta.at("event")))},
         {"likes", kept("likes", N(0))},
@@ -284,6 +285,7 @@ private:
     // A new version keeps what the cloud counts on the level (its likers, sums and marks).
     Item row = existing ? *existing : Item{};
     for (auto& [name, value] : fresh) row[name] = std::move(value);
+    EnterContest(row, existing);
     Required(Now<Platform::Cloud::Nothing>([&](auto reply) {
                context_.table.Put({LevelFunctions::levelsTable, std::move(row), {}}, reply);
              }),
@@ -301,6 +303,19 @@ private:
     MakePublic(context_, thumbnailKey_, thumbnailInfo_);
   }
 
+  // The contest a level enters is decided by the contest's submission rule;
+  // a level it refuses is listed outside any contest.
+  void EnterContest(Item& row, const std::optional<Item>& existing) {
+    const long long contest = std::stoll(levelInfo_.metadata.at("event"));
+    if (contest < ContestFunctions::eventMinId) return;
+    Item stored = row;
+    stored["enabled"] = existing && existing->contains("enabled") ? existing->at("enabled") : N(1);
+    const auto refusal = ContestFunctions::SubmissionRefusal(context_, catalog_, levelKey_, stored, contest);
+    if (refusal) context_.Log("OnPublish_JS: not entered into contest " + std::to_string(contest) + ": " + *refusal);
+    row["enabled"] = N(refusal ? 1 : contest);
+    row["event"] = N(refusal ? 1 : contest);
+  }
+
   std::string Refuse(const std::string& label, bool deleteUpload) {
     context_.Log("OnPublish_JS: refused (" + label + ") " + levelKey_);
     if (deleteUpload) {
@@ -315,6 +330,7 @@ private:
 
   FunctionContext& context_;
   const LevelFunctions::DocumentCheck& check_;
+  CatalogCopy& catalog_;
   std::string levelKey_;
   std::string thumbnailKey_;
   StorageService::ObjectInfo levelInfo_;
@@ -326,10 +342,10 @@ private:
 }  // namespace
 
 void LevelFunctions::Register(FunctionRegistry& registry, DocumentCheck check) {
-  registry.AddFunction("OnPublish_JS",
-                       [check = std::move(check)](const std::string& payload, FunctionContext& context) {
-                         return OnPublish(payload, context, check);
-                       });
+  registry.AddFunction("OnPublish_JS", [check = std::move(check), catalog = std::make_shared<CatalogCopy>()](
+                                           const std::string& payload, FunctionContext& context) {
+    return OnPublish(payload, context, check, catalog.get());
+  });
   registry.AddFunction("UnPublish_JS", &UnPublish);
 }
 
@@ -347,9 +363,10 @@ void LevelFunctions::DeclareTables(Platform::Cloud::Local::LocalCloudServer& ser
   server.DeclareTable({usersTable, usersKey, "", {}});
 }
 
-std::string LevelFunctions::OnPublish(const std::string& payload, FunctionContext& context,
-                                      const DocumentCheck& check) {
-  return Moderation(context, check).Run(payload);
+std::string LevelFunctions::OnPublish(const std::string& payload, FunctionContext& context, const DocumentCheck& check,
+                                      CatalogCopy* catalog) {
+  CatalogCopy none;
+  return Moderation(context, check, catalog ? *catalog : none).Run(payload);
 }
 
 std::string LevelFunctions::UnPublish(const std::string& payload, FunctionContext& context) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "cloud_functions/CatalogCopy.h"
 #include "cloud_functions/FunctionRegistry.h"
 
 namespace Platform::Cloud::Local {
@@ -49,8 +50,9 @@ public:
   // host registers these functions among others.
   static void DeclareTables(Platform::Cloud::Local::LocalCloudServer& server);
 
+  // The catalog copy names the contests a level may enter (none: a fresh copy).
   static std::string OnPublish(const std::string& payload, Platform::Cloud::FunctionContext& context,
-                               const DocumentCheck& check);
+                               const DocumentCheck& check, CatalogCopy* catalog = nullptr);
   static std::string UnPublish(const std::string& payload, Platform::Cloud::FunctionContext& context);
 
   // "1.5.0" → "1005000" (major, then minor and patch in three digits each);

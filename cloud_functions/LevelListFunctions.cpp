@@ -100,17 +100,22 @@ std::optional<std::chrono::system_clock::time_point> ParseStamp(const std::strin
   return std::chrono::system_clock::from_time_t(timegm(&parts)) + std::chrono::milliseconds(millis);
 }
 
-Json RowOf(const Item& item) {
+}  // namespace
+
+nlohmann::json LevelListFunctions::RowOf(const Item& item) {
   Json row = Json::object();
   for (const char* name : {"uuid", "name", "description", "creator_id", "username", "md5", "version", "type",
                            "creation_date", "updated_date", "enabled", "event", "likes", "plays", "wins"})
     row[name] = Plain(item, name);
   // The contest a level entered travels as its "eventID".
   row["eventID"] = Plain(item, "event");
+  // A contest level's scores, only where it has them: a reader parses each one that is there.
+  for (const char* name :
+       {"event_score_1", "event_score_2", "event_score_3", "event_total_votes", "event_plays", "event_score_1_average",
+        "event_score_2_average", "event_score_3_average", "event_score_total_average"})
+    if (item.contains(name)) row[name] = Plain(item, name);
   return row;
 }
-
-}  // namespace
 
 double LevelListFunctions::Hotness(double likes, double plays, double ageHours) {
   return (likes * 2.0 + plays) / std::pow(std::max(ageHours, 0.0) + 2.0, 1.5);
@@ -246,7 +251,7 @@ std::string LevelListFunctions::GetLevelList(const std::string& payload, Functio
     for (std::size_t i = start; i < levels.size() && i < start + pageSize; ++i) chosen.push_back(levels[i]);
   }
   Json rows = Json::array();
-  for (const Item* item : chosen) rows.push_back(RowOf(*item));
+  for (const Item* item : chosen) rows.push_back(LevelListFunctions::RowOf(*item));
   return rows.dump();
 }
 

@@ -12,6 +12,7 @@
 
 #include "cloud_functions/CatalogCopy.h"
 #include "cloud_functions/FunctionRegistry.h"
+#include "platform/cloud/TableService.h"
 
 namespace CloudFunctions {
 
@@ -32,6 +33,8 @@ public:
                                   CatalogCopy* catalog = nullptr);
   // The level keys of the "STORYMODE" record's chapters, in order.
   static std::vector<std::string> StoryLevels(const nlohmann::json& record);
+  // A level row as the lists answer it: its members as texts.
+  static nlohmann::json RowOf(const Platform::Cloud::TableService::Item& item);
   // Recency-weighted popularity: (likes * 2 + plays) / (age in hours + 2)^1.5.
   static double Hotness(double likes, double plays, double ageHours);
 };

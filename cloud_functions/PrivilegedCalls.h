@@ -22,6 +22,18 @@ Platform::Cloud::CloudResult<Value> Now(Start&& start) {
 inline nlohmann::json S(const std::string& text) { return {{"S", text}}; }
 inline nlohmann::json N(long long number) { return {{"N", std::to_string(number)}}; }
 
+// The stored item under the key, or none; throws when the table cannot be read.
+inline std::optional<Platform::Cloud::TableService::Item> Find(Platform::Cloud::FunctionContext& context,
+                                                               const std::string& table,
+                                                               Platform::Cloud::TableService::Item key) {
+  const auto item = Now<Platform::Cloud::TableService::Item>([&](auto reply) {
+    context.table.Get({table, std::move(key), "", {}}, reply);
+  });
+  if (!item.Ok()) throw std::runtime_error("reading " + table + ": " + item.error.message);
+  if (item.value->empty()) return std::nullopt;
+  return *item.value;
+}
+
 // A text attribute, or empty.
 inline std::string Text(const Platform::Cloud::TableService::Item& item, const std::string& name) {
   const auto found = item.find(name);

@@ -7,6 +7,7 @@
 #include "online/User.h"
 
 #include "online/NetworkManager.h"
+#include "online/SocialLinkManager.h"
 #include "online/StatisticsManager.h"
 #include "online/UserManager.h"
 
@@ -23,7 +24,15 @@ void CloudFrontDoor::WaitAsyncLogin(GraphicalInterface::Utility::ActionDelegate 
 }
 
 void CloudFrontDoor::CheckSmartLink(std::function<void(bool)> answer) {
-  if (answer) answer(false);
+  SocialLinkManager::CheckSmartLink(std::move(answer));
+}
+
+void CloudFrontDoor::PromptUserToPlaySharedLevel() { SocialLinkManager::PromptUserToPlaySharedLevel(); }
+
+void CloudFrontDoor::SoftOpen() { SocialLinkManager::SoftOpen(); }
+
+void CloudFrontDoor::PromptShareLevel(const std::string& levelKey, const std::string& levelName, int eventId) {
+  SocialLinkManager::PromptShareLevel(levelKey, levelName, SocialLinkManager::InviteType::MY_LEVEL, {}, eventId);
 }
 
 bool CloudFrontDoor::StatisticsRecording() const { return StatisticsManager::Recording(); }
@@ -76,9 +85,13 @@ void CloudFrontDoor::RemoveLevel(const std::string& levelKey, std::function<void
   NetworkManager::RemoveLevel(levelKey, std::move(succeeded), std::move(failed));
 }
 
-void CloudFrontDoor::InviteToLevel(const std::string&, const std::string&, const std::string&, InviteType,
-                                   GraphicalInterface::Utility::ActionDelegate finished, int) {
-  if (finished) finished();
+void CloudFrontDoor::InviteToLevel(const std::string& levelKey, const std::string& thumbnailURL,
+                                   const std::string& levelName, InviteType type,
+                                   GraphicalInterface::Utility::ActionDelegate finished, int contestId) {
+  SocialLinkManager::InviteToLevel(levelKey, thumbnailURL, levelName,
+                                   type == InviteType::MY_LEVEL ? SocialLinkManager::InviteType::MY_LEVEL
+                                                                : SocialLinkManager::InviteType::OTHERS_LEVEL,
+                                   std::move(finished), {}, contestId);
 }
 
 }  // namespace TambleEngine::Network

@@ -1,6 +1,7 @@
 // The shell's front door served by the online layer: start-up through
-// NetworkManager::InitIE, the login state of the user manager, and the play
-// statistics through StatisticsManager. No link ever opens the desktop app.
+// NetworkManager::InitIE, the login state of the user manager, the play
+// statistics through StatisticsManager, and shared links and invites
+// through SocialLinkManager (on the desktop no link opens the app).
 #pragma once
 
 #include "shell/services/OnlineFrontDoor.h"
@@ -13,8 +14,9 @@ public:
   bool HasLoggedIn() const override;
   void WaitAsyncLogin(GraphicalInterface::Utility::ActionDelegate action) override;
   void CheckSmartLink(std::function<void(bool)> answer) override;
-  void PromptUserToPlaySharedLevel() override {}
-  void SoftOpen() override {}
+  void PromptUserToPlaySharedLevel() override;
+  void SoftOpen() override;
+  void PromptShareLevel(const std::string& levelKey, const std::string& levelName, int eventId) override;
   bool StatisticsRecording() const override;
   void StatisticsReset(GraphicalInterface::PlayingProject& project) override;
   void StatisticsStopRecording() override;
@@ -29,7 +31,8 @@ public:
   void RemoveRecentlyPlayed(const std::string& levelKey) override;
   void RemoveLevel(const std::string& levelKey, std::function<void()> succeeded,
                    std::function<void(const std::exception&)> failed) override;
-  // The desktop has no share sheet: the finished action runs at once.
+  // The desktop has no share sheet: the view closes and the finished action
+  // runs on the next frame update.
   void InviteToLevel(const std::string& levelKey, const std::string& thumbnailURL, const std::string& levelName,
                      InviteType type, GraphicalInterface::Utility::ActionDelegate finished, int contestId) override;
 };

@@ -21,7 +21,9 @@
 #include "online/AWSManager.h"
 #include "online/AWSS3.h"
 #include "online/CloudFailures.h"
+#include "online/AWSLambda.h"
 #include "online/FacebookManager.h"
+#include "online/MultiTypeList.h"
 #include "online/MultiTypeDictionary.h"
 #include "online/MultiTypeValue.h"
 #include "platform/engine/Routine.h"
@@ -167,6 +169,33 @@ public:
   static void ReportLevel(const TambleEngine::LevelMetaData& level, const std::string& reason);
   static nlohmann::ordered_json ReportDocument(const TambleEngine::LevelMetaData& level, const std::string& reason,
                                                std::chrono::system_clock::time_point now);
+
+  // --- Leaderboards and contests (NetworkManagerScores.cpp) ---
+  using ScoreRows = std::function<void(const std::optional<MultiTypeList>&)>;
+  using EventEndData = std::map<std::string, std::vector<std::shared_ptr<TambleEngine::LevelMetaData>>>;
+
+  // Direct: "HandleScore_JS" with the request and "type" "ADD"; the reply's
+  // rows, or none when the function or the request fails.
+  static void AddScore(const nlohmann::ordered_json& request, ScoreRows callback);
+  // Direct: "HandleScore_JS" {"levelID", "type"}; as AddScore. The failure
+  // callback is never called.
+  static void GetHighscores(const std::string& levelKey, TambleEngine::Network::HighscoreDataTypes type,
+                            ScoreRows callback, TambleEngine::Network::FailureCallback failureCallback);
+  // Buffered: "EventVote_JS" {"uuid", "score1", "score2", "score3",
+  // "update"} with the absolute scores; "update" says whether a vote of this
+  // level and contest is stored. The cloud keeps the differences itself, and
+  // the vote is stored locally once the cloud has taken it.
+  static void VoteOnEventLevel(const std::string& levelKey, int contestId, int score1, int score2, int score3,
+                               std::function<void()> callback, TambleEngine::Network::FailureCallback failureCallback);
+  // Local: whether a vote of this level in this contest is stored.
+  static bool HasVotedOnLevel(const std::string& levelKey, int contestId);
+  // Buffered: "SubmitToEvent_JS" {"uuid", "eventID"}.
+  static void SubmitToEvent(const std::string& levelKey, int contestId, std::function<void()> callback,
+                            TambleEngine::Network::FailureCallback failureCallback);
+  // Buffered: "GetEventEndData_JS" {"eventID"}: the winners of each category
+  // ("score1Winner", ...) and the caller's entries ("userScores").
+  static void GetEventEndData(int contestId, std::function<void(const EventEndData&)> callback,
+                              TambleEngine::Network::FailureCallback failureCallback);
 
   // What InitIE makes: the AWS manager and the sign-in SDK behind fb.
   static void SetFactories(AWSManager::Factory awsFactory, FacebookManager::SdkFactory sdkFactory);

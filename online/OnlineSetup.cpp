@@ -7,6 +7,7 @@
 #include "online/NetworkManager.h"
 #include "online/QZAnalytics.h"
 #include "online/RetrieverPictures.h"
+#include "online/SocialLinkManager.h"
 #include "online/UserManager.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/LocalCloud.h"
@@ -77,6 +78,10 @@ void SetUpOnline(const OnlineOptions& options) {
   QZAnalytics::debugAppId = settings.analyticsIOSAppId;
   QZAnalytics::androidAppId = settings.analyticsAndroidAppId;
   QZAnalytics::serverUrl = settings.analyticsServerUrl;
+  // Shared links show a level's thumbnail from the bucket's public address.
+  SocialLinkManager::publicBaseAddress = settings.publicBaseUrl;
+  if (!settings.publicBaseUrl.empty() && !settings.publicBaseUrl.ends_with('/'))
+    SocialLinkManager::publicBaseAddress += '/';
 
   TearDownOnline();
   LevelMetaData::SetPictureSource(std::make_shared<RetrieverPictures>());

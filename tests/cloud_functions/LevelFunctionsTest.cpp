@@ -13,6 +13,8 @@
 #include "platform/cloud/UriData.h"
 #include "platform/cloud/local/Digests.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
+#include "support/CatalogZip.h"
+#include "cloud_functions/CatalogCopy.h"
 
 namespace {
 
@@ -245,6 +247,51 @@ TEST(LevelVersionPacking, DottedVersionsPackAndOthersDoNot) {
   for (const char* bad : {"", "1", "1.5.0.0", "1.1000.0", "a.b", "1..0", "-1.0"}) {
     EXPECT_EQ(LevelFunctions::PackVersion(bad), std::nullopt) << bad;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string UtcText(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+// A published level names its contest; the contest's submission rule decides whether it enters.
+TEST_F(LevelFunctionsTest, APublishEntersTheContestItNamesOnlyWhereTheSubmissionRuleLetsIt) {
+  const auto day = std::chrono::hours(24);
+  Json events = Json::array();
+  for (const auto& [id, from] : std::vector<std::pair<int, int>>{{12, -1}, {14, -5}})
+    events.push_back({{"ID", id},
+                      {"Opens_At", UtcText(now + from * day)},
+                      {"Open_Until", UtcText(now + (from + 2) * day)},
+                      {"Validate_Until", UtcText(now + (from + 4) * day)}});
+  SeedObject(CloudFunctions::CatalogCopy::objectKey,
+             TestSupport::CatalogZip({{"EVENT_LIST", {{"Key", "EVENT_LIST"}, {"CustomData", {{"Events", events}}}}}}),
+             false);
+  const auto contestOf = [this](const std::string& key) {
+    const auto row = StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}});
+    return std::pair{row->at("enabled"), row->at("event")};
+  };
+  const auto publishInto = [this](const std::string& name, const std::string& event) {
+    const std::string key = Upload(name, LevelBytes(), [&event](auto& m) { m["event"] = event; });
+    EXPECT_EQ(Publish(*alice, key)["passedModeration"], true) << name;
+    return key;
+  };
+  for (int index = 0; index < 3; ++index)
+    EXPECT_EQ(contestOf(publishInto("C" + std::to_string(index), "12")),
+              std::pair(TestSupport::N(12), TestSupport::N(12)));
+  EXPECT_EQ(contestOf(publishInto("C3", "12")), std::pair(TestSupport::N(1), TestSupport::N(1))) << "a fourth";
+  EXPECT_EQ(contestOf(publishInto("Late", "14")), std::pair(TestSupport::N(1), TestSupport::N(1)))
+      << "a closed contest";
+  EXPECT_EQ(contestOf(publishInto("None", "99")), std::pair(TestSupport::N(1), TestSupport::N(1))) << "no such contest";
+  EXPECT_EQ(contestOf(publishInto("C0", "12")), std::pair(TestSupport::N(12), TestSupport::N(12)))
+      << "a republish stays in its contest";
 }
 
 }  // namespace

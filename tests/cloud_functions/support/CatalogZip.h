@@ -15,7 +15,7 @@
 
 namespace TestSupport {
 
-template <class Record>
+template <class Record = nlohmann::json>
 std::string CatalogZip(const std::map<std::string, Record>& records) {
   const auto path = std::filesystem::temp_directory_path() / ("tamble-catalog-" + std::to_string(::getpid()) + ".zip");
   std::filesystem::remove(path);

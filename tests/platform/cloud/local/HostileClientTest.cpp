@@ -105,6 +105,30 @@ TEST_F(HostileClient, EveryForbiddenRequestIsRefusedAndChangesNothing) {
          return Await<Nothing>([&](auto reply) { alice->Table().Put(report, reply); }).error;
        },
        Errors::accessDenied},
+      {"a score written straight into the boards",
+       [&] {
+         TableService::PutItem score{
+             "KQ_Highscores",
+             {{"levelID", S("levels/" + other + "/L1.lvl")}, {"userID", S(aliceId)}, {"score", N(1)}},
+             {}};
+         return Await<Nothing>([&](auto reply) { alice->Table().Put(score, reply); }).error;
+       },
+       Errors::accessDenied},
+      {"a vote written straight into the vote store",
+       [&] {
+         TableService::PutItem vote{"EVENT_VOTES", {{"voteKey", S(aliceId + "#12#L1")}, {"scores", S("{}")}}, {}};
+         return Await<Nothing>([&](auto reply) { alice->Table().Put(vote, reply); }).error;
+       },
+       Errors::accessDenied},
+      {"a level row's contest scores",
+       [&] {
+         TableService::UpdateItem sums;
+         sums.tableName = "KQ_Levels";
+         sums.key = {{"uuid", S("levels/" + other + "/L1.lvl")}};
+         sums.expressions = {"SET event_score_1 = :many", "", {}, {{":many", N(1000)}}};
+         return UpdateError(sums);
+       },
+       Errors::accessDenied},
       {"a progress write dropping a bit", [&] { return UpdateError(Put(aliceId, "progress", N(1))); },
        Errors::accessDenied},
       {"an undefined progress flag", [&] { return UpdateError(Put(aliceId, "progress", N(1 | 2 | 8))); },
