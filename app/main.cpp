@@ -70,6 +70,7 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
+#include "front_end/rewards/RewardTemplates.h"
 #include <nlohmann/json.hpp>
 
 #include "cloud_functions/LevelFunctions.h"
@@ -346,6 +347,7 @@ void RegisterScenes() {
     OverlayTemplates::AddManagers(host);
     PlayPageTemplate::AddManagers(host);
     TutorialFlows::AddManagers(host);
+    RewardTemplates::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -736,6 +738,7 @@ int main(int argc, char** argv) {
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
+  TambleEngine::GraphicalInterface::RewardTemplates::Register();
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();

@@ -35,6 +35,15 @@ void TakeAmounts(const Json& inventory) {
     if (amount.is_number_integer()) local->SetAmount(key, amount.get<long long>());
 }
 
+// The reply's inventory is the whole new one: an optimistic add that it
+// does not name was not granted and goes again.
+void DropUngranted(const Json& inventory, const NetworkManager::ItemAmounts& optimistic) {
+  auto* local = LocalInventory();
+  if (!local || !inventory.is_object() || inventory.empty()) return;
+  for (const auto& [key, amount] : optimistic)
+    if (!inventory.contains(key)) local->SetAmount(key, 0);
+}
+
 void Fail(const FailureCallback& failureCallback, const std::exception& failure) {
   if (failureCallback) failureCallback(failure);
 }
@@ -91,7 +100,7 @@ void NetworkManager::GrantReward(const std::string& cause, const std::string& id
     }
     lambda->CallFunction(
         "GrantReward_JS", Json{{"cause", cause}, {"id", id}},
-        [callback, takeBack](const Json& reply) {
+        [callback, takeBack, undo](const Json& reply) {
           ItemAmounts granted;
           try {
             for (const auto& pair : reply.at("granted"))
@@ -100,7 +109,9 @@ void NetworkManager::GrantReward(const std::string& cause, const std::string& id
             takeBack(broken);
             return;
           }
-          TakeAmounts(reply.value("inventory", Json::object()));
+          const Json inventory = reply.value("inventory", Json::object());
+          TakeAmounts(inventory);
+          DropUngranted(inventory, undo);
           for (const auto& [key, amount] : granted) HandleSpecificAddedItems(key);
           if (callback) callback(granted);
         },
