@@ -215,19 +215,19 @@ void RewardManager::AddRewardUnsafe(const Rewards& rewards, const std::string& c
   const Platform::Engine::Handle<RewardManager> self(manager);
   send(
       cause, id, nullptr,
-      [self, grant, badged, failure](const std::exception&) {
-        if (self) self->TakeBack(grant, badged);
+      [self, grant, badged, shown = displayRewardScreen ? displayList : Rewards{}, failure](const std::exception&) {
+        if (self) self->TakeBack(grant, badged, shown);
         Run(failure);
       },
       std::move(optimistic));
 }
 
-void RewardManager::TakeBack(std::uint64_t grant, const std::vector<std::string>& badged) {
+void RewardManager::TakeBack(std::uint64_t grant, const std::vector<std::string>& badged, const Rewards& shown) {
   if (!badged.empty()) RewardPingManager::ClearNewRewards(&badged);
-  std::vector<const Items::InventoryItem*> refused;
-  for (const auto& stacked : rewardsToShow)
-    if (stacked.grant == grant) refused.push_back(stacked.reward.inventoryItem.get());
   std::erase_if(rewardsToShow, [grant](const StackedReward& stacked) { return stacked.grant == grant; });
+  // The stacked ones may already wait on a screen of their own.
+  std::vector<const Items::InventoryItem*> refused;
+  for (const auto& reward : shown) refused.push_back(reward.inventoryItem.get());
   if (!refused.empty()) RewardConfirmScreen::DropUnshownItems(refused);
 }
 

@@ -152,7 +152,8 @@ private:
   };
   static void Stack(const std::vector<RewardServices::Reward>& rewards, bool pingNewItem, std::uint64_t grant);
   static void ShowClaimedAchievement(const Achievement& achievement, Action done);
-  void TakeBack(std::uint64_t grant, const std::vector<std::string>& badged);
+  void TakeBack(std::uint64_t grant, const std::vector<std::string>& badged,
+                const std::vector<RewardServices::Reward>& shown);
 
   std::vector<Achievement> achievementsToShow;
   std::vector<StackedReward> rewardsToShow;

@@ -6,9 +6,26 @@
 
 namespace TambleEngine::GraphicalInterface::RewardOwnership {
 
-bool Owns(const std::string& key) {
+namespace {
+
+std::function<Network::Inventory*()>& Source() {
+  static std::function<Network::Inventory*()> source;
+  return source;
+}
+
+}  // namespace
+
+Network::Inventory* PlayerInventory() {
+  if (Source()) return Source()();
   const auto& user = Network::UserManager::User;
-  return user && !key.empty() && user->Inventory().HasItem(key);
+  return user ? &user->Inventory() : nullptr;
+}
+
+void SetInventorySource(std::function<Network::Inventory*()> source) { Source() = std::move(source); }
+
+bool Owns(const std::string& key) {
+  const Network::Inventory* inventory = PlayerInventory();
+  return inventory && !key.empty() && inventory->HasItem(key);
 }
 
 std::shared_ptr<Items::InventoryItem> CatalogItem(const std::string& key) {
