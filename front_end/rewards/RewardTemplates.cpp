@@ -89,11 +89,17 @@ ButtonInterface& BuildPicture(SceneObject& panel) {
   SceneObject& object = UI::RectTransform::CreateObject("RewardDisplay", &panel).GetSceneObject();
   UI::RectTransform::Of(object).Place(centre, centre, {0.0f, 64.0f}, {260.0f, 260.0f});
   object.AddComponent<NonDrawingGraphic>();
-  Disc(object, "Glow", {1.0f, 0.86f, 0.45f, 1.0f}, {0.0f, 0.0f}, 250.0f);
-  Disc(object, "GlowCore", {1.0f, 0.95f, 0.78f, 1.0f}, {0.0f, 0.0f}, 200.0f);
-  UI::RawImage& picture = UI::Controls::CreateRawImage(object, "Display");
+  Disc(object, "Glow", {1.0f, 0.86f, 0.45f, 1.0f}, {0.0f, 0.0f}, 260.0f);
+  Disc(object, "GlowCore", {1.0f, 0.95f, 0.78f, 1.0f}, {0.0f, 0.0f}, 220.0f);
+  UI::Image& frame = UI::Controls::CreatePanel(object, "Frame", Palette::TextOnDark);
+  frame.SetRaycastTarget(false);
+  UI::RectTransform::Of(frame.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {164.0f, 164.0f});
+  // The picture keeps its aspect inside the frame.
+  SceneObject& well = UI::RectTransform::CreateObject("Well", &object).GetSceneObject();
+  UI::RectTransform::Of(well).Place(centre, centre, {0.0f, 0.0f}, {148.0f, 148.0f});
+  UI::RawImage& picture = UI::Controls::CreateRawImage(well, "Display");
   picture.SetRaycastTarget(false);
-  UI::RectTransform::Of(picture.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {200.0f, 200.0f});
+  UI::RectTransform::Of(picture.GetSceneObject()).Stretch();
   auto& fitter = picture.GetSceneObject().AddComponent<UI::AspectRatioFitter>();
   fitter.SetAspectMode(UI::AspectRatioFitter::AspectMode::FitInParent);
   auto& button = object.AddComponent<ButtonInterface>();

@@ -21,6 +21,9 @@
 #include "front_end/rewards/RewardTemplates.h"
 #include "front_end/rewards/RewardOwnership.h"
 #include "online/UserNeighbours.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/support/UIRenderSupport.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/Items/ItemAssetStore.h"
@@ -51,6 +54,14 @@ class RewardFixture : public DialogFixture {
 protected:
   void SetUp() override {
     DialogFixture::SetUp();
+    // The screens are drawn too: a context another suite keeps alive in this process is drawn into instead.
+    Platform::UI::Screen::SetSizeOverride(screenWidth, screenHeight);
+    if (Platform::Render::GraphicsContext* live = Platform::Render::GraphicsContext::Current();
+        live && !RenderTest::ContextHolder()) {
+      live->SetScreenSize(screenWidth, screenHeight);
+    } else {
+      UITest::RenderContext(screenWidth, screenHeight);
+    }
     TambleEngine::PlayerPrefs::DeleteLocalValues();
     CatalogDatabase::Reset();
     Items::ItemAssetStore::Reset();
@@ -68,6 +79,7 @@ protected:
     GI::RewardOwnership::SetInventorySource(nullptr);
     RewardServices::Install(nullptr);
     CatalogDatabase::Reset();
+    Platform::UI::Screen::ClearSizeOverride();
     DialogFixture::TearDown();
   }
 
@@ -150,6 +162,8 @@ protected:
   static int State(GI::RewardConfirmScreen& screen) { return screen.animHandler->Get().GetInteger("STATE"); }
 
   std::unique_ptr<TambleEngine::Network::ItemCounts> playerItems;
+  static constexpr int screenWidth = 1280;
+  static constexpr int screenHeight = 720;
   RewardManager* manager = nullptr;
   std::vector<SentGrant> grants;
 };
