@@ -28,6 +28,7 @@
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/Items/ItemAssetStore.h"
 #include "shell/scenes/ScenePersistent.h"
+#include "shell/scenes/Scenes.h"
 #include "shell/utility/UtilityCoroutine.h"
 #include "widgets/support/DialogFixture.h"
 
@@ -52,8 +53,22 @@ struct SentGrant {
 
 class RewardFixture : public DialogFixture {
 protected:
+  // The dialogs' set-up, with the reward managers among the persistent ones.
   void SetUp() override {
-    DialogFixture::SetUp();
+    using namespace TambleEngine::GraphicalInterface;
+    ShellFixture::SetUp();
+    PageHandler::Install(nullptr);
+    UIServices::Install(std::make_unique<TestSupport::RecordingUIServices>(std::make_shared<TestSupport::EventLog>()));
+    MenuSoundPlayer::Install(std::make_unique<RecordingSounds>(sounds));
+    ButtonInterface::ResetForTests();
+    RegisterGameScenes();
+    Scenes::RegisterPersistentHost([](Platform::Engine::SceneObject& host) { RewardTemplates::AddManagers(host); });
+    TambleEngine::PlayerPrefs::DeleteLocalValues();
+    BeforeManagers();
+    TambleEngine::PlayerPrefs::SaveLocalPlayerPrefs();
+    ASSERT_TRUE(StartUpToMainMenu());
+    ASSERT_TRUE(UIHandler::IsInit());
+    DialogTemplates::Register();
     // The screens are drawn too: a context another suite keeps alive in this process is drawn into instead.
     Platform::UI::Screen::SetSizeOverride(screenWidth, screenHeight);
     if (Platform::Render::GraphicsContext* live = Platform::Render::GraphicsContext::Current();
@@ -62,13 +77,12 @@ protected:
     } else {
       UITest::RenderContext(screenWidth, screenHeight);
     }
-    TambleEngine::PlayerPrefs::DeleteLocalValues();
     CatalogDatabase::Reset();
     Items::ItemAssetStore::Reset();
     ASSERT_TRUE(LoadShippedCatalog());
     GI::RewardTemplates::Register();
     SignIn({{"GOLD", 100}, {"AVATAR_BEAR", 1}});
-    AddManagers();
+    WireManagers();
   }
 
   void TearDown() override {
@@ -96,16 +110,16 @@ protected:
     return FramesUntil([&] { return done; }, 5000) && !error;
   }
 
+  // What a test stores before the start-up initialises the managers.
+  virtual void BeforeManagers() {}
+
   // The signed-in player's items.
   void SignIn(std::map<std::string, long long> amounts) {
     playerItems = std::make_unique<TambleEngine::Network::ItemCounts>(std::move(amounts));
     GI::RewardOwnership::SetInventorySource([this] { return playerItems.get(); });
   }
 
-  void AddManagers() {
-    GI::ScenePersistent* host = GI::ScenePersistent::Instance();
-    ASSERT_NE(host, nullptr);
-    GI::RewardTemplates::AddManagers(host->GetSceneObject());
+  void WireManagers() {
     manager = RewardManager::Instance();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(RewardPingManager::Instance(), nullptr);
