@@ -123,7 +123,8 @@ void RewardConfirmScreen::StartNextScreen() {
 
 void RewardConfirmScreen::LeaveQueue() {
   auto& queue = Queue();
-  const auto found = std::find_if(queue.begin(), queue.end(), [this](const auto& entry) { return entry.Get() == this; });
+  const auto found =
+      std::find_if(queue.begin(), queue.end(), [this](const auto& entry) { return entry.Get() == this; });
   if (found == queue.end()) return;
   const bool wasHead = found == queue.begin();
   queue.erase(found);

@@ -266,7 +266,8 @@ void RewardManager::ShowAllStackedRewards(Action done) {
     Run(done);
     return;
   }
-  ShowRewards(stacked, [done] { Run(done); }, basicRewardScreen, false);
+  ShowRewards(
+      stacked, [done] { Run(done); }, basicRewardScreen, false);
   ClearAllStackedRewards();
 }
 
@@ -324,7 +325,8 @@ void RewardManager::HandleClaimedAchievementVisuals(Achievement& achievement, Vi
   std::optional<std::set<std::string>> ownedBefore;
   if (RewardManager* manager = Instance()) {
     auto& notes = manager->ownedBeforeClaim;
-    const auto note = std::find_if(notes.begin(), notes.end(), [&](const auto& entry) { return entry.first == achievement.id; });
+    const auto note =
+        std::find_if(notes.begin(), notes.end(), [&](const auto& entry) { return entry.first == achievement.id; });
     if (note != notes.end()) {
       ownedBefore = std::move(note->second);
       notes.erase(note);

@@ -40,9 +40,9 @@ public:
   using VisualFeedback = RewardServices::VisualFeedback;
   using ItemAmounts = std::vector<std::pair<std::string, long long>>;
   // NetworkManager::GrantReward's shape: cause, id, granted callback, failure, optimistic adds.
-  using GrantFunction = std::function<void(const std::string&, const std::string&,
-                                           std::function<void(const ItemAmounts&)>, Network::FailureCallback,
-                                           ItemAmounts)>;
+  using GrantFunction =
+      std::function<void(const std::string&, const std::string&, std::function<void(const ItemAmounts&)>,
+                         Network::FailureCallback, ItemAmounts)>;
   // AchievementManager::DisplayAchievementPopup: shows a regular achievement, then runs the action.
   using AchievementPopup = std::function<void(const Achievement&, Action)>;
 

@@ -58,9 +58,11 @@ void RewardPingManager::RegisterNewRewards(const Achievement& achievement) {
 }
 
 void RewardPingManager::Register(const std::string& key, const std::vector<std::string>& tags) {
-  const auto known = std::find_if(newRewards.begin(), newRewards.end(), [&](const auto& entry) { return entry.first == key; });
+  const auto known =
+      std::find_if(newRewards.begin(), newRewards.end(), [&](const auto& entry) { return entry.first == key; });
   if (known != newRewards.end()) return;
-  const bool allowed = std::any_of(tags.begin(), tags.end(), [this](const auto& tag) { return Holds(allowedNewRewardTags, tag); });
+  const bool allowed =
+      std::any_of(tags.begin(), tags.end(), [this](const auto& tag) { return Holds(allowedNewRewardTags, tag); });
   const bool refused =
       std::any_of(tags.begin(), tags.end(), [this](const auto& tag) { return Holds(disallowedNewRewardTags, tag); });
   if (!allowed || refused) return;
@@ -74,7 +76,8 @@ bool RewardPingManager::GetNewReward(const std::string& key, bool removeFromList
   auto* manager = Instance();
   if (!manager) return false;
   auto& rewards = manager->newRewards;
-  const auto found = std::find_if(rewards.begin(), rewards.end(), [&](const auto& entry) { return entry.first == key; });
+  const auto found =
+      std::find_if(rewards.begin(), rewards.end(), [&](const auto& entry) { return entry.first == key; });
   if (found == rewards.end()) return false;
   if (removeFromList) {
     rewards.erase(found);

@@ -35,8 +35,8 @@ struct ScreenLook {
 };
 
 constexpr ScreenLook basicLook{RewardManager::basicRewardScreen, "NEW REWARD!", Palette::Accent, Palette::AccentDark};
-constexpr ScreenLook questLook{RewardManager::questRewardScreen, "QUEST COMPLETE!", Palette::Success,
-                               {0.16f, 0.45f, 0.31f, 1.0f}};
+constexpr ScreenLook questLook{
+    RewardManager::questRewardScreen, "QUEST COMPLETE!", Palette::Success, {0.16f, 0.45f, 0.31f, 1.0f}};
 
 // "STATE": 1 while an item is shown, 0 between items and while closing.
 std::shared_ptr<const UI::AnimatorController> StateController() {
@@ -78,8 +78,8 @@ void BuildRibbon(SceneObject& panel, const ScreenLook& look) {
   UI::Image& ribbon = UI::Controls::CreatePanel(panel, "Ribbon", look.ribbon);
   ribbon.SetRaycastTarget(false);
   UI::RectTransform::Of(ribbon.GetSceneObject()).Place(top, centre, {0.0f, 0.0f}, {580.0f, 72.0f});
-  UI::Label& title = Text(ribbon.GetSceneObject(), "Title", Palette::kTitleSize, Palette::TextOnDark, {0.0f, 0.0f},
-                          {560.0f, 64.0f});
+  UI::Label& title =
+      Text(ribbon.GetSceneObject(), "Title", Palette::kTitleSize, Palette::TextOnDark, {0.0f, 0.0f}, {560.0f, 64.0f});
   title.SetStyle(UI::FontStyle::Bold);
   title.SetText(look.ribbonText);
 }
@@ -122,8 +122,8 @@ void BuildScreen(SceneObject& root, const ScreenLook& look) {
   UI::Image& plate = UI::Controls::CreatePanel(panel, "ItemNamePanel", Palette::Ink);
   plate.SetRaycastTarget(false);
   UI::RectTransform::Of(plate.GetSceneObject()).Place(centre, centre, {0.0f, -104.0f}, {420.0f, 60.0f});
-  UI::Label& name = Text(plate.GetSceneObject(), "ItemNameText", Palette::kBodySize, Palette::TextOnDark,
-                         {0.0f, 0.0f}, {400.0f, 52.0f});
+  UI::Label& name = Text(plate.GetSceneObject(), "ItemNameText", Palette::kBodySize, Palette::TextOnDark, {0.0f, 0.0f},
+                         {400.0f, 52.0f});
   name.SetStyle(UI::FontStyle::Bold);
   screen.itemNamePanel = &plate.GetSceneObject();
   screen.itemNameText = &name;
@@ -136,13 +136,14 @@ void BuildScreen(SceneObject& root, const ScreenLook& look) {
   // Either close graphic steps like the picture: the cross and the hint strip.
   UI::Image& cross = UI::Controls::CreateImage(panel, "Close", UI::BuiltinSprites::Circle(), Palette::Danger);
   UI::RectTransform::Of(cross.GetSceneObject()).Place({1.0f, 1.0f}, centre, {-12.0f, -12.0f}, {64.0f, 64.0f});
-  UI::Label& x = Text(cross.GetSceneObject(), "X", Palette::kBodySize, Palette::TextOnDark, {0.0f, 0.0f}, {56.0f, 56.0f});
+  UI::Label& x =
+      Text(cross.GetSceneObject(), "X", Palette::kBodySize, Palette::TextOnDark, {0.0f, 0.0f}, {56.0f, 56.0f});
   x.SetStyle(UI::FontStyle::Bold);
   x.SetText("X");
   UI::Image& hint = UI::Controls::CreatePanel(panel, "TapHint", Palette::PaperShade);
   UI::RectTransform::Of(hint.GetSceneObject()).Place({0.5f, 0.0f}, centre, {0.0f, 40.0f}, {300.0f, 44.0f});
-  UI::Label& hintText = Text(hint.GetSceneObject(), "HintText", Palette::kSmallSize, Palette::InkMuted, {0.0f, 0.0f},
-                             {290.0f, 40.0f});
+  UI::Label& hintText =
+      Text(hint.GetSceneObject(), "HintText", Palette::kSmallSize, Palette::InkMuted, {0.0f, 0.0f}, {290.0f, 40.0f});
   hintText.SetText("Tap to continue");
   screen.closeGraphics = {&cross, &hint};
   screen.animHandler = &root.AddComponent<UIAnimator>(StateController());

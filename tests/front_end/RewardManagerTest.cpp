@@ -47,7 +47,8 @@ TEST_F(RewardManagerTest, AGrantIsSentOnceWithItsCauseAddsLocallyBadgesOnceAndSt
   EXPECT_EQ(Amount("GOLD"), 170);
   EXPECT_TRUE(Owns("AVATAR_ALIEN"));
   EXPECT_EQ(Badges(), (std::vector<std::string>{"AVATAR_ALIEN"}));
-  EXPECT_EQ(Keys(RewardManager::RewardsToShow()), (std::vector<std::string>{"AVATAR_ALIEN"})) << "currencies never stack";
+  EXPECT_EQ(Keys(RewardManager::RewardsToShow()), (std::vector<std::string>{"AVATAR_ALIEN"}))
+      << "currencies never stack";
 
   // Granted again: owned now, so neither badged twice nor shown.
   RewardManager::AddRewardUnsafe(Rewards{{alien, 1}}, "rank", "4", true, false, nullptr);
@@ -78,8 +79,8 @@ TEST_F(RewardManagerTest, IgnoringStackablesSkipsCurrenciesAndAnOwnedItemIsHande
 TEST_F(RewardManagerTest, ARefusedGrantRestoresAmountsAndOwnershipAndDropsItsBadgeStackAndUnshownScreen) {
   const ItemPtr gold = Item("GOLD");
   int failures = 0;
-  RewardManager::AddRewardUnsafe(Rewards{{gold, 50}, {gold, 20}, {Item("AVATAR_ALIEN"), 1}}, "level", "lv", true,
-                                 false, [&] { ++failures; });
+  RewardManager::AddRewardUnsafe(Rewards{{gold, 50}, {gold, 20}, {Item("AVATAR_ALIEN"), 1}}, "level", "lv", true, false,
+                                 [&] { ++failures; });
   RewardManager::AddRewardUnsafe(Rewards{{Item("AVATAR_FOX"), 1}}, "rank", "7", true, false, nullptr);
   Refuse(0);
   EXPECT_EQ(failures, 1);
@@ -90,7 +91,8 @@ TEST_F(RewardManagerTest, ARefusedGrantRestoresAmountsAndOwnershipAndDropsItsBad
 
   // A screen already on view stays; one still waiting for its turn goes and completes.
   std::vector<std::string> done;
-  RewardManager::ShowReward(Item("AVATAR_BEAR"), 1, [&] { done.push_back("bear"); }, "", false);
+  RewardManager::ShowReward(
+      Item("AVATAR_BEAR"), 1, [&] { done.push_back("bear"); }, "", false);
   RewardManager::ClearAllStackedRewards();
   RewardManager::AddRewardUnsafe(Rewards{{Item("AVATAR_OWL"), 1}}, "rank", "8", true, false, nullptr);
   RewardManager::ShowAllStackedRewards([&] { done.push_back("owl"); });
@@ -107,8 +109,8 @@ TEST_F(RewardManagerTest, MissingRewardsAreLoggedAndSkipped) {
                                  false, false, nullptr);
   EXPECT_TRUE(log.Contains(std::string(RewardManager::className) + ": Tried awarding reward but it didn't exist.",
                            Error::Error));
-  EXPECT_TRUE(log.Contains(std::string(RewardManager::className) + ": Tried rewarding null reward, ignoring...",
-                           Error::Error));
+  EXPECT_TRUE(
+      log.Contains(std::string(RewardManager::className) + ": Tried rewarding null reward, ignoring...", Error::Error));
   ASSERT_EQ(grants.size(), 1u);
   EXPECT_EQ(grants[0].optimistic, (ItemAmounts{{"GOLD", 4}}));
 }
@@ -118,12 +120,14 @@ TEST_F(RewardManagerTest, ShowingStackedRewardsOpensOneScreenAndAnEmptyStackComp
   RewardManager::ShowAllStackedRewards([&] { ++done; });
   EXPECT_EQ(done, 1);
   EXPECT_EQ(Queued(), 0u);
-  RewardManager::ShowRewards({}, [&] { ++done; }, "", false);
+  RewardManager::ShowRewards(
+      {}, [&] { ++done; }, "", false);
   EXPECT_EQ(done, 2);
   EXPECT_EQ(Queued(), 0u);
 
   // Direct showing (a mailbox claim) shows currencies like any other item.
-  RewardManager::ShowRewards(Rewards{{Item("GOLD"), 30}}, [&] { ++done; }, "", false);
+  RewardManager::ShowRewards(
+      Rewards{{Item("GOLD"), 30}}, [&] { ++done; }, "", false);
   ASSERT_NE(Head(), nullptr);
   EXPECT_EQ(Head()->amountText->Text(), "30");
 }

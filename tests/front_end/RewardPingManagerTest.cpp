@@ -120,8 +120,10 @@ TEST_P(RewardPingLoadTest, TheStoredFormLoadsAndIsWrittenBackUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RewardPingLoadTest,
-    ::testing::Values(StoredCase{"TwoRecords", "a1|Avatar|Common*s7|Skin*",
-                                 {{"a1", {"Avatar", "Common"}}, {"s7", {"Skin"}}}, false,
+    ::testing::Values(StoredCase{"TwoRecords",
+                                 "a1|Avatar|Common*s7|Skin*",
+                                 {{"a1", {"Avatar", "Common"}}, {"s7", {"Skin"}}},
+                                 false,
                                  "a1|Avatar|Common*s7|Skin*"},
                       StoredCase{"Empty", "", {}, false, ""}, StoredCase{"OnlyStars", "***", {}, false, ""},
                       StoredCase{"EmptyTagsDropped", "a|Skin||x*", {{"a", {"Skin", "x"}}}, false, "a|Skin|x*"},

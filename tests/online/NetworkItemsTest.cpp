@@ -157,8 +157,7 @@ TEST_F(NetworkItemsTest, AnOptimisticAddThatTheCloudDidNotGrantGoesAgain) {
     return Reply({{"granted", {{{"key", "GOLD"}, {"amount", 20}}}},
                   {"inventory", {{"GOLD", 170}, {"PROJECT_SLOTS", 3}, {"BORDER_WOOD", 1}}}});
   };
-  NetworkManager::GrantReward(
-      "rank", "2", nullptr, nullptr, {{"GOLD", 20}, {"HAT", 1}});
+  NetworkManager::GrantReward("rank", "2", nullptr, nullptr, {{"GOLD", 20}, {"HAT", 1}});
   EXPECT_TRUE(Owns("HAT")) << "shown at once";
   Settle();
   EXPECT_EQ(Local("GOLD"), 170);
