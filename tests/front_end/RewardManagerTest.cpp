@@ -251,6 +251,13 @@ TEST_F(RewardManagerTest, RewardsReadFromTheCatalogAndTheirBrokenFormsNeverQuit)
   EXPECT_EQ(RewardManager::Play::GetStarCoinWorth(), 5);
 }
 
+TEST_F(RewardManagerTest, AManagerSetUpWithoutItsCoinSaysSo) {
+  TestSupport::LogCapture log;
+  auto& loose = Platform::Engine::SceneObject::Create("LooseRewardManager")->AddComponent<RewardManager>();
+  loose.Init();
+  EXPECT_TRUE(log.Contains(std::string(RewardManager::className) + ": Missing variable.", Error::Error));
+}
+
 TEST_F(RewardManagerTest, TheManagerIsTheGamesRewardServicesAndFindsItsCoin) {
   EXPECT_EQ(RewardManager::CoinItem(), Item("GOLD"));
   RewardServices::Current().RegisterRewardsToShow({{Item("AVATAR_PIG"), 1}, {Item("GOLD"), 1}}, true);

@@ -8,6 +8,7 @@
 
 #include "foundation/support/LogCapture.h"
 #include "front_end/support/RewardFixture.h"
+#include "platform/engine/FrameDriver.h"
 
 namespace RewardTest {
 namespace {
@@ -74,6 +75,13 @@ TEST_F(RewardPingManagerTest, ChangesAreStoredWithinFiveFramesAndClearingEveryth
   EXPECT_EQ(Badges(), (std::vector<std::string>{"HEAD_BEANIE"}));
   RewardPingManager::Instance()->Save();
   EXPECT_EQ(Saved(), "HEAD_BEANIE|Skin|Head*");
+}
+
+TEST_F(RewardPingManagerTest, PausingTheApplicationStoresAtOnce) {
+  RewardPingManager::RegisterNewReward(Item("HEAD_CROWN"));
+  Platform::Engine::FrameDriver::NotifyApplicationPause(true);
+  EXPECT_EQ(Saved(), "HEAD_CROWN|Skin|Head*");
+  Platform::Engine::FrameDriver::NotifyApplicationPause(false);
 }
 
 // The stored value the manager finds at start.
