@@ -158,5 +158,14 @@ TEST_F(RewardConfirmScreenTest, TheBasicScreenShowsAShippedAvatarInTheGamesLook)
                                      RenderTest::SourceDir() / "tests/front_end/reference");
 }
 
+TEST_F(RewardConfirmScreenTest, TheQuestScreenShowsAnAmountWithTheAchievementsDescription) {
+  auto* screen = RewardConfirmScreen::CreateStandardConfirmScreen(RewardManager::questRewardScreen);
+  ASSERT_NE(screen, nullptr);
+  screen->Set(std::vector<::Achievement::Reward>{{"GOLD", 25}}, "Play three levels today");
+  Wait(0.6);
+  RenderTest::ExpectMatchesReference(UITest::RenderUI(), "quest_reward_screen",
+                                     RenderTest::SourceDir() / "tests/front_end/reference");
+}
+
 }  // namespace
 }  // namespace RewardTest
