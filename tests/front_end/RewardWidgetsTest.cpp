@@ -11,6 +11,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/effects/UITweens.h"
+#include "shell/input/CanvasEventCaller.h"
+#include "shell/input/UIEventListener.h"
 
 namespace RewardTest {
 namespace {
@@ -83,6 +85,23 @@ TEST_F(RewardWidgetsTest, TheTileShowsTheAmountFromTwoOnAndOtherwiseTheName) {
   tile.SetNull();
   EXPECT_FALSE(tile.Item());
   EXPECT_FALSE(tile.visualImage->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(RewardWidgetsTest, AFollowingTileFillsItsRectangleAndIsHeardThroughTheCaller) {
+  auto& caller = Canvas().AddComponent<GI::CanvasEventCaller>();
+  UI::RectTransform& slot = UI::RectTransform::CreateObject("Slot", &Canvas());
+  slot.SetSizeDelta({90.0f, 120.0f});
+  GI::RewardInterface& tile = GI::RewardTemplates::BuildRewardTile(Canvas());
+  UI::RectTransform& own = UI::RectTransform::Of(tile.GetSceneObject());
+  own.SetLocalScale({2.0f, 2.0f, 1.0f});
+  tile.SetFollowTransform(slot, caller);
+  EXPECT_EQ(tile.GetSceneObject().Parent(), &slot.GetSceneObject());
+  EXPECT_EQ(own.LocalScale().x, 1.0f);
+  EXPECT_EQ(own.AnchorMin().x, 0.0f);
+  EXPECT_EQ(own.AnchorMax().y, 1.0f);
+  const auto* listener = tile.GetSceneObject().GetComponent<GI::UIEventListener>();
+  ASSERT_NE(listener, nullptr);
+  EXPECT_EQ(listener->GetCanvasEventCaller(), &caller);
 }
 
 TEST_F(RewardWidgetsTest, TheRewardLineReadsXAndTheAmountOnlyForAnOwnedItem) {
