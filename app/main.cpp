@@ -74,6 +74,7 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
+#include "front_end/rewards/RewardTemplates.h"
 #include <nlohmann/json.hpp>
 
 #include "cloud_functions/LevelFunctions.h"
@@ -376,6 +377,7 @@ void RegisterScenes() {
     PlayPageTemplate::AddManagers(host);
     TutorialFlows::AddManagers(host);
     TambleEngine::Progression::AddManagers(host);
+    RewardTemplates::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -772,6 +774,7 @@ int main(int argc, char** argv) {
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
+  TambleEngine::GraphicalInterface::RewardTemplates::Register();
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();

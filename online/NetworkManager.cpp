@@ -147,4 +147,5 @@ void NetworkManager::Reset() {
   IsInitialized = false;
   identityId_.clear();
   preSetupCallBuffer.emplace();
+  ForgetPendingGrants();
 }

@@ -144,6 +144,8 @@ public:
                                   std::function<void(const ItemAmounts& granted)> callback,
                                   TambleEngine::Network::FailureCallback failureCallback);
   static void HandleSpecificAddedItems(const std::string& itemKey);
+  // Forgets the optimistic adds of the grants still unanswered (Reset).
+  static void ForgetPendingGrants();
   // Buffered: null when claimed, else "Failed claming achievement!" or the failure.
   static void ClaimAchievement(int achievementId, ClaimCallback callback);
 

@@ -1,8 +1,11 @@
 // NetworkManager's item, mailbox and achievement operations. The cloud
 // prices every purchase and decides every grant; the local inventory only
 // shows an optimistic add until the cloud's amounts arrive.
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "foundation/Debug.h"
 #include "online/AWSDynamoDB.h"
@@ -27,12 +30,46 @@ TambleEngine::Network::Inventory* LocalInventory() {
   return UserManager::User ? &UserManager::User->Inventory() : nullptr;
 }
 
+// The optimistic adds of the grants still waiting for the cloud's answer.
+// A reply's amounts leave them out, so the local amount is the cloud's plus
+// these: a later refusal then takes back only its own add.
+struct PendingAdd {
+  std::uint64_t grant = 0;
+  std::string key;
+  long long amount = 0;
+};
+
+std::vector<PendingAdd>& PendingAdds() {
+  static std::vector<PendingAdd> pending;
+  return pending;
+}
+
+long long PendingAmount(const std::string& key) {
+  long long sum = 0;
+  for (const PendingAdd& add : PendingAdds())
+    if (add.key == key) sum += add.amount;
+  return sum;
+}
+
+void ForgetPending(std::uint64_t grant) {
+  std::erase_if(PendingAdds(), [grant](const PendingAdd& add) { return add.grant == grant; });
+}
+
 // The reply's inventory replaces the local amounts of the items it names.
 void TakeAmounts(const Json& inventory) {
   auto* local = LocalInventory();
   if (!local || !inventory.is_object()) return;
   for (const auto& [key, amount] : inventory.items())
-    if (amount.is_number_integer()) local->SetAmount(key, amount.get<long long>());
+    if (amount.is_number_integer()) local->SetAmount(key, amount.get<long long>() + PendingAmount(key));
+}
+
+// The reply's inventory is the whole new one: an optimistic add that it
+// does not name was not granted and goes again.
+void DropUngranted(const Json& inventory, const NetworkManager::ItemAmounts& optimistic) {
+  auto* local = LocalInventory();
+  if (!local || !inventory.is_object() || inventory.empty()) return;
+  for (const auto& [key, amount] : optimistic)
+    if (!inventory.contains(key)) local->SetAmount(key, PendingAmount(key));
 }
 
 void Fail(const FailureCallback& failureCallback, const std::exception& failure) {
@@ -55,6 +92,8 @@ void NetworkManager::HandleSpecificAddedItems(const std::string& itemKey) {
   }
 }
 
+void NetworkManager::ForgetPendingGrants() { PendingAdds().clear(); }
+
 void NetworkManager::AddItemUnsafe(const std::string& itemKey, long long amount, std::function<void()> failureAction) {
   TriggerOrQueueCall([itemKey, amount, failureAction = std::move(failureAction)] {
     if (itemKey.empty()) {
@@ -71,14 +110,18 @@ void NetworkManager::GrantReward(const std::string& cause, const std::string& id
                                  ItemAmounts optimistic) {
   TriggerOrQueueCall([cause, id, callback = std::move(callback), failureCallback = std::move(failureCallback),
                       optimistic = std::move(optimistic)] {
+    static std::uint64_t grants = 0;
+    const std::uint64_t grant = ++grants;
     ItemAmounts undo;
     if (auto* local = LocalInventory())
       for (const auto& [key, amount] : optimistic) {
         if (key.empty()) continue;
         undo.push_back(local->AddTempItem(key, amount));
+        PendingAdds().push_back({grant, key, amount});
         HandleSpecificAddedItems(key);
       }
-    const auto takeBack = [undo, failureCallback](const std::exception& failure) {
+    const auto takeBack = [grant, undo, failureCallback](const std::exception& failure) {
+      ForgetPending(grant);
       Debug::LogError(failure);
       if (auto* local = LocalInventory())
         for (auto pair = undo.rbegin(); pair != undo.rend(); ++pair) local->RemoveTempItem(*pair);
@@ -91,7 +134,7 @@ void NetworkManager::GrantReward(const std::string& cause, const std::string& id
     }
     lambda->CallFunction(
         "GrantReward_JS", Json{{"cause", cause}, {"id", id}},
-        [callback, takeBack](const Json& reply) {
+        [grant, callback, takeBack, undo](const Json& reply) {
           ItemAmounts granted;
           try {
             for (const auto& pair : reply.at("granted"))
@@ -100,7 +143,10 @@ void NetworkManager::GrantReward(const std::string& cause, const std::string& id
             takeBack(broken);
             return;
           }
-          TakeAmounts(reply.value("inventory", Json::object()));
+          ForgetPending(grant);
+          const Json inventory = reply.value("inventory", Json::object());
+          TakeAmounts(inventory);
+          DropUngranted(inventory, undo);
           for (const auto& [key, amount] : granted) HandleSpecificAddedItems(key);
           if (callback) callback(granted);
         },

@@ -60,6 +60,10 @@ public:
   // completion action runs, at once) / RegisterAchievementToShow
   // / ShowAllStackedAchievements / ClearAllStackedAchievements.
   virtual void HandleClaimedAchievementVisuals(Achievement& achievement, VisualFeedback feedback, Action done);
+  // Called before a claim's rewards are granted: which of them the player
+  // owns decides afterwards what the claimed-achievement screen shows (a new
+  // avatar is owned once granted, yet it is shown).
+  virtual void NoteOwnedBeforeClaim(const Achievement&) {}
   virtual void RegisterAchievementToShow(const Achievement&) {}
   virtual void ShowAllStackedAchievements(Action done);
   virtual void ClearAllStackedAchievements() {}

@@ -1,6 +1,7 @@
-// The reward attached to a level: the hub's layer gives it its contents.
-// Its claim hook runs, in order, once the reward has been claimed; a hook
-// is known by its action object, so one registered action is held once.
+// The reward attached to a level: the hub's layer gives it its contents
+// and grants them on a claim. Its claim hook runs, in order, once the
+// reward has been claimed; a hook is known by its action object, so one
+// registered action is held once.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +23,9 @@ public:
 
   virtual ~LevelReward() = default;
   virtual std::vector<Reward> Rewards() const { return {}; }
+  // Grants the rewards (this base holds none), then runs the claim hook.
+  virtual void Claim(bool /*ignoreStackable*/) { RunOnClaimed(); }
+  virtual void ClearRewards() {}
 
   bool HoldsOnClaimed(const ClaimAction& action) const {
     return std::find(onClaimed.begin(), onClaimed.end(), action) != onClaimed.end();

@@ -152,6 +152,33 @@ TEST_F(NetworkItemsTest, AGrantTakesTheCloudsAmountsAndARefusalTakesBackTheOptim
   EXPECT_EQ(Local("PROJECT_SLOTS"), 4);
 }
 
+TEST_F(NetworkItemsTest, AnOptimisticAddThatTheCloudDidNotGrantGoesAgain) {
+  functions->handlers["GrantReward_JS"] = [](const std::string&) {
+    return Reply({{"granted", {{{"key", "GOLD"}, {"amount", 20}}}},
+                  {"inventory", {{"GOLD", 170}, {"PROJECT_SLOTS", 3}, {"BORDER_WOOD", 1}}}});
+  };
+  NetworkManager::GrantReward("rank", "2", nullptr, nullptr, {{"GOLD", 20}, {"HAT", 1}});
+  EXPECT_TRUE(Owns("HAT")) << "shown at once";
+  Settle();
+  EXPECT_EQ(Local("GOLD"), 170);
+  EXPECT_FALSE(Owns("HAT")) << "the cloud's inventory is the whole new one";
+  EXPECT_TRUE(Owns("BORDER_WOOD"));
+}
+
+TEST_F(NetworkItemsTest, AGrantAnsweredWhileAnotherWaitsKeepsTheOthersAddUntilItsOwnAnswer) {
+  functions->handlers["GrantReward_JS"] = [](const std::string& payload) {
+    if (Json::parse(payload).at("id") == "late") return Refusal("Refused: not earned.");
+    return Reply({{"granted", {{{"key", "GOLD"}, {"amount", 50}}}},
+                  {"inventory", {{"GOLD", 200}, {"PROJECT_SLOTS", 3}, {"BORDER_WOOD", 1}}}});
+  };
+  NetworkManager::GrantReward("rank", "first", nullptr, nullptr, {{"GOLD", 50}});
+  NetworkManager::GrantReward("rank", "late", nullptr, nullptr, {{"GOLD", 20}, {"HAT", 1}});
+  EXPECT_EQ(Local("GOLD"), 220);
+  Settle();
+  EXPECT_EQ(Local("GOLD"), 200) << "the cloud's amount, the refused add taken back once";
+  EXPECT_FALSE(Owns("HAT"));
+}
+
 TEST_F(NetworkItemsTest, SpecialItemsTakeEffectAndAnUnknownOneIsLogged) {
   NetworkManager::AddItemUnsafe("UNLOCK_EDITOR", 1, nullptr);
   Settle();
