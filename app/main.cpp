@@ -75,6 +75,8 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/LevelListFunctions.h"
 #include "cloud_functions/ReportFunctions.h"
+#include "cloud_functions/CampaignRewardRule.h"
+#include "cloud_functions/DailyRewardRule.h"
 #include "cloud_functions/LevelRewardRule.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
@@ -623,6 +625,8 @@ int main(int argc, char** argv) {
     // reward of winning another player's published level is one of the causes.
     auto causes = CloudFunctions::ItemFunctions::RewardCauses::Standard();
     CloudFunctions::LevelRewardRule::AddCause(*causes);
+    CloudFunctions::DailyRewardRule::AddCause(*causes);
+    CloudFunctions::CampaignRewardRule::AddCause(*causes);
     CloudFunctions::ItemFunctions::Register(*functions, catalog, causes);
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     CloudFunctions::LevelListFunctions::Register(*functions);
