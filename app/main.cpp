@@ -88,6 +88,7 @@
 #include "platform/cloud/local/LocalCloudServer.h"
 #include "photo/camera/PhotoDevices.h"
 #include "simulation/Runner/LevelRunner.h"
+#include "progression/DailyLevelServices.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/ProgressionInstall.h"
@@ -175,6 +176,18 @@ public:
 using TambleEngine::Debug;
 
 // The user manager's name prompt in the dialogs layer's user-name dialog.
+// The campaign's levels are loaded from the shipped project files by the project store.
+class GameDailyLevelServices final : public TambleEngine::DailyLevelServices {
+public:
+  void LoadCampaignProject(const std::string& referenceName, std::function<void(ProjectPtr)> callback) override {
+    using TambleEngine::GraphicalInterface::Editor::ProjectHandler;
+    const bool started = ProjectHandler::LoadProject(
+        referenceName, true, callback, ProjectHandler::PathType::STREAMING,
+        TambleEngine::GraphicalInterface::Editor::ProjectFileManager::campaignFilesDirectoryPath);
+    if (!started && callback) callback(nullptr);
+  }
+};
+
 class UserNameInput final : public TambleEngine::Network::UserNameDialog {
 public:
   void Open(const Request& request, Answer answer) override {
@@ -348,6 +361,7 @@ void RegisterScenes() {
     OverlayTemplates::AddManagers(host);
     PlayPageTemplate::AddManagers(host);
     TutorialFlows::AddManagers(host);
+    TambleEngine::Progression::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -642,6 +656,7 @@ int main(int argc, char** argv) {
   }
   TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
   TambleEngine::Progression::Install();
+  TambleEngine::DailyLevelServices::Install(std::make_unique<GameDailyLevelServices>());
   TambleEngine::GraphicalInterface::TutorialServices::Install(
       std::make_unique<TambleEngine::GraphicalInterface::GameTutorialServices>());
   // The engine-backed data types and the level scripts' interpreter, before any level loads.

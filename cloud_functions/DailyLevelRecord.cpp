@@ -76,9 +76,8 @@ bool StillPublished(FunctionContext& context, const Json& level) {
 std::vector<Row> HotRows(FunctionContext& context) {
   Json rows;
   try {
-    rows = Json::parse(
-        LevelListFunctions::GetLevelList(Json{{"orderby", "HOTNESS"}, {"listpage", 0}}.dump(), context), nullptr,
-        false);
+    rows = Json::parse(LevelListFunctions::GetLevelList(Json{{"orderby", "HOTNESS"}, {"listpage", 0}}.dump(), context),
+                       nullptr, false);
   } catch (const std::exception& failure) {
     // The login goes on without new daily levels; the next login picks again.
     context.Log(std::string("The daily levels cannot be picked: ") + failure.what());
@@ -87,7 +86,8 @@ std::vector<Row> HotRows(FunctionContext& context) {
   if (!rows.is_array()) return result;
   for (const auto& row : rows)
     if (row.is_object())
-      result.push_back({Text(row, "uuid"), Text(row, "md5"), Text(row, "creator_id"), Number(row.value("eventID", ""))});
+      result.push_back(
+          {Text(row, "uuid"), Text(row, "md5"), Text(row, "creator_id"), Number(row.value("eventID", ""))});
   return result;
 }
 
@@ -186,9 +186,8 @@ Json DailyLevelRecord::ForLogin(Json& user, FunctionContext& context, CatalogCop
   if (kept.size() < wanted) {
     for (const Row& row : HotRows(context)) {
       if (kept.size() >= wanted) break;
-      const bool held = std::any_of(kept.begin(), kept.end(), [&](const Json& level) {
-        return Text(level, "uuid") == row.uuid;
-      });
+      const bool held =
+          std::any_of(kept.begin(), kept.end(), [&](const Json& level) { return Text(level, "uuid") == row.uuid; });
       const bool gone = std::find(dropped.begin(), dropped.end(), row.uuid) != dropped.end();
       if (held || gone || !Usable(row, context.callerId)) continue;
       kept.push_back({{"uuid", row.uuid}, {"md5", row.md5}, {"completed", false}});

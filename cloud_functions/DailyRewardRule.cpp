@@ -16,7 +16,8 @@ ItemFunctions::Rewards DailyRewardRule::Apply(ItemFunctions::Json& user, const s
 
   if (separator == std::string::npos) {
     if (id != day) throw FunctionError("Refused: \"" + id + "\" is not the day of the player's daily levels.");
-    if (!DailyLevelRecord::AllCompleted(record)) throw FunctionError("Refused: the day's levels are not all completed.");
+    if (!DailyLevelRecord::AllCompleted(record))
+      throw FunctionError("Refused: the day's levels are not all completed.");
     if (record.value("rewardClaimed", false) == true) throw FunctionError("Refused: the day's reward was claimed.");
     std::string key;
     long long amount = 0;

@@ -23,7 +23,7 @@ constexpr const char* usersTable = "KQ_Users";
 // Attributes a grant or purchase may rewrite, each written whole.
 // The rules' own ledgers ("levelStars", "firstWins", "dailyLevels") are among
 // them: a ledger left unwritten would pay the same stars again.
-constexpr const char* writtenAttributes[] = {"inventory", "achievements", "mailbox",   "grants",     "likes",
+constexpr const char* writtenAttributes[] = {"inventory", "achievements", "mailbox",    "grants",    "likes",
                                              "likedEver", "counted",      "levelStars", "firstWins", "dailyLevels"};
 constexpr const char* levelsTable = "KQ_Levels";
 constexpr long long countWindowMs = 10 * 60 * 1000;

@@ -69,6 +69,15 @@ void NetworkManager::AddItemUnsafe(const std::string& itemKey, long long amount,
 void NetworkManager::GrantReward(const std::string& cause, const std::string& id,
                                  std::function<void(const ItemAmounts&)> callback, FailureCallback failureCallback,
                                  ItemAmounts optimistic) {
+  std::function<void(const ItemAmounts&, const Json&)> withReply;
+  if (callback)
+    withReply = [callback = std::move(callback)](const ItemAmounts& granted, const Json&) { callback(granted); };
+  GrantRewardWithReply(cause, id, std::move(withReply), std::move(failureCallback), std::move(optimistic));
+}
+
+void NetworkManager::GrantRewardWithReply(const std::string& cause, const std::string& id,
+                                          std::function<void(const ItemAmounts&, const Json&)> callback,
+                                          FailureCallback failureCallback, ItemAmounts optimistic) {
   TriggerOrQueueCall([cause, id, callback = std::move(callback), failureCallback = std::move(failureCallback),
                       optimistic = std::move(optimistic)] {
     ItemAmounts undo;
@@ -102,7 +111,7 @@ void NetworkManager::GrantReward(const std::string& cause, const std::string& id
           }
           TakeAmounts(reply.value("inventory", Json::object()));
           for (const auto& [key, amount] : granted) HandleSpecificAddedItems(key);
-          if (callback) callback(granted);
+          if (callback) callback(granted, reply);
         },
         takeBack);
   });

@@ -4,6 +4,10 @@
 
 #include "online/OnlineSetup.h"
 #include "online/UserNeighbours.h"
+#include "platform/engine/SceneObject.h"
+#include "progression/CampaignManager.h"
+#include "progression/DailyLevelGroupHandler.h"
+#include "progression/DailyLevelManager.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/Items/InventoryItem.h"
 #include "progression/Items/MetadataItem.h"
@@ -23,8 +27,9 @@ public:
   void SetRunTutorialState(InstructionValue) override {}
 };
 
-// What the user record reads of the catalog; the rank, achievement, daily,
-// story and campaign managers arrive with their own work and take nothing yet.
+// What the user record reads of the catalog and hands to the daily levels and
+// the campaign; the rank, achievement and story managers arrive with their
+// own work and take nothing yet.
 class CatalogUserProgression final : public Network::NoUserProgression {
 public:
   std::string CachedVersion() override { return CatalogDatabase::CachedVersion(); }
@@ -41,6 +46,14 @@ public:
       view.metadata = Network::UserProgression::Json::parse(metadata->CustomData().dump());
     return view;
   }
+  void InitializeDailyLevels(const std::optional<Json>& record) override {
+    if (DailyLevelManager* manager = DailyLevelManager::Instance())
+      manager->InitializeLevels(record ? std::optional(DailyLevelManager::Json::parse(record->dump())) : std::nullopt,
+                                {});
+  }
+  std::vector<std::string> GetAllCampaignIDs() override {
+    return GraphicalInterface::CampaignManager::GetAllCampaignIDs();
+  }
 };
 
 void DownloadCatalog(CatalogDatabase::DownloadRequest request) {
@@ -55,6 +68,12 @@ void DownloadCatalog(CatalogDatabase::DownloadRequest request) {
 }
 
 }  // namespace
+
+void AddManagers(Platform::Engine::SceneObject& host) {
+  Platform::Engine::SceneObject::Create("DailyLevelManager", &host)->AddComponent<DailyLevelManager>();
+  Platform::Engine::SceneObject::Create("DailyLevelGroupHandler", &host)->AddComponent<DailyLevelGroupHandler>();
+  Platform::Engine::SceneObject::Create("CampaignManager", &host)->AddComponent<GraphicalInterface::CampaignManager>();
+}
 
 void Install() {
   ProgressionServices::Install(std::make_unique<CatalogProgression>());

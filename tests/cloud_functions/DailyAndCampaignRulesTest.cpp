@@ -109,7 +109,9 @@ protected:
     EXPECT_EQ(Snapshot(), before) << what;
   }
   std::string Today() const { return CloudFunctions::LevelRewardRule::UtcDay(now); }
-  std::string Day(int offset) const { return CloudFunctions::LevelRewardRule::UtcDay(now + std::chrono::hours(24 * offset)); }
+  std::string Day(int offset) const {
+    return CloudFunctions::LevelRewardRule::UtcDay(now + std::chrono::hours(24 * offset));
+  }
 
   std::string lastError;
 };
