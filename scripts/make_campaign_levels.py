@@ -79,7 +79,8 @@ def meta(name, title, thumbnail_length):
                "name": "", "encode": 2, "format": 1, "width": 8, "height": 8}
     published = copy.deepcopy(texture)
     published["encodedTextureData"]["index"] = thumbnail_length
-    return {"genre": "0", "referenceName": name, "name": title, "visible": True, "projectType": 1, "appVersion": "",
+    # The store takes a record as its own only when its reference name holds the "B" of its base name.
+    return {"genre": "0", "referenceName": "B" + name, "name": title, "visible": True, "projectType": 1, "appVersion": "",
             "keyword": 0, "levelDescription": "", "eventID": 1, "thumbnail": texture, "publishThumbnail": published,
             "lastEditedDate": {"year": 2026, "month": 12, "day": 27, "hour": 0, "minute": 0},
             "editorCameraData": {"cameraPos": {"x": 0.0, "y": 0.0, "z": 0.0}, "orthoSize": -3.4028234663852886e+38}}

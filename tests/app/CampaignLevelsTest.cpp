@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "editing/Project.h"
+#include "editing/ProjectFileManager.h"
+#include "editing/ProjectHandler.h"
 #include "foundation/IOCompression.h"
+#include "foundation/support/LogCapture.h"
 #include "foundation/MemoryStream.h"
 #include "simulation/Runner/LevelRunner.h"
+#include "shell/utility/UtilityCoroutine.h"
 #include "simulation/support/ShippedAssetsFixture.h"
 
 namespace AppTest {
@@ -92,6 +96,37 @@ TEST_F(CampaignLevelsTest, EachCampaignLevelIsShippedAndWonByItsOwnInput) {
     const auto idle = Runner().Run({base, 3, std::nullopt});
     EXPECT_EQ(idle.outcome, "running") << "standing still wins nothing";
   }
+}
+
+// The game loads them as the campaign manager asks: through the project
+// store, shipped files under "CampaignFiles", with the standard assets.
+TEST_F(CampaignLevelsTest, EachLoadsThroughTheProjectStore) {
+  using GraphicalInterface::Editor::ProjectFileManager;
+  using GraphicalInterface::Editor::ProjectHandler;
+  GraphicalInterface::Utility::TryInitialize();
+  TestSupport::LogCapture log;
+  for (const auto& name : CampaignLevels()) {
+    SCOPED_TRACE(name);
+    ProjectHandler::ProjectPtr loaded;
+    bool done = false;
+    ASSERT_TRUE(ProjectHandler::LoadProject(
+        name, true,
+        [&](ProjectHandler::ProjectPtr project) {
+          loaded = std::move(project);
+          done = true;
+        },
+        ProjectHandler::PathType::STREAMING, ProjectFileManager::campaignFilesDirectoryPath));
+    for (int i = 0; i < 1000 && !done; ++i) Frames(1);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetReferenceName(), name);
+    loaded->Destroy();
+  }
+  EXPECT_EQ(log.Count(Debug::LogType::Error), 0u);
+  EXPECT_FALSE(ProjectHandler::LoadProject("no_such_level", true, {}, ProjectHandler::PathType::STREAMING,
+                                           ProjectFileManager::campaignFilesDirectoryPath))
+      << "missing files start no load";
+  ProjectHandler::ResetForTests();
+  GraphicalInterface::Utility::ResetForTests();
 }
 
 }  // namespace
