@@ -188,12 +188,28 @@ TEST_F(DailyLevelsTest, ReadyCallbacksRunOnceInOrderAndAtOnceOnAReadyGroup) {
   Frames(3);
   EXPECT_TRUE(calls.empty());
   services->listAnswer({Row("A", "MA")});
-  Frames(3, 0.1);
+  EXPECT_TRUE(FramesUntil([&] { return !calls.empty(); }));
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
   Frames(5, 0.1);
   EXPECT_EQ(calls.size(), 2u) << "each registration is served once";
   DailyLevelGroupHandler::AddOnGroupReady(Group::ONLINE, [&](DailyLevelGroup&) { calls.push_back("ready"); });
   EXPECT_EQ(calls.back(), "ready") << "before AddOnGroupReady returns";
+}
+
+TEST_F(DailyLevelsTest, AWaitForTheCurrentGroupFollowsASwitchOfTheCurrentGroup) {
+  std::vector<std::string> calls;
+  manager->InitializeLevels(Record({Level("A", false)}), {});
+  DailyLevelGroupHandler::SetCurrentLevelSet(Group::ONLINE);
+  DailyLevelGroupHandler::AddOnCurrentGroupReady(
+      [&](DailyLevelGroup& group) { calls.push_back(group.GetDailyLevels(true).front()->MetaData()->uuid); });
+  Frames(3, 0.1);
+  EXPECT_TRUE(calls.empty()) << "not logged in yet";
+  services->Login();  // the introduction group is ready at once, the online one waits for its rows
+  Frames(3, 0.1);
+  EXPECT_TRUE(calls.empty());
+  DailyLevelGroupHandler::SetCurrentLevelSet(Group::INTRODUCTION);
+  EXPECT_TRUE(FramesUntil([&] { return !calls.empty(); }));
+  EXPECT_EQ(calls, (std::vector<std::string>{"intro_hop"}));
 }
 
 TEST_F(DailyLevelsTest, CompletingReportsToTheCloudAndTheLastOpenLevelBeatsASetOfAnySize) {
