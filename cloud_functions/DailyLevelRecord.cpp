@@ -151,11 +151,17 @@ Json DailyLevelRecord::ForLogin(Json& user, FunctionContext& context, CatalogCop
     Json& grants = user["grants"];
     if (!grants.is_array()) grants = Json::array();
     if (RewardOf(record, key, amount) && std::find(grants.begin(), grants.end(), mark) == grants.end()) {
-      Json& inventory = user["inventory"];
+      Json inventory = user.value("inventory", Json::object());
       if (!inventory.is_object()) inventory = Json::object();
-      ItemFunctions::AddRewards(inventory, {{key, amount}}, context, catalog);
-      grants.push_back(mark);
-      context.Log("Granted the unclaimed daily reward of " + Text(record, "day"));
+      try {
+        ItemFunctions::AddRewards(inventory, {{key, amount}}, context, catalog);
+        user["inventory"] = inventory;
+        grants.push_back(mark);
+        context.Log("Granted the unclaimed daily reward of " + Text(record, "day"));
+      } catch (const FunctionError& refused) {
+        // A reward the catalog no longer holds is not a reason to refuse the login.
+        context.Log("The unclaimed daily reward of " + Text(record, "day") + " cannot be granted: " + refused.what());
+      }
     }
   }
 
@@ -171,6 +177,9 @@ Json DailyLevelRecord::ForLogin(Json& user, FunctionContext& context, CatalogCop
     record["isLastReward"] = isLast;
     record["rewardClaimed"] = false;
   } else {
+    // Levels replaced earlier today stay out of the day's picks.
+    for (const auto& uuid : record.value("replaced", Json::array()))
+      if (uuid.is_string()) dropped.push_back(uuid.get<std::string>());
     const Json levels = record.value("levels", Json::array());
     if (levels.is_array() && !levels.empty()) wanted = std::min<std::size_t>(levels.size(), levelsPerDay);
     for (const auto& level : levels) {
@@ -194,6 +203,7 @@ Json DailyLevelRecord::ForLogin(Json& user, FunctionContext& context, CatalogCop
     }
   }
   record["levels"] = kept;
+  if (!dropped.empty()) record["replaced"] = dropped;
   // The stored item keeps its members in another order.
   if (nlohmann::json::parse(record.dump()) != nlohmann::json::parse(stored.dump())) {
     user[attribute] = record;

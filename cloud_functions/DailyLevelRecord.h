@@ -9,7 +9,8 @@
 // reward is entry min("levelSetsBeaten", n - 1) of the catalog record
 // "DAILY_REWARDS" {"rewards": [{"id", "amount"}]} ("isLastReward" at the last
 // entry; "GOLD" 100 without the record). On the same day a level that is not
-// completed and was unpublished or changed (md5) is replaced.
+// completed and was unpublished or changed (md5) is replaced, and its uuid
+// kept in the day's "replaced" so that it is not picked again that day.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -147,6 +147,10 @@ TEST_F(DailyAndCampaignRulesTest, AChangedOrUnpublishedOpenLevelIsReplacedByTheN
   SeedLevel(aliceId, 2, "B0000000000000000000000000000002");  // open and changed: replaced
   const Json record = Login(*bob);
   EXPECT_EQ(Uuids(record), (std::vector<std::string>{keys[0], keys[2], keys[3]}));
+  auto row = *StoredItem(LevelFunctions::levelsTable, {{"uuid", S(keys[2])}});
+  row["published"] = N(0);  // taken down: replaced by the next row
+  SeedItem(LevelFunctions::levelsTable, row);
+  EXPECT_EQ(Uuids(Login(*bob)), (std::vector<std::string>{keys[0], keys[3], keys[4]}));
   EXPECT_EQ(record["levels"][0]["completed"], true);
   EXPECT_EQ(record["levels"][0]["md5"], Md5(1)) << "the record keeps what it picked";
 }
@@ -218,9 +222,23 @@ TEST_F(DailyAndCampaignRulesTest, TheNextDaysLoginGrantsAnEarnedUnclaimedRewardB
   EXPECT_EQ(Uuids(record), (std::vector<std::string>{a, b})) << "a new pick; nothing is completed";
   EXPECT_EQ(record["levels"][0]["completed"], false);
   ExpectRefused("claiming yesterday again", *bob, "daily", yesterday);
+  ExpectRefused("today's open day", *bob, "daily", Today());
   const Json later = Login(*bob);
   EXPECT_EQ(Gold(bobId), gold + 100) << "granted once";
   EXPECT_EQ(later, record);
+}
+
+TEST_F(DailyAndCampaignRulesTest, AnUnclaimedRewardTheCatalogNoLongerHoldsDoesNotStopTheLogin) {
+  Login(*bob);
+  StoreRecord(bobId, {{"day", Day(-1)},
+                      {"levelSetsBeaten", 1},
+                      {"levels", Json::array({{{"uuid", "levels/x/y.lvl"}, {"md5", Md5(1)}, {"completed", true}}})},
+                      {"reward", {{"id", "NO_SUCH_ITEM"}, {"amount", 5}}},
+                      {"rewardClaimed", false}});
+  const Json inventory = User(bobId)["inventory"];
+  const Json record = Login(*bob);
+  EXPECT_EQ(record["day"], Today());
+  EXPECT_EQ(User(bobId)["inventory"], inventory);
 }
 
 TEST_F(DailyAndCampaignRulesTest, AHostileClientCannotCompleteOrClaimWhatIsNotItsOwn) {

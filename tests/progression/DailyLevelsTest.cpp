@@ -314,6 +314,7 @@ TEST_F(DailyLevelsTest, MissingCampaignFilesEndTheScreenAndFreeTheNextLoad) {
   EXPECT_EQ(loaded, (std::vector<std::string>{"none campaign_ridge"}));
   EXPECT_EQ(journal, (std::vector<std::string>{"EndLoading 1"}));
   EXPECT_FALSE(campaign->LoadPending());
+  EXPECT_EQ(dialogs_->CreatedCount(), 1) << "the error dialog";
   EXPECT_FALSE(ErrorExceptionInterface::FatalExceptionOccurred());
   CampaignManager::LoadCampaignLevel(CampaignManager::GroupType::FIRSTCAMPAIGN, 0, callback);
   EXPECT_EQ(services->projectLoads.size(), 2u) << "the next load is free";
