@@ -82,6 +82,8 @@
 #include "cloud_functions/ReportFunctions.h"
 #include "cloud_functions/ScoreFunctions.h"
 #include "cloud_functions/ContestFunctions.h"
+#include "cloud_functions/CampaignRewardRule.h"
+#include "cloud_functions/DailyRewardRule.h"
 #include "cloud_functions/LevelRewardRule.h"
 #include "cloud_functions/ChapterRewardRule.h"
 #include "cloud_functions/ShippedContent.h"
@@ -96,6 +98,7 @@
 #include "platform/cloud/local/LocalCloudServer.h"
 #include "photo/camera/PhotoDevices.h"
 #include "simulation/Runner/LevelRunner.h"
+#include "progression/DailyLevelServices.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "front_end/contests/ContestPickerDialog.h"
@@ -186,6 +189,18 @@ public:
 using TambleEngine::Debug;
 
 // The user manager's name prompt in the dialogs layer's user-name dialog.
+// The campaign's levels are loaded from the shipped project files by the project store.
+class GameDailyLevelServices final : public TambleEngine::DailyLevelServices {
+public:
+  void LoadCampaignProject(const std::string& referenceName, std::function<void(ProjectPtr)> callback) override {
+    using TambleEngine::GraphicalInterface::Editor::ProjectHandler;
+    const bool started = ProjectHandler::LoadProject(
+        referenceName, true, callback, ProjectHandler::PathType::STREAMING,
+        TambleEngine::GraphicalInterface::Editor::ProjectFileManager::campaignFilesDirectoryPath);
+    if (!started && callback) callback(nullptr);
+  }
+};
+
 class UserNameInput final : public TambleEngine::Network::UserNameDialog {
 public:
   void Open(const Request& request, Answer answer) override {
@@ -658,6 +673,8 @@ int main(int argc, char** argv) {
     CloudFunctions::LevelRewardRule::AddCause(*causes);
     CloudFunctions::ChapterRewardRule::AddCause(*causes);
     CloudFunctions::VoteRewardRule::AddCause(*causes);
+    CloudFunctions::DailyRewardRule::AddCause(*causes);
+    CloudFunctions::CampaignRewardRule::AddCause(*causes);
     CloudFunctions::ItemFunctions::Register(*functions, catalog, causes);
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     CloudFunctions::LevelListFunctions::Register(*functions, catalog);
@@ -686,6 +703,7 @@ int main(int argc, char** argv) {
   TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
   TambleEngine::Progression::Install();
   TambleEngine::GraphicalInterface::Events::ContestPickerServices::Install();
+  TambleEngine::DailyLevelServices::Install(std::make_unique<GameDailyLevelServices>());
   TambleEngine::GraphicalInterface::TutorialServices::Install(
       std::make_unique<TambleEngine::GraphicalInterface::GameTutorialServices>());
   // The engine-backed data types and the level scripts' interpreter, before any level loads.

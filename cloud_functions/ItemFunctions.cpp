@@ -23,8 +23,10 @@ using QueueMessage = Platform::Cloud::QueueService::Message;
 
 constexpr const char* usersTable = "KQ_Users";
 // Attributes a grant or purchase may rewrite, each written whole.
-constexpr const char* writtenAttributes[] = {"inventory", "achievements", "mailbox", "grants",
-                                             "likes",     "likedEver",    "counted"};
+// The rules' own ledgers ("levelStars", "firstWins", "dailyLevels") are among
+// them: a ledger left unwritten would pay the same stars again.
+constexpr const char* writtenAttributes[] = {"inventory", "achievements", "mailbox",    "grants",    "likes",
+                                             "likedEver", "counted",      "levelStars", "firstWins", "dailyLevels"};
 constexpr const char* levelsTable = "KQ_Levels";
 constexpr long long countWindowMs = 10 * 60 * 1000;
 
@@ -45,6 +47,8 @@ Json ReadUser(FunctionContext& context, const std::string& userId) {
   if (!user) throw FunctionError("Refused: the player has no user item.");
   return *user;
 }
+
+}  // namespace
 
 void WriteUser(FunctionContext& context, const std::string& userId, const Json& user) {
   TableService::UpdateItem update;
@@ -68,6 +72,8 @@ void WriteUser(FunctionContext& context, const std::string& userId, const Json& 
   });
 }
 
+namespace {
+
 Json& ObjectMember(Json& user, const char* name) {
   if (!user.contains(name) || !user[name].is_object()) user[name] = Json::object();
   return user[name];
@@ -90,8 +96,8 @@ long long Cap(const Json& record) {
   return max != record.end() && max->is_number_integer() && max->get<long long>() > 0 ? max->get<long long>() : INT_MAX;
 }
 
-// Adds the rewards to the inventory, a stack up to its cap; refuses all of
-// them when one names no catalog item or a non-positive amount.
+}  // namespace
+
 void AddRewards(Json& inventory, const Rewards& rewards, FunctionContext& context, CatalogCopy& catalog) {
   for (const auto& [key, amount] : rewards) {
     const auto record = key.empty() ? std::nullopt : catalog.Record(context, key);
@@ -99,6 +105,8 @@ void AddRewards(Json& inventory, const Rewards& rewards, FunctionContext& contex
     inventory[key] = std::min(Owned(inventory, key) + amount, Cap(*record));
   }
 }
+
+namespace {
 
 std::string DateText(FunctionContext& context) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(context.now());
@@ -179,6 +187,8 @@ Rewards MessageRule(Json& user, const std::string& id, FunctionContext&, Catalog
 struct Grant {
   Rewards granted;
   Json inventory;
+  // The day's record, which the "daily" cause answers with.
+  Json dailyLevels;
 };
 
 Grant GrantFor(const std::string& cause, const std::string& id, FunctionContext& context, CatalogCopy& catalog,
@@ -195,7 +205,7 @@ Grant GrantFor(const std::string& cause, const std::string& id, FunctionContext&
   AddRewards(ObjectMember(user, "inventory"), rewards, context, catalog);
   grants.push_back(mark);
   WriteUser(context, context.callerId, user);
-  return {std::move(rewards), user["inventory"]};
+  return {std::move(rewards), user["inventory"], cause == "daily" ? user.value("dailyLevels", Json()) : Json()};
 }
 
 std::string GrantReward(const std::string& payload, FunctionContext& context, CatalogCopy& catalog,
@@ -204,7 +214,9 @@ std::string GrantReward(const std::string& payload, FunctionContext& context, Ca
   const auto grant = GrantFor(KeyMember(request, "cause"), KeyMember(request, "id"), context, catalog, causes);
   Json granted = Json::array();
   for (const auto& [key, amount] : grant.granted) granted.push_back({{"key", key}, {"amount", amount}});
-  return Json{{"granted", granted}, {"inventory", grant.inventory}}.dump();
+  Json reply{{"granted", granted}, {"inventory", grant.inventory}};
+  if (!grant.dailyLevels.is_null()) reply["dailyLevels"] = grant.dailyLevels;
+  return reply.dump();
 }
 
 std::string ClaimAchievement(const std::string& payload, FunctionContext& context, CatalogCopy& catalog,

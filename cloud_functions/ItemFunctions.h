@@ -60,6 +60,14 @@ void Register(FunctionRegistry& registry, std::shared_ptr<CatalogCopy> catalog,
 void RegisterCounts(FunctionRegistry& registry, const std::string& likeLevelQueue = "KQ_LikeLevelQueue",
                     const std::string& playAndWinQueue = "KQ_PlayAndWinLevel");
 
+// Cloud-side only: writes the attributes a grant may change of the user's
+// plain item (the others stay as stored).
+void WriteUser(Platform::Cloud::FunctionContext& context, const std::string& userId, const Json& user);
+// Cloud-side only: adds the rewards to the inventory, a stack up to its cap;
+// refuses all of them (FunctionError) when one names no catalog item or a
+// non-positive amount.
+void AddRewards(Json& inventory, const Rewards& rewards, Platform::Cloud::FunctionContext& context,
+                CatalogCopy& catalog);
 // Cloud-side only: adds to the player's progress of an achievement (kept in
 // the item's "achievements" as {"progress", "completiondate"}).
 void AdvanceAchievement(Platform::Cloud::FunctionContext& context, const std::string& userId, int achievementId,

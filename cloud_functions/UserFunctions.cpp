@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cloud_functions/DailyLevelRecord.h"
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/Requests.h"
 
@@ -79,9 +80,12 @@ std::string Login(const std::string& payload, FunctionContext& context, CatalogC
   else if (isNew)
     item = CompleteUser(context, std::move(*item), catalog.InitialAllocations(context));
   Json userData = ToPlain(*item);
+  const Json dailyLevels = DailyLevelRecord::ForLogin(userData, context, catalog);
   userData.erase("userID");
+  // The day's record travels in "events"; the client never holds it as its own data.
+  userData.erase(DailyLevelRecord::attribute);
   Json reply = Json::object();
-  reply["events"] = {{"newUser", isNew ? 1 : 0}};
+  reply["events"] = {{"newUser", isNew ? 1 : 0}, {"dailyLevels", dailyLevels}};
   reply["userData"] = std::move(userData);
   reply["catalogVersion"] = catalog.Version(context);
   return reply.dump();

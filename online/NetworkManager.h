@@ -132,6 +132,12 @@ public:
   static void GrantReward(const std::string& cause, const std::string& id,
                           std::function<void(const ItemAmounts& granted)> callback,
                           TambleEngine::Network::FailureCallback failureCallback, ItemAmounts optimistic = {});
+  // GrantReward whose callback also gets the cloud's whole reply (a cause's
+  // own record, such as "dailyLevels").
+  static void GrantRewardWithReply(
+      const std::string& cause, const std::string& id,
+      std::function<void(const ItemAmounts& granted, const nlohmann::ordered_json& reply)> callback,
+      TambleEngine::Network::FailureCallback failureCallback, ItemAmounts optimistic = {});
   // Buffered: "BuyItem_JS" with the first cost's currency; the cloud prices it.
   static void BuyItem(const std::string& itemKey, const ItemAmounts& costs, std::function<void()> callback,
                       TambleEngine::Network::FailureCallback failureCallback);

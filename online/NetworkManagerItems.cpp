@@ -108,6 +108,15 @@ void NetworkManager::AddItemUnsafe(const std::string& itemKey, long long amount,
 void NetworkManager::GrantReward(const std::string& cause, const std::string& id,
                                  std::function<void(const ItemAmounts&)> callback, FailureCallback failureCallback,
                                  ItemAmounts optimistic) {
+  std::function<void(const ItemAmounts&, const Json&)> withReply;
+  if (callback)
+    withReply = [callback = std::move(callback)](const ItemAmounts& granted, const Json&) { callback(granted); };
+  GrantRewardWithReply(cause, id, std::move(withReply), std::move(failureCallback), std::move(optimistic));
+}
+
+void NetworkManager::GrantRewardWithReply(const std::string& cause, const std::string& id,
+                                          std::function<void(const ItemAmounts&, const Json&)> callback,
+                                          FailureCallback failureCallback, ItemAmounts optimistic) {
   TriggerOrQueueCall([cause, id, callback = std::move(callback), failureCallback = std::move(failureCallback),
                       optimistic = std::move(optimistic)] {
     static std::uint64_t grants = 0;
@@ -148,7 +157,7 @@ void NetworkManager::GrantReward(const std::string& cause, const std::string& id
           TakeAmounts(inventory);
           DropUngranted(inventory, undo);
           for (const auto& [key, amount] : granted) HandleSpecificAddedItems(key);
-          if (callback) callback(granted);
+          if (callback) callback(granted, reply);
         },
         takeBack);
   });

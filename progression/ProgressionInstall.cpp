@@ -6,6 +6,10 @@
 #include "online/UserManager.h"
 #include "online/UserNeighbours.h"
 #include "progression/InstructionStateManager.h"
+#include "platform/engine/SceneObject.h"
+#include "progression/CampaignManager.h"
+#include "progression/DailyLevelGroupHandler.h"
+#include "progression/DailyLevelManager.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/Items/InventoryItem.h"
 #include "progression/Items/InventoryItemClasses.h"
@@ -54,9 +58,9 @@ private:
       std::make_shared<std::optional<GraphicalInterface::InstructionStateManager::Value>>();
 };
 
-// What the user record reads of the catalog and the story chapters it
-// builds; the rank, achievement, daily and campaign managers arrive with
-// their own work and take nothing yet.
+// What the user record reads of the catalog and hands to the story chapters,
+// the daily levels and the campaign; the rank and achievement managers
+// arrive with their own work and take nothing yet.
 class CatalogUserProgression final : public Network::NoUserProgression {
 public:
   std::string CachedVersion() override { return CatalogDatabase::CachedVersion(); }
@@ -78,6 +82,14 @@ public:
     return avatar ? avatar->Sprite() : nullptr;
   }
   void InitStoryMode(const Json& story) override { StoryModeManager::Init(story); }
+  void InitializeDailyLevels(const std::optional<Json>& record) override {
+    if (DailyLevelManager* manager = DailyLevelManager::Instance())
+      manager->InitializeLevels(record ? std::optional(DailyLevelManager::Json::parse(record->dump())) : std::nullopt,
+                                {});
+  }
+  std::vector<std::string> GetAllCampaignIDs() override {
+    return GraphicalInterface::CampaignManager::GetAllCampaignIDs();
+  }
 };
 
 void DownloadCatalog(CatalogDatabase::DownloadRequest request) {

@@ -1,5 +1,6 @@
 // The persistent managers of progression that live under the persistent
-// host for the whole run: the contests and the local notifications.
+// host for the whole run: the contests, the local notifications, the daily
+// levels and the campaign.
 #pragma once
 
 #include "platform/engine/SceneObject.h"

@@ -406,11 +406,22 @@ def build():
         "Regular": regular, "Daily": [achievement(a, 20) for a in DAILY]}))
     c.add_record("Metadata", record("EVENT_LIST", ["Config"], "METADATA", CustomData={"Events": contests()}))
     c.add_record("Metadata", record("STORYMODE", ["Config"], "METADATA", CustomData={"chapters": story_chapters()}))
+    # The built-in campaign: each level's uuid is its reference name in the
+    # shipped "CampaignFiles"; the cloud prices the level and group rewards from here.
     c.add_record("Metadata", record("CAMPAIGN_GROUPS", ["Config"], "METADATA", CustomData={"groups": [
-        {"name": "Introduction", "levels": ["FirstSteps"]}]}))
-    c.add_record("Metadata", record("DAILY_REWARDS", ["Config"], "METADATA", CustomData={"days": [
-        {"day": d, "rewards": [{"item": "GEM" if d % 7 == 0 else "GOLD", "amount": 5 if d % 7 == 0 else 25 * d}]}
-        for d in range(1, 8)]}))
+        {"type": "INTRODUCTION", "reward": {"id": "BORDER_LEAF", "amount": 1},
+         "levels": [{"uuid": "intro_hop", "name": "First Hop", "rewards": [{"id": "GEM", "amount": 2}]},
+                    {"uuid": "intro_gap", "name": "Mind the Gap", "rewards": [{"id": "GEM", "amount": 2}]},
+                    {"uuid": "intro_climb", "name": "Up and Over", "rewards": [{"id": "HEAD_CAP", "amount": 1}]}]},
+        {"type": "FIRSTCAMPAIGN", "reward": {"id": "TRAIL_SPARKLE", "amount": 1},
+         "levels": [{"uuid": "campaign_meadow", "name": "Blueberry Mountain", "rewards": [{"id": "GEM", "amount": 3}]},
+                    {"uuid": "campaign_ridge", "name": "Windy Ridge", "rewards": [{"id": "GEM", "amount": 3}]},
+                    {"uuid": "campaign_summit", "name": "The Summit",
+                     "rewards": [{"id": "TORSO_STRIPED", "amount": 1}]}]}]}))
+    # The daily set's reward by the number of sets beaten; the last one repeats.
+    c.add_record("Metadata", record("DAILY_REWARDS", ["Config"], "METADATA", CustomData={"rewards": [
+        {"id": "GOLD", "amount": 100}, {"id": "GOLD", "amount": 150}, {"id": "GEM", "amount": 5},
+        {"id": "GOLD", "amount": 200}, {"id": "GEM", "amount": 10}]}))
     return c
 
 

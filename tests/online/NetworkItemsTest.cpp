@@ -179,6 +179,28 @@ TEST_F(NetworkItemsTest, AGrantAnsweredWhileAnotherWaitsKeepsTheOthersAddUntilIt
   EXPECT_FALSE(Owns("HAT"));
 }
 
+// A cause with its own record (the daily levels) answers it beside the grant.
+TEST_F(NetworkItemsTest, AGrantWithItsReplyHandsOnTheCausesRecord) {
+  functions->handlers["GrantReward_JS"] = [](const std::string&) {
+    return Reply({{"granted", Json::array()},
+                  {"inventory", {{"GOLD", 150}}},
+                  {"dailyLevels", {{"day", "2026-12-27"}, {"levelSetsBeaten", 3}}}});
+  };
+  std::optional<Json> record;
+  NetworkManager::GrantRewardWithReply(
+      "daily", "2026-12-27#levels/a/b.lvl",
+      [&](const NetworkManager::ItemAmounts& granted, const Json& reply) {
+        EXPECT_TRUE(granted.empty());
+        record = reply.at("dailyLevels");
+      },
+      nullptr);
+  Settle();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->at("levelSetsBeaten"), 3);
+  EXPECT_EQ(functions->CallsOf("GrantReward_JS"),
+            (std::vector<std::string>{R"({"cause":"daily","id":"2026-12-27#levels/a/b.lvl"})"}));
+}
+
 TEST_F(NetworkItemsTest, SpecialItemsTakeEffectAndAnUnknownOneIsLogged) {
   NetworkManager::AddItemUnsafe("UNLOCK_EDITOR", 1, nullptr);
   Settle();

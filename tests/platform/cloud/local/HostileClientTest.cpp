@@ -90,6 +90,11 @@ TEST_F(HostileClient, EveryForbiddenRequestIsRefusedAndChangesNothing) {
        Errors::accessDenied},
       {"dailyLevels", [&] { return UpdateError(Put(aliceId, "dailyLevels", S("x"))); }, Errors::accessDenied},
       {"dailies", [&] { return UpdateError(Put(aliceId, "dailies", S("x"))); }, Errors::accessDenied},
+      {"the per-star ledger",
+       [&] {
+         return UpdateError(Put(aliceId, "levelStars", Value{{"M", Value::object()}}));
+       },
+       Errors::accessDenied},
       {"an inventory expression",
        [&] {
          TableService::UpdateItem grant;
