@@ -43,6 +43,11 @@ public:
                   bool pingNewItem) override {
     RewardManager::ShowReward(item, amount, std::move(done), templateName, pingNewItem);
   }
+  void AddRewardOnceUnsafe(const Rewards& rewards, const std::string& cause, const std::string& id,
+                           bool displayRewardScreen, bool ignoreStackable,
+                           std::function<void(bool alreadyGranted)> failure) override {
+    RewardManager::AddRewardOnceUnsafe(rewards, cause, id, displayRewardScreen, ignoreStackable, std::move(failure));
+  }
   void NoteOwnedBeforeClaim(const Achievement& achievement) override {
     RewardManager::NoteOwnedBeforeClaim(achievement);
   }
@@ -182,6 +187,20 @@ void RewardManager::AddRewardUnsafe(const std::vector<std::pair<ItemPtr, int>>& 
 
 void RewardManager::AddRewardUnsafe(const Rewards& rewards, const std::string& cause, const std::string& id,
                                     bool displayRewardScreen, bool ignoreStackable, Action failure) {
+  Grant(rewards, cause, id, displayRewardScreen, ignoreStackable, [failure](const std::exception&) { Run(failure); });
+}
+
+void RewardManager::AddRewardOnceUnsafe(const Rewards& rewards, const std::string& cause, const std::string& id,
+                                        bool displayRewardScreen, bool ignoreStackable,
+                                        std::function<void(bool alreadyGranted)> failure) {
+  Grant(rewards, cause, id, displayRewardScreen, ignoreStackable, [failure](const std::exception& refused) {
+    if (failure) failure(std::string(refused.what()).find(alreadyGrantedRefusal) != std::string::npos);
+  });
+}
+
+void RewardManager::Grant(const Rewards& rewards, const std::string& cause, const std::string& id,
+                          bool displayRewardScreen, bool ignoreStackable,
+                          std::function<void(const std::exception&)> refused) {
   RewardManager* manager = Instance();
   Rewards displayList;
   std::vector<std::string> badged;
@@ -215,9 +234,10 @@ void RewardManager::AddRewardUnsafe(const Rewards& rewards, const std::string& c
   const Platform::Engine::Handle<RewardManager> self(manager);
   send(
       cause, id, nullptr,
-      [self, grant, badged, shown = displayRewardScreen ? displayList : Rewards{}, failure](const std::exception&) {
+      [self, grant, badged, shown = displayRewardScreen ? displayList : Rewards{},
+       refused](const std::exception& error) {
         if (self) self->TakeBack(grant, badged, shown);
-        Run(failure);
+        if (refused) refused(error);
       },
       std::move(optimistic));
 }

@@ -117,6 +117,13 @@ public:
                               const std::string& id, bool displayRewardScreen, bool ignoreStackable, Action failure);
   static void AddRewardUnsafe(const std::vector<RewardServices::Reward>& rewards, const std::string& cause,
                               const std::string& id, bool displayRewardScreen, bool ignoreStackable, Action failure);
+  // The same for a grant the cloud pays once: `failure` learns whether the
+  // cloud refused it because it had been granted already.
+  static void AddRewardOnceUnsafe(const std::vector<RewardServices::Reward>& rewards, const std::string& cause,
+                                  const std::string& id, bool displayRewardScreen, bool ignoreStackable,
+                                  std::function<void(bool alreadyGranted)> failure);
+  // The cloud's refusal of a replayed grant.
+  static constexpr const char* alreadyGrantedRefusal = "already granted";
   static void RegisterRewardsToShow(const std::vector<RewardServices::Reward>& rewards, bool pingNewItem);
   static void ClearAllStackedRewards();
   static void ShowAllStackedRewards(Action done);
@@ -146,6 +153,8 @@ protected:
   void OnDestroy() override;
 
 private:
+  static void Grant(const std::vector<RewardServices::Reward>& rewards, const std::string& cause, const std::string& id,
+                    bool displayRewardScreen, bool ignoreStackable, std::function<void(const std::exception&)> refused);
   struct StackedReward {
     RewardServices::Reward reward;
     std::uint64_t grant = 0;

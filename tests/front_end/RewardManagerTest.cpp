@@ -103,6 +103,16 @@ TEST_F(RewardManagerTest, ARefusedGrantRestoresAmountsAndOwnershipAndDropsItsBad
   EXPECT_FALSE(Owns("AVATAR_OWL"));
 }
 
+TEST_F(RewardManagerTest, AOnceOnlyGrantTellsARefusalForAReplayFromAnyOther) {
+  std::vector<bool> replays;
+  for (int i = 0; i < 2; ++i)
+    RewardManager::AddRewardOnceUnsafe(Rewards{{Item("AVATAR_ALIEN"), 1}}, "chapter", "Chapter1", false, false,
+                                       [&](bool alreadyGranted) { replays.push_back(alreadyGranted); });
+  grants.at(0).failure(std::runtime_error("Refused: already granted."));
+  Refuse(1);
+  EXPECT_EQ(replays, (std::vector<bool>{true, false}));
+}
+
 TEST_F(RewardManagerTest, MissingRewardsAreLoggedAndSkipped) {
   TestSupport::LogCapture log;
   RewardManager::AddRewardUnsafe(std::vector<std::pair<ItemPtr, int>>{{nullptr, 3}, {Item("GOLD"), 4}}, "rank", "1",
