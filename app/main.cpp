@@ -76,6 +76,8 @@
 #include "cloud_functions/LevelListFunctions.h"
 #include "cloud_functions/ReportFunctions.h"
 #include "cloud_functions/LevelRewardRule.h"
+#include "cloud_functions/RankRule.h"
+#include "cloud_functions/AchievementProgressFunctions.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
@@ -623,10 +625,12 @@ int main(int argc, char** argv) {
     // reward of winning another player's published level is one of the causes.
     auto causes = CloudFunctions::ItemFunctions::RewardCauses::Standard();
     CloudFunctions::LevelRewardRule::AddCause(*causes);
+    CloudFunctions::RankRule::AddCause(*causes);
     CloudFunctions::ItemFunctions::Register(*functions, catalog, causes);
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     CloudFunctions::LevelListFunctions::Register(*functions);
     CloudFunctions::ReportFunctions::Register(*functions);
+    CloudFunctions::AchievementProgressFunctions::Register(*functions, catalog);
     auto online = options->online;
     online.functionHost = functions;
     online.prepareServer = [](Platform::Cloud::Local::LocalCloudServer& server) {

@@ -22,7 +22,7 @@ using QueueMessage = Platform::Cloud::QueueService::Message;
 constexpr const char* usersTable = "KQ_Users";
 // Attributes a grant or purchase may rewrite, each written whole.
 constexpr const char* writtenAttributes[] = {"inventory", "achievements", "mailbox", "grants",
-                                             "likes",     "likedEver",    "counted"};
+                                             "likes",     "likedEver",    "counted", "rank"};
 constexpr const char* levelsTable = "KQ_Levels";
 constexpr long long countWindowMs = 10 * 60 * 1000;
 
@@ -177,6 +177,8 @@ Rewards MessageRule(Json& user, const std::string& id, FunctionContext&, Catalog
 struct Grant {
   Rewards granted;
   Json inventory;
+  // The cloud's rank record after the grant, where the player has one.
+  Json rank;
 };
 
 Grant GrantFor(const std::string& cause, const std::string& id, FunctionContext& context, CatalogCopy& catalog,
@@ -193,7 +195,7 @@ Grant GrantFor(const std::string& cause, const std::string& id, FunctionContext&
   AddRewards(ObjectMember(user, "inventory"), rewards, context, catalog);
   grants.push_back(mark);
   WriteUser(context, context.callerId, user);
-  return {std::move(rewards), user["inventory"]};
+  return {std::move(rewards), user["inventory"], user.value("rank", Json())};
 }
 
 std::string GrantReward(const std::string& payload, FunctionContext& context, CatalogCopy& catalog,
@@ -202,7 +204,9 @@ std::string GrantReward(const std::string& payload, FunctionContext& context, Ca
   const auto grant = GrantFor(KeyMember(request, "cause"), KeyMember(request, "id"), context, catalog, causes);
   Json granted = Json::array();
   for (const auto& [key, amount] : grant.granted) granted.push_back({{"key", key}, {"amount", amount}});
-  return Json{{"granted", granted}, {"inventory", grant.inventory}}.dump();
+  Json reply{{"granted", granted}, {"inventory", grant.inventory}};
+  if (grant.rank.is_object()) reply["rank"] = grant.rank;
+  return reply.dump();
 }
 
 std::string ClaimAchievement(const std::string& payload, FunctionContext& context, CatalogCopy& catalog,

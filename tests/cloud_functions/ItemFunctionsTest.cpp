@@ -9,6 +9,7 @@
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/UserFunctions.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
+#include "cloud_functions/support/CatalogArchive.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using Json = nlohmann::ordered_json;
 namespace ItemFunctions = CloudFunctions::ItemFunctions;
 using TestSupport::N;
 using TestSupport::S;
+using TestSupport::ZipOf;
 
 Json Part(const std::string& key, long long amount) { return {{"Amount", amount}, {"Item", {{"Key", key}}}}; }
 
@@ -53,25 +55,6 @@ std::map<std::string, Json> SmallCatalog() {
              {"goal", 2},
              {"rewards", {{{"id", "GEM"}, {"amount", 10}}, {{"id", "PROJECT_SLOTS"}, {"amount", 1}}}}}}}}}}},
   };
-}
-
-std::string ZipOf(const std::map<std::string, Json>& records) {
-  const auto path = std::filesystem::temp_directory_path() / ("tamble-items-" + std::to_string(::getpid()) + ".zip");
-  std::filesystem::remove(path);
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  std::vector<std::string> texts;
-  texts.reserve(records.size());
-  for (const auto& [key, record] : records) {
-    texts.push_back(record.dump());
-    zip_source_t* source = zip_source_buffer(archive, texts.back().data(), texts.back().size(), 0);
-    zip_file_add(archive, ("items/" + key + ".json").c_str(), source, ZIP_FL_OVERWRITE);
-  }
-  zip_close(archive);
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(path);
-  return bytes;
 }
 
 class ItemFunctionsTest : public TestSupport::LocalCloudFixture {
