@@ -88,6 +88,7 @@
 #include "platform/cloud/local/LocalCloudServer.h"
 #include "photo/camera/PhotoDevices.h"
 #include "simulation/Runner/LevelRunner.h"
+#include "progression/AchievementManager.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/ProgressionInstall.h"
@@ -348,6 +349,7 @@ void RegisterScenes() {
     OverlayTemplates::AddManagers(host);
     PlayPageTemplate::AddManagers(host);
     TutorialFlows::AddManagers(host);
+    AchievementManager::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.

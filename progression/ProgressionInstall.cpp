@@ -4,9 +4,11 @@
 
 #include "online/OnlineSetup.h"
 #include "online/UserNeighbours.h"
+#include "progression/AchievementManager.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/Items/InventoryItem.h"
 #include "progression/Items/MetadataItem.h"
+#include "progression/RankManager.h"
 #include "shell/services/ProgressionServices.h"
 
 namespace TambleEngine::Progression {
@@ -23,8 +25,8 @@ public:
   void SetRunTutorialState(InstructionValue) override {}
 };
 
-// What the user record reads of the catalog; the rank, achievement, daily,
-// story and campaign managers arrive with their own work and take nothing yet.
+// What the user record reads of the catalog, and the rank and achievements
+// it sets; the daily, story and campaign managers arrive with their own work.
 class CatalogUserProgression final : public Network::NoUserProgression {
 public:
   std::string CachedVersion() override { return CatalogDatabase::CachedVersion(); }
@@ -40,6 +42,23 @@ public:
     if (const auto metadata = std::dynamic_pointer_cast<Items::MetadataItem>(item))
       view.metadata = Network::UserProgression::Json::parse(metadata->CustomData().dump());
     return view;
+  }
+  void InitializeRankFromServer(int rank, int xp, int totalXP) override {
+    GraphicalInterface::RankManager::InitializeFromServer(rank, xp, totalXP);
+  }
+  void SetGrantedRanks(const std::vector<int>& ranks) override {
+    GraphicalInterface::RankManager::SetGrantedRanks(ranks);
+  }
+  void SetAchievementOnlineData(const Json& data) override {
+    if (auto* manager = GraphicalInterface::AchievementManager::Instance()) manager->SetOnlineData(data);
+  }
+  void InitRegularAchievement(int id, int progress, std::optional<std::string> completionDate) override {
+    if (auto* manager = GraphicalInterface::AchievementManager::Instance())
+      manager->InitRegularAchievement(id, progress, completionDate);
+  }
+  void UpdateAchievementProgress(int id, int amount) override {
+    if (auto* manager = GraphicalInterface::AchievementManager::Instance())
+      manager->UpdateAchievementProgress({id}, amount, false, {});
   }
 };
 
