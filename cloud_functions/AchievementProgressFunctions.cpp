@@ -34,9 +34,7 @@ std::map<long long, long long> TutorialGoals(FunctionContext& context, CatalogCo
   return goals;
 }
 
-TableService::Item UserKey(const std::string& id) {
-  return {{LevelFunctions::usersKey, PrivilegedCalls::S(id)}};
-}
+TableService::Item UserKey(const std::string& id) { return {{LevelFunctions::usersKey, PrivilegedCalls::S(id)}}; }
 
 std::vector<long long> Ids(const Json& request) {
   const auto found = request.find("ids");
@@ -69,8 +67,8 @@ std::string UpdateProgress(const std::string& payload, FunctionContext& context,
   if (read.value->empty() || !read.value->contains("username"))
     throw FunctionError("Refused: the player has not logged in.");
   const Json user = ToPlain(*read.value);
-  Json achievements = user.contains("achievements") && user["achievements"].is_object() ? user["achievements"]
-                                                                                         : Json::object();
+  Json achievements =
+      user.contains("achievements") && user["achievements"].is_object() ? user["achievements"] : Json::object();
 
   const auto goals = TutorialGoals(context, catalog);
   bool changed = false;
@@ -81,9 +79,8 @@ std::string UpdateProgress(const std::string& payload, FunctionContext& context,
     if (!entry.is_object()) entry = Json::object();
     if (!entry.contains("completiondate") || !entry["completiondate"].is_string()) entry["completiondate"] = "0";
     if (entry["completiondate"] != "0") continue;
-    const long long progress = entry.contains("progress") && entry["progress"].is_number_integer()
-                                   ? entry["progress"].get<long long>()
-                                   : 0;
+    const long long progress =
+        entry.contains("progress") && entry["progress"].is_number_integer() ? entry["progress"].get<long long>() : 0;
     const long long next = std::min(goal->second, std::max(progress, 0LL) + change);
     if (next == progress) continue;
     entry["progress"] = next;

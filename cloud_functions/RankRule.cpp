@@ -53,8 +53,8 @@ long long Requirement(const nlohmann::json& ranks, long long rank) {
 std::optional<Json> LevelRow(FunctionContext& context, const std::string& levelKey) {
   if (levelKey.empty()) return std::nullopt;
   const auto answer = PrivilegedCalls::Now<TableService::Item>([&](auto done) {
-    context.table.Get({LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, PrivilegedCalls::S(levelKey)}}, "", {}},
-                      done);
+    context.table.Get(
+        {LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, PrivilegedCalls::S(levelKey)}}, "", {}}, done);
   });
   if (!answer.Ok()) throw std::runtime_error("the level table cannot be read: " + answer.error.message);
   if (answer.value->empty()) return std::nullopt;
@@ -204,7 +204,8 @@ void RankRule::AddXP(RankRecord& record, long long gain, const nlohmann::json& r
 
 ItemFunctions::Rewards RankRule::Apply(Json& user, const std::string& id, FunctionContext& context,
                                        CatalogCopy& catalog) {
-  if (id.starts_with(xpPrefix)) return ExperienceFor(user, id.substr(std::string_view(xpPrefix).size()), context, catalog);
+  if (id.starts_with(xpPrefix))
+    return ExperienceFor(user, id.substr(std::string_view(xpPrefix).size()), context, catalog);
   return RankRewardFor(user, id, context, catalog);
 }
 

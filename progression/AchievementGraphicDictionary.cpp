@@ -3,6 +3,7 @@
 #include "foundation/Debug.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Templates.h"
+#include "platform/engine/World.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
@@ -47,20 +48,21 @@ std::string MarkOf(const Achievement& achievement) {
 
 }  // namespace
 
-AchievementGraphicDictionary* AchievementGraphicDictionary::instance = nullptr;
+Platform::Engine::Handle<AchievementGraphicDictionary> AchievementGraphicDictionary::instance;
 
 AchievementGraphicDictionary* AchievementGraphicDictionary::Find() {
   for (ScenePersistentObject* manager : ScenePersistent::ChildrenObjects())
     if (auto* dictionary = dynamic_cast<AchievementGraphicDictionary*>(manager)) return dictionary;
-  return nullptr;
+  // Before the host is adopted (start-up, tests) the scene still holds it.
+  return Platform::Engine::World::FindComponent<AchievementGraphicDictionary>(true);
 }
 
 AchievementGraphicDictionary* AchievementGraphicDictionary::Instance() {
-  if (!instance || !Platform::Engine::Handle<AchievementGraphicDictionary>(instance)) instance = Find();
+  if (!instance) instance = Platform::Engine::Handle<AchievementGraphicDictionary>(Find());
   if (!instance)
     Debug::LogError(std::string(className) +
                     ": Instance wasn't found, please make sure there is an instance in the scene from start.");
-  return instance;
+  return instance.Get();
 }
 
 AchievementGraphic* AchievementGraphicDictionary::GetAchievementGraphic(int id) {

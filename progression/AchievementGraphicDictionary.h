@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/TypeName.h"
+#include "platform/engine/Object.h"
 #include "progression/Achievement.h"
 #include "progression/AchievementGraphic.h"
 #include "shell/scenes/ScenePersistentObject.h"
@@ -33,7 +34,7 @@ public:
   static std::string BadgeTemplate(int id);
 
 private:
-  static AchievementGraphicDictionary* instance;
+  static Platform::Engine::Handle<AchievementGraphicDictionary> instance;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -11,7 +11,7 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-std::vector<RankExpInterface*> RankExpInterface::allInterfaces;
+std::vector<Platform::Engine::Handle<RankExpInterface>> RankExpInterface::allInterfaces;
 
 namespace {
 
@@ -35,7 +35,7 @@ void RankExpInterface::OnInit() {
 
 void RankExpInterface::OnUnload() {
   ButtonInterface::OnUnload();
-  std::erase(allInterfaces, this);
+  std::erase(allInterfaces, Platform::Engine::Handle<RankExpInterface>(this));
 }
 
 void RankExpInterface::SetDoRankUpIndication(bool value) {
@@ -104,7 +104,8 @@ void RankExpInterface::Set(int rank, int exp, Utility::ActionDelegate onFinished
 
 void RankExpInterface::UpdateAllToCurrent() {
   const auto& state = RankManager::GetCurrentRankState();
-  for (RankExpInterface* widget : allInterfaces) {
+  std::erase_if(allInterfaces, [](const auto& widget) { return !widget; });
+  for (const auto& widget : allInterfaces) {
     widget->SetDisplay(state.rank, state.XP, true);
     widget->SetDoRankUpIndication(false);
     widget->SetDoExpGainIndication(false);

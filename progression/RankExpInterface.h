@@ -10,6 +10,7 @@
 
 #include "foundation/TypeName.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -36,7 +37,7 @@ public:
   // Retargets the count-up under way; starts nothing by itself.
   void Set(int rank, int exp, Utility::ActionDelegate onFinished);
   static void UpdateAllToCurrent();
-  static const std::vector<RankExpInterface*>& AllInterfaces() { return allInterfaces; }
+  static const std::vector<Platform::Engine::Handle<RankExpInterface>>& AllInterfaces() { return allInterfaces; }
 
   // The XP a count-up shows as gained.
   static int Gain(int startRank, int startExp, int goalRank, int goalExp);
@@ -71,7 +72,8 @@ private:
   Platform::Engine::Routine CountUpIE();
   void Finish();
 
-  static std::vector<RankExpInterface*> allInterfaces;
+  // Handles: a widget destroyed without unloading drops out by itself.
+  static std::vector<Platform::Engine::Handle<RankExpInterface>> allInterfaces;
 
   int currRank = 1;
   int currExp = 0;

@@ -28,8 +28,9 @@ void RankRewardInterface::Set(int rank, const std::optional<RankManager::Reward>
   if (rankText) rankText->SetText(std::to_string(rank));
   const bool hasReward = reward && reward->inventoryItem;
   if (rewardImage) {
-    rewardImage->GetSceneObject().SetActive(hasReward);
-    if (hasReward) rewardImage->SetTexture(reward->inventoryItem->DisplayTexture());
+    const auto& picture = hasReward ? reward->inventoryItem->DisplayTexture() : nullptr;
+    rewardImage->GetSceneObject().SetActive(picture != nullptr);
+    rewardImage->SetTexture(picture);
   }
   if (descriptionText) descriptionText->SetText(hasReward ? reward->inventoryItem->itemDescription : "");
   if (itemNameText) itemNameText->SetText(hasReward ? reward->inventoryItem->itemName : "");

@@ -45,10 +45,9 @@ std::map<std::string, Json> RankCatalog() {
                       {"oldLevel", {{"XP", 10}, {"info", "Again!"}}},
                       {"publishedLevel", {{"XP", 100}, {"info", "Published!"}}}};
   const Json achievements = {
-      {"Regular",
-       Json::array({{{"id", 2001}, {"goal", 1}, {"tutorial", true}, {"rewards", Gold(25)}},
-                    {{"id", 2002}, {"goal", 3}, {"tutorial", true}, {"rewards", Json::array()}},
-                    {{"id", 2110}, {"goal", 1}, {"rewards", Gold(50)}}})}};
+      {"Regular", Json::array({{{"id", 2001}, {"goal", 1}, {"tutorial", true}, {"rewards", Gold(25)}},
+                               {{"id", 2002}, {"goal", 3}, {"tutorial", true}, {"rewards", Json::array()}},
+                               {{"id", 2110}, {"goal", 1}, {"rewards", Gold(50)}}})}};
   return {
       {"GOLD", Record("GOLD", "CURRENCY")},
       {"HAT", Record("HAT", "INVENTORYITEM")},
