@@ -137,6 +137,16 @@ void AchievementManager::SetUp() {
   if (auto* badges = AchievementGraphicDictionary::Find()) badges->AddBadges(*GetAchievements(AchievementType::ALL));
 }
 
+bool AchievementManager::IsTutorialAchievement(int id) {
+  const auto item =
+      std::dynamic_pointer_cast<Items::MetadataItem>(Database::CatalogDatabase::GetItemByKey("ACHIEVEMENT_LIST"));
+  const Json data = item ? item->CustomData() : Json(nullptr);
+  if (!data.is_object() || !data.contains(regularCategory) || !data[regularCategory].is_array()) return false;
+  for (const Json& element : data[regularCategory])
+    if (element.is_object() && element.value("id", -1) == id) return element.value("tutorial", false) == true;
+  return false;
+}
+
 std::vector<Achievement>* AchievementManager::Category(const std::string& name) {
   for (auto& [category, list] : achievementList)
     if (category == name) return &list;

@@ -79,6 +79,8 @@ public:
   void ClaimAchievement(int id, RewardServices::VisualFeedback feedback, Action onFinishedDisplayingVisualFeedback);
   void DisplayAchievementPopup(Achievement& achievement, Action callback);
   Action& OnNextAchievementClaimCallback() { return onNextAchievementClaimCallback; }
+  // Marked "tutorial" in the catalog: the cloud lets the client report its progress.
+  static bool IsTutorialAchievement(int id);
 
   bool IsUpdatingProgress() const { return updatingProgress; }
   std::size_t QueuedUpdates() const { return progressUpdateQueue.size(); }

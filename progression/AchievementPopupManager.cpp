@@ -5,13 +5,13 @@
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
 #include "platform/ui/BuiltinSprites.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
 #include "progression/AchievementGraphicDictionary.h"
 #include "shell/effects/UITweens.h"
 #include "shell/utility/Utility.h"
 #include "shell/utility/UtilityCoroutine.h"
-#include "shell/widget_bases/ButtonInterface.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {
@@ -38,9 +38,9 @@ void AchievementPopupManager::Popup::Init(SceneObject& bannerObject) {
   iconHolder = ChildComponent<UI::Image>(bannerObject, "Icon");
   titleText = ChildComponent<UI::Label>(bannerObject, "Title");
   descriptionText = ChildComponent<UI::Label>(bannerObject, "Description");
-  if (auto* button = bannerObject.GetComponent<ButtonInterface>()) {
+  if (auto* button = bannerObject.GetComponent<UI::Button>()) {
     const Platform::Engine::Handle<AchievementPopupManager> manager(&owner_);
-    button->SetOnClick([manager] {
+    button->OnClick().Add([manager] {
       if (manager) manager->GetPopup().PlayClose();
     });
   }
@@ -148,7 +148,8 @@ SceneObject& AchievementPopupManager::BuildBanner(SceneObject& parent) {
   UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 1.0f}, {0, -4}, {300, 30});
   UI::Label& description = UI::Controls::CreateLabel(card.GetSceneObject(), "Description", "", UI::Palette::kSmallSize);
   UI::RectTransform::Of(description.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 1.0f}, {0, -34}, {300, 30});
-  card.GetSceneObject().AddComponent<ButtonInterface>().SetGraphicRoot(&rect);
+  // A plain toolkit button: the banner sits on a canvas of its own, outside the pages' input.
+  card.GetSceneObject().AddComponent<UI::Button>();
   return card.GetSceneObject();
 }
 
