@@ -92,6 +92,7 @@
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/ProgressionInstall.h"
+#include "progression/RankManager.h"
 #include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/TutorialFlows.h"
 #include "app/GameTutorialServices.h"
@@ -146,6 +147,7 @@
 #include "shell/scenes/Scenes.h"
 #include "shell/utility/UtilityApplication.h"
 #include "widgets/DialogsInstall.h"
+#include "widgets/NotificationManager.h"
 #include "widgets/NotificationTemplates.h"
 #include "widgets/OverlayTemplates.h"
 #include "widgets/OverlaysInstall.h"
@@ -333,6 +335,18 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     if (!options.playPage) options.headless = true;
   }
   return options;
+}
+
+// The experience toast of a gain, through the widgets' notifications.
+class ExperienceToasts final : public TambleEngine::GraphicalInterface::RankManager::Toasts {
+public:
+  void RegisterExperience(int rank, float progress, const std::string& info, bool showNow) override {
+    TambleEngine::GraphicalInterface::NotificationManager::RegisterNotification(rank, progress, info, showNow);
+  }
+};
+
+void InstallExperienceToasts() {
+  TambleEngine::GraphicalInterface::RankManager::SetToasts(std::make_unique<ExperienceToasts>());
 }
 
 void RegisterScenes() {
@@ -644,6 +658,7 @@ int main(int argc, char** argv) {
   }
   TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
   TambleEngine::Progression::Install();
+  InstallExperienceToasts();
   TambleEngine::GraphicalInterface::TutorialServices::Install(
       std::make_unique<TambleEngine::GraphicalInterface::GameTutorialServices>());
   // The engine-backed data types and the level scripts' interpreter, before any level loads.

@@ -26,6 +26,11 @@ std::unique_ptr<RankManager::Cloud>& CloudSlot() {
   return cloud;
 }
 
+std::unique_ptr<RankManager::Toasts>& ToastSlot() {
+  static std::unique_ptr<RankManager::Toasts> toasts = std::make_unique<RankManager::Toasts>();
+  return toasts;
+}
+
 Json MetadataOf(const std::string& key) {
   const auto item = std::dynamic_pointer_cast<Items::MetadataItem>(CatalogDatabase::GetItemByKey(key));
   return item ? item->CustomData() : Json(nullptr);
@@ -77,6 +82,10 @@ void RankManager::Cloud::ReportExperience(const std::string& id, std::function<v
 
 void RankManager::SetCloud(std::unique_ptr<Cloud> cloud) {
   CloudSlot() = cloud ? std::move(cloud) : std::make_unique<Cloud>();
+}
+
+void RankManager::SetToasts(std::unique_ptr<Toasts> toasts) {
+  ToastSlot() = toasts ? std::move(toasts) : std::make_unique<Toasts>();
 }
 
 void RankManager::InitializeFromServer(int rank, int xp, int initialTotalXP) {
@@ -152,7 +161,13 @@ void RankManager::AddXP(const std::string& addedXPType, bool displayVisualFeedba
   if (currentRankState.rank != startRank) lastLevelUpState = currentRankState;
 }
 
-void RankManager::OnReceivedXP(const RankState&, bool, bool, const std::string& reportId) {
+void RankManager::OnReceivedXP(const RankState& state, bool displayVisualFeedbackInstant, bool displayNotification,
+                               const std::string& reportId) {
+  // The toast's progress is not capped: it shows the gain as it happened.
+  if (displayNotification)
+    ToastSlot()->RegisterExperience(state.rank,
+                                    static_cast<float>(state.XP) / static_cast<float>(state.nextRankXPRequirement),
+                                    state.informationText, displayVisualFeedbackInstant);
   // The cloud writes the record; a gain it could not check is not sent.
   if (reportId.empty()) return;
   CloudSlot()->ReportExperience(reportId, &RankManager::TakeCloudRank);
@@ -260,6 +275,7 @@ void RankManager::Reset() {
   grantedRanks.clear();
   onNextRankUpScreenFinished = nullptr;
   CloudSlot() = std::make_unique<Cloud>();
+  ToastSlot() = std::make_unique<Toasts>();
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -64,6 +64,16 @@ public:
   // None puts the cloud back.
   static void SetCloud(std::unique_ptr<Cloud> cloud);
 
+  // Where the experience toast goes (NotificationManager::RegisterNotification
+  // of the widgets, installed by the program); the stand-in shows nothing.
+  class Toasts {
+  public:
+    virtual ~Toasts() = default;
+    virtual void RegisterExperience(int /*rank*/, float /*progress*/, const std::string& /*info*/, bool /*showNow*/) {}
+  };
+  // None puts the stand-in back.
+  static void SetToasts(std::unique_ptr<Toasts> toasts);
+
   static void InitializeFromServer(int rank, int xp, int totalXP);
   // The ranks whose rewards the cloud has granted (the login's "grantedRanks").
   static void SetGrantedRanks(const std::vector<int>& ranks);

@@ -38,6 +38,28 @@ TEST_F(RankManagerTest, AGainClimbsThroughTheRanksGrantingEachLeftRankAfterTheRe
   EXPECT_EQ(RankManager::TotalXP(), 470);
 }
 
+class RecordingToasts final : public RankManager::Toasts {
+public:
+  explicit RecordingToasts(std::vector<std::string>& into) : log(into) {}
+  void RegisterExperience(int rank, float progress, const std::string& info, bool showNow) override {
+    log.push_back("toast " + std::to_string(rank) + " " + std::to_string(progress).substr(0, 4) + " " + info +
+                  (showNow ? " now" : ""));
+  }
+  std::vector<std::string>& log;
+};
+
+TEST_F(RankManagerTest, AGainWithANotificationRegistersTheToastAnUnknownTypeSendsNothing) {
+  LoadRankCatalog();
+  RankManager::SetToasts(std::make_unique<RecordingToasts>(log));
+  RankManager::InitializeFromServer(2, 0, 100);
+  RankManager::AddXP("oldLevel", true, true, "levels/a/Hills.lvl");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "toast 2 0.05 Again! now");
+  RankManager::AddXP("somethingElse", false, true, "levels/a/Hills.lvl");
+  EXPECT_EQ(log.back(), "toast 2 0.05 You got XP!") << "an unknown type is worth nothing and still says so";
+  EXPECT_EQ(log.size(), 3u) << "the cloud cannot check it, so nothing is sent";
+}
+
 TEST_F(RankManagerTest, TheHighestRankDropsTheRestAndTakesNoMore) {
   LoadRankCatalog();
   RankManager::InitializeFromServer(3, 250, 1000);
