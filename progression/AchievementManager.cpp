@@ -13,6 +13,7 @@
 #include "progression/AchievementGraphicDictionary.h"
 #include "progression/AchievementPopupManager.h"
 #include "progression/CloudCalls.h"
+#include "progression/RankManager.h"
 #include "progression/RankUpConfirmScreen.h"
 #include "platform/ui/Controls.h"
 #include "shell/pages/SortingOrderUIManager.h"
@@ -81,6 +82,7 @@ void AchievementManager::SetCloud(std::unique_ptr<Cloud> cloud) {
 
 void AchievementManager::AddManagers(Platform::Engine::SceneObject& host) {
   RankUpConfirmScreen::RegisterTemplate();
+  Platform::Engine::SceneObject::Create("RankManager", &host)->AddComponent<RankManager>();
   Platform::Engine::SceneObject::Create("AchievementGraphicDictionary", &host)
       ->AddComponent<AchievementGraphicDictionary>();
   Platform::Engine::SceneObject* object = Platform::Engine::SceneObject::Create("AchievementManager", &host);

@@ -57,8 +57,8 @@ public:
   // None puts the cloud back.
   static void SetCloud(std::unique_ptr<Cloud> cloud);
 
-  // The achievement manager with its banner, the badge dictionary, and
-  // the rank-up screen's template, for the persistent host.
+  // The achievement manager with its banner, the badge dictionary, the
+  // rank manager and the rank-up screen's template, for the persistent host.
   static void AddManagers(Platform::Engine::SceneObject& host);
   // The manager under the persistent host, set up on first access.
   static AchievementManager* Instance();
