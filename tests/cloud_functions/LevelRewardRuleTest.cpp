@@ -8,7 +8,7 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/UserFunctions.h"
-#include "platform/cloud/support/LocalCloudFixture.h"
+#include "cloud_functions/support/FunctionCallFixture.h"
 #include "platform/engine/AtomicFile.h"
 
 namespace {
@@ -20,10 +20,10 @@ using Json = nlohmann::json;
 using TestSupport::N;
 using TestSupport::S;
 
-class LevelRewardRuleTest : public TestSupport::LocalCloudFixture {
+class LevelRewardRuleTest : public TestSupport::FunctionCallFixture {
 protected:
   void SetUp() override {
-    LocalCloudFixture::SetUp();
+    FunctionCallFixture::SetUp();
     LevelFunctions::DeclareTables(*server);
     auto registry = std::make_shared<CloudFunctions::FunctionRegistry>();
     CloudFunctions::UserFunctions::Register(*registry, std::make_shared<CloudFunctions::CatalogCopy>());
@@ -33,14 +33,6 @@ protected:
     Call(*bob, "UserLogin_JS", {{"utcOffset", "0"}, {"kqVersion", "1.4.2"}});
   }
 
-  Json Call(Client& client, const std::string& function, const Json& payload) {
-    const auto answer = Await<FunctionService::Response>([&](auto reply) {
-      client.Functions().Invoke({function, "PROD", payload.dump()}, reply);
-    });
-    EXPECT_TRUE(answer.Ok()) << answer.error.message;
-    lastError = answer.value ? answer.value->functionError : "";
-    return answer.value && !answer.value->payload.empty() ? Json::parse(answer.value->payload, nullptr, false) : Json();
-  }
   Json Claim(Client& client, const std::string& id) {
     return Call(client, "GrantReward_JS", {{"cause", "level"}, {"id", id}});
   }
@@ -62,8 +54,6 @@ protected:
     EXPECT_NE(lastError, "") << what;
     EXPECT_EQ(Snapshot(), before) << what;
   }
-
-  std::string lastError;
 };
 
 TEST_F(LevelRewardRuleTest, EachStarOfALevelIsPaidOnceWithItsAchievements) {

@@ -13,7 +13,7 @@
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/UserFunctions.h"
 #include "cloud_functions/support/CatalogArchive.h"
-#include "platform/cloud/support/LocalCloudFixture.h"
+#include "cloud_functions/support/FunctionCallFixture.h"
 
 namespace {
 
@@ -60,10 +60,10 @@ std::map<std::string, Json> RankCatalog() {
   };
 }
 
-class RankRuleTest : public TestSupport::LocalCloudFixture {
+class RankRuleTest : public TestSupport::FunctionCallFixture {
 protected:
   void SetUp() override {
-    LocalCloudFixture::SetUp();
+    FunctionCallFixture::SetUp();
     LevelFunctions::DeclareTables(*server);
     SeedObject(CloudFunctions::CatalogCopy::objectKey, TestSupport::ZipOf(RankCatalog()), false);
     auto registry = std::make_shared<CloudFunctions::FunctionRegistry>();
@@ -81,14 +81,6 @@ protected:
     bobLevel = SeedLevel(bobId, "Own");
   }
 
-  Json Call(Client& client, const std::string& function, const Json& payload) {
-    const auto answer = Await<FunctionService::Response>([&](auto reply) {
-      client.Functions().Invoke({function, "PROD", payload.dump()}, reply);
-    });
-    EXPECT_TRUE(answer.Ok()) << answer.error.message;
-    lastError = answer.value ? answer.value->functionError : "";
-    return answer.value && !answer.value->payload.empty() ? Json::parse(answer.value->payload, nullptr, false) : Json();
-  }
   Json Grant(const std::string& id) { return Call(*bob, "GrantReward_JS", {{"cause", "rank"}, {"id", id}}); }
   Json Progress(const Json& ids, long long change) {
     return Call(*bob, "UpdateAchievementProgress_JS", {{"ids", ids}, {"change", change}});
@@ -108,7 +100,6 @@ protected:
   }
   std::string Today() const { return LevelRewardRule::UtcDay(now); }
 
-  std::string lastError;
   std::string aliceLevel;
   std::string bobLevel;
 };
@@ -122,8 +113,8 @@ TEST_F(RankRuleTest, ExperienceClimbsThroughTheRanksAndEachLeftRankPaysOnce) {
   EXPECT_EQ(reply["rank"]["totalXP"], 1350);
   EXPECT_EQ(Unordered(User()["rank"]), Unordered(reply["rank"]));
 
-  EXPECT_EQ(Grant("1")["granted"], Json::array({{{"key", "GOLD"}, {"amount", 10}}}));
-  EXPECT_EQ(Grant("2")["granted"], Json::array({{{"key", "HAT"}, {"amount", 1}}}));
+  EXPECT_EQ(Unordered(Grant("1")["granted"]), Unordered(Json::array({{{"key", "GOLD"}, {"amount", 10}}})));
+  EXPECT_EQ(Unordered(Grant("2")["granted"]), Unordered(Json::array({{{"key", "HAT"}, {"amount", 1}}})));
   EXPECT_EQ(User()["rank"]["grantedRanks"], Json::array({1, 2}));
   EXPECT_EQ(User()["inventory"]["HAT"], 1);
 }
