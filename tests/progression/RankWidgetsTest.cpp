@@ -145,6 +145,25 @@ TEST_F(RankWidgetsTest, ASecondCountUpStopsTheFirstInsteadOfRunningBesideIt) {
   EXPECT_EQ(second, 1);
 }
 
+TEST_F(RankWidgetsTest, APausedCountUpWaitsAndEveryBarCanShowTheCurrentRank) {
+  RankManager::InitializeFromServer(4, 120, 100);
+  RankExpInterface& bar = MakeBar();
+  int finished = 0;
+  bar.Set(4, 0, 4, 100, [&finished] { ++finished; });
+  bar.SetDoAnimate(false);
+  Frames(200, 0.02);
+  EXPECT_EQ(finished, 0) << "paused, not ended";
+  EXPECT_EQ(bar.CurrentExp(), 0);
+  bar.SetDoAnimate(true);
+  ASSERT_TRUE(FramesUntil([&] { return finished > 0; }, 3000));
+  EXPECT_EQ(bar.CurrentExp(), 100);
+
+  RankExpInterface::UpdateAllToCurrent();
+  EXPECT_EQ(bar.rankText->Text(), "4");
+  EXPECT_FLOAT_EQ(bar.experiencePrevBarImage->FillAmount(), 120.0f / 300.0f);
+  EXPECT_FALSE(bar.DoRankUpIndication());
+}
+
 TEST_F(RankWidgetsTest, RankTilesShowThePastThePresentAndTheFuture) {
   RankManager::InitializeFromServer(3, 0, 100);
   auto& object = UI::RectTransform::CreateObject("Tile").GetSceneObject();
