@@ -8,6 +8,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Graphic.h"
 #include "progression/AchievementGraphicDictionary.h"
 #include "progression/AchievementPopupManager.h"
 #include "progression/support/RankFixture.h"
@@ -71,6 +72,19 @@ TEST_F(AchievementManagerTest, TheListsComeFromTheCatalog) {
   auto* badges = AchievementGraphicDictionary::Instance();
   ASSERT_NE(badges, nullptr);
   for (const int id : manager->GetAchievementIDs()) EXPECT_NE(badges->GetAchievementGraphic(id), nullptr) << id;
+}
+
+TEST_F(AchievementManagerTest, ABadgeFadesOutWithEveryDrawingUnderIt) {
+  auto* badge = AchievementGraphicDictionary::Instance()->GetAchievementGraphic(2);
+  ASSERT_NE(badge, nullptr);
+  const auto graphics = badge->GetSceneObject().GetComponentsInChildren<Platform::UI::Graphic>(true);
+  ASSERT_FALSE(graphics.empty());
+  badge->FadeOut(0.4f);
+  Frames(30, 0.02);
+  for (const auto* graphic : graphics) EXPECT_FLOAT_EQ(graphic->GetColor().a, 0.0f);
+  TestSupport::LogCapture capture;
+  EXPECT_EQ(AchievementGraphicDictionary::Instance()->GetAchievementGraphic(404), nullptr);
+  EXPECT_EQ(capture.Count(TambleEngine::Debug::LogType::Error), 1u);
 }
 
 TEST_F(AchievementManagerTest, AnUnknownCategoryIsLoggedAndSkipped) {
