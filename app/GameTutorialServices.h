@@ -26,6 +26,8 @@
 #include "play_screen/PlayManager.h"
 #include "play_screen/SignalProjectManager.h"
 #include "play_screen/UICameraManager.h"
+#include "progression/AchievementManager.h"
+#include "progression/RankManager.h"
 #include "progression/InstructionStateManager.h"
 #include "progression/Tutorials/TutorialServices.h"
 #include "widgets/ConfirmScreen.h"
@@ -124,6 +126,35 @@ public:
     UICameraManager::Slerp(camera, {position.x, position.y, UICameraManager::PositionOf(*camera).z}, orthoSize, time,
                            onDone, PlayManager::CurrentProject());
   }
+  // --- Achievements and rank: the progression managers ---
+  bool IsTutorialAchievement(int id) const override { return AchievementManager::IsTutorialAchievement(id); }
+  void UpdateAchievementProgress(int id, int change, bool instantVisualFeedback, Action onClaimed) override {
+    if (auto* manager = AchievementManager::Instance())
+      manager->UpdateAchievementProgress({id}, change, instantVisualFeedback, [onClaimed] { onClaimed(); });
+    else
+      onClaimed();
+  }
+  void OnNextAchievementClaimed(Action action) override {
+    auto* manager = AchievementManager::Instance();
+    if (!manager) return;
+    pendingClaimAction = action;
+    manager->OnNextAchievementClaimCallback() = [action] { action(); };
+  }
+  void RemoveOnNextAchievementClaimed(const Action& action) override {
+    auto* manager = AchievementManager::Instance();
+    if (manager && pendingClaimAction == action) manager->OnNextAchievementClaimCallback() = nullptr;
+  }
+  void DisplayLastRankUp(Action onDone) override {
+    RankManager::DisplayLastRankUp([onDone] { onDone(); });
+  }
+  void OnNextRankUpScreenFinished(Action action) override {
+    pendingRankUpAction = action;
+    RankManager::OnNextRankUpScreenFinished() = [action] { action(); };
+  }
+  void RemoveOnNextRankUpScreenFinished(const Action& action) override {
+    if (pendingRankUpAction == action) RankManager::OnNextRankUpScreenFinished() = nullptr;
+  }
+
   void OnNextPlayStarted(Action action) override { PlayManager::SetOnNextPlayStarted(std::move(action)); }
   void RemoveOnNextPlayStarted(const Action& action) override {
     if (PlayManager::OnNextPlayStarted() == action) PlayManager::SetOnNextPlayStarted({});
@@ -235,6 +266,9 @@ private:
   }
 
   std::map<std::string, std::vector<std::pair<SignalHandler, std::shared_ptr<int>>>> receivers;
+  // The one-shots a flow set, so that leaving its state takes back only its own.
+  Action pendingClaimAction;
+  Action pendingRankUpAction;
   static Play::Instance* EditedInstance(std::uint32_t guid) {
     Edit::Project* project = Editor::EditorManager::EditingProject();
     return project ? project->FindInstance(guid) : nullptr;

@@ -1,10 +1,13 @@
 #include "app/HubWiring.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorProgressionServices.h"
+#include "editor/workspace/EditorPublishServices.h"
 #include "editor/workspace/ProjectSelection.h"
 #include "editor/workspace/ProjectViewerTab.h"
 #include "front_end/hub/CreateManageTab.h"
@@ -17,6 +20,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/AchievementManager.h"
+#include "progression/RankManager.h"
+#include "progression/RewardServices.h"
 #include "shell/pages/ReportCallback.h"
 #include "shell/pages/UIHandler.h"
 #include "widgets/DialogTemplates.h"
@@ -27,6 +33,28 @@ namespace GI = TambleEngine::GraphicalInterface;
 namespace UI = Platform::UI;
 using Platform::Engine::SceneObject;
 using UI::Palette;
+
+// Publishing's achievements and experience through progression's managers;
+// no contest is known here yet (the prompt answers 1).
+class ProgramPublishServices final : public GI::Editor::EditorPublishServices {
+public:
+  std::optional<Event> FindEvent(int) const override { return std::nullopt; }
+  void PromptSelectEvent(const std::string&, EventType, EventPhase, int, std::function<void(int)> answer) override {
+    if (answer) answer(1);
+  }
+  void UpdateAchievementProgress(int id, int change) override {
+    if (auto* manager = GI::AchievementManager::Instance()) manager->UpdateAchievementProgress({id}, change, false, {});
+  }
+  void AddXP(const std::string& action) override { GI::RankManager::AddXP(action, false, true); }
+  void AddPublishXP(const std::string& action, const std::string& levelKey) override {
+    GI::RankManager::AddXP(action, false, true, levelKey);
+  }
+  void DisplayLastRankUp(Action done) override { GI::RankManager::DisplayLastRankUp(std::move(done)); }
+  bool ShowAchievementsAutomatic() const override { return GI::RewardServices::Current().ShowAchievementsAutomatic(); }
+  void SetShowAchievementsAutomatic(bool show) override {
+    GI::RewardServices::Current().SetShowAchievementsAutomatic(show);
+  }
+};
 
 class ProgramHubServices final : public GI::MainMenu::HubServices {
 public:
@@ -127,6 +155,7 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
 void InstallHubServices() {
   GI::MainMenu::HubServices::Install(std::make_unique<ProgramHubServices>());
   GI::Editor::EditorProgressionServices::Install(std::make_unique<ProgramEditorProgression>());
+  GI::Editor::EditorPublishServices::Install(std::make_unique<ProgramPublishServices>());
   GI::MainMenu::MainMenuSceneTemplate::SetProjectPagesBuilder(BuildProjectPages);
 }
 

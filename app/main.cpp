@@ -88,6 +88,8 @@
 #include "cloud_functions/ChapterRewardRule.h"
 #include "cloud_functions/ShippedContent.h"
 #include "cloud_functions/VoteRewardRule.h"
+#include "cloud_functions/RankRule.h"
+#include "cloud_functions/AchievementProgressFunctions.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
@@ -99,12 +101,14 @@
 #include "photo/camera/PhotoDevices.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "progression/DailyLevelServices.h"
+#include "progression/AchievementManager.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "front_end/contests/ContestPickerDialog.h"
 #include "progression/ProgressionInstall.h"
 #include "progression/ProgressionManagers.h"
 #include "progression/StoryMode/ShippedStoryLevels.h"
+#include "progression/RankManager.h"
 #include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/TutorialFlows.h"
 #include "app/GameTutorialServices.h"
@@ -159,6 +163,7 @@
 #include "shell/scenes/Scenes.h"
 #include "shell/utility/UtilityApplication.h"
 #include "widgets/DialogsInstall.h"
+#include "widgets/NotificationManager.h"
 #include "widgets/NotificationTemplates.h"
 #include "widgets/OverlayTemplates.h"
 #include "widgets/OverlaysInstall.h"
@@ -377,6 +382,18 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   return options;
 }
 
+// The experience toast of a gain, through the widgets' notifications.
+class ExperienceToasts final : public TambleEngine::GraphicalInterface::RankManager::Toasts {
+public:
+  void RegisterExperience(int rank, float progress, const std::string& info, bool showNow) override {
+    TambleEngine::GraphicalInterface::NotificationManager::RegisterNotification(rank, progress, info, showNow);
+  }
+};
+
+void InstallExperienceToasts() {
+  TambleEngine::GraphicalInterface::RankManager::SetToasts(std::make_unique<ExperienceToasts>());
+}
+
 void RegisterScenes() {
   using namespace TambleEngine::GraphicalInterface;
   using Index = SceneHandler::SceneIndex;
@@ -393,6 +410,7 @@ void RegisterScenes() {
     TutorialFlows::AddManagers(host);
     TambleEngine::Progression::AddManagers(host);
     RewardTemplates::AddManagers(host);
+    AchievementManager::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -675,12 +693,14 @@ int main(int argc, char** argv) {
     CloudFunctions::VoteRewardRule::AddCause(*causes);
     CloudFunctions::DailyRewardRule::AddCause(*causes);
     CloudFunctions::CampaignRewardRule::AddCause(*causes);
+    CloudFunctions::RankRule::AddCause(*causes);
     CloudFunctions::ItemFunctions::Register(*functions, catalog, causes);
     CloudFunctions::ItemFunctions::RegisterCounts(*functions);
     CloudFunctions::LevelListFunctions::Register(*functions, catalog);
     CloudFunctions::ReportFunctions::Register(*functions);
     CloudFunctions::ScoreFunctions::Register(*functions);
     CloudFunctions::ContestFunctions::Register(*functions, catalog);
+    CloudFunctions::AchievementProgressFunctions::Register(*functions, catalog);
     auto online = options->online;
     online.functionHost = functions;
     online.prepareServer = [](Platform::Cloud::Local::LocalCloudServer& server) {
@@ -704,6 +724,7 @@ int main(int argc, char** argv) {
   TambleEngine::Progression::Install();
   TambleEngine::GraphicalInterface::Events::ContestPickerServices::Install();
   TambleEngine::DailyLevelServices::Install(std::make_unique<GameDailyLevelServices>());
+  InstallExperienceToasts();
   TambleEngine::GraphicalInterface::TutorialServices::Install(
       std::make_unique<TambleEngine::GraphicalInterface::GameTutorialServices>());
   // The engine-backed data types and the level scripts' interpreter, before any level loads.

@@ -23,10 +23,11 @@ using QueueMessage = Platform::Cloud::QueueService::Message;
 
 constexpr const char* usersTable = "KQ_Users";
 // Attributes a grant or purchase may rewrite, each written whole.
-// The rules' own ledgers ("levelStars", "firstWins", "dailyLevels") are among
-// them: a ledger left unwritten would pay the same stars again.
+// The rules' own ledgers ("levelStars", "firstWins", "dailyLevels", "rank")
+// are among them: a ledger left unwritten would pay the same again.
 constexpr const char* writtenAttributes[] = {"inventory", "achievements", "mailbox",    "grants",    "likes",
-                                             "likedEver", "counted",      "levelStars", "firstWins", "dailyLevels"};
+                                             "likedEver", "counted",      "levelStars", "firstWins", "dailyLevels",
+                                             "rank"};
 constexpr const char* levelsTable = "KQ_Levels";
 constexpr long long countWindowMs = 10 * 60 * 1000;
 
@@ -189,6 +190,8 @@ struct Grant {
   Json inventory;
   // The day's record, which the "daily" cause answers with.
   Json dailyLevels;
+  // The cloud's rank record after the grant, where the player has one.
+  Json rank;
 };
 
 Grant GrantFor(const std::string& cause, const std::string& id, FunctionContext& context, CatalogCopy& catalog,
@@ -205,7 +208,8 @@ Grant GrantFor(const std::string& cause, const std::string& id, FunctionContext&
   AddRewards(ObjectMember(user, "inventory"), rewards, context, catalog);
   grants.push_back(mark);
   WriteUser(context, context.callerId, user);
-  return {std::move(rewards), user["inventory"], cause == "daily" ? user.value("dailyLevels", Json()) : Json()};
+  return {std::move(rewards), user["inventory"], cause == "daily" ? user.value("dailyLevels", Json()) : Json(),
+          user.value("rank", Json())};
 }
 
 std::string GrantReward(const std::string& payload, FunctionContext& context, CatalogCopy& catalog,
@@ -216,6 +220,7 @@ std::string GrantReward(const std::string& payload, FunctionContext& context, Ca
   for (const auto& [key, amount] : grant.granted) granted.push_back({{"key", key}, {"amount", amount}});
   Json reply{{"granted", granted}, {"inventory", grant.inventory}};
   if (!grant.dailyLevels.is_null()) reply["dailyLevels"] = grant.dailyLevels;
+  if (grant.rank.is_object()) reply["rank"] = grant.rank;
   return reply.dump();
 }
 

@@ -5,7 +5,7 @@
 //   below the price or at the item's cap. Reply {"inventory": {...}}.
 // - "GrantReward_JS" {"cause", "id"}: the rewards of a cause the player has
 //   earned, at most once per (cause, id). Reply {"granted": [{"key",
-//   "amount"}], "inventory": {...}}.
+//   "amount"}], "inventory": {...}}, and "rank" where the player has one.
 // - "ClaimAchievement_JS" {"achievementID"}: the "achievement" cause;
 //   true when granted now, false otherwise.
 // Each call is one transaction: a refusal leaves the item as it was.

@@ -125,6 +125,12 @@ User::User(const MultiTypeDictionary& loginReply) {
   if (userData.ContainsKey("rank") && userData.Item("rank").IsDictionary()) {
     const auto& rank = userData.GetDictionary("rank");
     progression.InitializeRankFromServer(rank.GetInt("rank"), rank.GetInt("XP"), rank.GetInt("totalXP"));
+    const Json record = userData.Item("rank").Serialise();
+    std::vector<int> granted;
+    if (record.contains("grantedRanks") && record["grantedRanks"].is_array())
+      for (const auto& value : record["grantedRanks"])
+        if (value.is_number_integer()) granted.push_back(value.get<int>());
+    progression.SetGrantedRanks(granted);
   } else {
     progression.InitializeRankFromServer(1, 0, 100);
   }

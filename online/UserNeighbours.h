@@ -87,6 +87,8 @@ public:
   virtual std::unique_ptr<Inventory> MakeInventory(std::map<std::string, long long> amounts) = 0;
   // RankManager::InitializeFromServer.
   virtual void InitializeRankFromServer(int rank, int xp, int totalXP) = 0;
+  // The ranks whose rewards the cloud has granted (the "rank" record's "grantedRanks").
+  virtual void SetGrantedRanks(const std::vector<int>& /*ranks*/) {}
   // AchievementManager's online data and InitRegularAchievement.
   virtual void SetAchievementOnlineData(const Json& data) = 0;
   virtual void InitRegularAchievement(int id, int progress, std::optional<std::string> completionDate) = 0;

@@ -10,11 +10,13 @@
 #include "progression/CampaignManager.h"
 #include "progression/DailyLevelGroupHandler.h"
 #include "progression/DailyLevelManager.h"
+#include "progression/AchievementManager.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/Items/InventoryItem.h"
 #include "progression/Items/InventoryItemClasses.h"
 #include "progression/Items/MetadataItem.h"
 #include "progression/StoryMode/StoryModeManager.h"
+#include "progression/RankManager.h"
 #include "shell/services/ProgressionServices.h"
 
 namespace TambleEngine::Progression {
@@ -59,8 +61,7 @@ private:
 };
 
 // What the user record reads of the catalog and hands to the story chapters,
-// the daily levels and the campaign; the rank and achievement managers
-// arrive with their own work and take nothing yet.
+// the daily levels, the campaign, the rank and the achievements.
 class CatalogUserProgression final : public Network::NoUserProgression {
 public:
   std::string CachedVersion() override { return CatalogDatabase::CachedVersion(); }
@@ -89,6 +90,23 @@ public:
   }
   std::vector<std::string> GetAllCampaignIDs() override {
     return GraphicalInterface::CampaignManager::GetAllCampaignIDs();
+  }
+  void InitializeRankFromServer(int rank, int xp, int totalXP) override {
+    GraphicalInterface::RankManager::InitializeFromServer(rank, xp, totalXP);
+  }
+  void SetGrantedRanks(const std::vector<int>& ranks) override {
+    GraphicalInterface::RankManager::SetGrantedRanks(ranks);
+  }
+  void SetAchievementOnlineData(const Json& data) override {
+    if (auto* manager = GraphicalInterface::AchievementManager::Instance()) manager->SetOnlineData(data);
+  }
+  void InitRegularAchievement(int id, int progress, std::optional<std::string> completionDate) override {
+    if (auto* manager = GraphicalInterface::AchievementManager::Instance())
+      manager->InitRegularAchievement(id, progress, completionDate);
+  }
+  void UpdateAchievementProgress(int id, int amount) override {
+    if (auto* manager = GraphicalInterface::AchievementManager::Instance())
+      manager->UpdateAchievementProgress({id}, amount, false, {});
   }
 };
 

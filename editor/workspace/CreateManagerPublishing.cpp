@@ -84,7 +84,7 @@ void CreateManager::OnFinishedPublishing(const ProjectPtr& project, PublishType 
       for (int id = firstPublishAchievement; id <= lastPublishAchievement; ++id)
         services.UpdateAchievementProgress(id, 1);
     }
-    services.AddXP(publishedLevelAction);
+    services.AddPublishXP(publishedLevelAction, type == PublishType::Fake ? std::string() : levelKey);
   }
   if (type == PublishType::Normal && !levelKey.empty() && !known) online.AddCreation(levelKey);
   if (metaData && !ProjectHandler::SaveAndStoreProjectMetaData(metaData)) {

@@ -35,6 +35,9 @@ public:
   virtual void UpdateAchievementProgress(int id, int change) = 0;
   // RankManager::AddXP (no instant feedback, with notification).
   virtual void AddXP(const std::string& action) = 0;
+  // The same for a publish, naming the published level so the cloud can
+  // check the report (empty for a trial publish).
+  virtual void AddPublishXP(const std::string& action, const std::string& /*levelKey*/) { AddXP(action); }
   // RankManager::DisplayLastRankUp: the action runs once it is shown, or
   // at once without a rank-up.
   virtual void DisplayLastRankUp(Action done) = 0;

@@ -17,8 +17,8 @@
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/UserFunctions.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
-#include "support/FunctionCalls.h"
-#include "support/CatalogZip.h"
+#include "cloud_functions/support/FunctionCalls.h"
+#include "cloud_functions/support/CatalogZip.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "cloud_functions/UserFunctions.h"
 #include "cloud_functions/UserWriteRules.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
-#include "support/CatalogZip.h"
 
 namespace {
 

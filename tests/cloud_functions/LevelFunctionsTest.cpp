@@ -13,7 +13,7 @@
 #include "platform/cloud/UriData.h"
 #include "platform/cloud/local/Digests.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
-#include "support/CatalogZip.h"
+#include "cloud_functions/support/CatalogZip.h"
 #include "cloud_functions/CatalogCopy.h"
 
 namespace {

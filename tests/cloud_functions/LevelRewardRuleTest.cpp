@@ -8,8 +8,8 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/UserFunctions.h"
+#include "cloud_functions/support/FunctionCalls.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
-#include "support/FunctionCalls.h"
 #include "platform/engine/AtomicFile.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/UserFunctions.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
-#include "support/FunctionCalls.h"
+#include "cloud_functions/support/FunctionCalls.h"
 
 namespace {
 
