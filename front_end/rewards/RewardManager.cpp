@@ -8,6 +8,7 @@
 #include "front_end/rewards/RewardOwnership.h"
 #include "front_end/rewards/RewardPingManager.h"
 #include "online/NetworkManager.h"
+#include "progression/AchievementManager.h"
 #include "platform/engine/Object.h"
 #include "shell/scenes/ScenePersistent.h"
 
@@ -153,6 +154,15 @@ void RewardManager::Init() {
   ScenePersistentObject::Init();
   if (!coinItem && coinItemKey.empty()) Debug::LogError(std::string(className) + ": Missing variable.");
   RewardServices::Install(std::make_unique<ManagerServices>());
+  // A regular stacked achievement shows on the achievement manager's badge banner.
+  if (!displayAchievementPopup) {
+    displayAchievementPopup = [](const Achievement& achievement, Action done) {
+      AchievementManager* achievements = AchievementManager::Instance();
+      if (!achievements) return Run(done);
+      auto shown = std::make_shared<Achievement>(achievement);  // the banner holds it while it shows
+      achievements->DisplayAchievementPopup(*shown, [shown, done] { Run(done); });
+    };
+  }
 }
 
 void RewardManager::OnDestroy() {
