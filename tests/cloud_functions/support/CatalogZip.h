@@ -15,6 +15,11 @@
 
 namespace TestSupport {
 
+// A cost or reward part of a purchase record: {"Amount", "Item": {"Key"}}.
+inline nlohmann::ordered_json Part(const std::string& key, long long amount) {
+  return {{"Amount", amount}, {"Item", {{"Key", key}}}};
+}
+
 template <class Record = nlohmann::json>
 std::string CatalogZip(const std::map<std::string, Record>& records) {
   const auto path = std::filesystem::temp_directory_path() / ("tamble-catalog-" + std::to_string(::getpid()) + ".zip");
