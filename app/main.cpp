@@ -102,6 +102,8 @@
 #include "simulation/Runner/LevelRunner.h"
 #include "progression/DailyLevelServices.h"
 #include "progression/AchievementManager.h"
+#include "progression/Currency/CurrencyBarTemplate.h"
+#include "progression/Currency/CurrencySounds.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "front_end/contests/ContestPickerDialog.h"
@@ -223,6 +225,16 @@ public:
         },
         InputScreen::KeyboardType::NamePhonePad, request.startValue, InputScreen::InputType::USERNAME,
         InputScreen::LineType::SingleLine);
+  }
+};
+
+// The currency bar's sounds on the audio manager's gameplay channel.
+class GameplayCurrencySounds final : public TambleEngine::GraphicalInterface::CurrencySounds {
+public:
+  void PlayGameplaySound(const std::string& clipListName) override {
+    using TambleEngine::GraphicalInterface::AudioManager;
+    if (auto* audio = AudioManager::Instance())
+      audio->Play(clipListName, AudioManager::AudioType::Gameplay, -1.0f, false);
   }
 };
 
@@ -411,6 +423,7 @@ void RegisterScenes() {
     TambleEngine::Progression::AddManagers(host);
     RewardTemplates::AddManagers(host);
     AchievementManager::AddManagers(host);
+    CurrencyBarTemplate::AddManager(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -721,6 +734,7 @@ int main(int argc, char** argv) {
     TambleEngine::Network::SetUpOnline(online);
   }
   TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
+  TambleEngine::GraphicalInterface::CurrencySounds::Install(std::make_unique<GameplayCurrencySounds>());
   TambleEngine::Progression::Install();
   TambleEngine::GraphicalInterface::Events::ContestPickerServices::Install();
   TambleEngine::DailyLevelServices::Install(std::make_unique<GameDailyLevelServices>());

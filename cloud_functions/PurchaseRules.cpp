@@ -54,12 +54,11 @@ long long SlotCharge(FunctionContext& context, CatalogCopy& catalog, const Json&
   if (max && owned >= *max) throw FunctionError("Refused: PROJECT_SLOTS is at its cap.");
   const Json data = Record(context, catalog, projectSlotsDataKey, "Refused: the catalog has no slot price.");
   const auto custom = data.find("CustomData");
-  const std::string equation = custom != data.end() && custom->is_object() && custom->contains("equation") &&
-                                       (*custom)["equation"].is_string()
-                                   ? (*custom)["equation"].get<std::string>()
-                                   : std::string();
-  const auto price =
-      Platform::Math::NextSlotPrice(equation, owned, IntegerMember(slots, "Initial").value_or(0)).price;
+  const std::string equation =
+      custom != data.end() && custom->is_object() && custom->contains("equation") && (*custom)["equation"].is_string()
+          ? (*custom)["equation"].get<std::string>()
+          : std::string();
+  const auto price = Platform::Math::NextSlotPrice(equation, owned, IntegerMember(slots, "Initial").value_or(0)).price;
   if (!price) throw FunctionError("Refused: the slot equation gives no price.");
   if (currencyKey == slotGoldKey) return price->gold;
   if (currencyKey == slotGemKey) return price->gem;

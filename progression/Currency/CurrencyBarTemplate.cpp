@@ -51,9 +51,8 @@ CurrencyHandler& AddHandler(SceneObject& bar, Type type, int index, int controll
   UI::RectTransform& holder = UI::RectTransform::CreateObject("TransformHolder", &pill.GetSceneObject());
   holder.Stretch();
   handler.transformHolder = &holder;
-  UI::Image& mark = UI::Controls::CreateImage(holder.GetSceneObject(), "Mark",
-                                              gold ? UI::BuiltinSprites::Circle() : UI::BuiltinSprites::RoundedRect(),
-                                              accent);
+  UI::Image& mark = UI::Controls::CreateImage(
+      holder.GetSceneObject(), "Mark", gold ? UI::BuiltinSprites::Circle() : UI::BuiltinSprites::RoundedRect(), accent);
   mark.GetRectTransform().Place({0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {34.0f, 34.0f});
   handler.targetCurrencyParticleTransform = &mark.GetRectTransform();
   UI::Label& amount = UI::Controls::CreateLabel(holder.GetSceneObject(), "Amount", "0", UI::Palette::kBodySize);
@@ -61,7 +60,8 @@ CurrencyHandler& AddHandler(SceneObject& bar, Type type, int index, int controll
   handler.amountText = &amount;
 
   for (int i = 0; i < controllers; ++i) {
-    UI::RectTransform& object = UI::RectTransform::CreateObject("Particles" + std::to_string(i), &root.GetSceneObject());
+    UI::RectTransform& object =
+        UI::RectTransform::CreateObject("Particles" + std::to_string(i), &root.GetSceneObject());
     object.Stretch();
     auto& controller = object.GetSceneObject().AddComponent<CurrencyParticleController>();
     controller.currencyHandler = &handler;

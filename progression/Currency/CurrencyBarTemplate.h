@@ -15,8 +15,7 @@ public:
   static constexpr int controllersPerCurrency = 3;
   static constexpr const char* gemInventoryID = "GEM";
 
-  static CurrencyManager& AddManager(Platform::Engine::SceneObject& host,
-                                     int controllers = controllersPerCurrency);
+  static CurrencyManager& AddManager(Platform::Engine::SceneObject& host, int controllers = controllersPerCurrency);
 };
 
 }  // namespace TambleEngine::GraphicalInterface

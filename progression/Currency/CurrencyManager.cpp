@@ -48,7 +48,9 @@ const std::int32_t* Find(const CurrencyManager::CurrencyAmounts& amounts, Type t
 
 CurrencyManager* CurrencyManager::Instance() {
   auto* manager = ScenePersistent::GetSingletonComponent<CurrencyManager>();
-  if (!manager) Debug::LogError(std::string(fullName) + ": Instance wasn't found, please make sure there is an instance in the scene from start.");
+  if (!manager)
+    Debug::LogError(std::string(fullName) +
+                    ": Instance wasn't found, please make sure there is an instance in the scene from start.");
   return manager;
 }
 
@@ -62,10 +64,10 @@ CurrencyHandler* CurrencyManager::TryGetHandler(CurrencyType type) {
   if (auto* manager = Instance())
     for (const auto& [named, handler] : manager->currencyDict)
       if (named == type && handler) return handler;
-  ErrorExceptionInterface::DoException(std::runtime_error(std::string(fullName) +
-                                                          ": Couldn't find currency handler of type: " +
-                                                          TypeName(type) + ". Quitting application..."),
-                                       true);
+  ErrorExceptionInterface::DoException(
+      std::runtime_error(std::string(fullName) + ": Couldn't find currency handler of type: " + TypeName(type) +
+                         ". Quitting application..."),
+      true);
   return nullptr;
 }
 
@@ -150,7 +152,8 @@ void CurrencyManager::ShowQuickly(bool updateDisplay) {
 
 void CurrencyManager::ShowQuickly(const CurrencyAmounts& shownAmounts) {
   for (const auto& [type, amount] : shownAmounts)
-    if (auto* handler = TryGetHandler(type)) handler->SetCurrentDisplayAmount(std::min(handler->CurrentAmount(), amount));
+    if (auto* handler = TryGetHandler(type))
+      handler->SetCurrentDisplayAmount(std::min(handler->CurrentAmount(), amount));
   ShowQuickly(false);
 }
 
@@ -215,7 +218,8 @@ CurrencyManager::CurrencyAmounts CurrencyManager::GetPriceForNextSlot() {
     if (custom.is_object() && custom.contains("equation") && custom["equation"].is_string())
       equation = custom["equation"].get<std::string>();
   }
-  const auto result = Platform::Math::NextSlotPrice(equation, slots ? slots->amount : 0, slots ? slots->initialAmount : 0);
+  const auto result =
+      Platform::Math::NextSlotPrice(equation, slots ? slots->amount : 0, slots ? slots->initialAmount : 0);
   if (!slots || !result.price) {
     Debug::LogError(std::string(fullName) + ": The next project slot has no price (" +
                     (slots ? "equation \"" + equation + "\": " + result.error : std::string("no slots owned")) +
@@ -342,7 +346,8 @@ void CurrencyManager::OnSceneUnloaded() {
 
 void CurrencyManager::OnUpdate() {
   // An absolute request keeps the bar shown: nothing to hide then.
-  if (IsInitialized() && currVisible && !absoluteVisible && showQuicklyEndTime <= Now()) SetVisible(false, false, false);
+  if (IsInitialized() && currVisible && !absoluteVisible && showQuicklyEndTime <= Now())
+    SetVisible(false, false, false);
 }
 
 }  // namespace TambleEngine::GraphicalInterface

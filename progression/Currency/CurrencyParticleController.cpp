@@ -15,20 +15,16 @@ using Coroutine = Utility::Coroutine;
 int CurrencyParticleController::ParticleCount(bool gold, EmitStrength strength) {
   const double multiplier = gold ? 1.0 : 0.2;
   switch (strength) {
-    case EmitStrength::SMALL:
-      return static_cast<int>(multiplier * 5);
-    case EmitStrength::MEDIUM:
-      return static_cast<int>(multiplier * 10);
-    case EmitStrength::BIG:
-      return static_cast<int>(multiplier * 20);
+    case EmitStrength::SMALL: return static_cast<int>(multiplier * 5);
+    case EmitStrength::MEDIUM: return static_cast<int>(multiplier * 10);
+    case EmitStrength::BIG: return static_cast<int>(multiplier * 20);
   }
   return -1;
 }
 
 void CurrencyParticleController::Connect() {
-  if (ps) ps->onEnterTrigger = [this](const std::vector<CurrencyParticleLayer::Particle>& entered) {
-      ArrivalStep(entered);
-    };
+  if (ps)
+    ps->onEnterTrigger = [this](const std::vector<CurrencyParticleLayer::Particle>& entered) { ArrivalStep(entered); };
   if (ps && collisionTransform) ps->trigger = collisionTransform;
 }
 

@@ -1,6 +1,7 @@
 #include "progression/Currency/CurrencyParticleLayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Clock.h"
 #include "platform/ui/BuiltinSprites.h"
@@ -24,33 +25,51 @@ void CurrencyParticleLayer::Emit(int count, float lifetime) {
   for (int i = 0; i < count; ++i) particles_.push_back({origin, {}, lifetime});
 }
 
-bool CurrencyParticleLayer::InTrigger(const Particle& particle) const {
+// Whether the particle's path of this step, from `from` to its position,
+// touches the trigger rectangle: fast particles must not pass through it
+// between two frames.
+bool CurrencyParticleLayer::InTrigger(Vector3 from, const Particle& particle) const {
   const auto* area = trigger.Get();
   if (!area) return false;
   const auto corners = area->GetWorldCorners();
-  float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
+  float low[2] = {corners[0].x, corners[0].y};
+  float high[2] = {corners[0].x, corners[0].y};
   for (const auto& corner : corners) {
-    left = std::min(left, corner.x);
-    right = std::max(right, corner.x);
-    bottom = std::min(bottom, corner.y);
-    top = std::max(top, corner.y);
+    low[0] = std::min(low[0], corner.x);
+    high[0] = std::max(high[0], corner.x);
+    low[1] = std::min(low[1], corner.y);
+    high[1] = std::max(high[1], corner.y);
   }
-  return particle.position.x >= left && particle.position.x <= right && particle.position.y >= bottom &&
-         particle.position.y <= top;
+  const float start[2] = {from.x, from.y};
+  const float delta[2] = {particle.position.x - from.x, particle.position.y - from.y};
+  float enter = 0.0f, leave = 1.0f;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (delta[axis] == 0.0f) {
+      if (start[axis] < low[axis] || start[axis] > high[axis]) return false;
+      continue;
+    }
+    float t0 = (low[axis] - start[axis]) / delta[axis];
+    float t1 = (high[axis] - start[axis]) / delta[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
 }
 
 void CurrencyParticleLayer::Simulate(float seconds) {
   entered_.clear();
   drawOrigin_ = GetRectTransform().Position();
-  for (auto& particle : particles_) {
+  std::erase_if(particles_, [this, seconds](Particle& particle) {
+    const Vector3 from = particle.position;
     particle.position = particle.position + particle.velocity * seconds;
     particle.remainingLifetime -= seconds;
-  }
-  std::erase_if(particles_, [this](const Particle& particle) {
-    if (particle.remainingLifetime <= 0.0f) return true;
-    if (!InTrigger(particle)) return false;
-    entered_.push_back(particle);
-    return true;
+    if (InTrigger(from, particle)) {
+      entered_.push_back(particle);
+      return true;
+    }
+    return particle.remainingLifetime <= 0.0f;
   });
   if (!entered_.empty() && onEnterTrigger) onEnterTrigger(entered_);
 }

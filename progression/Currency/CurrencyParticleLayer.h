@@ -60,7 +60,7 @@ protected:
   void Update() override;
 
 private:
-  bool InTrigger(const Particle& particle) const;
+  bool InTrigger(Platform::UI::Vector3 from, const Particle& particle) const;
 
   std::vector<Particle> particles_;
   std::vector<Particle> entered_;

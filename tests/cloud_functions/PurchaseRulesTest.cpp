@@ -39,7 +39,10 @@ std::map<std::string, Json> ShopCatalog(const std::string& equation) {
       {"PROJECT_SLOTS", Currency("PROJECT_SLOTS", 3, 5)},
       {"TICKET", Currency("TICKET", 0, 2)},
       {"PROJECT_SLOTS_DATA",
-       {{"Key", "PROJECT_SLOTS_DATA"}, {"Type", "METADATA"}, {"Tags", {"Config"}}, {"CustomData", {{"equation", equation}}}}},
+       {{"Key", "PROJECT_SLOTS_DATA"},
+        {"Type", "METADATA"},
+        {"Tags", {"Config"}},
+        {"CustomData", {{"equation", equation}}}}},
       {"AVATAR_OWL", {{"Key", "AVATAR_OWL"}, {"Type", "INVENTORYITEM"}, {"Tags", {"Avatar"}}}},
       {"BUNDLE_A", {{"Key", "BUNDLE_A"}, {"Type", "INVENTORYITEM"}, {"Tags", {"Bundle"}}}},
       {"AVATAR_CAT", {{"Key", "AVATAR_CAT"}, {"Type", "INVENTORYITEM"}, {"Tags", {"Avatar"}}}},
@@ -60,7 +63,8 @@ protected:
     CloudFunctions::ItemFunctions::Register(*registry, catalog);
     server->SetFunctionHost(registry);
     UseEquation("100 * x + 200");
-    for (Client* client : {alice.get(), bob.get()}) Call(*client, "UserLogin_JS", {{"utcOffset", "1"}, {"kqVersion", "1.4.2"}});
+    for (Client* client : {alice.get(), bob.get()})
+      Call(*client, "UserLogin_JS", {{"utcOffset", "1"}, {"kqVersion", "1.4.2"}});
   }
 
   void UseEquation(const std::string& equation) {
@@ -68,8 +72,9 @@ protected:
   }
 
   FunctionService::Response Call(Client& client, const std::string& name, const Json& payload) {
-    const auto answer = Await<FunctionService::Response>(
-        [&](auto reply) { client.Functions().Invoke({name, "PROD", payload.dump()}, reply); });
+    const auto answer = Await<FunctionService::Response>([&](auto reply) {
+      client.Functions().Invoke({name, "PROD", payload.dump()}, reply);
+    });
     EXPECT_TRUE(answer.Ok()) << answer.error.message;
     return answer.value.value_or(FunctionService::Response{});
   }
@@ -84,9 +89,7 @@ protected:
     EXPECT_NE(response.functionError, "") << what << " answered " << response.payload;
     EXPECT_EQ(Snapshot(), before) << what;
   }
-  Json Inventory() {
-    return CloudFunctions::ToPlain(StoredItem("KQ_Users", UserKey(aliceId))->at("inventory"));
-  }
+  Json Inventory() { return CloudFunctions::ToPlain(StoredItem("KQ_Users", UserKey(aliceId))->at("inventory")); }
 };
 
 TEST_F(PurchaseRulesTest, ABalanceOfExactlyThePriceBuysAndTheReplyIsTheStoredInventory) {

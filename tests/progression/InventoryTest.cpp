@@ -82,8 +82,8 @@ TEST_F(InventoryTest, ARevertedNewAvatarLeavesItsTagSetsAndAddsWhatTheCatalogLac
 
   TestSupport::LogCapture log;
   EXPECT_EQ(inventory.AddTempItem("NOPE", 1), Owned::NoTempItem());
-  EXPECT_TRUE(log.Contains("Tried to add temp item with key: \"NOPE\" which is not in the catalog.",
-                           Debug::LogType::Warning));
+  EXPECT_TRUE(
+      log.Contains("Tried to add temp item with key: \"NOPE\" which is not in the catalog.", Debug::LogType::Warning));
   EXPECT_EQ(inventory.AddTempItem("CONFIG", 1), Owned::NoTempItem());
   EXPECT_TRUE(log.Contains("Tried to add an item to inventory with key \"CONFIG\". This is not an Inventory Item.",
                            Debug::LogType::Error));

@@ -42,8 +42,8 @@ TEST(NextSlotPrice, TheEquationWithXBoundAndGemsAtASeventh) {
     std::optional<long long> gold;
     long long gem;
   };
-  for (const Case& c : {Case{"100 * x + 200", 5, 400, 57}, Case{"max(x,1)*100", 3, 100, 14},
-                        Case{"x/3", 6, 1, 0}, Case{"x/3", 4, std::nullopt, 0}, Case{"x - 5", 3, std::nullopt, 0},
+  for (const Case& c : {Case{"100 * x + 200", 5, 400, 57}, Case{"max(x,1)*100", 3, 100, 14}, Case{"x/3", 6, 1, 0},
+                        Case{"x/3", 4, std::nullopt, 0}, Case{"x - 5", 3, std::nullopt, 0},
                         Case{"", 3, std::nullopt, 0}, Case{"exp(", 3, std::nullopt, 0}}) {
     const auto price = Platform::Math::NextSlotPrice(c.equation, c.owned, 3).price;
     EXPECT_EQ(price.has_value(), c.gold.has_value()) << c.equation;
