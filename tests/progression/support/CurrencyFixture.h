@@ -177,7 +177,9 @@ protected:
   // The catalog, the player with these amounts and the bar on an adopted host.
   void StartShop(const Json& inventory, const std::string& equation = "100 * x + 200", int controllers = 1,
                  std::shared_ptr<Platform::Cloud::FunctionHost> functions = nullptr) {
-    ASSERT_FALSE(Load(ShopCatalog(equation)));
+    Entries entries = ShopCatalog(equation);
+    entries.insert(entries.end(), extraRecords.begin(), extraRecords.end());
+    ASSERT_FALSE(Load(entries));
     if (functions) cloud.server->SetFunctionHost(std::move(functions));
     client = std::make_unique<Platform::Cloud::Local::LocalCloudClient>(cloud.server, cloud.DataFolder("ann"));
     NetworkManager::aws = std::make_unique<TambleEngine::Network::ClientAWSManager>(TambleEngine::Network::CloudClients{
@@ -214,6 +216,8 @@ protected:
     return std::dynamic_pointer_cast<TambleEngine::Items::InventoryItem>(CatalogDatabase::GetItemByKey(key));
   }
 
+  // More catalog records for StartShop.
+  Entries extraRecords;
   TestSupport::EmbeddedCloud cloud;
   std::unique_ptr<Platform::Cloud::Local::LocalCloudClient> client;
   CurrencyRecords records;
