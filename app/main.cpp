@@ -57,6 +57,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CharacterSkins.h"
 #include "app/HubWiring.h"
 #include "app/UiScript.h"
 #include "editing/Project.h"
@@ -760,8 +761,9 @@ int main(int argc, char** argv) {
   }
   // The level runner's script steps land on the same tick in every run.
   TambleEngine::Play::Simulation::Install({.deterministicScripts = options->play || options->playOnline});
-  // The drawn, animated character in place of the standard template.
+  // The drawn, animated character in place of the standard template, wearing the player's skins.
   TambleEngine::GraphicalInterface::CharacterPlatformerGraphics::Register();
+  TambleApp::CharacterSkins::Register();
 
   std::unique_ptr<Window> window;
   {

@@ -28,6 +28,8 @@ void CharacterSkinManager::CharacterBasePart::SetMaterialMainTexture(Platform::R
   // A region of a larger texture is a sprite packed into an atlas.
   const bool atlas = texture && width > 0 && height > 0 &&
                      (rect.x != 0 || rect.y != 0 || rect.width != width || rect.height != height);
+  // Item pictures are decoded into a pixel copy; a renderer draws what was uploaded.
+  if (texture && texture->IsReadable()) texture->Apply(false, false);
   renderer.SetSharedMaterial(MaterialManager::LoadMaterial(
       shaderName, atlas ? MaterialManager::Keywords{atlasKeyword} : MaterialManager::Keywords{}));
   MaterialManager::SetPropertyBlock(&renderer, [&](MaterialPropertyBlock& block) {

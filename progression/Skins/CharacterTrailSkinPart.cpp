@@ -22,8 +22,9 @@ void CharacterSkinManager::CharacterTrailSkinPart::Init(CharacterSkinManager& ma
 
 void CharacterSkinManager::CharacterTrailSkinPart::SetEquipped(const Sprites& sprites, const ItemPtr& item) {
   currentItem = item;
-  const std::size_t renderers = 2;
-  if (sprites.size() < renderers)
+  // Sprite 0 is the trail's, sprite 1 its particles': only a renderer that is there needs one.
+  const std::size_t needed = particleRenderer ? 2 : trailDrawRenderer ? 1 : 0;
+  if (sprites.size() < needed)
     Debug::LogError("TambleEngine.Items.CharacterSkinManager.CharacterTrailSkinPart: The skin " +
                     (item ? item->key : "") + " has " + std::to_string(sprites.size()) +
                     " sprites for the trail and its particles; the others keep theirs.");

@@ -71,10 +71,7 @@ class ItemFunctionsTest : public TestSupport::LocalCloudFixture {
 protected:
   void SetUp() override {
     LocalCloudFixture::SetUp();
-    auto registry = std::make_shared<FunctionRegistry>();
-    auto catalog = std::make_shared<CatalogCopy>();
-    CloudFunctions::UserFunctions::Register(*registry, catalog);
-    ItemFunctions::Register(*registry, catalog);
+    auto registry = TestSupport::ItemRegistry();
     ItemFunctions::RegisterCounts(*registry);
     server->DeclareTable({"KQ_Levels", "uuid", "", {}});
     for (const auto& [key, creator] : {std::pair{bobLevel, bobId}, {otherBobLevel, bobId}, {aliceLevel, aliceId}})

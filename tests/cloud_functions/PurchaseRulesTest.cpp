@@ -57,10 +57,7 @@ class PurchaseRulesTest : public TestSupport::LocalCloudFixture {
 protected:
   void SetUp() override {
     LocalCloudFixture::SetUp();
-    auto registry = std::make_shared<FunctionRegistry>();
-    auto catalog = std::make_shared<CatalogCopy>();
-    CloudFunctions::UserFunctions::Register(*registry, catalog);
-    CloudFunctions::ItemFunctions::Register(*registry, catalog);
+    auto registry = TestSupport::ItemRegistry();
     server->SetFunctionHost(registry);
     UseEquation("100 * x + 200");
     for (Client* client : {alice.get(), bob.get()})

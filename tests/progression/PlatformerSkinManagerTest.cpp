@@ -44,7 +44,7 @@ protected:
     extraRecords.emplace_back("defaults.json",
                               Record("DEFAULT_ITEMS", {"Config"}, "METADATA",
                                      {{"CustomData", {{"ItemList", {"HEAD_A", "TORSO_A", "TRAIL_A"}}}}}));
-    SignIn();
+    SignInWithDefaults();
     for (const char* key : {"HEAD_A", "HEAD_B", "TORSO_A", "TORSO_B", "TRAIL_A"}) {
       auto skin = std::dynamic_pointer_cast<Items::SkinItem>(Item(key));
       ASSERT_TRUE(skin) << key;
@@ -67,7 +67,7 @@ protected:
   }
 
   // The player signed in with nothing equipped: the defaults get equipped.
-  void SignIn() {
+  void SignInWithDefaults() {
     TambleEngine::PlayerPrefs::DeleteLocalValues();
     ASSERT_NO_FATAL_FAILURE(StartShop({{"GOLD", 100}, {"HEAD_A", 1}, {"TORSO_A", 1}, {"TRAIL_A", 1}}));
   }

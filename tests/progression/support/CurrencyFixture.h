@@ -180,19 +180,7 @@ protected:
     Entries entries = ShopCatalog(equation);
     entries.insert(entries.end(), extraRecords.begin(), extraRecords.end());
     ASSERT_FALSE(Load(entries));
-    if (functions) cloud.server->SetFunctionHost(std::move(functions));
-    client = std::make_unique<Platform::Cloud::Local::LocalCloudClient>(cloud.server, cloud.DataFolder("ann"));
-    NetworkManager::aws = std::make_unique<TambleEngine::Network::ClientAWSManager>(TambleEngine::Network::CloudClients{
-        client->Identity(), client->Sync(), client->Functions(), client->Table(), cloud.DataFolder("ann"),
-        &client->Storage(), "tamble-levels", &client->Queue()});
-    NetworkManager::aws->LoginToAWS();
-    Settle();
-    Json reply = {{"events", {{"newUser", 1}}},
-                  {"userData", {{"username", "Ann"}, {"inventory", inventory}, {"achievements", Json::object()}}},
-                  {"catalogVersion", "1"}};
-    TambleEngine::Network::UserManager::User =
-        std::make_unique<TambleEngine::Network::User>(MultiTypeDictionary::FromJson(reply));
-    Settle();
+    SignIn(inventory, std::move(functions));
     Platform::Engine::SceneObject& host = MakeHost({});
     manager = &GI::CurrencyBarTemplate::AddManager(host, controllers);
     GI::Utility::Coroutine::SafeStartCoroutine(GI::ScenePersistent::InitializeIE(), true);
@@ -201,6 +189,23 @@ protected:
     gem = GI::CurrencyManager::TryGetHandler(Type::GEM);
     // What the manager does once the login has finished.
     for (auto* handler : {gold, gem}) handler->GetSceneObject().SetActive(true);
+  }
+
+  // The player signed in on the embedded cloud with these amounts.
+  void SignIn(const Json& inventory, std::shared_ptr<Platform::Cloud::FunctionHost> functions = nullptr) {
+    if (functions) cloud.server->SetFunctionHost(std::move(functions));
+    client = std::make_unique<Platform::Cloud::Local::LocalCloudClient>(cloud.server, cloud.DataFolder("ann"));
+    NetworkManager::aws = std::make_unique<TambleEngine::Network::ClientAWSManager>(TambleEngine::Network::CloudClients{
+        client->Identity(), client->Sync(), client->Functions(), client->Table(), cloud.DataFolder("ann"),
+        &client->Storage(), "tamble-levels", &client->Queue()});
+    NetworkManager::aws->LoginToAWS();
+    Settle();
+    Json reply = {{"events", Json::object()},
+                  {"userData", {{"username", "Ann"}, {"inventory", inventory}, {"achievements", Json::object()}}},
+                  {"catalogVersion", "1"}};
+    TambleEngine::Network::UserManager::User =
+        std::make_unique<TambleEngine::Network::User>(MultiTypeDictionary::FromJson(reply));
+    Settle();
   }
 
   // Runs until the cloud and the dispatcher have nothing left to do.
