@@ -9,6 +9,8 @@
 
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/Clock.h"
+#include "shell/effects/UITweens.h"
+#include "shell/services/ProgressionServices.h"
 #include "progression/support/CurrencyFixture.h"
 
 namespace ProgressionTest {
@@ -101,6 +103,30 @@ TEST_F(CurrencyManagerTest, ShowingQuicklyLastsFromTheLastRequestAndAnAbsoluteRe
   EXPECT_TRUE(manager->currVisible);
   Manager::SetVisible(false, true, false);
   EXPECT_FALSE(manager->currVisible);
+}
+
+TEST_F(CurrencyManagerTest, TheBarSlidesInAndPunchesWhenTheAmountGrows) {
+  StartShop({{"GOLD", 100}, {"GEM", 5}});
+  const auto shownMin = gold->startAnchorMin;
+  EXPECT_EQ(gold->uiHolder->AnchorMin().x, shownMin.x + 1.0f) << "it starts one width to the right";
+  Manager::SetVisible(true, true, true);
+  Run(0.8);  // the slide and the punch of the first amounts
+  EXPECT_FLOAT_EQ(gold->uiHolder->AnchorMin().x, shownMin.x);
+  EXPECT_EQ(gold->amountText->Text(), "100");
+
+  // The shell's refresh reaches the bar; a larger amount punches it.
+  Owned().SetAmount("GOLD", 130);
+  GI::ProgressionServices::Current().UpdateCurrencyDisplay();
+  EXPECT_EQ(gold->amountText->Text(), "130");
+  EXPECT_TRUE(GI::UITweens::Runner().IsTweening(gold->transformHolder));
+  EXPECT_FALSE(GI::UITweens::Runner().IsTweening(gem->transformHolder)) << "GEM did not grow";
+  Run(0.8);
+  EXPECT_FALSE(GI::UITweens::Runner().IsTweening(gold->transformHolder));
+  EXPECT_FLOAT_EQ(gold->transformHolder->LocalScale().x, 1.0f);
+
+  Manager::SetVisible(false, true, false);
+  Run(0.6);
+  EXPECT_FLOAT_EQ(gold->uiHolder->AnchorMin().x, shownMin.x + 1.0f);
 }
 
 TEST_F(CurrencyManagerTest, ABurstShowsTheAmountBeforeTheGainAndCountsUpOnTheFirstArrival) {
