@@ -20,6 +20,8 @@ using Type = CurrencyManager::CurrencyType;
 
 constexpr UI::Color goldColor{1.0f, 0.76f, 0.03f, 1.0f};
 constexpr UI::Color gemColor{0.15f, 0.78f, 0.85f, 1.0f};
+// The pill of the play screen's counters: dark ink, half see-through.
+constexpr UI::Color pillColor{0.17f, 0.18f, 0.26f, 0.6f};
 
 CurrencyParticleLayer& AddLayer(SceneObject& parent, const std::string& name, UI::Color color, float size) {
   UI::RectTransform& rect = UI::RectTransform::CreateObject(name, &parent);
@@ -40,7 +42,7 @@ CurrencyHandler& AddHandler(SceneObject& bar, Type type, int index, int controll
   if (!gold) handler.inventoryID = CurrencyBarTemplate::gemInventoryID;
 
   // The sliding part: a pill at the top right, the second below the first.
-  UI::Image& pill = UI::Controls::CreatePanel(root.GetSceneObject(), "UIHolder", UI::Palette::Paper);
+  UI::Image& pill = UI::Controls::CreatePanel(root.GetSceneObject(), "UIHolder", pillColor);
   UI::Controls::RoundCorners(pill, 22.0f);
   const float top = 0.97f - 0.09f * static_cast<float>(index);
   pill.GetRectTransform().SetAnchors({0.82f, top - 0.075f}, {0.985f, top});
@@ -55,7 +57,8 @@ CurrencyHandler& AddHandler(SceneObject& bar, Type type, int index, int controll
       holder.GetSceneObject(), "Mark", gold ? UI::BuiltinSprites::Circle() : UI::BuiltinSprites::RoundedRect(), accent);
   mark.GetRectTransform().Place({0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {34.0f, 34.0f});
   handler.targetCurrencyParticleTransform = &mark.GetRectTransform();
-  UI::Label& amount = UI::Controls::CreateLabel(holder.GetSceneObject(), "Amount", "0", UI::Palette::kBodySize);
+  UI::Label& amount = UI::Controls::CreateLabel(holder.GetSceneObject(), "Amount", "0", UI::Palette::kBodySize,
+                                                UI::Palette::TextOnDark);
   amount.GetRectTransform().Stretch({52.0f, 0.0f}, {12.0f, 0.0f});
   handler.amountText = &amount;
 
