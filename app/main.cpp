@@ -57,6 +57,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CharacterSkins.h"
 #include "app/HubWiring.h"
 #include "app/UiScript.h"
 #include "editing/Project.h"
@@ -102,6 +103,8 @@
 #include "simulation/Runner/LevelRunner.h"
 #include "progression/DailyLevelServices.h"
 #include "progression/AchievementManager.h"
+#include "progression/Currency/CurrencyBarTemplate.h"
+#include "progression/Currency/CurrencySounds.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "front_end/contests/ContestPickerDialog.h"
@@ -223,6 +226,16 @@ public:
         },
         InputScreen::KeyboardType::NamePhonePad, request.startValue, InputScreen::InputType::USERNAME,
         InputScreen::LineType::SingleLine);
+  }
+};
+
+// The currency bar's sounds on the audio manager's gameplay channel.
+class GameplayCurrencySounds final : public TambleEngine::GraphicalInterface::CurrencySounds {
+public:
+  void PlayGameplaySound(const std::string& clipListName) override {
+    using TambleEngine::GraphicalInterface::AudioManager;
+    if (auto* audio = AudioManager::Instance())
+      audio->Play(clipListName, AudioManager::AudioType::Gameplay, -1.0f, false);
   }
 };
 
@@ -411,6 +424,7 @@ void RegisterScenes() {
     TambleEngine::Progression::AddManagers(host);
     RewardTemplates::AddManagers(host);
     AchievementManager::AddManagers(host);
+    CurrencyBarTemplate::AddManager(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -721,6 +735,7 @@ int main(int argc, char** argv) {
     TambleEngine::Network::SetUpOnline(online);
   }
   TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
+  TambleEngine::GraphicalInterface::CurrencySounds::Install(std::make_unique<GameplayCurrencySounds>());
   TambleEngine::Progression::Install();
   TambleEngine::GraphicalInterface::Events::ContestPickerServices::Install();
   TambleEngine::DailyLevelServices::Install(std::make_unique<GameDailyLevelServices>());
@@ -746,8 +761,9 @@ int main(int argc, char** argv) {
   }
   // The level runner's script steps land on the same tick in every run.
   TambleEngine::Play::Simulation::Install({.deterministicScripts = options->play || options->playOnline});
-  // The drawn, animated character in place of the standard template.
+  // The drawn, animated character in place of the standard template, wearing the player's skins.
   TambleEngine::GraphicalInterface::CharacterPlatformerGraphics::Register();
+  TambleApp::CharacterSkins::Register();
 
   std::unique_ptr<Window> window;
   {

@@ -8,6 +8,7 @@
 
 #include "cloud_functions/ContestFunctions.h"
 #include "cloud_functions/PlainValues.h"
+#include "cloud_functions/PurchaseRules.h"
 #include "cloud_functions/Requests.h"
 #include "cloud_functions/UserWriteRules.h"
 #include "platform/cloud/Uuid.h"
@@ -240,37 +241,33 @@ std::string ClaimAchievement(const std::string& payload, FunctionContext& contex
   return "true";
 }
 
-// The price of one item in the currency: the "BUY_" + key record's cost part of that currency.
-std::optional<long long> Price(FunctionContext& context, CatalogCopy& catalog, const std::string& itemKey,
-                               const std::string& currencyKey) {
-  const auto record = catalog.Record(context, "BUY_" + itemKey);
-  if (!record || !record->contains("Costs") || !(*record)["Costs"].is_object()) return std::nullopt;
-  for (const char* group : {"Items", "Currencies"}) {
-    const auto& costs = (*record)["Costs"];
-    if (!costs.contains(group) || !costs[group].is_array()) continue;
-    for (const auto& part : costs[group]) {
-      if (!part.is_object() || !part.contains("Item") || !part["Item"].is_object()) continue;
-      if (part["Item"].value("Key", "") != currencyKey) continue;
-      const long long amount = part.value("Amount", 0LL);
-      if (amount > 0) return amount;
-    }
+// A purchase names only the item and the currency. A field that names a
+// player must name the caller, and an amount other than one is refused:
+// nothing in the payload can choose whose balance moves or by how much. A
+// price field is not read at all.
+void CheckPurchaseRequest(const Json& request, const FunctionContext& context) {
+  for (const char* name : {"userID", "cognitoid", "cognitoID", "ownerID", "buyerID"}) {
+    const auto found = request.find(name);
+    if (found != request.end() && (!found->is_string() || found->get<std::string>() != context.callerId))
+      throw FunctionError(std::string("Refused: \"") + name + "\" is not the caller.");
   }
-  return std::nullopt;
+  for (const char* name : {"amount", "itemAmount", "balance"}) {
+    const auto found = request.find(name);
+    if (found != request.end() && !(found->is_number_integer() && found->get<long long>() == 1))
+      throw FunctionError(std::string("Refused: \"") + name + "\" must be 1 when given.");
+  }
 }
 
 std::string BuyItem(const std::string& payload, FunctionContext& context, CatalogCopy& catalog) {
-  // Only the two keys are read: a price or an amount in the payload means nothing here.
   const Json request = ParseObject(payload);
   const std::string itemKey = KeyMember(request, "itemKey");
   const std::string currencyKey = KeyMember(request, "currencyKey");
-  const auto item = catalog.Record(context, itemKey);
-  const auto price = Price(context, catalog, itemKey, currencyKey);
-  if (!item || !price) throw FunctionError("Refused: " + itemKey + " has no price in " + currencyKey + ".");
+  CheckPurchaseRequest(request, context);
   Json user = ReadUser(context, context.callerId);
   Json& inventory = ObjectMember(user, "inventory");
-  if (Owned(inventory, currencyKey) < *price) throw FunctionError("Refused: not enough " + currencyKey + ".");
-  if (Owned(inventory, itemKey) >= Cap(*item)) throw FunctionError("Refused: " + itemKey + " is at its cap.");
-  inventory[currencyKey] = Owned(inventory, currencyKey) - *price;
+  const long long price = PurchaseRules::Charge(context, catalog, inventory, itemKey, currencyKey);
+  // Debit and grant go out in the one write of the user item.
+  inventory[currencyKey] = Owned(inventory, currencyKey) - price;
   inventory[itemKey] = Owned(inventory, itemKey) + 1;
   WriteUser(context, context.callerId, user);
   return Json{{"inventory", inventory}}.dump();

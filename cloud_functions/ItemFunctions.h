@@ -1,8 +1,9 @@
 // The cloud's functions that change what a player owns, on the caller's
 // item of the user table; the client only asks, the cloud decides:
-// - "BuyItem_JS" {"itemKey", "currencyKey"}: one of the item for the price
-//   of its "BUY_" + key record in that currency; refused without a price,
-//   below the price or at the item's cap. Reply {"inventory": {...}}.
+// - "BuyItem_JS" {"itemKey", "currencyKey"}: one of the item for its price
+//   in that currency under the catalog rules of PurchaseRules.h; refused
+//   without a price, below the price or at the item's cap. Reply
+//   {"inventory": {...}}.
 // - "GrantReward_JS" {"cause", "id"}: the rewards of a cause the player has
 //   earned, at most once per (cause, id). Reply {"granted": [{"key",
 //   "amount"}], "inventory": {...}}, and "rank" where the player has one.

@@ -72,6 +72,16 @@ void DropUngranted(const Json& inventory, const NetworkManager::ItemAmounts& opt
     if (!inventory.contains(key)) local->SetAmount(key, PendingAmount(key));
 }
 
+// A purchase reply's inventory is the cloud's whole inventory of the player:
+// it replaces the local one (the shared item objects stay), with the grants
+// still waiting for their answer on top.
+void TakeInventory(const Json& inventory) {
+  auto* local = LocalInventory();
+  if (!local || !inventory.is_object()) return;
+  local->SetInventory(inventory);
+  for (const PendingAdd& add : PendingAdds()) local->SetAmount(add.key, local->Amount(add.key) + add.amount);
+}
+
 void Fail(const FailureCallback& failureCallback, const std::exception& failure) {
   if (failureCallback) failureCallback(failure);
 }
@@ -167,9 +177,10 @@ void NetworkManager::BuyItem(const std::string& itemKey, const ItemAmounts& cost
                              FailureCallback failureCallback) {
   TriggerOrQueueCall([itemKey, costs, callback = std::move(callback), failureCallback = std::move(failureCallback)] {
     const auto failed = [failureCallback](const std::exception& failure) {
-      // Reported by its text: a function error's wrapper carries no inner exception to walk.
+      // Reported by its text: a function error's wrapper carries no inner exception to walk. A refused
+      // purchase changes nothing, so the game goes on: no quitting.
       TambleEngine::ErrorHandler::ErrorExceptionInterface::DoException(
-          std::runtime_error(TambleEngine::Network::FailureText(failure)), true);
+          std::runtime_error(TambleEngine::Network::FailureText(failure)), false);
       Fail(failureCallback, failure);
     };
     auto* lambda = aws ? aws->Lambda() : nullptr;
@@ -182,7 +193,7 @@ void NetworkManager::BuyItem(const std::string& itemKey, const ItemAmounts& cost
     lambda->CallFunction(
         "BuyItem_JS", Json{{"itemKey", itemKey}, {"currencyKey", costs.front().first}},
         [callback](const Json& reply) {
-          TakeAmounts(reply.value("inventory", Json::object()));
+          TakeInventory(reply.value("inventory", Json::object()));
           if (callback) callback();
         },
         failed);

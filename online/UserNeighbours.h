@@ -35,13 +35,20 @@ public:
 
   // Adds at once; the pair undoes it through RemoveTempItem (an item that
   // was not owned before is removed again).
-  std::pair<std::string, long long> AddTempItem(const std::string& key, long long amount) {
+  virtual std::pair<std::string, long long> AddTempItem(const std::string& key, long long amount) {
     const bool owned = HasItem(key);
     SetAmount(key, Amount(key) + amount);
     return {key, owned ? amount : Amount(key)};
   }
-  void RemoveTempItem(const std::pair<std::string, long long>& undo) {
+  virtual void RemoveTempItem(const std::pair<std::string, long long>& undo) {
     SetAmount(undo.first, Amount(undo.first) - undo.second);
+  }
+  // The whole inventory of a cloud reply (item key to amount): by default
+  // the amounts of the items it names.
+  virtual void SetInventory(const nlohmann::ordered_json& serverInventory) {
+    if (!serverInventory.is_object()) return;
+    for (const auto& [key, amount] : serverInventory.items())
+      if (amount.is_number_integer()) SetAmount(key, amount.get<long long>());
   }
 };
 

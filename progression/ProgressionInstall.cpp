@@ -11,7 +11,9 @@
 #include "progression/DailyLevelGroupHandler.h"
 #include "progression/DailyLevelManager.h"
 #include "progression/AchievementManager.h"
+#include "progression/Currency/CurrencyManager.h"
 #include "progression/Database/CatalogDatabase.h"
+#include "progression/Inventory.h"
 #include "progression/Items/InventoryItem.h"
 #include "progression/Items/InventoryItemClasses.h"
 #include "progression/Items/MetadataItem.h"
@@ -28,8 +30,10 @@ using GraphicalInterface::ProgressionServices;
 class CatalogProgression final : public ProgressionServices {
 public:
   Platform::Engine::Routine CatalogInitIE() override { return CatalogDatabase::InitIE(); }
-  // The currency bar arrives with its manager.
-  void UpdateCurrencyDisplay() override {}
+  // The currency bar refreshes where the host carries it.
+  void UpdateCurrencyDisplay() override {
+    if (GraphicalInterface::CurrencyManager::Exists()) GraphicalInterface::CurrencyManager::UpdateCurrencyDisplay();
+  }
   // Every section writes the state when it starts, the entry section before
   // the login has completed: that write waits for the login (the last one
   // wins) instead of ending the game.
@@ -107,6 +111,9 @@ public:
   void UpdateAchievementProgress(int id, int amount) override {
     if (auto* manager = GraphicalInterface::AchievementManager::Instance())
       manager->UpdateAchievementProgress({id}, amount, false, {});
+  }
+  std::unique_ptr<Network::Inventory> MakeInventory(std::map<std::string, long long> amounts) override {
+    return std::make_unique<Items::Inventory>(amounts);
   }
 };
 

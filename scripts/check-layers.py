@@ -76,12 +76,13 @@ PLATFORM_NEEDS = {
     "platform/cloud": ["platform/engine"],
     "platform/device": ["platform/engine"],
     "platform/statemachine": ["platform/engine"],
+    "platform/math": [],
 }
 
 # The cloud's own code: beside the game, on the cloud's platform interfaces;
 # no game library may include it.
 CLOUD_CODE_NEEDS = {
-    "cloud_functions": ["platform/engine", "platform/cloud"],
+    "cloud_functions": ["platform/engine", "platform/cloud", "platform/math"],
 }
 
 # Folders above every library (they build the program or measure it), and

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cloud_functions/PlainValues.h"
@@ -20,9 +19,8 @@ using Platform::Cloud::FunctionService;
 using Json = nlohmann::ordered_json;
 namespace ItemFunctions = CloudFunctions::ItemFunctions;
 using TestSupport::N;
+using TestSupport::Part;
 using TestSupport::S;
-
-Json Part(const std::string& key, long long amount) { return {{"Amount", amount}, {"Item", {{"Key", key}}}}; }
 
 // A small catalog: two currencies, a hat at 100 GOLD or 3 GEM, a stackable
 // slot currency capped at 5 and one achievement.
@@ -73,10 +71,7 @@ class ItemFunctionsTest : public TestSupport::LocalCloudFixture {
 protected:
   void SetUp() override {
     LocalCloudFixture::SetUp();
-    auto registry = std::make_shared<FunctionRegistry>();
-    auto catalog = std::make_shared<CatalogCopy>();
-    CloudFunctions::UserFunctions::Register(*registry, catalog);
-    ItemFunctions::Register(*registry, catalog);
+    auto registry = TestSupport::ItemRegistry();
     ItemFunctions::RegisterCounts(*registry);
     server->DeclareTable({"KQ_Levels", "uuid", "", {}});
     for (const auto& [key, creator] : {std::pair{bobLevel, bobId}, {otherBobLevel, bobId}, {aliceLevel, aliceId}})

@@ -110,7 +110,7 @@ TEST_F(NetworkItemsTest, APurchaseNamesOnlyTheFirstCurrencyAndTakesTheCloudsAmou
   EXPECT_EQ(Local("HAT"), 1);
   EXPECT_EQ(Local("GOLD"), 50);
 
-  // A refusal changes nothing locally and reaches the failure callback after the fatal dialog.
+  // A refusal changes nothing locally and reaches the failure callback after the error dialog, which does not quit.
   functions->handlers["BuyItem_JS"] = [](const std::string&) { return Refusal("Refused: not enough GOLD."); };
   int failed = 0;
   NetworkManager::BuyItem(
@@ -119,6 +119,7 @@ TEST_F(NetworkItemsTest, APurchaseNamesOnlyTheFirstCurrencyAndTakesTheCloudsAmou
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(bought, 1);
   EXPECT_EQ(fatal->reports.size(), 1u);
+  EXPECT_EQ(fatal->quits, std::vector<bool>{false});
   EXPECT_FALSE(Owns("CROWN"));
   EXPECT_EQ(Local("GOLD"), 50);
 }

@@ -1,5 +1,6 @@
 // A catalog archive as the cloud's copy reads it: one JSON record per
-// entry under "items/", written through a temporary file.
+// entry under "items/", written through a temporary file; and the cloud's
+// login and item functions on one catalog copy.
 #pragma once
 
 #include <unistd.h>
@@ -13,7 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "cloud_functions/CatalogCopy.h"
+#include "cloud_functions/FunctionRegistry.h"
+#include "cloud_functions/ItemFunctions.h"
+#include "cloud_functions/UserFunctions.h"
+
 namespace TestSupport {
+
+// A cost or reward part of a purchase record: {"Amount", "Item": {"Key"}}.
+inline nlohmann::ordered_json Part(const std::string& key, long long amount) {
+  return {{"Amount", amount}, {"Item", {{"Key", key}}}};
+}
 
 template <class Record = nlohmann::json>
 std::string CatalogZip(const std::map<std::string, Record>& records) {
@@ -33,6 +44,15 @@ std::string CatalogZip(const std::map<std::string, Record>& records) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(path);
   return bytes;
+}
+
+// "UserLogin_JS" and the item functions ("BuyItem_JS", "GrantReward_JS", ...).
+inline std::shared_ptr<CloudFunctions::FunctionRegistry> ItemRegistry() {
+  auto registry = std::make_shared<CloudFunctions::FunctionRegistry>();
+  auto catalog = std::make_shared<CloudFunctions::CatalogCopy>();
+  CloudFunctions::UserFunctions::Register(*registry, catalog);
+  CloudFunctions::ItemFunctions::Register(*registry, catalog);
+  return registry;
 }
 
 }  // namespace TestSupport

@@ -39,6 +39,7 @@ public:
   using LocalCloudFixture::DataFolder;
   using LocalCloudFixture::ExpectRefused;
   using LocalCloudFixture::SeedItem;
+  using LocalCloudFixture::SeedObject;
   using LocalCloudFixture::server;
   using LocalCloudFixture::SetUp;
   using LocalCloudFixture::Snapshot;
