@@ -448,7 +448,7 @@ TEST_F(PublishTest, TheFinishRecordLeadsToThePublishPageOnlyWhenItMayBePublished
   EXPECT_TRUE(audio->GetMusicPaused());
   ASSERT_TRUE(FramesUntil([&] { return TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() == &page; }, 60));
   page.ReportBack(State::FAILED);
-  EXPECT_FALSE(audio->GetMusicPaused()) << "the music as it was before";
+  EXPECT_TRUE(audio->GetMusicPaused()) << "the main editing page edits again, without music";
   EXPECT_NE(TambleEngine::GraphicalInterface::UIObject::CurrentUIObject(), &page) << "back to the main editing page";
 
   // The editor tutorial's project is asked for no contest.

@@ -23,6 +23,7 @@
 #include "editor/workspace/EditorProgressionServices.h"
 #include "editor/workspace/EditorSceneTemplate.h"
 #include "editor/workspace/EditorSection.h"
+#include "editor/workspace/ToolBarManager.h"
 #include "editor/workspace/WorldEditorBase.h"
 #include "editor/workspace/EditorSortOrder.h"
 #include "editor/workspace/InstanceHandler.h"
@@ -230,6 +231,7 @@ protected:
     Editor::EditorManager::ResetForTests();
     Editor::InstanceHandler::ResetForTests();
     Editor::NavigationHandler::ResetForTests();
+    Editor::ToolBarManager::ResetForTests();
     CreateManager::SetLastPublishInfo(std::nullopt);
     ButtonInterface::ResetForTests();
     BaseShelf::ResetForTests();
@@ -326,6 +328,13 @@ protected:
                  TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() != nullptr;
         },
         600);
+  }
+
+  // Keeps the main editing page from driving the camera and the selection,
+  // for tests that drive them themselves.
+  static void HoldEditingPage() {
+    auto* page = dynamic_cast<Editor::WorldEditorBase*>(TambleEngine::GraphicalInterface::UIObject::CurrentUIObject());
+    if (page) page->holdFrameWork = true;
   }
 
   // Runs frames of 0.02 s until `seconds` of game time have passed.
