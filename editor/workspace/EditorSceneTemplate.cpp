@@ -48,7 +48,7 @@ using Selection = Play::TagItem::SelectionType;
 constexpr float ribbonHeight = 88.0f;
 
 constexpr float footerHeight = 96.0f;
-constexpr float shelfHeight = 132.0f;
+constexpr float shelfHeight = 220.0f;
 
 UI::RectTransform& Rect(SceneObject& object) { return UI::RectTransform::Of(object); }
 

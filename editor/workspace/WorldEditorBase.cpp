@@ -295,7 +295,11 @@ void WorldEditorBase::InitGroupShelf() {
                                                   category.resourceTexture, Shelf::CardKind::DRAGRESOURCE);
       for (const auto& part : group->categoryList) {
         for (const auto& item : part->contentList) {
-          item->SetActions([this](const std::shared_ptr<Shelf::BaseContent>& released) { PlaceNewContent(released); });
+          // The card's own release action, which the shelf runs in place of its own.
+          const std::weak_ptr<Shelf::BaseContent> weak = item;
+          item->individualPointerUp = [this, weak] {
+            if (const auto released = weak.lock()) PlaceNewContent(released);
+          };
         }
       }
       shelf->AddGroup(std::move(group));
