@@ -17,7 +17,9 @@
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
+#include "editor/workspace/ThemeSelectionTab.h"
 #include "editor/workspace/ToolBarManager.h"
+#include "widgets/ClickShelf.h"
 #include "editor/workspace/WorldEditorAdvanced.h"
 #include "widgets/EditorShelves.h"
 #include "shell/widget_bases/BaseInterface.h"
@@ -125,8 +127,8 @@ void BuildFooters(SceneObject& canvasObject, WorldEditorAdvanced& page) {
   Rect(play.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, footerHeight - 12.0f});
   page.playButton = &play;
   page.publishButton = &publish;
-  // The new-resource and theme buttons, left of publish; shown once their
-  // pages are in the scene.
+  // The new-resource and theme buttons, left of publish; each shows once
+  // its page is in the scene.
   ButtonInterface& create =
       DialogTemplates::BuildButton(normal.GetSceneObject(), "CreateResourceButton", "New", UI::Palette::Accent);
   Rect(create.GetSceneObject()).Place({0.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {160.0f, footerHeight - 12.0f});
@@ -191,6 +193,39 @@ void BuildEditingCanvas(SceneObject& pagesRoot, EditorTypeObject& type, WorldEdi
   BuildShelf(canvasObject, page);
 }
 
+// The theme page: the themes on a shelf across the middle, a done button.
+ThemeSelectionTab& BuildThemePage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
+  SceneObject& canvasObject = UI::RectTransform::CreateObject(themePageName, &pagesRoot).GetSceneObject();
+  UI::Controls::AddCanvas(canvasObject, 10);
+  canvasObject.AddComponent<CanvasEventCaller>();
+  canvasObject.AddComponent<UIPage>();
+  UI::Image& shade = UI::Controls::CreatePanel(canvasObject, "Shade", UI::Palette::Shade);
+  Rect(shade.GetSceneObject()).Stretch({0.0f, 0.0f}, {0.0f, 0.0f});
+  UI::Image& card = UI::Controls::CreatePanel(canvasObject, "Card", UI::Palette::Paper);
+  UI::Controls::RoundCorners(card);
+  Rect(card.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 520.0f});
+  UI::Label& title = UI::Controls::CreateLabel(card.GetSceneObject(), "Title", "Choose a theme",
+                                               UI::Palette::kTitleSize, UI::Palette::Ink);
+  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  title.SetStyle(UI::FontStyle::Bold);
+  Rect(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {800.0f, 60.0f});
+  UI::Image& well = UI::Controls::CreatePanel(card.GetSceneObject(), "ThemeShelf", UI::Palette::PaperShade);
+  UI::Controls::RoundCorners(well);
+  Rect(well.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 10.0f}, {920.0f, 280.0f});
+  UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &well.GetSceneObject());
+  items.Stretch({16.0f, 16.0f}, {16.0f, 16.0f});
+  auto& page = SceneObject::Create(themePageName, &objectsRoot)->AddComponent<ThemeSelectionTab>();
+  auto& shelf = well.GetSceneObject().AddComponent<ClickShelf>();
+  shelf.shelfCollider = &Rect(well.GetSceneObject());
+  shelf.shelfParent = &items.GetSceneObject();
+  page.themeShelf = &shelf;
+  ButtonInterface& done =
+      DialogTemplates::BuildButton(card.GetSceneObject(), "ConfirmButton", "Done", UI::Palette::Success);
+  Rect(done.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f}, {240.0f, 72.0f});
+  page.confirmButton = &done;
+  return page;
+}
+
 // The toolbar: a column of round tool buttons on the right, over the page.
 void BuildToolbar(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   SceneObject& canvasObject = UI::RectTransform::CreateObject(toolbarName, &pagesRoot).GetSceneObject();
@@ -241,6 +276,8 @@ void BuildAdvancedType(SceneObject& parent) {
   auto& entry = SceneObject::Create(entryPageName, objectsRoot)->AddComponent<WorldEditorAdvanced>();
   BuildEditingCanvas(*pagesRoot, advanced, entry);
   BuildToolbar(*pagesRoot, *objectsRoot);
+  entry.subPages.themeSelection = &BuildThemePage(*pagesRoot, *objectsRoot);
+  entry.themeSelectionButton->GetSceneObject().SetActive(true);
   advanced.entryUIObject = &entry;
   advanced.ownedUIObjects.emplace_back(&entry);
   // The road from a photo to a new object, opened by the new-resource page.

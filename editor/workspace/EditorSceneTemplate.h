@@ -12,6 +12,7 @@ inline constexpr const char* managerName = "EditorManager";
 inline constexpr const char* advancedName = "EditorAdvanced";
 inline constexpr const char* entryPageName = "WorldEditorAdvanced";
 inline constexpr const char* toolbarName = "ToolBarManager";
+inline constexpr const char* themePageName = "ThemeSelectionTab";
 inline constexpr const char* indicatorName = "AutosaveIndicator";
 
 // Puts the section on `sectionObject` and builds the rest beside it.

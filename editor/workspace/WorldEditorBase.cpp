@@ -31,6 +31,7 @@
 #include "editor/workspace/InstanceTrashCan.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
+#include "editor/workspace/ThemeSelectionTab.h"
 #include "editor/workspace/ToolBarManager.h"
 #include "foundation/Debug.h"
 #include "foundation/TypeName.h"
@@ -572,9 +573,11 @@ void WorldEditorBase::GoToColorSamplingManager() {
 }
 
 void WorldEditorBase::GoToThemeSelection() {
-  if (UIObject* page = subPages.themeSelection.Get()) {
-    OpenSubPage(*page, {});
-  }
+  UIObject* page = subPages.themeSelection.Get();
+  if (!page) page = Platform::Engine::World::FindComponent<ThemeSelectionTab>(true);
+  if (!page) return;
+  if (auto* themes = dynamic_cast<ThemeSelectionTab*>(page)) themes->Set(EditorManager::EditingProject());
+  OpenSubPage(*page, {});
 }
 
 // --- Points, play and publish ---

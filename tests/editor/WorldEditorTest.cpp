@@ -19,7 +19,10 @@
 #include "editor/workspace/InstanceManager.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
+#include "editor/workspace/ThemeSelectionTab.h"
 #include "editor/workspace/ToolBarManager.h"
+#include "play_screen/ThemeManager.h"
+#include "widgets/FrontEndShelfItems.h"
 #include "editor/workspace/WorldEditorAdvanced.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/support/LogCapture.h"
@@ -362,6 +365,104 @@ TEST_F(WorldEditorTest, WithoutAnEngagedToolbarInstanceLogsAndGivesNone) {
   EXPECT_EQ(ToolBarManager::Instance(), nullptr);
   EXPECT_EQ(log.Count(std::string(ToolBarManager::className) + ToolBarManager::noEngagedText), 1u);
   toolbar->SetEngaged(true, false);
+}
+
+// A theme of the catalog.
+class TestTheme final : public Editor::ThemeItemView {
+public:
+  TestTheme(std::string initialKey, TambleEngine::GraphicalInterface::ThemeManager::ThemeType initialType, int index)
+      : key(std::move(initialKey)), type(initialType), sortingIndex(index) {}
+  const std::string& ItemName() const override { return key; }
+  const std::string& Key() const override { return key; }
+  int SortingIndex() const override { return sortingIndex; }
+  TambleEngine::GraphicalInterface::ThemeManager::ThemeType ThemeType() const override { return type; }
+
+private:
+  std::string key;
+  TambleEngine::GraphicalInterface::ThemeManager::ThemeType type;
+  int sortingIndex;
+};
+
+// The theme page's front door: the equipped items it is told of.
+class EquippingFrontDoor final : public OnlineFrontDoor {
+public:
+  Platform::Engine::Routine InitIE() override { co_return; }
+  bool HasLoggedIn() const override { return true; }
+  void WaitAsyncLogin(TambleEngine::GraphicalInterface::Utility::ActionDelegate action) override { action(); }
+  void CheckSmartLink(std::function<void(bool)> answer) override { answer(false); }
+  void PromptUserToPlaySharedLevel() override {}
+  void SoftOpen() override {}
+  bool StatisticsRecording() const override { return false; }
+  void StatisticsReset(TambleEngine::GraphicalInterface::PlayingProject&) override {}
+  void StatisticsStopRecording() override {}
+  void EquipItem(const std::string& itemKey, const std::string& tag) override {
+    equipped.push_back(itemKey + " " + tag);
+  }
+  std::vector<std::string> equipped;
+};
+
+TEST_F(WorldEditorTest, AnOwnedThemeAppliesAtOnceALockedOneOnlyAfterAPurchase) {
+  using ThemeType = TambleEngine::GraphicalInterface::ThemeManager::ThemeType;
+  using Tab = Editor::ThemeSelectionTab;
+  auto installed = std::make_unique<EquippingFrontDoor>();
+  EquippingFrontDoor& door = *installed;
+  OnlineFrontDoor::Install(std::move(installed));
+  const auto night = std::make_shared<TestTheme>("THEME_NIGHT", ThemeType::NIGHT, 1);
+  const auto rain = std::make_shared<TestTheme>("THEME_RAIN", ThemeType::RAIN, 2);
+  const auto normal = std::make_shared<TestTheme>("THEME_NORMAL", ThemeType::NORMAL, 0);
+  progressionLog.ownedThemes = {normal, night};
+  progressionLog.catalogThemes = {normal, night, rain};
+
+  page->GoToThemeSelection();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == Editor::EditorSceneTemplate::themePageName; }, 60));
+  auto* tab = Platform::Engine::World::FindComponent<Tab>(true);
+  ASSERT_NE(tab, nullptr);
+  auto* shelf = tab->themeShelf.Get();
+  ASSERT_NE(shelf, nullptr);
+  EXPECT_EQ(shelf->ShelfName(), Tab::shelfName);
+  const auto& entries = shelf->GetBaseContents();
+  ASSERT_EQ(entries.size(), 3u);
+  const auto entryOf = [&](const std::string& key) {
+    for (const auto& entry : shelf->GetBaseContents()) {
+      auto* item = dynamic_cast<TambleEngine::GraphicalInterface::Shelf::PurchasableItemContent*>(entry.get());
+      if (item && item->GetItemKey() == key) return entry;
+    }
+    return std::shared_ptr<TambleEngine::GraphicalInterface::Shelf::BaseContent>();
+  };
+  const auto lockedOf = [&](const std::string& key) {
+    return dynamic_cast<TambleEngine::GraphicalInterface::Shelf::PurchasableItemContent&>(*entryOf(key)).IsLocked();
+  };
+  EXPECT_EQ(tab->EquippedKey(), "THEME_NORMAL") << "entering a new project sets the normal theme";
+  EXPECT_FALSE(lockedOf("THEME_NIGHT"));
+  EXPECT_TRUE(lockedOf("THEME_RAIN"));
+
+  tab->EquipItem(entryOf("THEME_NIGHT"));
+  EXPECT_EQ(project->GetThemeType(), static_cast<int>(ThemeType::NIGHT));
+  EXPECT_EQ(tab->EquippedKey(), "THEME_NIGHT");
+  EXPECT_EQ(door.equipped, std::vector<std::string>{"THEME_NIGHT Theme"});
+
+  tab->EquipItem(entryOf("THEME_RAIN"));
+  ASSERT_EQ(progressionLog.purchasePrompts.size(), 1u);
+  EXPECT_EQ(progressionLog.purchasePrompts[0],
+            (std::vector<std::string>{Tab::purchaseTemplate, "THEME_RAIN", Tab::purchaseText}));
+  EXPECT_EQ(project->GetThemeType(), static_cast<int>(ThemeType::NIGHT)) << "nothing changes without a purchase";
+  EXPECT_TRUE(lockedOf("THEME_RAIN"));
+  progressionLog.purchased();
+  EXPECT_EQ(project->GetThemeType(), static_cast<int>(ThemeType::RAIN));
+  EXPECT_FALSE(lockedOf("THEME_RAIN")) << "unlocked for the rest of the visit";
+  EXPECT_EQ(tab->EquippedKey(), "THEME_RAIN");
+  tab->EquipItem(entryOf("THEME_RAIN"));
+  EXPECT_EQ(progressionLog.purchasePrompts.size(), 1u) << "no second purchase";
+
+  // Back on the editing page the same selection; entering again reads the inventory anew.
+  const int reads = progressionLog.themeReads;
+  tab->confirmButton->OnClick()();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == Editor::EditorSceneTemplate::entryPageName; }, 60));
+  progressionLog.ownedThemes = {normal, night, rain};
+  page->GoToThemeSelection();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == Editor::EditorSceneTemplate::themePageName; }, 60));
+  EXPECT_EQ(progressionLog.themeReads, reads + 1);
+  EXPECT_FALSE(lockedOf("THEME_RAIN"));
 }
 
 }  // namespace
