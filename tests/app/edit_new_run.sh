@@ -4,7 +4,9 @@
 # right, a grass piece placed from Your Shelf, turned with the right button,
 # duplicated and flipped, the copy dragged towards the trash can, the camera
 # panned and zoomed, and the play test started. The state must show each
-# change, and a second run must print the same line.
+# change, and a second run must print the same line. The screenshot taken
+# with the grass piece selected (its frame, the toolbar, the Points display
+# and the slider) must match tests/app/reference/edit_selection.png.
 # Usage: edit_new_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 tamble="$1"
@@ -14,9 +16,9 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 run() {
   SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --edit new \
-    --ui-script "$here/ui/edit_new.json" --print-state 2>"$work/$1.err"
+    --ui-script "$here/ui/edit_new.json" --print-state "${@:2}" 2>"$work/$1.err"
 }
-first=$(run first) || fail "first run: exit status $? ($(tail -3 "$work/first.err"))"
+first=$(run first --screenshot "$work/selection.png") || fail "first run: exit status $? ($(tail -3 "$work/first.err"))"
 second=$(run second) || fail "second run: exit status $?"
 [ "$first" = "$second" ] || fail "two runs printed different states"
 python3 - "$first" <<'PY' || fail "state: $first"
@@ -39,4 +41,5 @@ assert placed["scale"][0] > 0 and copy["scale"][0] < 0, (placed, copy)
 assert copy["position"] != placed["position"], copy
 assert state["camera"]["size"] != 20.0, state["camera"]
 PY
+python3 "$here/png_match.py" "$work/selection.png" "$here/reference/edit_selection.png" || fail "screenshot differs"
 echo "edit_new_run: ok"

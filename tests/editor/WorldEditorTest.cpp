@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "editing/Blueprint.h"
 #include "editing/Scene.h"
+#include "editing/Tamble.h"
+#include "engine_objects/Creator.h"
+#include "engine_objects/Quad.h"
+#include "engine_objects/Vector2.h"
 #include "editor/workspace/ChecklistTab.h"
 #include "editor/workspace/BlueprintShelfView.h"
 #include "editor/workspace/EditorSceneTemplate.h"
@@ -365,6 +370,23 @@ TEST_F(WorldEditorTest, WithoutAnEngagedToolbarInstanceLogsAndGivesNone) {
   EXPECT_EQ(ToolBarManager::Instance(), nullptr);
   EXPECT_EQ(log.Count(std::string(ToolBarManager::className) + ToolBarManager::noEngagedText), 1u);
   toolbar->SetEngaged(true, false);
+}
+
+TEST_F(WorldEditorTest, ACropWhoseRebuildFailsKeepsTheSheetsOldQuad) {
+  using TambleEngine::DataType::Creator;
+  auto& sheet = project->Create<TambleEngine::Edit::Tamble>();
+  sheet.SetCropQuad(std::make_unique<TambleEngine::DataType::Quad>(Creator::Vector2(0, 0), Creator::Vector2(1, 0),
+                                                                   Creator::Vector2(1, 1), Creator::Vector2(0, 1)));
+  // Without a colour texture the rebuild cannot run.
+  auto smaller =
+      std::make_unique<TambleEngine::DataType::Quad>(Creator::Vector2(0.2f, 0.2f), Creator::Vector2(0.8f, 0.2f),
+                                                     Creator::Vector2(0.8f, 0.8f), Creator::Vector2(0.2f, 0.8f));
+  TestSupport::LogCapture log;
+  EXPECT_FALSE(WorldEditorBase::ApplyCrop(sheet, std::move(smaller), true));
+  ASSERT_NE(sheet.GetCropQuad(), nullptr);
+  const auto kept = sheet.GetCropQuad()->GetRawPolyline();
+  EXPECT_EQ(kept, (std::array<float, 8>{0, 0, 1, 0, 1, 1, 0, 1})) << "the old quad stays with the old image";
+  EXPECT_GE(log.Count(TambleEngine::Debug::LogType::Error), 1u);
 }
 
 // A theme of the catalog.
