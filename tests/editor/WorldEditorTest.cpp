@@ -42,6 +42,7 @@
 #include "widgets/ConfirmScreen.h"
 #include "widgets/EditorShelves.h"
 #include "support/EditorFixture.h"
+#include "support/SignedInFrontDoor.h"
 
 using namespace EditorTest;
 
@@ -58,23 +59,19 @@ using TambleEngine::Play::Instance;
 using TAG = TambleEngine::Play::TagItem::TAG;
 using Selection = TambleEngine::Play::TagItem::SelectionType;
 
-// The player's published levels as the page asks about them.
-class PublishedFrontDoor final : public OnlineFrontDoor {
+// The player's published levels as the page asks about them, and the items
+// the theme page equips.
+class TestFrontDoor final : public SignedInFrontDoor {
 public:
-  Platform::Engine::Routine InitIE() override { co_return; }
-  bool HasLoggedIn() const override { return true; }
-  void WaitAsyncLogin(TambleEngine::GraphicalInterface::Utility::ActionDelegate action) override { action(); }
-  void CheckSmartLink(std::function<void(bool)> answer) override { answer(false); }
-  void PromptUserToPlaySharedLevel() override {}
-  void SoftOpen() override {}
-  bool StatisticsRecording() const override { return false; }
-  void StatisticsReset(TambleEngine::GraphicalInterface::PlayingProject&) override {}
-  void StatisticsStopRecording() override {}
   std::string GetLevelUUID(const std::string& referenceName) const override {
     return referenceName == published ? "key-1" : "";
   }
   bool IsOwnCreation(const std::string& levelKey) const override { return levelKey == "key-1"; }
+  void EquipItem(const std::string& itemKey, const std::string& tag) override {
+    equipped.push_back(itemKey + " " + tag);
+  }
   std::string published;
+  std::vector<std::string> equipped;
 };
 
 class WorldEditorTest : public EditorFixture {
@@ -225,8 +222,8 @@ TEST_F(WorldEditorTest, WithinTheBudgetPlayStartsThePlayTest) {
 }
 
 TEST_F(WorldEditorTest, ANewProjectGoesStraightToTheChecklistAndAnOnlineOneAsksFirst) {
-  auto installed = std::make_unique<PublishedFrontDoor>();
-  PublishedFrontDoor& levels = *installed;
+  auto installed = std::make_unique<TestFrontDoor>();
+  TestFrontDoor& levels = *installed;
   OnlineFrontDoor::Install(std::move(installed));
   InstanceManager::SetAssetValues(10);
   page->OnPublishButtonClick();
@@ -405,29 +402,11 @@ private:
   int sortingIndex;
 };
 
-// The theme page's front door: the equipped items it is told of.
-class EquippingFrontDoor final : public OnlineFrontDoor {
-public:
-  Platform::Engine::Routine InitIE() override { co_return; }
-  bool HasLoggedIn() const override { return true; }
-  void WaitAsyncLogin(TambleEngine::GraphicalInterface::Utility::ActionDelegate action) override { action(); }
-  void CheckSmartLink(std::function<void(bool)> answer) override { answer(false); }
-  void PromptUserToPlaySharedLevel() override {}
-  void SoftOpen() override {}
-  bool StatisticsRecording() const override { return false; }
-  void StatisticsReset(TambleEngine::GraphicalInterface::PlayingProject&) override {}
-  void StatisticsStopRecording() override {}
-  void EquipItem(const std::string& itemKey, const std::string& tag) override {
-    equipped.push_back(itemKey + " " + tag);
-  }
-  std::vector<std::string> equipped;
-};
-
 TEST_F(WorldEditorTest, AnOwnedThemeAppliesAtOnceALockedOneOnlyAfterAPurchase) {
   using ThemeType = TambleEngine::GraphicalInterface::ThemeManager::ThemeType;
   using Tab = Editor::ThemeSelectionTab;
-  auto installed = std::make_unique<EquippingFrontDoor>();
-  EquippingFrontDoor& door = *installed;
+  auto installed = std::make_unique<TestFrontDoor>();
+  TestFrontDoor& door = *installed;
   OnlineFrontDoor::Install(std::move(installed));
   const auto night = std::make_shared<TestTheme>("THEME_NIGHT", ThemeType::NIGHT, 1);
   const auto rain = std::make_shared<TestTheme>("THEME_RAIN", ThemeType::RAIN, 2);
