@@ -35,6 +35,9 @@
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/render/Mesh.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/ScriptedInput.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/input/InputHandler.h"
 #include "shell/services/OnlineFrontDoor.h"
@@ -42,6 +45,7 @@
 #include "widgets/ConfirmScreen.h"
 #include "widgets/EditorShelves.h"
 #include "support/EditorFixture.h"
+#include "support/UnitQuadSheet.h"
 #include "support/SignedInFrontDoor.h"
 
 using namespace EditorTest;
@@ -384,6 +388,47 @@ TEST_F(WorldEditorTest, ACropWhoseRebuildFailsKeepsTheSheetsOldQuad) {
   const auto kept = sheet.GetCropQuad()->GetRawPolyline();
   EXPECT_EQ(kept, (std::array<float, 8>{0, 0, 1, 0, 1, 1, 0, 1})) << "the old quad stays with the old image";
   EXPECT_GE(log.Count(TambleEngine::Debug::LogType::Error), 1u);
+}
+
+// With the input service and the mouse, as on a desktop.
+class WorldEditorInputTest : public WorldEditorTest {
+protected:
+  void SetUp() override {
+    WorldEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    mouseWasPresent = Platform::UI::Input::MousePresent();
+    TambleEngine::GraphicalInterface::InputHandler::Initialize();
+    Platform::UI::Input::SetMousePresent(true);
+    TambleEngine::GraphicalInterface::UICameraManager::PlaceCamera(*camera, {0, 0, 0});
+    camera->View().SetOrthographicSize(10);
+    Frames(5);
+  }
+  void TearDown() override {
+    if (pressed) Platform::UI::ScriptedInput::ReleaseMouse();
+    TambleEngine::GraphicalInterface::InputHandler::UnInitialize();
+    Platform::UI::Input::SetMousePresent(mouseWasPresent);
+    WorldEditorTest::TearDown();
+  }
+  bool mouseWasPresent = false;
+  bool pressed = false;
+};
+
+TEST_F(WorldEditorInputTest, AnInstanceGrownOverMostOfTheScreenIsDroppedAtTheNextQuietFrame) {
+  auto& blueprint = MakeBlueprint("Rock", TAG::ContentObject | TAG::Transformable, Selection::Platform);
+  Instance* rock = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
+                                                   Editor::InstanceEffectManager::EffectType::SMALL);
+  ASSERT_NE(rock, nullptr);
+  const auto mesh = ShowAsUnitQuad(*rock);
+  rock->GetGameObject()->SetPosition(0, 0, 20);
+  rock->GetGameObject()->SetScale(2, 2, 1);
+  InstanceHandler::Attach(rock);
+  InstanceHandler::FinishAnimation();
+  Frames(3);
+  ASSERT_EQ(InstanceHandler::CurrentInstance(), rock) << "a small instance stays selected";
+  // As a pinch would grow it.
+  InstanceHandler::Singleton()->SetScale({40, 40, 1}, true);
+  Frames(2);
+  EXPECT_EQ(InstanceHandler::CurrentInstance(), nullptr) << "nothing else dropped it";
 }
 
 // A theme of the catalog.
