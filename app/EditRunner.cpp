@@ -1,6 +1,10 @@
 #include "app/EditRunner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,6 +21,25 @@
 #include "editing/Scene.h"
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorManager.h"
+#include "editor/workspace/InstanceHandler.h"
+#include "editor/workspace/InstanceManager.h"
+#include "editor/workspace/InstanceTrashCan.h"
+#include "editor/workspace/BlueprintShelfView.h"
+#include "editor/workspace/ToolBarManager.h"
+#include "editor/workspace/WorldEditorBase.h"
+#include "editing/ProjectMetaData.h"
+#include "engine_objects/GameObject.h"
+#include "foundation/Debug.h"
+#include "foundation/Random.h"
+#include "platform/engine/Clock.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
+#include "play_screen/CameraShake.h"
+#include "play_screen/UICameraManager.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "widgets/EditorShelves.h"
 #include "foundation/SerializeAttribute.h"
 #include "foundation/TypeName.h"
 #include "level/Resource.h"
@@ -30,6 +53,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScriptedInput.h"
+#include "platform/ui/Slider.h"
 #include "shell/loading/LoadingScreenManager.h"
 #include "shell/loading/LoadingScreenManagerBehaviour.h"
 #include "shell/pages/UIHandler.h"
@@ -135,9 +159,297 @@ private:
   std::set<const ConfirmScreen*> seen;
 };
 
+// --- The timed events ---
+
+double Round(double value) { return std::round(value * 1000.0) / 1000.0; }
+
+std::optional<Platform::UI::Vector2> CentreOfObject(SceneObject* object) {
+  if (!object || !object->ActiveInHierarchy()) return std::nullopt;
+  const auto p = Platform::UI::RectTransform::Of(*object).Position();
+  return Platform::UI::Vector2{p.x, p.y};
+}
+
+template <class T>
+SceneObject* ObjectOf(T* component) {
+  return component ? &component->GetSceneObject() : nullptr;
+}
+
+// "<class>/<field>" on the pages and scene components that scripts reach.
+std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
+  const auto slash = path.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  const std::string owner = path.substr(0, slash);
+  const std::string field = path.substr(slash + 1);
+  for (UIObject* page : UIHandler::TryGetAllUIObjectsOfType<UIObject>(nullptr, true)) {
+    if (ShortName(*page) != owner) continue;
+    if (auto* editing = dynamic_cast<Editor::WorldEditorBase*>(page)) {
+      const std::map<std::string, SceneObject*> fields = {
+          {"playButton", ObjectOf(editing->playButton.Get())},
+          {"publishButton", ObjectOf(editing->publishButton.Get())},
+          {"assetValueRootButton", ObjectOf(editing->assetValueRootButton.Get())},
+          {"scaleSlider", ObjectOf(editing->scaleSlider.Get())},
+          {"groupShelfWorld", ObjectOf(editing->groupShelfWorld.Get())},
+      };
+      if (const auto found = fields.find(field); found != fields.end()) return CentreOfObject(found->second);
+    }
+    if (auto* toolbar = dynamic_cast<Editor::ToolBarManager*>(page)) {
+      auto& layout = toolbar->toolLayout;
+      const std::map<std::string, Editor::ToolBarManager::ToolButton*> tools = {
+          {"cropButton", &layout.cropButton},
+          {"flipButton", &layout.flipButton},
+          {"colorSamplingButton", &layout.colorSamplingButton},
+          {"duplicateButton", &layout.duplicateButton},
+      };
+      if (const auto found = tools.find(field); found != tools.end()) {
+        return CentreOfObject(ObjectOf(found->second->button.Get()));
+      }
+    }
+  }
+  if (owner == "GroupShelf") {
+    // The card of the blueprint of that name.
+    for (auto* shelf : Platform::Engine::World::FindComponents<Editor::GroupShelf>()) {
+      for (const auto& item : shelf->GroupItems()) {
+        const Play::Blueprint* blueprint = Editor::BlueprintShelfView::Of(item.get());
+        if (!blueprint || blueprint->GetName() != field) continue;
+        BaseInterface* card = item->GetBaseInterface();
+        return CentreOfObject(ObjectOf(card));
+      }
+    }
+  }
+  if (owner == "InstanceTrashCan" && field == "dropZone") {
+    if (auto* can = Editor::InstanceTrashCan::Instance()) {
+      return Platform::UI::Vector2{can->colliderViewPos.x * static_cast<float>(Platform::UI::Screen::Width()),
+                                   can->colliderViewPos.y * static_cast<float>(Platform::UI::Screen::Height())};
+    }
+  }
+  // Otherwise the shown object of that name, as the template names the widget.
+  return CentreOfObject(FindUI(field));
+}
+
+std::optional<Platform::UI::Vector2> PointOf(const Json& point) {
+  if (point.is_array()) return Platform::UI::Vector2{point.at(0).get<float>(), point.at(1).get<float>()};
+  if (point.contains("world")) {
+    const auto* camera = UICameraManager::WorldCamera();
+    if (!camera) return std::nullopt;
+    const auto screen =
+        camera->View().WorldToScreenPoint({point["world"].at(0).get<float>(), point["world"].at(1).get<float>(), 0});
+    return Platform::UI::Vector2{screen.x, screen.y};
+  }
+  if (point.contains("ui")) return FieldCentre(point["ui"].get<std::string>());
+  throw std::runtime_error("no point in " + point.dump());
+}
+
+Platform::UI::Key KeyNamed(const std::string& name) {
+  static const std::map<std::string, Platform::UI::Key> keys = {
+      {"backspace", Platform::UI::Key::Backspace},
+      {"delete", Platform::UI::Key::Delete},
+      {"return", Platform::UI::Key::Return},
+      {"escape", Platform::UI::Key::Escape},
+      {"tab", Platform::UI::Key::Tab},
+      {"left", Platform::UI::Key::Left},
+      {"right", Platform::UI::Key::Right},
+      {"up", Platform::UI::Key::Up},
+  };
+  const auto found = keys.find(name);
+  if (found == keys.end()) throw std::runtime_error("unknown key " + name);
+  return found->second;
+}
+
+// Plays the timed events in order, one frame at a time.
+class TimedScript {
+public:
+  TimedScript(const Json& script, std::function<void()> initialFrame, std::function<void()> initialScreenshot)
+      : events(script.at("events")), frame(std::move(initialFrame)), screenshot(std::move(initialScreenshot)) {}
+
+  static bool IsTimed(const Json& script) {
+    const Json& events = script.at("events");
+    return !events.empty() && events.front().contains("time");
+  }
+
+  // Frames run, including those the events wait for.
+  long long Play() {
+    const double start = Platform::Engine::Clock::Time();
+    long long frames = 0;
+    for (const Json& event : events) {
+      const double time = event.at("time").get<double>();
+      const std::optional<std::string> page =
+          event.contains("page") ? std::optional(event["page"].get<std::string>()) : std::nullopt;
+      for (long long waited = 0; !Due(time, page, start); ++waited) {
+        if (waited > maxWait) throw std::runtime_error("an event waited too long: " + event.dump());
+        Step();
+        ++frames;
+      }
+      Run(event);
+    }
+    return frames;
+  }
+
+  static constexpr long long maxWait = 3000;
+
+private:
+  void Step() {
+    frame();
+    if (UIObject* current = UIObject::CurrentUIObject(); current != lastPage.Get()) {
+      lastPage = current;
+      pageSince = Platform::Engine::Clock::Time();
+    }
+  }
+
+  bool Due(double time, const std::optional<std::string>& page, double start) const {
+    const double now = Platform::Engine::Clock::Time();
+    if (!page) return now - start >= time - 1e-6;
+    const UIObject* current = UIObject::CurrentUIObject();
+    return current && current == lastPage.Get() && ShortName(*current) == *page && now - pageSince >= time - 1e-6;
+  }
+
+  void Run(const Json& event) {
+    using Platform::UI::ScriptedInput;
+    const auto point = [&event](const char* key) {
+      std::optional<Platform::UI::Vector2> at = PointOf(event.at(key));
+      if (!at) Debug::Log("tamble: --edit: skipped " + event.dump() + ": no such widget shown");
+      return at;
+    };
+    if (event.contains("press")) {
+      if (const auto at = point("at")) ScriptedInput::PressMouse(*at, event["press"].get<int>());
+    } else if (event.contains("move")) {
+      if (const auto at = point("move")) ScriptedInput::MoveMouse(*at);
+    } else if (event.contains("release")) {
+      ScriptedInput::ReleaseMouse(event["release"].get<int>());
+    } else if (event.contains("scroll")) {
+      ScriptedInput::Scroll(event["scroll"].get<float>());
+    } else if (event.contains("tap")) {
+      if (const auto at = point("tap")) {
+        ScriptedInput::PressMouse(*at);
+        Step();
+        ScriptedInput::ReleaseMouse(*at);
+      }
+    } else if (event.contains("type")) {
+      ScriptedInput::Type(event["type"].get<std::string>());
+    } else if (event.contains("key")) {
+      ScriptedInput::PressKey(KeyNamed(event["key"].get<std::string>()));
+    } else if (event.contains("screenshot")) {
+      if (screenshot) screenshot();
+    } else {
+      throw std::runtime_error("unknown UI script event " + event.dump());
+    }
+  }
+
+  const Json& events;
+  std::function<void()> frame;
+  std::function<void()> screenshot;
+  Platform::Engine::Handle<UIObject> lastPage;
+  double pageSince = 0;
+};
+
+Json Vec(float x, float y) { return Json::array({Round(x), Round(y)}); }
+
+// What the editor shows now: scene, page, mode, project, selection, camera
+// and the stored projects.
+void AddEditorState(Json& state) {
+  static const char* scenes[] = {"STARTUP", "ENTRY", "MAINMENU", "EDIT"};
+  const auto scene = static_cast<int>(SceneHandler::CurrentSceneIndex());
+  state["scene"] = scene >= 0 && scene < 4 ? scenes[scene] : "NONE";
+  const UIObject* current = UIObject::CurrentUIObject();
+  state["page"] = current ? ShortName(*current) : "";
+  static const char* modes[] = {"EDIT", "PLAY", "NONE"};
+  state["mode"] = modes[static_cast<int>(Editor::EditorManager::Mode())];
+  Json& project = state["project"];
+  if (const auto metaData = Editor::EditorManager::EditingProjectMetaData()) {
+    project["name"] = metaData->name;
+    project["referenceName"] = metaData->referenceName;
+    project["type"] = metaData->projectType == Play::ProjectType::CLASSIC ? "CLASSIC" : "ADVANCED";
+  }
+  project["points"] = Round(Editor::InstanceManager::AssetValues().CurrValue());
+  if (Edit::Project* editing = Editor::EditorManager::EditingProject()) {
+    if (const Edit::Scene* main = Editor::ProjectHandler::GetMainScene(editing)) {
+      Json& instances = project["instances"];
+      std::size_t i = 0;
+      for (const auto& instance : main->GetInstanceList()) {
+        if (i >= instances.size()) instances.push_back(Json::object());
+        const DataType::GameObject* object = instance->GetGameObject();
+        if (object) {
+          float x = 0, y = 0, z = 0, rx = 0, ry = 0, rz = 0, sx = 0, sy = 0, sz = 0;
+          object->GetPosition(x, y, z);
+          object->GetRotation(rx, ry, rz);
+          object->GetScale(sx, sy, sz);
+          instances[i]["name"] = object->GetName();
+          instances[i]["position"] = Vec(x, y);
+          instances[i]["rotation"] = Round(rz);
+          instances[i]["scale"] = Vec(sx, sy);
+        }
+        ++i;
+      }
+    }
+  }
+  const Play::Instance* selected = Editor::InstanceHandler::CurrentInstance();
+  state["selection"] = selected && selected->GetGameObject() ? Json(selected->GetGameObject()->GetName()) : Json();
+  if (const auto* camera = UICameraManager::WorldCamera()) {
+    const auto centre = camera->View().ViewportToWorldPoint({0.5f, 0.5f, 0});
+    state["camera"] = {{"position", Vec(centre.x, centre.y)}, {"size", Round(camera->View().OrthographicSize())}};
+  }
+  Json stored = Json::array();
+  for (const auto& metaData : Editor::ProjectHandler::GetLocalProjectMetaDataList(true)) {
+    if (metaData) stored.push_back(metaData->name);
+  }
+  state["stored"] = stored;
+}
+
+void OpenLevel(const std::string& level, const std::function<void()>& frame) {
+  // As the game opens a project: in the editor scene once it is set up, so
+  // that the level's objects belong to the scene that edits them and are
+  // not swept away by the scene change.
+  struct Opening {
+    std::string error;
+    bool opened = false;
+  };
+  const auto opening = std::make_shared<Opening>();
+  SceneHandler::GoToScene(
+      SceneHandler::SceneIndex::EDIT,
+      [opening, level] {
+        const Play::Simulation::LevelRunner loader(
+            [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& reason) {
+              return std::unique_ptr<Play::Project>(
+                  Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, reason));
+            });
+        std::unique_ptr<Play::Project> loaded = loader.Load(level, opening->error);
+        auto* edit = dynamic_cast<Edit::Project*>(loaded.get());
+        if (!edit) return;
+        loaded.release();
+        Editor::ProjectHandler::ProjectPtr project(edit);
+        auto metaData = Editor::ProjectHandler::UserOwned::NewProjectMetaData();
+        metaData->projectType = Play::ProjectType::ADVANCED;
+        project->SetProjectMetaData(metaData);
+        opening->opened = true;
+        Editor::CreateManager::OnProjectReady(project);
+      },
+      {}, LoadingScreenManager::LoadingType::ILLUSTRATEDRAWING1, true);
+  for (int i = 0; i < EditRunner::startUpFrames && !opening->opened && opening->error.empty(); ++i) frame();
+  if (!opening->opened) throw std::runtime_error("cannot open " + level + ": " + opening->error);
+}
+
+// A new advanced project in the data folder's store, opened as the Create
+// tab opens a project.
+void OpenNewProject(const std::function<void()>& frame) {
+  using UserOwned = Editor::ProjectHandler::UserOwned;
+  auto metaData = UserOwned::NewProjectMetaData();
+  Editor::ProjectHandler::ProjectPtr project;
+  Editor::ProjectHandler::ProjectPtr made;
+  UserOwned::NewProject(project, metaData, Play::ProjectType::ADVANCED,
+                        [&made](Editor::ProjectHandler::ProjectPtr done) { made = std::move(done); });
+  for (int i = 0; i < EditRunner::startUpFrames && !made; ++i) frame();
+  if (!made) throw std::runtime_error("no new project was made");
+  if (!Editor::ProjectHandler::SaveAndStoreProject(made.get()))
+    throw std::runtime_error("the new project was not stored");
+  made->Destroy(false);
+  made.reset();
+  Editor::CreateManager::GoToProject(metaData, Editor::CreateManager::EnterProjectType::EDIT);
+}
+
 }  // namespace
 
 int EditRunner::Main(const Options& options) {
+  // Shakes and effects draw from the shared random numbers: a scripted run repeats them.
+  Utility::Random::Seed(1);
   Recorder recorder;
   const auto frame = [&] {
     step();
@@ -151,41 +463,18 @@ int EditRunner::Main(const Options& options) {
     };
     for (int i = 0; i < startUpFrames && !mainMenu(); ++i) frame();
     if (!mainMenu()) throw std::runtime_error("the game did not reach the main menu");
+    if (UICameraManager* cameras = UICameraManager::Instance(); cameras && cameras->cameraShaker) {
+      cameras->cameraShaker->Seed(1);
+    }
     if (LoadingScreenManagerBehaviour::Exists()) {
       LoadingScreenManager::Install(std::make_unique<NotingScreens>(recorder.loading));
     }
 
-    // As the game opens a project: in the editor scene once it is set up, so
-    // that the level's objects belong to the scene that edits them and are
-    // not swept away by the scene change.
-    struct Opening {
-      std::string error;
-      bool opened = false;
-    };
-    const auto opening = std::make_shared<Opening>();
-    const std::string level = options.level;
-    SceneHandler::GoToScene(
-        SceneHandler::SceneIndex::EDIT,
-        [opening, level] {
-          const Play::Simulation::LevelRunner loader(
-              [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& reason) {
-                return std::unique_ptr<Play::Project>(
-                    Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, reason));
-              });
-          std::unique_ptr<Play::Project> loaded = loader.Load(level, opening->error);
-          auto* edit = dynamic_cast<Edit::Project*>(loaded.get());
-          if (!edit) return;
-          loaded.release();
-          Editor::ProjectHandler::ProjectPtr project(edit);
-          auto metaData = Editor::ProjectHandler::UserOwned::NewProjectMetaData();
-          metaData->projectType = Play::ProjectType::ADVANCED;
-          project->SetProjectMetaData(metaData);
-          opening->opened = true;
-          Editor::CreateManager::OnProjectReady(project);
-        },
-        {}, LoadingScreenManager::LoadingType::ILLUSTRATEDRAWING1, true);
-    for (int i = 0; i < startUpFrames && !opening->opened && opening->error.empty(); ++i) frame();
-    if (!opening->opened) throw std::runtime_error("cannot open " + options.level + ": " + opening->error);
+    if (options.level == newProject) {
+      OpenNewProject(frame);
+    } else {
+      OpenLevel(options.level, frame);
+    }
     for (int i = 0; i < startUpFrames && !Editor::EditorManager::EditingProject(); ++i) frame();
     if (!Editor::EditorManager::EditingProject()) throw std::runtime_error("the editor did not open the level");
     for (int i = 0; i < 30; ++i) frame();
@@ -195,7 +484,12 @@ int EditRunner::Main(const Options& options) {
     if (options.uiScript) {
       std::ifstream file(*options.uiScript);
       const Json script = Json::parse(std::string(std::istreambuf_iterator<char>(file), {}));
-      for (const Json& event : script.at("events")) {
+      long long played = 0;
+      if (TimedScript::IsTimed(script)) {
+        played = TimedScript(script, frame, screenshot).Play();
+      }
+      for (; options.frames >= 0 && played < options.frames; ++played) frame();
+      for (const Json& event : TimedScript::IsTimed(script) ? Json::array() : script.at("events")) {
         if (event.contains("frames")) {
           for (int i = 0, n = event["frames"].get<int>(); i < n; ++i) frame();
         } else if (event.contains("goto")) {
@@ -289,11 +583,12 @@ int EditRunner::Main(const Options& options) {
         }
       }
     }
-    const Json state = {{"pages", recorder.pages},
-                        {"dialogs", recorder.dialogs},
-                        {"loading", recorder.loading},
-                        {"reports", recorder.reports},
-                        {"project", {{"resources", resources}, {"instances", instances}}}};
+    Json state = {{"pages", recorder.pages},
+                  {"dialogs", recorder.dialogs},
+                  {"loading", recorder.loading},
+                  {"reports", recorder.reports},
+                  {"project", {{"resources", resources}, {"instances", instances}}}};
+    AddEditorState(state);
     std::printf("%s\n", state.dump().c_str());
     std::fflush(stdout);
   }

@@ -18,6 +18,21 @@
 //   {"tap": {"ui": "a/b/c"}}            presses and releases at the object
 //   {"drag": {"ui": "a/b/c", "by": [dx, dy]}}  drags it by screen pixels
 //   {"screenshot": true}                takes the --screenshot here
+// or the timed form, played in order: {"time": s, ...} in game seconds from
+// the script's start or, with "page": "<class>", from when that page became
+// current (waiting while it is not), and one of
+//   "press": b, "at": P | "move": P | "release": b | "scroll": steps |
+//   "tap": P | "type": "text" | "key": "<name>"
+// with b the mouse button (0 or 1) and P [x, y] pixels, {"world": [x, y]}
+// or {"ui": "<class>/<field>"}: the centre of that field's widget on the
+// page or scene component of that class (a missing or hidden one skips the
+// event with a log line).
+//
+// "--edit new" opens a new advanced project of the data folder's store.
+// The state also holds "scene", "page", "mode", the open project's "name",
+// "referenceName", "type", "points" and each instance's name, position,
+// rotation and scale, the "selection", the "camera" and the "stored"
+// projects' names.
 #pragma once
 
 #include <functional>
@@ -32,7 +47,10 @@ public:
     std::string level;
     std::optional<std::string> uiScript;
     bool printState = false;
+    // Frames to run in all once the script has played; none: stop with it.
+    long long frames = -1;
   };
+  static constexpr const char* newProject = "new";
   using FrameStep = std::function<void()>;
   using Screenshot = std::function<void()>;
 

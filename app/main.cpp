@@ -65,6 +65,7 @@
 #include "app/OnlineRunner.h"
 #include "editing/ProjectHandler.h"
 #include "editing/ProjectMetaData.h"
+#include "editor/workspace/EditorManager.h"
 #include "editor/workspace/EditorSceneTemplate.h"
 #include "editor/workspace/EditorFinishScreenServices.h"
 #include "editor/workspace/PlayPagePlayTest.h"
@@ -284,7 +285,7 @@ void Usage() {
       "       tamble --play LEVEL [--play-page [--then NAME]...] [--seconds S] [--input FILE] [--data-dir DIR]\n"
       "       tamble --headless --check-catalog [FILE]\n"
       "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n"
-      "       tamble --edit LEVEL [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n"
+      "       tamble --edit LEVEL|new [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n"
       "       tamble --headless --check-flows [FILE...]\n"
       "       tamble --browse ORDER [--data-dir DIR] [--cloud-dir DIR]\n"
       "       tamble --play-online UUID [--input FILE] [--seconds S] [--like] [--data-dir DIR] [--cloud-dir DIR]\n");
@@ -385,6 +386,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   if (options.edit) {
     options.edit->uiScript = std::exchange(options.uiScript, std::nullopt);
     options.edit->printState = std::exchange(options.printState, false);
+    options.edit->frames = options.frames;
   }
   if (options.edit && (options.edit->level.empty() || options.play)) return std::nullopt;
   if (options.play) {
@@ -448,8 +450,12 @@ void DrawFrame(Platform::Render::GraphicsContext& context, const Window& window)
   Platform::Render::RenderTexture::SetActive(nullptr);
   const auto desk = Platform::UI::Palette::Desk;
   Platform::Render::Graphics::Clear(true, true, {desk.r, desk.g, desk.b, desk.a});
-  // The world shows while a level plays; around play the canvases cover the screen.
-  if (TambleEngine::GraphicalInterface::PlayManager::CurrentProject()) Platform::Render::WorldRender::RenderCameras();
+  // The world shows while a level plays or is edited; elsewhere the canvases cover the screen.
+  using TambleEngine::GraphicalInterface::Editor::EditorManager;
+  const bool editing = EditorManager::EditingProject() && EditorManager::Mode() == EditorManager::EditorMode::EDIT;
+  if (TambleEngine::GraphicalInterface::PlayManager::CurrentProject() || editing) {
+    Platform::Render::WorldRender::RenderCameras();
+  }
   Platform::UI::UIRenderer::Render();
 }
 

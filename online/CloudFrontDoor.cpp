@@ -64,6 +64,10 @@ std::vector<std::string> CloudFrontDoor::GetLevelReferenceNameList() const {
   return names;
 }
 
+void CloudFrontDoor::EquipItem(const std::string& itemKey, const std::string& tagToReplace) {
+  if (UserManager::User) UserManager::User->EquipItem(itemKey, tagToReplace);
+}
+
 std::string CloudFrontDoor::GetLevelUUID(const std::string& referenceName) const {
   if (!UserManager::User) return "";
   for (const std::string& key : UserManager::User->GetCreations()) {

@@ -27,6 +27,7 @@ public:
   // The player's creations, named by the reference names their keys end in.
   std::vector<std::string> GetLevelReferenceNameList() const override;
   std::string GetLevelUUID(const std::string& referenceName) const override;
+  void EquipItem(const std::string& itemKey, const std::string& tagToReplace) override;
   void RemoveCreation(const std::string& levelKey) override;
   void RemoveRecentlyPlayed(const std::string& levelKey) override;
   void RemoveLevel(const std::string& levelKey, std::function<void()> succeeded,

@@ -7,6 +7,7 @@
 // at rest.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <random>
 
@@ -20,6 +21,8 @@ class CameraShake final : public Platform::Engine::Component {
 public:
   void Shake(float duration, float magnitude);
   bool IsShaking() const { return cameraShakeCo_.IsRunning(); }
+  // Makes the shakes repeatable (scripted runs, tests).
+  void Seed(std::uint32_t seed) { random_.seed(seed); }
 
 private:
   Platform::Engine::Routine ShakeIE(float duration, float magnitude);

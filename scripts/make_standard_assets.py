@@ -34,8 +34,14 @@ TARGET = os.path.join(ROOT, "assets", "standardassets")
 
 ALL_TAGS = 0x7FFFFFFF
 CONTENT_OBJECT = 1
+INSTANTIABLE = 4
+TRANSFORMABLE = 32
+DESTRUCTABLE = 64
 PLATFORM = 1024
 OBJECTIVE = 16384
+PLAYER = 65536
+# The editor's shelf groups: a grass piece is offered under "Ground".
+SELECTION_PLATFORM = 2
 
 GOAL_SCRIPT = """-- The standard goal: touching it wins the level; with collectableCheck on,
 -- only once every collectable is taken.
@@ -90,9 +96,10 @@ def tamble(name, outline, trigger):
     }
 
 
-def blueprint(name, tag, slots):
+def blueprint(name, tag, slots, selection_type=0):
     return {
         "tag": tag,
+        "selectionType": selection_type,
         "name": name,
         "resourceNumber": 0,
         "resources": [{"index": index, "id": kind} for kind, index in slots],
@@ -160,11 +167,23 @@ def build():
     tables["Script"].append(goal_script())
     tables["Behavior"].append(goal_behavior(len(tables["Script"]) - 1))
     goal_behavior_index = len(tables["Behavior"]) - 1
-    tables["Blueprint"].append(blueprint("Standard_Goal", CONTENT_OBJECT | OBJECTIVE,
+    # The editor selects and moves the player and the goal, but neither is
+    # placed again nor deleted; grass pieces are placed from the shelf.
+    for entry in tables["Blueprint"]:
+        if entry["name"] == "Standard_PlatformPlayer":
+            entry["tag"] |= CONTENT_OBJECT | TRANSFORMABLE | OBJECTIVE
+    tables["Blueprint"].append(blueprint("Standard_Goal", CONTENT_OBJECT | TRANSFORMABLE | OBJECTIVE,
                                          [("Tamble", goal_tamble), ("Behavior", goal_behavior_index)]))
     for name, outline in GRASS:
         tables["Tamble"].append(tamble(name + "_Tamble", outline, False))
-        tables["Blueprint"].append(blueprint(name, CONTENT_OBJECT | PLATFORM, [("Tamble", len(tables["Tamble"]) - 1)]))
+        piece = blueprint(name, CONTENT_OBJECT | TRANSFORMABLE | INSTANTIABLE | DESTRUCTABLE | PLATFORM,
+                          [("Tamble", len(tables["Tamble"]) - 1)], SELECTION_PLATFORM)
+        # Placed from the shelf at the size the new level's pieces have, and
+        # scaled within a range around it.
+        piece["gameObject"]["scale"] = {"x": 8, "y": 8, "z": 1}
+        piece["gameObject"]["scaleMin"] = 2
+        piece["gameObject"]["scaleMax"] = 32
+        tables["Blueprint"].append(piece)
 
     # Storage order: the tables in the order the game files them.
     order = ["Tamble", "Script", "Behavior", "Controller", "Camera", "Blueprint"]

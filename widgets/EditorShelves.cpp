@@ -75,6 +75,40 @@ void Editor::GroupShelf::SetBaseContentList(ContentList, const std::string&) {
   Debug::LogError(std::string(className) + ": This method shouldn't ever be called on this shelf.");
 }
 
+void Editor::GroupShelf::AddGroup(std::shared_ptr<Shelf::GroupContent> group) {
+  if (group) groups.push_back(std::move(group));
+}
+
+void Editor::GroupShelf::DropCards() {
+  for (const std::shared_ptr<Shelf::BaseContent>& item : topContentList) {
+    if (item) item->DestroyInterface(true);
+  }
+  topContentList.clear();
+}
+
+void Editor::GroupShelf::ClearGroups() {
+  DropCards();
+  groups.clear();
+}
+
+Shelf::ContentList Editor::GroupShelf::GroupItems() const {
+  ContentList items;
+  if (!groupsActive) return items;
+  for (const std::shared_ptr<Shelf::GroupContent>& group : groups) {
+    for (const std::shared_ptr<Shelf::CategoryContent>& category : group->categoryList) {
+      if (!category) continue;
+      items.insert(items.end(), category->contentList.begin(), category->contentList.end());
+    }
+  }
+  return items;
+}
+
+void Editor::GroupShelf::DrawGraphics() {
+  DropCards();
+  topContentList = GroupItems();
+  ClickShelf::DrawGraphics();
+}
+
 void ScriptVariableShelf::SetBaseContentList(ContentList contentList, const std::string& name) {
   if (FirstIsNot<Shelf::ScriptVariableContent>(contentList)) {
     Debug::LogError(std::string(className) +

@@ -37,6 +37,9 @@ public:
   static void CallOnFailedDrag(const std::shared_ptr<Shelf::BaseContent>& content);
   // Drops every drag callback of the drag shelves.
   static void ClearEvents();
+  // Whether a card of a drag shelf is being dragged out. Cards are not
+  // dragged out of the shelves yet, so never.
+  static bool IsDragging() { return false; }
 };
 
 class GroupShelf : public ClickShelf {
@@ -46,6 +49,23 @@ public:
   std::string ClassName() const override { return className; }
   // Never used on this shelf: logs and changes nothing.
   void SetBaseContentList(ContentList contentList, const std::string& name) override;
+
+  // The groups, in order; each group's categories hold the cards.
+  const std::vector<std::shared_ptr<Shelf::GroupContent>>& Groups() const { return groups; }
+  void AddGroup(std::shared_ptr<Shelf::GroupContent> group);
+  // Drops the groups and their cards.
+  void ClearGroups();
+  void SetGroupsActive(bool active) { groupsActive = active; }
+  bool GroupsActive() const { return groupsActive; }
+  // Every item of every group, in order; none while the groups are off.
+  ContentList GroupItems() const;
+  // The cards of every item of the groups, in one row.
+  void DrawGraphics() override;
+
+private:
+  void DropCards();
+  std::vector<std::shared_ptr<Shelf::GroupContent>> groups;
+  bool groupsActive = false;
 };
 
 }  // namespace Editor

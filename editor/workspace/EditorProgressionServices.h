@@ -9,8 +9,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace TambleEngine::GraphicalInterface::Editor {
+
+class ThemeItemView;
 
 class EditorProgressionServices {
 public:
@@ -52,6 +55,14 @@ public:
   virtual void CreateTabNewProject() {}
   virtual void MarkCreateTabSelected() {}
   virtual void CharacterSay(const std::string& /*character*/, const std::string& /*dialogueKey*/) {}
+  // Inventory::GetItemsByTags and CatalogDatabase::GetItemsWithTags for the
+  // theme items (in catalog order). The stand-in has none.
+  virtual std::vector<std::shared_ptr<const ThemeItemView>> InventoryThemes(const std::vector<std::string>&) const {
+    return {};
+  }
+  virtual std::vector<std::shared_ptr<const ThemeItemView>> CatalogThemes(const std::vector<std::string>&) const {
+    return {};
+  }
 
   static EditorProgressionServices& Current();
   // None puts the stand-in back.

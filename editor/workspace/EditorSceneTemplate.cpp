@@ -2,7 +2,6 @@
 
 #include <typeindex>
 
-#include "editor/workspace/AdvancedEntryPage.h"
 #include "editor/workspace/EditorWizardHost.h"
 #include "photo/pages/CreateBlueprint.h"
 #include "photo/pages/CreateBlueprintTemplates.h"
@@ -18,6 +17,15 @@
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
+#include "editor/workspace/ThemeSelectionTab.h"
+#include "editor/workspace/ToolBarManager.h"
+#include "widgets/ClickShelf.h"
+#include "editor/workspace/WorldEditorAdvanced.h"
+#include "widgets/EditorShelves.h"
+#include "shell/widget_bases/BaseInterface.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 #include "editor/workspace/PublishPagesTemplate.h"
 #include "editor/workspace/PublishProjectFinishScreen.h"
 #include "platform/ui/BuiltinSprites.h"
@@ -41,16 +49,16 @@ using Selection = Play::TagItem::SelectionType;
 
 constexpr float ribbonHeight = 88.0f;
 
-// The entry page's canvas: a ribbon across the top with the back button
-// and the title, over the open desk where the level shows.
-UIPage& BuildEntryCanvas(SceneObject& pagesRoot, EditorTypeObject& type) {
-  SceneObject& canvasObject = UI::RectTransform::CreateObject(entryPageName, &pagesRoot).GetSceneObject();
-  UI::Controls::AddCanvas(canvasObject);
-  // The ribbon's buttons hear their presses through the canvas's caller.
-  canvasObject.AddComponent<CanvasEventCaller>();
-  auto& page = canvasObject.AddComponent<UIPage>();
+constexpr float footerHeight = 96.0f;
+constexpr float shelfHeight = 220.0f;
+
+UI::RectTransform& Rect(SceneObject& object) { return UI::RectTransform::Of(object); }
+
+// The ribbon across the top with the back button, the title and the Points
+// display.
+void BuildRibbon(SceneObject& canvasObject, EditorTypeObject& type, WorldEditorAdvanced& page) {
   UI::Image& ribbon = UI::Controls::CreatePanel(canvasObject, "Ribbon", UI::Palette::Paper);
-  UI::RectTransform& ribbonRect = UI::RectTransform::Of(ribbon.GetSceneObject());
+  UI::RectTransform& ribbonRect = Rect(ribbon.GetSceneObject());
   ribbonRect.Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {UI::Palette::kReferenceWidth, ribbonHeight});
   auto& ribbonComponent = ribbon.GetSceneObject().AddComponent<EditorRibbon>();
   ribbonComponent.graphic = &ribbon;
@@ -58,19 +66,202 @@ UIPage& BuildEntryCanvas(SceneObject& pagesRoot, EditorTypeObject& type) {
   UI::Image& edge =
       UI::Controls::CreateImage(ribbon.GetSceneObject(), "Edge", UI::BuiltinSprites::White(), UI::Palette::Accent);
   edge.SetRaycastTarget(false);
-  UI::RectTransform::Of(edge.GetSceneObject())
-      .Place({0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {UI::Palette::kReferenceWidth, 6.0f});
+  Rect(edge.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {UI::Palette::kReferenceWidth, 6.0f});
   UI::Label& title = UI::Controls::CreateLabel(ribbon.GetSceneObject(), "Title", "Level Editor",
                                                UI::Palette::kTitleSize, UI::Palette::Ink);
   title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   title.SetStyle(UI::FontStyle::Bold);
-  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 64.0f});
+  Rect(title.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 64.0f});
   ButtonInterface& back =
       DialogTemplates::BuildButton(ribbon.GetSceneObject(), "BackButton", "Back", UI::Palette::InkMuted);
-  UI::RectTransform::Of(back.GetSceneObject())
-      .Place({0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {160.0f, ribbonHeight - 24.0f});
+  Rect(back.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {160.0f, ribbonHeight - 24.0f});
   type.buttonBackFromEditor = &back;
+
+  // The Points display: a track that fills with the points, the count over it.
+  ButtonInterface& points =
+      DialogTemplates::BuildButton(ribbon.GetSceneObject(), "AssetValueButton", "", UI::Palette::PaperShade);
+  Rect(points.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, 0.0f}, {300.0f, ribbonHeight - 28.0f});
+  UI::Image& glow =
+      UI::Controls::CreateImage(points.GetSceneObject(), "HighGlow", UI::BuiltinSprites::White(), UI::Palette::Danger);
+  glow.SetRaycastTarget(false);
+  Rect(glow.GetSceneObject()).Stretch({-6.0f, -6.0f}, {-6.0f, -6.0f});
+  glow.GetSceneObject().SetActive(false);
+  UI::Image& fill =
+      UI::Controls::CreateImage(points.GetSceneObject(), "Fill", UI::BuiltinSprites::White(), UI::Palette::Success);
+  fill.SetRaycastTarget(false);
+  fill.SetType(UI::Image::Type::Filled);
+  fill.SetFillMethod(UI::Image::FillMethod::Horizontal);
+  fill.SetFillOrigin(UI::Image::kOriginLeft);
+  fill.SetFillAmount(0.0f);
+  Rect(fill.GetSceneObject()).Stretch({6.0f, 6.0f}, {6.0f, 6.0f});
+  UI::Label& count =
+      UI::Controls::CreateLabel(points.GetSceneObject(), "Text", "0 / 1000", UI::Palette::kBodySize, UI::Palette::Ink);
+  count.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  count.SetStyle(UI::FontStyle::Bold);
+  Rect(count.GetSceneObject()).Stretch({0.0f, 0.0f}, {0.0f, 0.0f});
+  UI::Label& caption = UI::Controls::CreateLabel(ribbon.GetSceneObject(), "PointsCaption", "Points",
+                                                 UI::Palette::kSmallSize, UI::Palette::InkMuted);
+  caption.SetAlignment(UI::HorizontalAlignment::Right, UI::VerticalAlignment::Middle);
+  Rect(caption.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-336.0f, 0.0f}, {120.0f, 40.0f});
+  page.assetValueRootButton = &points;
+  page.assetValueDisplayImage = &fill;
+  page.assetValueDisplayText = &count;
+  page.assetValueHighGlow = glow.GetSceneObject().GetHandle();
+  page.assetValueLowColor = UI::Palette::Success;
+  page.assetValueHighColor = UI::Palette::Accent;
+  page.assetValueAboveLimitColor = UI::Palette::Danger;
+}
+
+// The footer with the play and publish buttons, and the one with the scale
+// slider that takes its place while a scalable instance is selected.
+void BuildFooters(SceneObject& canvasObject, WorldEditorAdvanced& page) {
+  UI::Image& normal = UI::Controls::CreatePanel(canvasObject, "NormalFooter", {0.0f, 0.0f, 0.0f, 0.0f});
+  normal.SetRaycastTarget(false);
+  Rect(normal.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 24.0f}, {520.0f, footerHeight});
+  page.normalFooterInterface = &normal.GetSceneObject().AddComponent<BaseInterface>();
+  ButtonInterface& publish =
+      DialogTemplates::BuildButton(normal.GetSceneObject(), "PublishButton", "Publish", UI::Palette::AccentDark);
+  Rect(publish.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, footerHeight - 12.0f});
+  ButtonInterface& play =
+      DialogTemplates::BuildButton(normal.GetSceneObject(), "PlayButton", "Play", UI::Palette::Success);
+  Rect(play.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, footerHeight - 12.0f});
+  page.playButton = &play;
+  page.publishButton = &publish;
+  // The new-resource and theme buttons, left of publish; each shows once
+  // its page is in the scene.
+  ButtonInterface& create =
+      DialogTemplates::BuildButton(normal.GetSceneObject(), "CreateResourceButton", "New", UI::Palette::Accent);
+  Rect(create.GetSceneObject()).Place({0.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {160.0f, footerHeight - 12.0f});
+  create.GetSceneObject().SetActive(false);
+  page.createResourceButton = &create;
+  ButtonInterface& theme =
+      DialogTemplates::BuildButton(normal.GetSceneObject(), "ThemeSelectionButton", "Theme", UI::Palette::InkMuted);
+  Rect(theme.GetSceneObject()).Place({0.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {160.0f, footerHeight - 12.0f});
+  theme.GetSceneObject().SetActive(false);
+  page.themeSelectionButton = &theme;
+
+  UI::Image& sliderFooter = UI::Controls::CreatePanel(canvasObject, "ScaleSliderFooter", UI::Palette::Paper);
+  UI::Controls::RoundCorners(sliderFooter);
+  Rect(sliderFooter.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 24.0f}, {520.0f, footerHeight});
+  page.scaleSliderFooterInterface = &sliderFooter.GetSceneObject().AddComponent<BaseInterface>();
+  UI::Label& label = UI::Controls::CreateLabel(sliderFooter.GetSceneObject(), "Label", "Size", UI::Palette::kBodySize,
+                                               UI::Palette::Ink);
+  label.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  Rect(label.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f, 0.0f}, {90.0f, 48.0f});
+  UI::Slider& slider = UI::Controls::CreateSlider(sliderFooter.GetSceneObject(), "ScaleSlider");
+  Rect(slider.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {370.0f, 40.0f});
+  page.scaleSlider = &slider;
+  for (const float x : {-1.0f, 1.0f}) {
+    UI::Image& mark = UI::Controls::CreateImage(sliderFooter.GetSceneObject(), x < 0 ? "ScaleSmaller" : "ScaleLarger",
+                                                UI::BuiltinSprites::White(), UI::Palette::Accent);
+    mark.SetRaycastTarget(false);
+    Rect(mark.GetSceneObject())
+        .Place({0.5f, 1.0f}, {0.5f, 0.0f}, {x * 200.0f, 8.0f}, {x < 0 ? 24.0f : 40.0f, x < 0 ? 24.0f : 40.0f});
+    page.scalingIndications.push_back(mark.GetSceneObject().GetHandle());
+  }
+  sliderFooter.GetSceneObject().SetActive(false);
+}
+
+// "Your Shelf" along the bottom left: the project's blueprints by category.
+void BuildShelf(SceneObject& canvasObject, WorldEditorAdvanced& page) {
+  UI::Image& well = UI::Controls::CreatePanel(canvasObject, "YourShelf", UI::Palette::Paper);
+  UI::Controls::RoundCorners(well);
+  Rect(well.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {680.0f, shelfHeight});
+  UI::Label& name =
+      UI::Controls::CreateLabel(well.GetSceneObject(), "Name", "", UI::Palette::kSmallSize, UI::Palette::InkMuted);
+  name.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  Rect(name.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -4.0f}, {400.0f, 28.0f});
+  UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &well.GetSceneObject());
+  items.Stretch({16.0f, 12.0f}, {16.0f, 32.0f});
+  auto& shelf = well.GetSceneObject().AddComponent<GroupShelf>();
+  shelf.shelfCollider = &Rect(well.GetSceneObject());
+  shelf.shelfParent = &items.GetSceneObject();
+  shelf.shelfNameText = &name;
+  page.groupShelfWorld = &shelf;
+}
+
+// The editing page's canvas: the ribbon over the open desk where the level
+// shows, the shelf and the footers.
+void BuildEditingCanvas(SceneObject& pagesRoot, EditorTypeObject& type, WorldEditorAdvanced& page) {
+  SceneObject& canvasObject = UI::RectTransform::CreateObject(entryPageName, &pagesRoot).GetSceneObject();
+  UI::Controls::AddCanvas(canvasObject);
+  // The buttons hear their presses through the canvas's caller.
+  canvasObject.AddComponent<CanvasEventCaller>();
+  canvasObject.AddComponent<UIPage>();
+  BuildRibbon(canvasObject, type, page);
+  BuildFooters(canvasObject, page);
+  BuildShelf(canvasObject, page);
+}
+
+// The theme page: the themes on a shelf across the middle, a done button.
+ThemeSelectionTab& BuildThemePage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
+  SceneObject& canvasObject = UI::RectTransform::CreateObject(themePageName, &pagesRoot).GetSceneObject();
+  UI::Controls::AddCanvas(canvasObject, 10);
+  canvasObject.AddComponent<CanvasEventCaller>();
+  canvasObject.AddComponent<UIPage>();
+  UI::Image& shade = UI::Controls::CreatePanel(canvasObject, "Shade", UI::Palette::Shade);
+  Rect(shade.GetSceneObject()).Stretch({0.0f, 0.0f}, {0.0f, 0.0f});
+  UI::Image& card = UI::Controls::CreatePanel(canvasObject, "Card", UI::Palette::Paper);
+  UI::Controls::RoundCorners(card);
+  Rect(card.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 520.0f});
+  UI::Label& title = UI::Controls::CreateLabel(card.GetSceneObject(), "Title", "Choose a theme",
+                                               UI::Palette::kTitleSize, UI::Palette::Ink);
+  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  title.SetStyle(UI::FontStyle::Bold);
+  Rect(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {800.0f, 60.0f});
+  UI::Image& well = UI::Controls::CreatePanel(card.GetSceneObject(), "ThemeShelf", UI::Palette::PaperShade);
+  UI::Controls::RoundCorners(well);
+  Rect(well.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 10.0f}, {920.0f, 280.0f});
+  UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &well.GetSceneObject());
+  items.Stretch({16.0f, 16.0f}, {16.0f, 16.0f});
+  auto& page = SceneObject::Create(themePageName, &objectsRoot)->AddComponent<ThemeSelectionTab>();
+  auto& shelf = well.GetSceneObject().AddComponent<ClickShelf>();
+  shelf.shelfCollider = &Rect(well.GetSceneObject());
+  shelf.shelfParent = &items.GetSceneObject();
+  page.themeShelf = &shelf;
+  ButtonInterface& done =
+      DialogTemplates::BuildButton(card.GetSceneObject(), "ConfirmButton", "Done", UI::Palette::Success);
+  Rect(done.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f}, {240.0f, 72.0f});
+  page.confirmButton = &done;
   return page;
+}
+
+// The toolbar: a column of round tool buttons on the right, over the page.
+void BuildToolbar(SceneObject& pagesRoot, SceneObject& objectsRoot) {
+  SceneObject& canvasObject = UI::RectTransform::CreateObject(toolbarName, &pagesRoot).GetSceneObject();
+  UI::Controls::AddCanvas(canvasObject, 5);
+  canvasObject.AddComponent<CanvasEventCaller>();
+  canvasObject.AddComponent<UIPage>();
+  auto& toolbar = SceneObject::Create(toolbarName, &objectsRoot)->AddComponent<ToolBarManager>();
+  ToolBarManager::ToolLayout& layout = toolbar.toolLayout;
+  struct Tool {
+    ToolBarManager::ToolButton ToolBarManager::ToolLayout::*slot;
+    const char* name;
+    const char* text;
+    bool offered;
+  };
+  // The new-resource, script-variable and theme tools come with their pages.
+  const Tool tools[] = {
+      {&ToolBarManager::ToolLayout::cropButton, "CropButton", "Crop", true},
+      {&ToolBarManager::ToolLayout::colorSamplingButton, "ColorSamplingButton", "Colours", true},
+      {&ToolBarManager::ToolLayout::flipButton, "FlipButton", "Flip", true},
+      {&ToolBarManager::ToolLayout::duplicateButton, "DuplicateButton", "Copy", true},
+      {&ToolBarManager::ToolLayout::themeSelectionButton, "ThemeSelectionButton", "Theme", false},
+      {&ToolBarManager::ToolLayout::placeCharacterButton, "PlaceCharacterButton", "Player", false},
+      {&ToolBarManager::ToolLayout::behaviourViewerButton, "BehaviourViewerButton", "Script", false},
+      {&ToolBarManager::ToolLayout::resetToRectangleButton, "ResetToRectangleButton", "Reset", false},
+      {&ToolBarManager::ToolLayout::themeButton, "ThemeButton", "Theme", false},
+      {&ToolBarManager::ToolLayout::drawToolButton, "DrawToolButton", "Draw", false},
+  };
+  float y = -ribbonHeight - 24.0f;
+  for (const Tool& tool : tools) {
+    ButtonInterface& button = DialogTemplates::BuildButton(canvasObject, tool.name, tool.text, UI::Palette::Accent);
+    Rect(button.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, tool.offered ? y : 0.0f}, {150.0f, 64.0f});
+    if (tool.offered) y -= 76.0f;
+    button.GetSceneObject().SetActive(false);
+    (layout.*tool.slot).button = &button;
+    (layout.*tool.slot).shouldBeUsed = tool.offered;
+  }
 }
 
 void BuildAdvancedType(SceneObject& parent) {
@@ -82,8 +273,11 @@ void BuildAdvancedType(SceneObject& parent) {
   SceneObject* objectsRoot = SceneObject::Create("Objects", typeObject);
   advanced.uiPagesRoot = pagesRoot->GetHandle();
   advanced.uiObjectsRoot = objectsRoot->GetHandle();
-  BuildEntryCanvas(*pagesRoot, advanced);
-  auto& entry = SceneObject::Create(entryPageName, objectsRoot)->AddComponent<AdvancedEntryPage>();
+  auto& entry = SceneObject::Create(entryPageName, objectsRoot)->AddComponent<WorldEditorAdvanced>();
+  BuildEditingCanvas(*pagesRoot, advanced, entry);
+  BuildToolbar(*pagesRoot, *objectsRoot);
+  entry.subPages.themeSelection = &BuildThemePage(*pagesRoot, *objectsRoot);
+  entry.themeSelectionButton->GetSceneObject().SetActive(true);
   advanced.entryUIObject = &entry;
   advanced.ownedUIObjects.emplace_back(&entry);
   // The road from a photo to a new object, opened by the new-resource page.

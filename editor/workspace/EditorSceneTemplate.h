@@ -1,6 +1,6 @@
 // The contents of the editor scene, built in code in the game's own look:
 // the section, the editor manager with its autosave indicator, the advanced
-// editor type with its entry page, ribbon and back button, the resource
+// editor type with its main editing page and toolbar, the resource
 // categories, and the info bar, follower and tracker of the selection.
 #pragma once
 
@@ -10,7 +10,9 @@ namespace TambleEngine::GraphicalInterface::Editor::EditorSceneTemplate {
 
 inline constexpr const char* managerName = "EditorManager";
 inline constexpr const char* advancedName = "EditorAdvanced";
-inline constexpr const char* entryPageName = "AdvancedEntryPage";
+inline constexpr const char* entryPageName = "WorldEditorAdvanced";
+inline constexpr const char* toolbarName = "ToolBarManager";
+inline constexpr const char* themePageName = "ThemeSelectionTab";
 inline constexpr const char* indicatorName = "AutosaveIndicator";
 
 // Puts the section on `sectionObject` and builds the rest beside it.

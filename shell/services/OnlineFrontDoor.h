@@ -69,6 +69,9 @@ public:
   virtual std::string GetLevelUUID(const std::string& /*referenceName*/) const { return ""; }
   virtual bool IsOwnCreation(const std::string& levelKey) const { return HasCreation(levelKey); }
   virtual void RemoveCreation(const std::string& /*levelKey*/) {}
+  // User::EquipItem: the item becomes the equipped one, in place of the
+  // equipped item that carries the tag. The local stand-in keeps nothing.
+  virtual void EquipItem(const std::string& /*itemKey*/, const std::string& /*tagToReplace*/) {}
   // User::PlayInformation::RemoveRecentlyPlayed.
   virtual void RemoveRecentlyPlayed(const std::string& /*levelKey*/) {}
   // NetworkManager::RemoveLevel: exactly one of the two runs. The local

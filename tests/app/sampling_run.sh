@@ -13,7 +13,7 @@ opened=$(run plain) || fail "plain run: exit status $?"
 state=$(run sampling --ui-script "$here/ui/sampling.json" --screenshot "$work/sampling.png") \
   || fail "sampling run: exit status $? ($(tail -3 "$work/sampling.err"))"
 case "$state" in *'"reports":[{"page":"CreateBlueprint","state":"SUCCESS"}]'*) ;; *) fail "no SUCCESS report: $state" ;; esac
-case "$state" in *'"CropTab","ColorSamplingNew","AdvancedEntryPage"'*) ;; *) fail "the sampling page was not passed: $state" ;; esac
+case "$state" in *'"CropTab","ColorSamplingNew","WorldEditorAdvanced"'*) ;; *) fail "the sampling page was not passed: $state" ;; esac
 case "$state" in *'"dialogs":[],"loading":["Generating Geometry..."]'*) ;; *) fail "no geometry pop-up alone: $state" ;; esac
 instances() { python3 -c 'import json, sys; print(json.dumps(json.loads(sys.argv[1])["project"]["instances"]))' "$1"; }
 before=$(instances "$opened")

@@ -83,6 +83,7 @@ protected:
           TambleEngine::GraphicalInterface::GraphicalInterfaceManager::SectionType::ONBOARDING);
     }
     ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
+    HoldEditingPage();
     project = EditorManager::EditingProject();
     scene = Editor::ProjectHandler::GetMainScene(project);
     ASSERT_NE(scene, nullptr);

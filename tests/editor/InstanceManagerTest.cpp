@@ -176,14 +176,15 @@ TEST_F(InstanceManagerTest, ScreenShareDecidesWhatATapCanReach) {
   EXPECT_TRUE(Score(0, 0).empty());
 
   // A tiny object still has a target of 64 px (10 % of 640) each way.
-  Instance& tiny = Drawn("Tiny", 5, 0, 20, 0.1f, 255);
+  // Away from the new level's own player, goal and ground.
+  Instance& tiny = Drawn("Tiny", 12, 6, 20, 0.1f, 255);
   struct Case {
     float pixelsRight;
     bool picked;
   };
   for (const Case c : {Case{0, true}, Case{30, true}, Case{-31, true}, Case{33, false}}) {
     SCOPED_TRACE(c.pixelsRight);
-    EXPECT_EQ(Pick(5 + c.pixelsRight / 18.0f, 0), c.picked ? &tiny : nullptr);
+    EXPECT_EQ(Pick(12 + c.pixelsRight / 18.0f, 6), c.picked ? &tiny : nullptr);
   }
 }
 

@@ -34,6 +34,7 @@ protected:
   void SetUp() override {
     EditorFixture::SetUp();
     ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
+    HoldEditingPage();
     camera = UICameraManager::WorldCamera();
     ASSERT_NE(camera, nullptr);
     mouseWasPresent = Platform::UI::Input::MousePresent();

@@ -24,6 +24,7 @@
 #include "shell/services/OnlineFrontDoor.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "support/EditorFixture.h"
+#include "support/SignedInFrontDoor.h"
 #include "widgets/InputProjectNameScreen.h"
 
 using namespace EditorTest;
@@ -78,18 +79,9 @@ private:
 };
 
 // The cloud as publishing sees it: an upload answers at once.
-class RecordingPublishDoor final : public OnlineFrontDoor {
+class RecordingPublishDoor final : public SignedInFrontDoor {
 public:
   explicit RecordingPublishDoor(PublishLog& initialLog) : log(initialLog) {}
-  Platform::Engine::Routine InitIE() override { co_return; }
-  bool HasLoggedIn() const override { return true; }
-  void WaitAsyncLogin(TambleEngine::GraphicalInterface::Utility::ActionDelegate action) override { action(); }
-  void CheckSmartLink(std::function<void(bool)> answer) override { answer(false); }
-  void PromptUserToPlaySharedLevel() override {}
-  void SoftOpen() override {}
-  bool StatisticsRecording() const override { return false; }
-  void StatisticsReset(TambleEngine::GraphicalInterface::PlayingProject&) override {}
-  void StatisticsStopRecording() override {}
   Platform::Engine::Routine StartLevelUploadIE(UploadSuccess success, UploadFailure failure,
                                                std::shared_ptr<TambleEngine::Edit::Project>) override {
     ++log.uploads;
@@ -448,7 +440,7 @@ TEST_F(PublishTest, TheFinishRecordLeadsToThePublishPageOnlyWhenItMayBePublished
   EXPECT_TRUE(audio->GetMusicPaused());
   ASSERT_TRUE(FramesUntil([&] { return TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() == &page; }, 60));
   page.ReportBack(State::FAILED);
-  EXPECT_FALSE(audio->GetMusicPaused()) << "the music as it was before";
+  EXPECT_TRUE(audio->GetMusicPaused()) << "the main editing page edits again, without music";
   EXPECT_NE(TambleEngine::GraphicalInterface::UIObject::CurrentUIObject(), &page) << "back to the main editing page";
 
   // The editor tutorial's project is asked for no contest.

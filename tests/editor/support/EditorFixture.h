@@ -23,6 +23,8 @@
 #include "editor/workspace/EditorProgressionServices.h"
 #include "editor/workspace/EditorSceneTemplate.h"
 #include "editor/workspace/EditorSection.h"
+#include "editor/workspace/ThemeSelectionTab.h"
+#include "editor/workspace/ToolBarManager.h"
 #include "editor/workspace/WorldEditorBase.h"
 #include "editor/workspace/EditorSortOrder.h"
 #include "editor/workspace/InstanceHandler.h"
@@ -138,6 +140,10 @@ struct ProgressionLog {
   std::vector<std::pair<std::string, std::string>> says;
   int newProjects = 0;
   int createTabSelected = 0;
+  // The player's theme items and the catalog's, and the reads of them.
+  std::vector<std::shared_ptr<const Editor::ThemeItemView>> ownedThemes;
+  std::vector<std::shared_ptr<const Editor::ThemeItemView>> catalogThemes;
+  int themeReads = 0;
 };
 
 class RecordingProgression final : public Editor::EditorProgressionServices {
@@ -154,6 +160,15 @@ public:
   }
   void CharacterSay(const std::string& character, const std::string& key) override {
     log.says.emplace_back(character, key);
+  }
+  std::vector<std::shared_ptr<const Editor::ThemeItemView>> InventoryThemes(
+      const std::vector<std::string>&) const override {
+    ++log.themeReads;
+    return log.ownedThemes;
+  }
+  std::vector<std::shared_ptr<const Editor::ThemeItemView>> CatalogThemes(
+      const std::vector<std::string>&) const override {
+    return log.catalogThemes;
   }
   void CreateTabNewProject() override { ++log.newProjects; }
   void MarkCreateTabSelected() override { ++log.createTabSelected; }
@@ -230,6 +245,7 @@ protected:
     Editor::EditorManager::ResetForTests();
     Editor::InstanceHandler::ResetForTests();
     Editor::NavigationHandler::ResetForTests();
+    Editor::ToolBarManager::ResetForTests();
     CreateManager::SetLastPublishInfo(std::nullopt);
     ButtonInterface::ResetForTests();
     BaseShelf::ResetForTests();
@@ -326,6 +342,13 @@ protected:
                  TambleEngine::GraphicalInterface::UIObject::CurrentUIObject() != nullptr;
         },
         600);
+  }
+
+  // Keeps the main editing page from driving the camera and the selection,
+  // for tests that drive them themselves.
+  static void HoldEditingPage() {
+    auto* page = dynamic_cast<Editor::WorldEditorBase*>(TambleEngine::GraphicalInterface::UIObject::CurrentUIObject());
+    if (page) page->holdFrameWork = true;
   }
 
   // Runs frames of 0.02 s until `seconds` of game time have passed.

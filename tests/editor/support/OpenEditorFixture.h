@@ -28,6 +28,7 @@ protected:
     EditorFixture::SetUp();
     Editor::InstanceManager::ResetForTests();
     ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
+    HoldEditingPage();
     project = EditorManager::EditingProject();
     scene = Editor::ProjectHandler::GetMainScene(project);
     ASSERT_NE(scene, nullptr);

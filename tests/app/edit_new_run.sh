@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Drives a new advanced project on the main editing page headless from the
+# timed UI script tests/app/ui/edit_new.json: the player is dragged 3 units
+# right, a grass piece placed from Your Shelf, turned with the right button,
+# duplicated and flipped, the copy dragged towards the trash can, the camera
+# panned and zoomed, and the play test started. The state must show each
+# change, and a second run must print the same line. The screenshot taken
+# with the grass piece selected (its frame, the toolbar, the Points display
+# and the slider) must match tests/app/reference/edit_selection.png.
+# Usage: edit_new_run.sh PATH_TO_TAMBLE
+set -euo pipefail
+tamble="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+run() {
+  SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --edit new \
+    --ui-script "$here/ui/edit_new.json" --print-state "${@:2}" 2>"$work/$1.err"
+}
+first=$(run first --screenshot "$work/selection.png") || fail "first run: exit status $? ($(tail -3 "$work/first.err"))"
+second=$(run second) || fail "second run: exit status $?"
+[ "$first" = "$second" ] || fail "two runs printed different states"
+python3 - "$first" <<'PY' || fail "state: $first"
+import json, sys
+state = json.loads(sys.argv[1])
+assert state["scene"] == "EDIT", state["scene"]
+assert "WorldEditorAdvanced" in state["pages"], state["pages"]
+assert state["pages"][-1] == "PlayManager" and state["mode"] == "PLAY", (state["pages"], state["mode"])
+project = state["project"]
+assert project["type"] == "ADVANCED" and project["name"] == "My Project", project
+assert state["stored"] == ["My Project"], state["stored"]
+player = next(i for i in project["instances"] if i["blueprint"] == "Standard_PlatformPlayer")
+assert abs(player["position"][0] - -2.0) < 0.05, player
+# The new level's own flat piece comes first, then the placed one and its copy.
+grass = [i for i in project["instances"] if i["blueprint"] == "Standard_Grass_Flat"][1:]
+assert len(grass) == 2, grass
+placed, copy = grass
+assert abs(placed["rotation"]) > 45, placed
+assert placed["scale"][0] > 0 and copy["scale"][0] < 0, (placed, copy)
+assert copy["position"] != placed["position"], copy
+assert state["camera"]["size"] != 20.0, state["camera"]
+PY
+python3 "$here/png_match.py" "$work/selection.png" "$here/reference/edit_selection.png" || fail "screenshot differs"
+echo "edit_new_run: ok"
