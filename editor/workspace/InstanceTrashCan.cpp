@@ -6,6 +6,8 @@
 #include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/InstanceInfoBar.h"
 #include "editor/workspace/InstanceManager.h"
+#include "editing/Tamble.h"
+#include "level/Blueprint.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
 #include "level/Instance.h"
@@ -167,7 +169,13 @@ void InstanceTrashCan::SetIndicateDestroy(bool show, bool /*tween*/) {
     const auto scale = selected->GetGameObject()->Scale();
     const auto sign = [](float v) { return v < 0 ? -1.0f : 1.0f; };
     pictureScale = {sign(scale.x), sign(scale.y), sign(scale.z)};
-    hasPicture = InstanceHandler::CurrentTransform() != nullptr;
+    // The picture is the instance's drawn sheet, at its colour texture's aspect.
+    const Play::Blueprint* blueprint = selected->GetBlueprint();
+    const Edit::Tamble* sheet = blueprint ? blueprint->GetResource<Edit::Tamble>() : nullptr;
+    const auto* colour = sheet ? dynamic_cast<const DataType::Texture2D*>(sheet->GetColorTexture()) : nullptr;
+    if (colour && colour->GetWidth() > 0 && colour->GetHeight() > 0)
+      pictureAspect = static_cast<float>(colour->GetWidth()) / static_cast<float>(colour->GetHeight());
+    hasPicture = sheet != nullptr;
   }
   pictureShown = hasPicture;
   if (pictureShown) {

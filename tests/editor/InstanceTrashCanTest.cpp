@@ -10,6 +10,8 @@
 
 #include "editing/Blueprint.h"
 #include "editing/Scene.h"
+#include "editing/Tamble.h"
+#include "editing/UtilityEditor.h"
 #include "editor/workspace/InstanceEffectManager.h"
 #include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/InstanceManager.h"
@@ -19,6 +21,7 @@
 #include "level/Instance.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptedInput.h"
@@ -196,14 +199,32 @@ TEST_F(InstanceTrashCanTest, ADeletionRemovesTheObjectNotifiesOnceAndKeepsTheCan
   EXPECT_FALSE(can->GraphicsShown());
 }
 
-TEST_F(InstanceTrashCanTest, AMirroredObjectShowsAMirroredPicture) {
+TEST_F(InstanceTrashCanTest, AMirroredObjectShowsAMirroredPictureOfItsSheetAtTheSheetsAspect) {
   can->colliderViewPos = {0.5f, 0.5f};
   Instance& rock = Placed("Rock", 2);
+  // A portrait sheet of 300 x 500 pixels.
+  auto picture = std::make_shared<Platform::Render::Texture2D>(300, 500);
+  TambleEngine::Edit::Tamble* sheet =
+      TambleEngine::GraphicalInterface::Utility::Editor::Texture2DToTamble(picture, *project);
+  ASSERT_NE(sheet, nullptr);
+  auto* blueprint = project->FindResourceByName<TambleEngine::Edit::Blueprint>("Rock");
+  ASSERT_NE(blueprint, nullptr);
+  ASSERT_TRUE(blueprint->SetResource(sheet));
   rock.GetGameObject()->SetScale(-2, 2, 1);
   Drag(rock, 0.5f, 0.5f);
   ASSERT_TRUE(can->IsOpen());
   EXPECT_FLOAT_EQ(can->PictureScale().x, -1);
   EXPECT_FLOAT_EQ(can->PictureScale().y, 1);
+  EXPECT_TRUE(can->PictureShown());
+  EXPECT_FLOAT_EQ(can->PictureAspect(), 0.6f);
+}
+
+TEST_F(InstanceTrashCanTest, AnObjectWithoutASheetShowsNoPicture) {
+  can->colliderViewPos = {0.5f, 0.5f};
+  Instance& rock = Placed("Rock", 2);
+  Drag(rock, 0.5f, 0.5f);
+  ASSERT_TRUE(can->IsOpen());
+  EXPECT_FALSE(can->PictureShown());
 }
 
 }  // namespace
