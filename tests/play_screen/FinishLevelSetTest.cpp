@@ -248,3 +248,39 @@ TEST_F(FinishLevelSetTest, OfflineRunsAndEditorTests) {
 }
 
 }  // namespace
+
+namespace {
+
+class MeasuredServices final : public GI::RecordingFinishLevelServices {
+public:
+  std::string StatisticsName() override { return "Hop"; }
+  std::string FixedUpdateMeasurement() override { return "FPS: 50 ; Frames dropped: 1"; }
+  std::string UpdateMeasurement() override { return "FPS: 60 ; Frames dropped: 0"; }
+};
+
+TEST(FinishLevelAnalytics, TheReportLogsThePerformanceThenCarriesItInTheEvent) {
+  GI::FinishLevelServices::Install(std::make_unique<MeasuredServices>());
+  auto level = std::make_shared<Level>();
+  level->uuid = "levels/other/hop.lvl";
+  level->name = "Hop";
+  const FinishData record(FinishData::Run{true, 3, 10, 20.0F}, SessionType::USERLEVEL, level, nullptr, "Shown name",
+                          false, 4);
+  TestSupport::LogCapture log;
+  record.SendAnalytics("game_end", nullptr);
+  EXPECT_EQ(log.Count("Performance Report (Hop): "), 1u);
+  EXPECT_EQ(log.Count("FPS: 50 ; Frames dropped: 1"), 1u);
+  EXPECT_EQ(log.Count("FPS: 60 ; Frames dropped: 0"), 1u);
+  const nlohmann::ordered_json properties = record.AnalyticsProperties(nullptr);
+  EXPECT_EQ(properties["level_name"], "Hop") << "a shared level goes by its record's name";
+  EXPECT_EQ(properties["failure_num"], 4);
+  EXPECT_EQ(properties["stars_num"], 1) << "the new stars: the win, not half the collectables";
+  EXPECT_EQ(properties["fixed_update"], "FPS: 50 ; Frames dropped: 1");
+  EXPECT_EQ(properties["update"], "FPS: 60 ; Frames dropped: 0");
+  const FinishData campaign(FinishData::Run{true, 3, 10, 20.0F}, SessionType::CAMPAIGN, level, nullptr, "Shown name",
+                            false, 0);
+  EXPECT_EQ(campaign.AnalyticsProperties(nullptr)["stage"], "Campaign");
+  EXPECT_EQ(campaign.AnalyticsProperties(nullptr)["level_name"], "Shown name");
+  GI::FinishLevelServices::Install(nullptr);
+}
+
+}  // namespace
