@@ -136,6 +136,10 @@ TEST_F(PlaySessionTest, AVictoryPlaysTheSequenceThenOpensTheStandardFinishScreen
   EXPECT_TRUE(PlayManager::LastSessionBeaten());
   EXPECT_EQ(page->GetFinishLevelScreen()->CurrentFinishData(), PlayManager::LastSessionFinishData());
   EXPECT_EQ(Count("RegisterPlayOrWin level-uuid win"), 1);
+  EXPECT_EQ(GraphicalInterface::FinishLevelManager::finishData, PlayManager::LastSessionFinishData())
+      << "the play page applies the record it shows";
+  EXPECT_EQ(finishServices->Count("SetBeatenLevel level-uuid user"), 1);
+  EXPECT_EQ(finishServices->Count("AddXP newLevel level-uuid"), 1);
   const nlohmann::ordered_json* end = Event("game_end");
   ASSERT_NE(end, nullptr);
   std::vector<std::string> keys;
