@@ -20,6 +20,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/LockedAssetManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/RankManager.h"
 #include "progression/RewardServices.h"
@@ -95,7 +96,7 @@ public:
 class ProgramEditorProgression final : public GI::Editor::EditorProgressionServices {
 public:
   void SetCurrencyBarVisible(bool, bool, bool) override {}
-  void UpdateLockedAssets() override {}
+  void UpdateLockedAssets() override { GI::LockedAssetManager::UpdateLockedAssets(); }
   InstructionValue EditorTutorialState() const override { return InstructionValue::FINISHED; }
   SlotItem ProjectSlotItem() const override { return {3, 10}; }
   void SetNextMainMenuTab(TabType tab) override { nextTab = tab; }

@@ -115,6 +115,7 @@
 #include "progression/RankManager.h"
 #include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/TutorialFlows.h"
+#include "app/GameFinishLevelServices.h"
 #include "app/GameTutorialServices.h"
 #include "simulation/SimulationInstall.h"
 #include "cloud_functions/CatalogCopy.h"
@@ -748,6 +749,8 @@ int main(int argc, char** argv) {
   InstallExperienceToasts();
   TambleEngine::GraphicalInterface::TutorialServices::Install(
       std::make_unique<TambleEngine::GraphicalInterface::GameTutorialServices>());
+  TambleEngine::GraphicalInterface::FinishLevelServices::Install(
+      std::make_unique<TambleEngine::GraphicalInterface::GameFinishLevelServices>());
   // The engine-backed data types and the level scripts' interpreter, before any level loads.
   TambleEngine::DataType::Native::GameObject::Register();
   // The device's screen, which the play camera frames its view by.

@@ -118,6 +118,8 @@ void PlayManager::SetGameRunning(bool running) { Shared().gameRunning = running;
 void PlayManager::SetPublishMode(bool publish) { Shared().publishMode = publish; }
 void PlayManager::ResetStaticVariables() {
   Shared() = ClassState();
+  // The last applied record holds the level's metadata and what it shows.
+  FinishLevelManager::finishData.reset();
   UICameraManager::SetPlayCameraSource(nullptr);
 }
 

@@ -220,7 +220,7 @@ void PlayManager::ShowConfirmQuit() {
     if (!page) return;
     const std::shared_ptr<FinishData> record = page->MakeFinishData(false);
     if (record) {
-      PlayPageServices::Current().SetFinishData(*record);
+      FinishLevelManager::Set(record);
       record->SendAnalytics("game_end", CurrentProject());
     }
     page->ReportBack(true);

@@ -57,7 +57,7 @@ void PlayManager::Victory() {
   const std::shared_ptr<FinishData> record = MakeFinishData(true);
   if (!record) return;
   SetLastSessionFinishData(record);
-  PlayPageServices::Current().SetFinishData(*record);
+  FinishLevelManager::Set(record);
   nrFailedRuns = 0;
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->Play("Level_Won", AudioManager::AudioType::Gameplay, -1.0f, false);

@@ -121,7 +121,7 @@ std::string PlayPageRunner::PlayLevel(PlayManager& page, Play::Project& project,
   line["deaths"] = deaths;
   line["plays"] = CountPlays();
   const std::shared_ptr<PlayManager::FinishData>& finished = PlayManager::LastSessionFinishData();
-  line["stars"] = finished ? finished->StarCount() : 0;
+  line["stars"] = finished ? finished->GetNrStarsThisRun() : 0;
   line["finishScreen"] = page.OpenedFinishScreen();
   // Queued levels are named by their reference names.
   if (!queued.empty()) line["level"] = project.GetReferenceName();

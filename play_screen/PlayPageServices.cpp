@@ -23,21 +23,6 @@ void RecordingPlayPageServices::RegisterPlayOrWin(const std::string& uuid, bool 
   journal.push_back("RegisterPlayOrWin " + uuid + (play ? " play" : " win") + (registerHighscore ? " highscore" : ""));
 }
 
-void RecordingPlayPageServices::SetFinishData(FinishLevelManager::FinishData& record) {
-  using SessionType = FinishLevelManager::SessionType;
-  journal.push_back("FinishLevelManager.Set " + std::string(record.isBeaten ? "won" : "not won") + " stars " +
-                    std::to_string(record.StarCount()));
-  if (record.sessionType == SessionType::EDITOR) return;
-  if (record.metaData) {
-    record.isBeatenPreviously = beaten.contains(record.metaData->uuid);
-    if (record.isBeaten) beaten.insert(record.metaData->uuid);
-  }
-  record.isDailyLevel = IsDailyLevel(record.metaData.get());
-  if (record.isBeaten && record.sessionType == SessionType::USERLEVEL && record.metaData) {
-    RegisterPlayOrWin(record.metaData->uuid, false, true);
-  }
-}
-
 bool RecordingPlayPageServices::IsDailyLevel(const BaseMetaData* record) { return record && dailyLevel; }
 
 void RecordingPlayPageServices::SetCurrencyVisible(bool visible, bool absolute, bool) {

@@ -1,6 +1,6 @@
 // What the play page needs of the layers above it: the level viewer's play
 // type, the player's recently played list and the registration of plays
-// and wins (online), the finished-run bookkeeping, the daily group and the
+// and wins (online), the daily group and the
 // currency bar (progression), the queued reward screens (hub), the next
 // level of the queue and the UI helpers. Those layers install their own;
 // until then RecordingPlayPageServices notes every call, so that a play
@@ -8,7 +8,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,9 +28,6 @@ public:
   virtual void AddRecentlyPlayed(const BaseMetaData& record) = 0;
   // NetworkManager::RegisterPlayOrWin (no record).
   virtual void RegisterPlayOrWin(const std::string& uuid, bool play, bool registerHighscore) = 0;
-  // FinishLevelManager::Set: the progression bookkeeping of the run; fills
-  // the record's isDailyLevel outside the editor.
-  virtual void SetFinishData(FinishLevelManager::FinishData& record) = 0;
   // DailyLevelGroupHandler::IsDailyLevel and IsCompleted of the current group.
   virtual bool IsDailyLevel(const BaseMetaData* record) = 0;
   virtual bool IsDailyGroupCompleted() = 0;
@@ -51,15 +47,12 @@ public:
 };
 
 // Notes each call as one line ("RegisterPlayOrWin uuid play"), answers the
-// play type, the daily answers and the currency bar from its fields, and
-// registers the win of a won shared-level run and whether the level was
-// beaten before as the bookkeeping would.
+// play type, the daily answers and the currency bar from its fields.
 class RecordingPlayPageServices : public PlayPageServices {
 public:
   PlayType CurrentPlayType() override { return playType; }
   void AddRecentlyPlayed(const BaseMetaData& record) override;
   void RegisterPlayOrWin(const std::string& uuid, bool play, bool registerHighscore) override;
-  void SetFinishData(FinishLevelManager::FinishData& record) override;
   bool IsDailyLevel(const BaseMetaData* record) override;
   bool IsDailyGroupCompleted() override { return dailyGroupCompleted; }
   void SetCurrencyVisible(bool visible, bool absolute, bool updateDisplay) override;
@@ -75,8 +68,6 @@ public:
   // With it, the next-level calls also reach the queue.
   bool forwardNextLevel = false;
   std::vector<std::string> journal;
-  // The uuids of the levels won so far.
-  std::set<std::string> beaten;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -136,14 +136,18 @@ TEST_F(PlaySessionTest, AVictoryPlaysTheSequenceThenOpensTheStandardFinishScreen
   EXPECT_TRUE(PlayManager::LastSessionBeaten());
   EXPECT_EQ(page->GetFinishLevelScreen()->CurrentFinishData(), PlayManager::LastSessionFinishData());
   EXPECT_EQ(Count("RegisterPlayOrWin level-uuid win"), 1);
+  EXPECT_EQ(GraphicalInterface::FinishLevelManager::finishData, PlayManager::LastSessionFinishData())
+      << "the play page applies the record it shows";
+  EXPECT_EQ(finishServices->Count("SetBeatenLevel level-uuid user"), 1);
+  EXPECT_EQ(finishServices->Count("AddXP newLevel level-uuid"), 1);
   const nlohmann::ordered_json* end = Event("game_end");
   ASSERT_NE(end, nullptr);
   std::vector<std::string> keys;
   for (const auto& [key, value] : end->items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"stage", "level_name", "level_name_backend", "end_type", "progress",
-                                            "failure_num", "duration", "stars_num"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"stage", "level_name_backend", "level_name", "end_type", "progress",
+                                            "failure_num", "duration", "stars_num", "fixed_update", "update"}));
   EXPECT_EQ((*end)["end_type"], "Victory");
-  EXPECT_EQ((*end)["stars_num"], 3) << "won, and a level without collectables has them all";
+  EXPECT_EQ((*end)["stars_num"], 3) << "won for the first time, and a level without collectables has them all";
   page->GetFinishLevelScreen()->NextAction()();
   EXPECT_EQ(Count("PlayNextLevel drop"), 1);
   EXPECT_EQ(completed, 1);

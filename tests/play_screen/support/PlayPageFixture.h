@@ -79,6 +79,9 @@ protected:
     auto recording = std::make_unique<GI::RecordingPlayPageServices>();
     services = recording.get();
     GI::PlayPageServices::Install(std::move(recording));
+    auto bookkeeping = std::make_unique<GI::RecordingFinishLevelServices>();
+    finishServices = bookkeeping.get();
+    GI::FinishLevelServices::Install(std::move(bookkeeping));
     GI::PlayManager::ResetStaticVariables();
     GI::Scenes::RegisterPersistentHost([](Platform::Engine::SceneObject& host) {
       GI::AudioManager::Build(host);
@@ -109,6 +112,9 @@ protected:
     // The level is gone: the page, wherever it is, must not reach it any more.
     GI::PlayManager::ResetStaticVariables();
     GI::PlayPageServices::Install(nullptr);
+    // The last applied record holds the level's metadata and its textures.
+    GI::FinishLevelManager::finishData.reset();
+    GI::FinishLevelServices::Install(nullptr);
     Play::Project::SetPlayingProject(nullptr);
     Play::Simulation::SheetMedia::Unregister();
     Play::Systems::Creator::Install({});
@@ -222,6 +228,7 @@ protected:
 
   std::unique_ptr<LevelTest::TestProject> project;
   GraphicalInterface::RecordingPlayPageServices* services = nullptr;
+  GraphicalInterface::RecordingFinishLevelServices* finishServices = nullptr;
   PlayManager* page = nullptr;
   std::vector<GraphicalInterface::ReportCallback::ReportCallbackState> reported;
 };
