@@ -39,9 +39,9 @@ struct CurrencyRecords {
   std::vector<std::string> notes;
 };
 
-class RecordingRewards final : public GI::RewardServices {
+class CurrencyRecordingRewards final : public GI::RewardServices {
 public:
-  explicit RecordingRewards(CurrencyRecords& initial) : records(initial) {}
+  explicit CurrencyRecordingRewards(CurrencyRecords& initial) : records(initial) {}
   void ShowReward(const ItemPtr& item, int amount, Action done, const std::string& templateName, bool) override {
     records.notes.push_back("reward " + (item ? item->key : std::string("null")) + " " + std::to_string(amount) + " '" +
                             templateName + "'");
@@ -146,7 +146,7 @@ protected:
     Items::ItemAssetStore::Register("Test/Gem", std::make_shared<Items::CurrencyRegularPremiumItem>());
     Items::ItemAssetStore::Register("Test/Slots", std::make_shared<Items::CurrencySpecialItem>());
     TambleEngine::Progression::Install();
-    GI::RewardServices::Install(std::make_unique<RecordingRewards>(records));
+    GI::RewardServices::Install(std::make_unique<CurrencyRecordingRewards>(records));
     GI::ConfirmDialogService::Install(std::make_unique<RecordingConfirm>(records));
     GI::CurrencySounds::Install(std::make_unique<RecordingSounds>(records));
     GI::LoadingScreenManager::Install(std::make_unique<RecordingLoading>(records));

@@ -23,10 +23,10 @@ using TambleEngine::GraphicalInterface::AchievementManager;
 using TambleEngine::GraphicalInterface::RankManager;
 using TambleEngine::GraphicalInterface::RewardServices;
 
-class RecordingRewards final : public RewardServices {
+class RankRecordingRewards final : public RewardServices {
 public:
   std::vector<std::string>& log;
-  explicit RecordingRewards(std::vector<std::string>& into) : log(into) {}
+  explicit RankRecordingRewards(std::vector<std::string>& into) : log(into) {}
   void AddRewardUnsafe(const std::vector<Reward>& rewards, const std::string& cause, const std::string& id, bool,
                        bool ignoreStackable, Action) override {
     std::string line = "grant " + cause + " " + id + (ignoreStackable ? " retro" : "") + ":";
@@ -95,7 +95,7 @@ protected:
     auto achievementCloud = std::make_unique<RecordingAchievementCloud>(log);
     achievementCloudDouble = achievementCloud.get();
     AchievementManager::SetCloud(std::move(achievementCloud));
-    RewardServices::Install(std::make_unique<RecordingRewards>(log));
+    RewardServices::Install(std::make_unique<RankRecordingRewards>(log));
   }
   void TearDown() override {
     RewardServices::Install(nullptr);
