@@ -12,13 +12,9 @@ void ProjectMetaDataInterface::Set(std::shared_ptr<const ProjectMetaDataView> pr
   }
 }
 
-void LevelMetaDataInterface::SetLevelMetaData(std::shared_ptr<const LevelMetaDataView> metaData) {
-  SetText(metaData ? metaData->GetName() : std::string());
-}
-
 void DailyLevelInterface::SetDailyLevel(std::shared_ptr<const DailyLevelView> dailyLevel) {
-  const std::shared_ptr<const LevelMetaDataView> metaData = dailyLevel ? dailyLevel->MetaData() : nullptr;
-  SetText(metaData ? metaData->GetName() : std::string());
+  const std::shared_ptr<const LevelMetaDataView> shown = dailyLevel ? dailyLevel->MetaData() : nullptr;
+  SetText(shown ? shown->GetName() : std::string());
 }
 
 void Events::EventInterface::Set(std::shared_ptr<const ContestEventView> e) {

@@ -13,6 +13,7 @@
 
 #include "shell/widget_bases/ButtonInterface.h"
 #include "widgets/FrontEndShelfViews.h"
+#include "widgets/LevelMetaDataInterface.h"
 #include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -36,18 +37,7 @@ public:
   virtual void SetEvent(std::shared_ptr<const ContestEventView>) {}
 };
 
-class LevelMetaDataInterface : public ButtonInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::LevelMetaDataInterface>();
-  std::string ClassName() const override { return className; }
-  virtual void SetLevelMetaData(std::shared_ptr<const LevelMetaDataView> metaData);
-  virtual void UpdateBeatenLevel() {}
-  virtual void SetEventData(std::shared_ptr<const ContestEventView>) {}
-  virtual void UpdateEventVisuals() {}
-};
-
-class DailyLevelInterface : public ButtonInterface {
+class DailyLevelInterface : public LevelMetaDataInterface {
 public:
   static constexpr const char* className =
       ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyLevelInterface>();
