@@ -4,14 +4,6 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-void ProjectMetaDataInterface::Set(std::shared_ptr<const ProjectMetaDataView> projectMetaData, SlotType slotType) {
-  if (projectMetaData) {
-    SetText(projectMetaData->GetName());
-  } else {
-    SetText(slotType == SlotType::PromptBuySlot || slotType == SlotType::PromptBuyButLockedSlot ? "+" : "");
-  }
-}
-
 void DailyLevelInterface::SetDailyLevel(std::shared_ptr<const DailyLevelView> dailyLevel) {
   const std::shared_ptr<const LevelMetaDataView> shown = dailyLevel ? dailyLevel->MetaData() : nullptr;
   SetText(shown ? shown->GetName() : std::string());

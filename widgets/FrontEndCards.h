@@ -14,28 +14,10 @@
 #include "shell/widget_bases/ButtonInterface.h"
 #include "widgets/FrontEndShelfViews.h"
 #include "widgets/LevelMetaDataInterface.h"
+#include "widgets/ProjectMetaDataInterface.h"
 #include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
-
-class ProjectMetaDataInterface : public ButtonInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ProjectMetaDataInterface>();
-  enum class SlotType {
-    Normal = 0,
-    EmptySlot = 1,
-    EmptyButLockedSlot = 2,
-    PromptBuySlot = 3,
-    PromptBuyButLockedSlot = 4
-  };
-  std::string ClassName() const override { return className; }
-  virtual void Set(std::shared_ptr<const ProjectMetaDataView> projectMetaData, SlotType slotType);
-  virtual void SetDisplayPublishedInfo(bool) {}
-  virtual void SetPublished(bool) {}
-  virtual void SetLikesAndPlays(int, int) {}
-  virtual void SetEvent(std::shared_ptr<const ContestEventView>) {}
-};
 
 class DailyLevelInterface : public LevelMetaDataInterface {
 public:
