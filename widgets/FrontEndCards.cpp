@@ -32,11 +32,6 @@ void RewardInterface::Set(std::shared_ptr<const InventoryItemView> item, int amo
   }
 }
 
-void DailyLoginInterface::SetDay(int day, int currentDay) {
-  SetText("Day " + std::to_string(day + 1));
-  SetHightlightIndicate(day == currentDay, false);
-}
-
 void AchievementInterface::Set(std::shared_ptr<const AchievementView> achievement) {
   SetText(achievement ? achievement->Title() : std::string());
 }

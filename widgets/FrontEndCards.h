@@ -76,14 +76,6 @@ public:
                    const std::string& titleText);
 };
 
-class DailyLoginInterface : public RewardInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyLoginInterface>();
-  std::string ClassName() const override { return className; }
-  virtual void SetDay(int day, int currentDay);
-};
-
 class AchievementInterface : public ButtonInterface {
 public:
   static constexpr const char* className =
