@@ -4,11 +4,6 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-void DailyLevelInterface::SetDailyLevel(std::shared_ptr<const DailyLevelView> dailyLevel) {
-  const std::shared_ptr<const LevelMetaDataView> shown = dailyLevel ? dailyLevel->MetaData() : nullptr;
-  SetText(shown ? shown->GetName() : std::string());
-}
-
 void Events::EventInterface::Set(std::shared_ptr<const ContestEventView> e) {
   SetText(e ? e->GetName() : std::string());
 }

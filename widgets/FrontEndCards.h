@@ -13,22 +13,12 @@
 
 #include "shell/widget_bases/ButtonInterface.h"
 #include "widgets/FrontEndShelfViews.h"
+#include "widgets/DailyLevelInterface.h"
 #include "widgets/LevelMetaDataInterface.h"
 #include "widgets/ProjectMetaDataInterface.h"
 #include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
-
-class DailyLevelInterface : public LevelMetaDataInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyLevelInterface>();
-  std::string ClassName() const override { return className; }
-  virtual void SetDailyLevel(std::shared_ptr<const DailyLevelView> dailyLevel);
-  virtual void UpdateDailyLevelCompletedGraphics() {}
-  virtual void UpdateCompletedOnEnable(bool) {}
-  virtual void PromptBeatLevel(bool active) { SetHightlightIndicate(active, true); }
-};
 
 namespace Events {
 
