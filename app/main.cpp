@@ -72,6 +72,7 @@
 #include "foundation/NativeDevice.h"
 #include "engine_objects/Vector2.h"
 #include "foundation/ErrorExceptionInterface.h"
+#include "front_end/browsing/BrowsingCardServices.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/rewards/RewardTemplates.h"
@@ -703,6 +704,7 @@ int main(int argc, char** argv) {
   TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
   TambleEngine::Progression::Install();
   TambleEngine::GraphicalInterface::Events::ContestPickerServices::Install();
+  TambleEngine::GraphicalInterface::BrowsingCardServices::Install();
   TambleEngine::DailyLevelServices::Install(std::make_unique<GameDailyLevelServices>());
   TambleEngine::GraphicalInterface::TutorialServices::Install(
       std::make_unique<TambleEngine::GraphicalInterface::GameTutorialServices>());
