@@ -16,6 +16,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "play_screen/FinishScreenServices.h"
 #include "shell/pages/UIElement.h"
 #include "shell/utility/Utility.h"
 #include "shell/widget_bases/BaseInterface.h"

@@ -5,6 +5,7 @@
 
 #include "foundation/Debug.h"
 #include "front_end/browsing/LevelRecordViews.h"
+#include "progression/DailyLevelServices.h"
 #include "shell/input/CanvasEventCaller.h"
 #include "shell/input/UIEventListener.h"
 
@@ -17,8 +18,6 @@ DailyLevelGraphicsManager*& TheInstance() {
 }
 
 }  // namespace
-
-bool DailyLevelGraphicsManager::hasRewardToClaim = false;
 
 DailyLevelGraphicsManager::DailyLevelGraphicsManager() { TheInstance() = this; }
 
@@ -247,8 +246,11 @@ void DailyLevelGraphicsManager::TryInvokePresented() {
   action();
 }
 
-bool DailyLevelGraphicsManager::HasRewardToClaim() { return hasRewardToClaim; }
+// One flag with the daily model's, which sets it when the group has just been completed.
+bool DailyLevelGraphicsManager::HasRewardToClaim() { return DailyLevelServices::Current().HasRewardToClaim(); }
 
-void DailyLevelGraphicsManager::SetHasRewardToClaim(bool value) { hasRewardToClaim = value; }
+void DailyLevelGraphicsManager::SetHasRewardToClaim(bool value) {
+  DailyLevelServices::Current().SetHasRewardToClaim(value);
+}
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -91,7 +91,6 @@ private:
   bool interactable = true;
   Utility::ActionDelegate onPresented;
   bool hasPresentedDailyLevelCurrSession = false;
-  static bool hasRewardToClaim;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

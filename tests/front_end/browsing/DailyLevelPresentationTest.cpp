@@ -15,6 +15,7 @@
 #include "front_end/browsing/DailyLevelModel.h"
 #include "front_end/browsing/LevelRecordViews.h"
 #include "front_end/support/RewardFixture.h"
+#include "progression/DailyLevelServices.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Controls.h"
@@ -221,6 +222,11 @@ TEST_F(DailyLevelPresentationTest, GoldIsShownPlainlyAndAnyOtherRewardHiddenUnti
     EXPECT_EQ(reward->titleText->Text(), "Daily Level Reward");
     EXPECT_EQ(reward->GetHighlightLocked(), c.completed);
   }
+  DailyLevelGraphicsManager::SetHasRewardToClaim(false);
+  TambleEngine::DailyLevelServices::Current().SetHasRewardToClaim(true);
+  EXPECT_TRUE(DailyLevelGraphicsManager::HasRewardToClaim());
+  DailyLevelGraphicsManager::SetHasRewardToClaim(false);
+  EXPECT_FALSE(TambleEngine::DailyLevelServices::Current().HasRewardToClaim());
   EXPECT_FALSE(DailyLevelGraphicsManager::IsHiddenReward("GOLD"));
   EXPECT_TRUE(DailyLevelGraphicsManager::IsHiddenReward("GEM"));
 }
