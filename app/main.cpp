@@ -73,6 +73,7 @@
 #include "engine_objects/Vector2.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/browsing/BrowsingCardServices.h"
+#include "front_end/browsing/BrowsingTemplates.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/rewards/RewardTemplates.h"
@@ -394,6 +395,7 @@ void RegisterScenes() {
     TutorialFlows::AddManagers(host);
     TambleEngine::Progression::AddManagers(host);
     RewardTemplates::AddManagers(host);
+    BrowsingTemplates::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/support/LogCapture.h"
+#include "front_end/browsing/BrowsingTemplates.h"
 #include "front_end/browsing/DailyLevelDisplayHandler.h"
 #include "front_end/browsing/DailyLevelGraphicsManager.h"
 #include "front_end/browsing/DailyLevelModel.h"
@@ -17,9 +18,7 @@
 #include "front_end/support/RewardFixture.h"
 #include "progression/DailyLevelServices.h"
 #include "platform/render/Texture2D.h"
-#include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Palette.h"
 #include "platform/ui/support/UIRenderSupport.h"
 #include "widgets/ProjectMetaDataInterface.h"
 #include "platform/ui/RectTransform.h"
@@ -313,19 +312,7 @@ TEST_F(DailyLevelPresentationTest, ADailyCardShowsItsStarsOnlyOnceCompletedAndTi
 
 // --- The fixture shelf drawn headless ---
 
-// A drawing's picture: a hill under a sky.
-std::shared_ptr<Platform::Render::Texture2D> Drawing(Platform::Render::Color ground) {
-  auto texture = std::make_shared<Platform::Render::Texture2D>(48, 36);
-  for (int y = 0; y < 36; ++y) {
-    for (int x = 0; x < 48; ++x) {
-      const int dx = x - 24;
-      const bool hill = y < 10 + 12 - (dx * dx) / 24;
-      texture->SetPixel(x, y, hill ? ground : Platform::Render::Color{0.55f, 0.75f, 0.95f, 1.0f});
-    }
-  }
-  texture->Apply();
-  return texture;
-}
+using GI::BrowsingTemplates::HillPicture;
 
 struct ShelfProject final : GI::ProjectMetaDataView {
   const std::string& GetName() const override { return name; }
@@ -341,7 +328,7 @@ struct ShelfProject final : GI::ProjectMetaDataView {
   }
   std::shared_ptr<Platform::Render::Texture2D> LocalThumbnail() const override { return picture; }
   std::string name = "My Park";
-  std::shared_ptr<Platform::Render::Texture2D> picture = Drawing({0.8f, 0.6f, 0.3f, 1.0f});
+  std::shared_ptr<Platform::Render::Texture2D> picture = HillPicture({0.8f, 0.6f, 0.3f, 1.0f});
 };
 
 struct ShelfContest final : GI::ContestEventView {
@@ -377,6 +364,12 @@ protected:
     DailyLevelPresentationTest::TearDown();
   }
 
+  // A card of the template filling the spot.
+  template <class Card>
+  static Card& InSpot(Card& card) {
+    UI::RectTransform::Of(card.GetSceneObject()).Stretch();
+    return card;
+  }
   static UI::RectTransform& Box(SceneObject& parent, const std::string& name, UI::Vector2 min, UI::Vector2 size) {
     UI::RectTransform& rect = UI::RectTransform::CreateObject(name, &parent);
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
@@ -384,68 +377,6 @@ protected:
     rect.SetAnchoredPosition(min);
     rect.SetSizeDelta(size);
     return rect;
-  }
-  template <class Card>
-  static Card& Frame(SceneObject& parent, const std::string& name, UI::Vector2 size) {
-    UI::RectTransform& rect = UI::RectTransform::CreateObject(name, &parent);
-    rect.Stretch();
-    (void)size;
-    SceneObject& node = rect.GetSceneObject();
-    auto& frame = node.AddComponent<UI::Image>();
-    frame.SetSprite(UI::BuiltinSprites::RoundedRect());
-    frame.SetType(UI::Image::Type::Sliced);
-    frame.SetColor(UI::Palette::Paper);
-    Card& card = node.AddComponent<Card>();
-    card.AllGraphicImages().emplace_back(&frame);
-    return card;
-  }
-  static UI::Label& Text(SceneObject& parent, const std::string& name, UI::Vector2 min, UI::Vector2 size,
-                         float fontSize) {
-    UI::Label& label = UI::Controls::CreateLabel(parent, name, "", fontSize, UI::Palette::Ink);
-    UI::RectTransform& rect = UI::RectTransform::Of(label.GetSceneObject());
-    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    rect.SetPivot({0.0f, 0.0f});
-    rect.SetAnchoredPosition(min);
-    rect.SetSizeDelta(size);
-    label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
-    return label;
-  }
-  // A level card in the game's look: picture, name, creator, stars, and a
-  // contest ribbon shown with "EVENT".
-  template <class Card = GI::LevelMetaDataInterface>
-  Card& LevelCard(SceneObject& spot) {
-    Card& card = Frame<Card>(spot, "LevelCard", {150.0f, 200.0f});
-    SceneObject& node = card.GetSceneObject();
-    card.colorChange = {0.75f, 0.95f, 0.7f, 1.0f};
-    card.colorChangeGraphics.emplace_back(node.GetComponent<UI::Image>());
-    auto& thumb = UI::Controls::CreateRawImage(node, "Thumb");
-    UI::RectTransform& thumbRect = UI::RectTransform::Of(thumb.GetSceneObject());
-    thumbRect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    thumbRect.SetPivot({0.0f, 0.0f});
-    thumbRect.SetAnchoredPosition({12.0f, 84.0f});
-    thumbRect.SetSizeDelta({126.0f, 96.0f});
-    SceneObject& loading = Box(node, "Loading", {60.0f, 120.0f}, {30.0f, 30.0f}).GetSceneObject();
-    loading.AddComponent<UI::Image>().SetSprite(UI::BuiltinSprites::Ring());
-    card.thumbnailDisplays.push_back({&thumb, {}, &loading});
-    card.defaultThumbnailTexture = Drawing({0.6f, 0.6f, 0.6f, 1.0f});
-    card.levelNameText = &Text(node, "Name", {6.0f, 52.0f}, {138.0f, 30.0f}, 18.0f);
-    card.userNameText = &Text(node, "User", {6.0f, 32.0f}, {138.0f, 20.0f}, 14.0f);
-    card.claimedStarSprite = UI::BuiltinSprites::Circle();
-    card.unClaimedStarSprite = UI::BuiltinSprites::Ring();
-    for (int i = 0; i < 3; ++i) {
-      UI::RectTransform& star = Box(node, "Star" + std::to_string(i), {39.0f + 26.0f * i, 8.0f}, {20.0f, 20.0f});
-      auto& image = star.GetSceneObject().AddComponent<UI::Image>();
-      image.SetColor({0.98f, 0.78f, 0.2f, 1.0f});
-      card.starsVisual[static_cast<std::size_t>(i)] = &image;
-    }
-    UI::RectTransform& ribbon = Box(node, "EventRibbon", {100.0f, 160.0f}, {44.0f, 30.0f});
-    ribbon.GetSceneObject().AddComponent<UI::Image>().SetColor(UI::Palette::Accent);
-    ribbon.GetSceneObject().SetActive(false);
-    GI::InteractableInterface::HighlightInfo eventLook;
-    eventLook.objectList = std::vector<std::optional<GI::InteractableInterface::HighlightInfo::HighlightObj>>{
-        GI::InteractableInterface::HighlightInfo::HighlightObj{&ribbon, {1.0f, 1.0f, 1.0f}, {}}};
-    card.CustomHighlightDict()["EVENT"] = eventLook;
-    return card;
   }
   static void Wake(SceneObject& root) {
     for (auto* element : root.GetComponentsInChildren<GI::UIElement>(true)) {
@@ -467,12 +398,12 @@ TEST_F(CardShelfRenderTest, TheFixtureShelfOfLevelProjectDailyAndRewardCards) {
     made->uuid = key;
     made->name = name;
     made->creatorUsername = "maker";
-    made->picture = Drawing(ground);
+    made->picture = HillPicture(ground);
     return made;
   };
-  GI::LevelMetaDataInterface& beaten = LevelCard(spot("Beaten", 0, 0));
-  GI::LevelMetaDataInterface& own = LevelCard(spot("Own", 1, 0));
-  GI::LevelMetaDataInterface& contest = LevelCard(spot("Contest", 2, 0));
+  GI::LevelMetaDataInterface& beaten = InSpot(GI::BrowsingTemplates::BuildLevelCard(spot("Beaten", 0, 0)));
+  GI::LevelMetaDataInterface& own = InSpot(GI::BrowsingTemplates::BuildLevelCard(spot("Own", 1, 0)));
+  GI::LevelMetaDataInterface& contest = InSpot(GI::BrowsingTemplates::BuildLevelCard(spot("Contest", 2, 0)));
   Wake(shelf);
   beaten.SetLevelMetaData(std::make_shared<GI::LevelRecordView>(record("beaten", "Hills", {0.35f, 0.7f, 0.3f, 1.0f})));
   own.SetLevelMetaData(std::make_shared<GI::LevelRecordView>(record("own", "My Cave", {0.5f, 0.45f, 0.4f, 1.0f})));
@@ -480,33 +411,25 @@ TEST_F(CardShelfRenderTest, TheFixtureShelfOfLevelProjectDailyAndRewardCards) {
       std::make_shared<GI::LevelRecordView>(record("entry", "<b>Dune</b>", {0.9f, 0.8f, 0.45f, 1.0f})));
   contest.SetEventData(std::make_shared<ShelfContest>());
 
-  GI::ProjectMetaDataInterface& project = Frame<GI::ProjectMetaDataInterface>(spot("Project", 3, 0), "ProjectCard", {});
+  GI::ProjectMetaDataInterface& project = InSpot(GI::BrowsingTemplates::BuildProjectCard(spot("Project", 3, 0)));
   SceneObject& projectNode = project.GetSceneObject();
-  project.projectNameText = &Text(projectNode, "Name", {6.0f, 52.0f}, {138.0f, 30.0f}, 20.0f);
-  project.lastTimeEditedText = &Text(projectNode, "Edited", {6.0f, 30.0f}, {138.0f, 20.0f}, 14.0f);
-  UI::RectTransform& thumbRect = Box(projectNode, "Thumb", {12.0f, 84.0f}, {126.0f, 96.0f});
-  project.projectThumbnailImage = &thumbRect.GetSceneObject().AddComponent<UI::Image>();
-  UI::RectTransform& mark = Box(projectNode, "Published", {112.0f, 168.0f}, {26.0f, 26.0f});
-  project.publishIcon = &mark.GetSceneObject().AddComponent<UI::Image>();
-  project.publishIcon->SetSprite(UI::BuiltinSprites::Circle());
-  project.publishIcon->SetColor({0.2f, 0.7f, 0.4f, 1.0f});
-  project.colorChangeImages.emplace_back(projectNode.GetComponent<UI::Image>());
   Wake(projectNode);
   project.Set(std::make_shared<ShelfProject>(), GI::ProjectMetaDataInterface::SlotType::Normal);
   project.SetPublished(true);
 
-  manager->metaInterfacePrefab = [this](SceneObject& parent) -> GI::DailyLevelInterface& {
-    GI::DailyLevelInterface& card = LevelCard<GI::DailyLevelInterface>(parent);
+  manager->metaInterfacePrefab = [](SceneObject& parent) -> GI::DailyLevelInterface& {
+    GI::DailyLevelInterface& card = GI::BrowsingTemplates::BuildDailyLevelCard(parent);
     Wake(card.GetSceneObject());
     return card;
   };
+  manager->hiddenRewardTexture = GI::BrowsingTemplates::HiddenRewardPicture();
   for (int i = 0; i < 3; ++i) {
     auto& daily = (*model->levels)[static_cast<std::size_t>(i)];
     auto picture = std::make_shared<PictureRecord>();
     picture->uuid = daily->MetaData()->uuid;
     picture->name = "Daily " + std::to_string(i + 1);
     picture->creatorUsername = "tamble";
-    picture->picture = Drawing({0.3f + 0.2f * i, 0.6f, 0.35f, 1.0f});
+    picture->picture = HillPicture({0.3f + 0.2f * i, 0.6f, 0.35f, 1.0f});
     daily = std::make_shared<TambleEngine::DailyLevel>(picture, i == 0);
     DailyLevelGraphicsManager::SetDailyLevelPosition(i, UI::RectTransform::Of(spot("Daily" + std::to_string(i), i, 1)),
                                                      *caller);
