@@ -24,16 +24,6 @@ constexpr UI::Vector2 cardSize{150.0f, 200.0f};
 constexpr UI::Color starColor{0.98f, 0.78f, 0.2f, 1.0f};
 constexpr UI::Color beatenTint{0.75f, 0.95f, 0.7f, 1.0f};
 
-// From the card's bottom-left corner.
-UI::RectTransform& Box(SceneObject& parent, const std::string& name, UI::Vector2 min, UI::Vector2 size) {
-  UI::RectTransform& rect = UI::RectTransform::CreateObject(name, &parent);
-  rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-  rect.SetPivot({0.0f, 0.0f});
-  rect.SetAnchoredPosition(min);
-  rect.SetSizeDelta(size);
-  return rect;
-}
-
 UI::Label& Text(SceneObject& parent, const std::string& name, UI::Vector2 min, UI::Vector2 size, float fontSize) {
   UI::Label& label = UI::Controls::CreateLabel(parent, name, "", fontSize, UI::Palette::Ink);
   UI::RectTransform& rect = UI::RectTransform::Of(label.GetSceneObject());
@@ -120,6 +110,15 @@ Card& BuildLevelCardOf(SceneObject& parent, const std::string& name) {
 }
 
 }  // namespace
+
+UI::RectTransform& Box(SceneObject& parent, const std::string& name, UI::Vector2 min, UI::Vector2 size) {
+  UI::RectTransform& rect = UI::RectTransform::CreateObject(name, &parent);
+  rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+  rect.SetPivot({0.0f, 0.0f});
+  rect.SetAnchoredPosition(min);
+  rect.SetSizeDelta(size);
+  return rect;
+}
 
 std::shared_ptr<Platform::Render::Texture2D> HillPicture(Platform::Render::Color ground) {
   auto texture = std::make_shared<Platform::Render::Texture2D>(48, 36);

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Vector.h"
 #include "widgets/DailyLevelInterface.h"
 #include "widgets/LevelMetaDataInterface.h"
 #include "widgets/ProjectMetaDataInterface.h"
@@ -19,6 +22,9 @@ namespace TambleEngine::GraphicalInterface::BrowsingTemplates {
 LevelMetaDataInterface& BuildLevelCard(Platform::Engine::SceneObject& parent);
 DailyLevelInterface& BuildDailyLevelCard(Platform::Engine::SceneObject& parent);
 ProjectMetaDataInterface& BuildProjectCard(Platform::Engine::SceneObject& parent);
+// A rectangle of `size` from `min` (pixels from the parent's bottom-left corner).
+Platform::UI::RectTransform& Box(Platform::Engine::SceneObject& parent, const std::string& name,
+                                 Platform::UI::Vector2 min, Platform::UI::Vector2 size);
 // A hill under a sky in the given ground colour, 48 x 36.
 std::shared_ptr<Platform::Render::Texture2D> HillPicture(Platform::Render::Color ground);
 // The picture shown in place of a reward while it is hidden.

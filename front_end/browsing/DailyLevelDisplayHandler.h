@@ -47,14 +47,8 @@ public:
   static constexpr const char* animationIndexKey = "AnimIndex";
   static constexpr double timeOutSeconds = 4.0;
   static constexpr float fadeTime = 0.4f;
-  enum class AnimationIndex {
-    NONE = -1,
-    IDLE = 0,
-    HIGHLIGHT = 1,
-    FINISHED = 2,
-    HIGHLIGHT_WITHOUT_REWARD = 3,
-    IDLE_FINISHED = 4
-  };
+  // The finish screens ask for the same presentations.
+  using AnimationIndex = FinishScreenServices::DailyAnimation;
 
   bool IsIndependentUIElement() const override { return false; }
 

@@ -370,14 +370,6 @@ protected:
     UI::RectTransform::Of(card.GetSceneObject()).Stretch();
     return card;
   }
-  static UI::RectTransform& Box(SceneObject& parent, const std::string& name, UI::Vector2 min, UI::Vector2 size) {
-    UI::RectTransform& rect = UI::RectTransform::CreateObject(name, &parent);
-    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    rect.SetPivot({0.0f, 0.0f});
-    rect.SetAnchoredPosition(min);
-    rect.SetSizeDelta(size);
-    return rect;
-  }
   static void Wake(SceneObject& root) {
     for (auto* element : root.GetComponentsInChildren<GI::UIElement>(true)) {
       if (element->IsInit()) continue;
@@ -391,7 +383,8 @@ TEST_F(CardShelfRenderTest, TheFixtureShelfOfLevelProjectDailyAndRewardCards) {
   SceneObject& shelf = UI::Controls::CreatePanel(*canvas, "Shelf", {0.3f, 0.45f, 0.6f, 1.0f}).GetSceneObject();
   UI::RectTransform::Of(shelf).Stretch();
   const auto spot = [&](const std::string& name, int column, int row) -> SceneObject& {
-    return Box(shelf, name, {20.0f + 170.0f * column, 380.0f - 240.0f * row}, {150.0f, 200.0f}).GetSceneObject();
+    return GI::BrowsingTemplates::Box(shelf, name, {20.0f + 170.0f * column, 380.0f - 240.0f * row}, {150.0f, 200.0f})
+        .GetSceneObject();
   };
   const auto record = [](const std::string& key, const std::string& name, Platform::Render::Color ground) {
     auto made = std::make_shared<PictureRecord>();
