@@ -74,6 +74,8 @@
 #include "foundation/NativeDevice.h"
 #include "engine_objects/Vector2.h"
 #include "foundation/ErrorExceptionInterface.h"
+#include "front_end/browsing/BrowsingCardServices.h"
+#include "front_end/browsing/BrowsingTemplates.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/rewards/RewardTemplates.h"
@@ -428,6 +430,7 @@ void RegisterScenes() {
     RewardTemplates::AddManagers(host);
     AchievementManager::AddManagers(host);
     CurrencyBarTemplate::AddManager(host);
+    BrowsingTemplates::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -745,6 +748,7 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::CurrencySounds::Install(std::make_unique<GameplayCurrencySounds>());
   TambleEngine::Progression::Install();
   TambleEngine::GraphicalInterface::Events::ContestPickerServices::Install();
+  TambleEngine::GraphicalInterface::BrowsingCardServices::Install();
   TambleEngine::DailyLevelServices::Install(std::make_unique<GameDailyLevelServices>());
   InstallExperienceToasts();
   TambleEngine::GraphicalInterface::TutorialServices::Install(

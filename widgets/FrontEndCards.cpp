@@ -4,23 +4,6 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-void ProjectMetaDataInterface::Set(std::shared_ptr<const ProjectMetaDataView> projectMetaData, SlotType slotType) {
-  if (projectMetaData) {
-    SetText(projectMetaData->GetName());
-  } else {
-    SetText(slotType == SlotType::PromptBuySlot || slotType == SlotType::PromptBuyButLockedSlot ? "+" : "");
-  }
-}
-
-void LevelMetaDataInterface::SetLevelMetaData(std::shared_ptr<const LevelMetaDataView> metaData) {
-  SetText(metaData ? metaData->GetName() : std::string());
-}
-
-void DailyLevelInterface::SetDailyLevel(std::shared_ptr<const DailyLevelView> dailyLevel) {
-  const std::shared_ptr<const LevelMetaDataView> metaData = dailyLevel ? dailyLevel->MetaData() : nullptr;
-  SetText(metaData ? metaData->GetName() : std::string());
-}
-
 void Events::EventInterface::Set(std::shared_ptr<const ContestEventView> e) {
   SetText(e ? e->GetName() : std::string());
 }
@@ -42,11 +25,6 @@ void RewardInterface::Set(std::shared_ptr<const InventoryItemView> item, int amo
   } else {
     SetText(amount >= 2 ? "x" + std::to_string(amount) : item->ItemName());
   }
-}
-
-void DailyLoginInterface::SetDay(int day, int currentDay) {
-  SetText("Day " + std::to_string(day + 1));
-  SetHightlightIndicate(day == currentDay, false);
 }
 
 void AchievementInterface::Set(std::shared_ptr<const AchievementView> achievement) {

@@ -13,50 +13,12 @@
 
 #include "shell/widget_bases/ButtonInterface.h"
 #include "widgets/FrontEndShelfViews.h"
+#include "widgets/DailyLevelInterface.h"
+#include "widgets/LevelMetaDataInterface.h"
+#include "widgets/ProjectMetaDataInterface.h"
 #include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
-
-class ProjectMetaDataInterface : public ButtonInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ProjectMetaDataInterface>();
-  enum class SlotType {
-    Normal = 0,
-    EmptySlot = 1,
-    EmptyButLockedSlot = 2,
-    PromptBuySlot = 3,
-    PromptBuyButLockedSlot = 4
-  };
-  std::string ClassName() const override { return className; }
-  virtual void Set(std::shared_ptr<const ProjectMetaDataView> projectMetaData, SlotType slotType);
-  virtual void SetDisplayPublishedInfo(bool) {}
-  virtual void SetPublished(bool) {}
-  virtual void SetLikesAndPlays(int, int) {}
-  virtual void SetEvent(std::shared_ptr<const ContestEventView>) {}
-};
-
-class LevelMetaDataInterface : public ButtonInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::LevelMetaDataInterface>();
-  std::string ClassName() const override { return className; }
-  virtual void SetLevelMetaData(std::shared_ptr<const LevelMetaDataView> metaData);
-  virtual void UpdateBeatenLevel() {}
-  virtual void SetEventData(std::shared_ptr<const ContestEventView>) {}
-  virtual void UpdateEventVisuals() {}
-};
-
-class DailyLevelInterface : public ButtonInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyLevelInterface>();
-  std::string ClassName() const override { return className; }
-  virtual void SetDailyLevel(std::shared_ptr<const DailyLevelView> dailyLevel);
-  virtual void UpdateDailyLevelCompletedGraphics() {}
-  virtual void UpdateCompletedOnEnable(bool) {}
-  virtual void PromptBeatLevel(bool active) { SetHightlightIndicate(active, true); }
-};
 
 namespace Events {
 
@@ -102,14 +64,6 @@ public:
   // Without an item the card shows its title only and no picture.
   virtual void Set(std::shared_ptr<const InventoryItemView> item, int amount, bool useBigTexture,
                    const std::string& titleText);
-};
-
-class DailyLoginInterface : public RewardInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyLoginInterface>();
-  std::string ClassName() const override { return className; }
-  virtual void SetDay(int day, int currentDay);
 };
 
 class AchievementInterface : public ButtonInterface {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/render/Texture.h"
+#include "widgets/DailyLoginInterface.h"
 #include "widgets/FrontEndCards.h"
 #include "widgets/FrontEndShelfViews.h"
 #include "widgets/Shelf.h"

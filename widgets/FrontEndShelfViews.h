@@ -6,10 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "platform/render/Texture.h"
+#include "platform/render/Texture2D.h"
+#include "shell/pages/BaseMetaData.h"
+#include "shell/utility/UtilityDate.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -19,6 +23,10 @@ public:
   virtual const std::string& GetName() const = 0;
   // The key under which the project is published.
   virtual const std::string& GetReferenceName() const = 0;
+  // ProjectMetaData::LastEditedDate; none when unknown.
+  virtual std::optional<Utility::Date> LastEditedDate() const { return std::nullopt; }
+  // The project's local thumbnail.
+  virtual std::shared_ptr<Platform::Render::Texture2D> LocalThumbnail() const { return nullptr; }
 };
 
 // An online level's record.
@@ -26,6 +34,8 @@ class LevelMetaDataView {
 public:
   virtual ~LevelMetaDataView() = default;
   virtual const std::string& GetName() const = 0;
+  // The record itself, which the level cards show and follow.
+  virtual std::shared_ptr<BaseMetaData> Record() const { return nullptr; }
 };
 
 class DailyLevelView {
@@ -38,8 +48,14 @@ public:
 // A creation contest.
 class ContestEventView {
 public:
+  enum class EventPhase { Submission = 0, Validation = 1, Closed = 2, NotOpened = 3 };
+  using TextureCallback = std::function<void(std::shared_ptr<Platform::Render::Texture>)>;
   virtual ~ContestEventView() = default;
   virtual const std::string& GetName() const = 0;
+  virtual int GetID() const { return BaseMetaData::LEVELBROWSERID; }
+  virtual EventPhase CurrentPhase() const { return EventPhase::Closed; }
+  // EventManager::Event::OnTextureFetched with SmallIcon; never called back by default.
+  virtual void FetchSmallIcon(TextureCallback) const {}
 };
 
 class InventoryItemView {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "foundation/Debug.h"
+#include "shell/effects/BaseInterfaceEffectTransition.h"
+#include "shell/utility/UtilityCoroutine.h"
 #include "widgets/ShelfServices.h"
 #include "widgets/ShelfTemplates.h"
 
@@ -138,6 +140,53 @@ void ChunkInterface::Set(const Shelf::ContentList& contentList, CanvasEventCalle
     card->GetSceneObject().SetParent(&holder);
     item->SetGameObjectName(chunkName + "_LevelInterface" + std::to_string(i));
     cards.emplace_back(card);
+  }
+}
+
+bool ChunkInterface::DestroyInterface() {
+  StopReveal();
+  for (const Platform::Engine::Handle<BaseInterface>& card : cards) {
+    if (BaseInterface* live = card.Get(); live && live->Exists()) live->DestroyInterface();
+  }
+  cards.clear();
+  return BaseInterface::DestroyInterface();
+}
+
+void ChunkInterface::ToggleVisibilityWithEffect(bool, float time, Utility::ActionDelegate, bool,
+                                                std::shared_ptr<UXData>) {
+  if (cards.empty()) return;
+  AnimateAll(time / static_cast<float>(cards.size()) * EffectTransitionHandler().enterDurationMult);
+}
+
+void ChunkInterface::StopReveal() {
+  for (const Platform::Engine::RoutineHandle& routine : animationCoList) routine.Stop();
+  animationCoList.clear();
+}
+
+void ChunkInterface::AnimateAll(float gap) {
+  StopReveal();
+  const auto reveal = [](const Platform::Engine::Handle<BaseInterface>& card) {
+    BaseInterface* live = card.Get();
+    if (!live || !live->Exists()) return;
+    live->GetSceneObject().SetActive(true);
+    live->ToggleVisibilityWithEffect(true, cardRevealTime, {}, true);
+  };
+  if (gap < 0.01f) {
+    for (const Platform::Engine::Handle<BaseInterface>& card : cards) reveal(card);
+    return;
+  }
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    BaseInterface* live = cards[i].Get();
+    if (!live) continue;
+    live->GetSceneObject().SetActive(false);
+    live->ToggleGraphicsOnly(false);
+    if (i == 0) {
+      reveal(cards[i]);
+      continue;
+    }
+    const Platform::Engine::Handle<BaseInterface> card = cards[i];
+    animationCoList.push_back(
+        Utility::Coroutine::Invoke([reveal, card] { reveal(card); }, static_cast<float>(i) * gap));
   }
 }
 

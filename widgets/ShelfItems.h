@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Routine.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Color.h"
 #include "shell/widget_bases/BaseInterface.h"
@@ -152,15 +153,28 @@ public:
   static constexpr const char* className =
       ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::ChunkInterface>();
   std::string ClassName() const override { return className; }
+  static constexpr float cardRevealTime = 0.4f;
   // Makes every item's card inside the chunk card.
   virtual void Set(const Shelf::ContentList& contentList, CanvasEventCaller* caller, const std::string& chunkName);
   const std::vector<Platform::Engine::Handle<BaseInterface>>& Cards() const { return cards; }
+  // The chunk owns its cards: they go with it.
+  bool DestroyInterface() override;
+  // Whatever is asked, the cards are revealed one after another, a gap of
+  // time / cards x the chunk's enter-duration multiplier apart.
+  void ToggleVisibilityWithEffect(bool active, float time = pageTransitionTime,
+                                  Utility::ActionDelegate onFinishedEffect = {}, bool force = false,
+                                  std::shared_ptr<UXData> uxData = nullptr) override;
+  // Below 0.01 s every card at once.
+  void AnimateAll(float gap);
 
   // --- Authored data ---
   Platform::Engine::Handle<Platform::Engine::SceneObject> elementHolder;
 
 private:
+  void StopReveal();
+
   std::vector<Platform::Engine::Handle<BaseInterface>> cards;
+  std::vector<Platform::Engine::RoutineHandle> animationCoList;
 };
 
 class Shelf::ChunkContent : public Shelf::BaseContent {

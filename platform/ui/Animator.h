@@ -52,6 +52,8 @@ public:
   const std::string& CurrentState() const;
   bool IsInState(std::string_view state) const { return CurrentState() == state; }
   float StateTime() const { return static_cast<float>(time_); }
+  // The length of the current state's clip; -1 without a state.
+  float CurrentClipLength() const { return state_ ? state_->clip.length : -1.0f; }
   // Clip time over clip length; beyond 1 once a clip that does not loop has
   // played through (1 at once for a zero-length clip).
   float NormalizedTime() const;

@@ -29,6 +29,21 @@ void Read(const BaseMetaData::Json& token, const char* member, Field& field) {
 void BaseMetaData::SetLikes(int value) {
   likes_ = value;
   if (OnLikesChanged) OnLikesChanged(value);
+  // A copy: a subscriber may let go while it is told.
+  const auto subscribers = likesSubscribers;
+  for (const auto& [id, listener] : subscribers) {
+    if (listener) listener(value);
+  }
+}
+
+int BaseMetaData::SubscribeLikes(std::function<void(int)> listener) {
+  const int id = ++nextLikesSubscriber;
+  likesSubscribers.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void BaseMetaData::UnsubscribeLikes(int id) {
+  std::erase_if(likesSubscribers, [id](const auto& entry) { return entry.first == id; });
 }
 
 BaseMetaData::Json BaseMetaData::Serialize() const {

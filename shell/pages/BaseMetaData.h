@@ -7,12 +7,14 @@
 // text and go through DisplayText before a markup label shows them.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shell/pages/LevelReward.h"
@@ -70,8 +72,13 @@ public:
   static std::string DisplayText(std::string_view plain);
 
   int Likes() const { return likes_; }
-  // Stores the count, then tells the listener.
+  // Stores the count, then tells the listener and every subscriber.
   void SetLikes(int value);
+  // Each card showing the record subscribes; the id lets it let go when it
+  // moves on, so a reused card never follows an old record.
+  int SubscribeLikes(std::function<void(int)> listener);
+  void UnsubscribeLikes(int id);
+  std::size_t LikesSubscriberCount() const { return likesSubscribers.size(); }
 
   std::string name;
   // The storage key: "levels/" + creator identity id + "/" + reference name
@@ -102,6 +109,8 @@ public:
 
 private:
   int likes_ = 0;
+  int nextLikesSubscriber = 0;
+  std::vector<std::pair<int, std::function<void(int)>>> likesSubscribers;
 };
 
 }  // namespace TambleEngine

@@ -1,0 +1,443 @@
+// The daily-level cards and their presentation on the manual clock: the
+// finished action of one presentation before the next starts, the time-out
+// with its log, the hidden reward until the group is completed, the set
+// switch, placements that wait for their cards, and the steps that repeat.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/support/LogCapture.h"
+#include "front_end/browsing/BrowsingTemplates.h"
+#include "front_end/browsing/DailyLevelDisplayHandler.h"
+#include "front_end/browsing/DailyLevelGraphicsManager.h"
+#include "front_end/browsing/DailyLevelModel.h"
+#include "front_end/browsing/LevelRecordViews.h"
+#include "front_end/support/RewardFixture.h"
+#include "progression/DailyLevelServices.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/support/UIRenderSupport.h"
+#include "widgets/ProjectMetaDataInterface.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/input/CanvasEventCaller.h"
+#include "widgets/LevelCardServices.h"
+
+namespace RewardTest {
+namespace {
+
+namespace UI = Platform::UI;
+using GI::DailyLevelDisplayHandler;
+using GI::DailyLevelGraphicsManager;
+using GI::DailyLevelModel;
+using Set = DailyLevelModel::GroupType;
+
+struct QuietRecord final : TambleEngine::BaseMetaData {
+  void FetchThumbnail(ThumbnailCallback, bool) override {}
+  void FetchAvatarSprite(AvatarCallback) override {}
+};
+
+struct FakeModel final : DailyLevelModel {
+  GroupType GetCurrentLevelSet() const override { return set; }
+  void SetCurrentLevelSet(GroupType levelSet) override { set = levelSet; }
+  void AddOnCurrentGroupReady(std::function<void()> callback) override {
+    if (ready) {
+      callback();
+    } else {
+      waiting.push_back(std::move(callback));
+    }
+  }
+  bool IsReady() const override { return ready; }
+  bool IsCompleted() const override { return completed; }
+  std::optional<LevelList> GetDailyLevels() const override { return levels; }
+  std::optional<TambleEngine::DailyLevelGroup::Reward> GetCurrentReward() const override { return reward; }
+  void BecomeReady() {
+    ready = true;
+    auto pending = std::move(waiting);
+    for (auto& callback : pending) callback();
+  }
+  GroupType set = GroupType::ONLINE;
+  bool ready = true;
+  bool completed = false;
+  std::optional<LevelList> levels;
+  std::optional<TambleEngine::DailyLevelGroup::Reward> reward;
+  std::vector<std::function<void()>> waiting;
+};
+
+class DailyLevelPresentationTest : public RewardFixture {
+protected:
+  void SetUp() override {
+    RewardFixture::SetUp();
+    if (HasFatalFailure()) return;
+    auto installed = std::make_unique<FakeModel>();
+    model = installed.get();
+    DailyLevelModel::Install(std::move(installed));
+    model->levels = DailyLevelModel::LevelList{};
+    for (int i = 0; i < 3; ++i) {
+      auto record = std::make_shared<QuietRecord>();
+      record->uuid = "daily" + std::to_string(i);
+      record->name = "Daily " + std::to_string(i);
+      model->levels->push_back(std::make_shared<TambleEngine::DailyLevel>(record));
+    }
+    canvas = &UI::Controls::CreateCanvas("Daily").GetSceneObject();
+    caller = &canvas->AddComponent<GI::CanvasEventCaller>();
+    SceneObject& managerObject = UI::RectTransform::CreateObject("DailyManager", canvas).GetSceneObject();
+    manager = &managerObject.AddComponent<DailyLevelGraphicsManager>();
+    manager->metaInterfacePrefab = [](SceneObject& parent) -> GI::DailyLevelInterface& {
+      return UI::RectTransform::CreateObject("DailyCard", &parent)
+          .GetSceneObject()
+          .AddComponent<GI::DailyLevelInterface>();
+    };
+    manager->rewardInterfacePrefab = [](SceneObject& parent) -> GI::RewardInterface& {
+      GI::RewardInterface& tile = GI::RewardTemplates::BuildRewardTile(parent);
+      tile.LockedArray() = std::vector<Platform::Engine::Handle<UI::RectTransform>>{
+          &UI::RectTransform::CreateObject("Lock", &tile.GetSceneObject())};
+      return tile;
+    };
+    manager->hiddenRewardTexture = std::make_shared<Platform::Render::Texture2D>(4, 4);
+    manager->Init();
+  }
+  void TearDown() override {
+    DailyLevelModel::Install(nullptr);
+    RewardFixture::TearDown();
+  }
+  using SceneObject = Platform::Engine::SceneObject;
+
+  // A handler whose states each play one clip; "Long" never reaches 95 % in a test.
+  DailyLevelDisplayHandler& MakeHandler(float clipLength, std::vector<UI::AnimationEvent> events = {}) {
+    auto controller = std::make_shared<UI::AnimatorController>();
+    controller->parameters.push_back({"AnimIndex", UI::AnimatorParameterType::Int, -1.0f});
+    controller->states.push_back({"Idle", {"Idle", 0.0f, false, {}}});
+    controller->states.push_back({"Show", {"Show", clipLength, false, std::move(events)}});
+    controller->transitions.push_back(
+        {"Idle", "Show", {{"AnimIndex", UI::AnimatorCondition::Mode::Greater, -0.5f}}, {}});
+    controller->defaultState = "Idle";
+    SceneObject& object = UI::RectTransform::CreateObject("Display", canvas).GetSceneObject();
+    DailyLevelDisplayHandler& handler = object.AddComponent<DailyLevelDisplayHandler>();
+    handler.animationHandle = std::make_shared<UI::Animator>(controller);
+    handler.canvasEventCaller = caller;
+    for (int i = 0; i < 3; ++i) handler.dailyLevelPositionList.push_back(&Spot("Spot" + std::to_string(i)));
+    handler.rewardPosition = &Spot("RewardSpot");
+    handler.StartUp();
+    handler.Init();
+    return handler;
+  }
+  UI::RectTransform& Spot(const std::string& name) { return UI::RectTransform::CreateObject(name, canvas); }
+
+  FakeModel* model = nullptr;
+  SceneObject* canvas = nullptr;
+  GI::CanvasEventCaller* caller = nullptr;
+  DailyLevelGraphicsManager* manager = nullptr;
+};
+
+TEST_F(DailyLevelPresentationTest, TheFirstPresentationsActionRunsBeforeTheSecondStarts) {
+  DailyLevelDisplayHandler& handler = MakeHandler(100.0f);
+  std::vector<std::string> order;
+  handler.PlayAnimation(DailyLevelDisplayHandler::AnimationIndex::HIGHLIGHT, [&] { order.push_back("first"); });
+  EXPECT_TRUE(handler.IsPlaying());
+  handler.InvokeList().push_back([&] { order.push_back("second started"); });
+  handler.PlayAnimation(DailyLevelDisplayHandler::AnimationIndex::FINISHED, [&] { order.push_back("second"); });
+  handler.InvokeNextAction();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second started"}));
+  EXPECT_EQ(handler.CurrentAnimIndex(), 2);
+  EXPECT_EQ(handler.animationHandle->GetInteger("AnimIndex"), 2);
+}
+
+TEST_F(DailyLevelPresentationTest, TheStateBehaviourEndsAPresentationAt95Percent) {
+  DailyLevelDisplayHandler& handler = MakeHandler(1.0f);
+  int finished = 0;
+  handler.PlayAnimation(1, [&] { ++finished; });
+  Wait(0.9);
+  EXPECT_EQ(finished, 0);
+  Wait(0.1);
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(handler.IsPlaying());
+}
+
+TEST_F(DailyLevelPresentationTest, AClipThatNeverReaches95PercentEndsByTheTimeOutOnce) {
+  TestSupport::LogCapture logged;
+  DailyLevelDisplayHandler& handler = MakeHandler(100.0f);
+  int finished = 0;
+  handler.PlayAnimation(1, [&] { ++finished; });
+  Wait(7.9);
+  EXPECT_EQ(finished, 0);
+  Wait(0.2);
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(logged.Contains(
+      "TambleEngine.GraphicalInterface.DailyLevelDisplayHandler: Invoking callback timed out, animation didn't invoke "
+      "in time or failed somehow.\nMake sure the animator is using finished behavior.",
+      TambleEngine::Debug::LogType::Error));
+  Wait(9.0);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(DailyLevelPresentationTest, NotReadyItLogsAndTheTimeOutCountsOnlyVisibleTimeAfterItsFirstFourSeconds) {
+  TestSupport::LogCapture logged;
+  DailyLevelDisplayHandler& handler = MakeHandler(100.0f);
+  model->ready = false;
+  int finished = 0;
+  handler.PlayAnimation(1, [&] { ++finished; });
+  EXPECT_TRUE(
+      logged.Contains("TambleEngine.GraphicalInterface.DailyLevelDisplayHandler: Wasn't ready to play "
+                      "animation. Returning...",
+                      TambleEngine::Debug::LogType::Error));
+  Wait(4.0);
+  handler.GetSceneObject().SetActive(false);
+  Wait(10.0);
+  EXPECT_EQ(finished, 0);
+  handler.GetSceneObject().SetActive(true);
+  Wait(3.9);
+  EXPECT_EQ(finished, 0);
+  Wait(0.2);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(DailyLevelPresentationTest, SettingTheFinishedActionWhenNothingPlaysRunsItAtOnceWithAWarning) {
+  TestSupport::LogCapture logged;
+  DailyLevelDisplayHandler& handler = MakeHandler(1.0f);
+  int finished = 0;
+  handler.SetOnAnimationFinished([&] { ++finished; });
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(logged.Contains(
+      "TambleEngine.GraphicalInterface.DailyLevelDisplayHandler: Already finished animation, no need to wait.",
+      TambleEngine::Debug::LogType::Warning));
+}
+
+TEST_F(DailyLevelPresentationTest, GoldIsShownPlainlyAndAnyOtherRewardHiddenUntilTheGroupIsCompleted) {
+  struct Case {
+    std::string key;
+    bool completed, hidden;
+  };
+  for (const Case& c : {Case{"GOLD", false, false}, Case{"AVATAR_CAT", false, true}, Case{"AVATAR_CAT", true, false}}) {
+    SCOPED_TRACE(c.key + (c.completed ? " completed" : ""));
+    model->reward = TambleEngine::DailyLevelGroup::Reward{Item(c.key), 1};
+    model->completed = c.completed;
+    DailyLevelGraphicsManager::UpdateDailyLevels();
+    GI::RewardInterface* reward = manager->GetRewardInterface();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->visualImage->GetTexture() == manager->hiddenRewardTexture, c.hidden);
+    EXPECT_EQ(reward->titleText->Text(), "Daily Level Reward");
+    EXPECT_EQ(reward->GetHighlightLocked(), c.completed);
+  }
+  DailyLevelGraphicsManager::SetHasRewardToClaim(false);
+  TambleEngine::DailyLevelServices::Current().SetHasRewardToClaim(true);
+  EXPECT_TRUE(DailyLevelGraphicsManager::HasRewardToClaim());
+  DailyLevelGraphicsManager::SetHasRewardToClaim(false);
+  EXPECT_FALSE(TambleEngine::DailyLevelServices::Current().HasRewardToClaim());
+  EXPECT_FALSE(DailyLevelGraphicsManager::IsHiddenReward("GOLD"));
+  EXPECT_TRUE(DailyLevelGraphicsManager::IsHiddenReward("GEM"));
+}
+
+TEST_F(DailyLevelPresentationTest, TheSameSetKeepsThePresentedFlagAndPlacementsTheOtherClearsAndTakesTheCardsBack) {
+  DailyLevelGraphicsManager::UpdateDailyLevels();
+  ASSERT_EQ(manager->Cards().size(), 3u);
+  UI::RectTransform& spot = Spot("Home");
+  DailyLevelGraphicsManager::SetDailyLevelPosition(0, spot, *caller);
+  DailyLevelGraphicsManager::SetHasPresentedDailyLevelCurrSession(true);
+
+  DailyLevelGraphicsManager::SetCurrentLevelSet(Set::ONLINE);
+  EXPECT_TRUE(DailyLevelGraphicsManager::HasPresentedDailyLevelCurrSession());
+  EXPECT_EQ(manager->Cards()[0]->GetSceneObject().Parent(), &spot.GetSceneObject());
+
+  DailyLevelGraphicsManager::SetCurrentLevelSet(Set::INTRODUCTION);
+  EXPECT_EQ(model->set, Set::INTRODUCTION);
+  EXPECT_FALSE(DailyLevelGraphicsManager::HasPresentedDailyLevelCurrSession());
+  EXPECT_EQ(manager->Cards()[0]->GetSceneObject().Parent(), &manager->GetSceneObject());
+}
+
+TEST_F(DailyLevelPresentationTest, PlacementsAskedBeforeTheCardsExistWaitAndTheLastPerIndexWins) {
+  model->ready = false;
+  UI::RectTransform& early = Spot("Early");
+  UI::RectTransform& late = Spot("Late");
+  UI::RectTransform& other = Spot("Other");
+  DailyLevelGraphicsManager::SetDailyLevelPosition(1, early, *caller);
+  DailyLevelGraphicsManager::SetDailyLevelPosition(1, late, *caller);
+  DailyLevelGraphicsManager::SetDailyLevelPosition(2, other, *caller);
+  DailyLevelGraphicsManager::SetRewardPosition(&early, *caller);
+  DailyLevelGraphicsManager::UpdateDailyLevels();
+  EXPECT_TRUE(manager->Cards().empty());
+  model->BecomeReady();
+  ASSERT_EQ(manager->Cards().size(), 3u);
+  EXPECT_EQ(manager->Cards()[0]->GetSceneObject().Parent(), &manager->GetSceneObject());
+  EXPECT_EQ(manager->Cards()[1]->GetSceneObject().Parent(), &late.GetSceneObject());
+  EXPECT_EQ(manager->Cards()[2]->GetSceneObject().Parent(), &other.GetSceneObject());
+  EXPECT_EQ(manager->GetRewardInterface()->GetSceneObject().Parent(), &early.GetSceneObject());
+  EXPECT_EQ(manager->Cards()[1]->levelNameText.Get(), nullptr);
+  EXPECT_EQ(manager->Cards()[1]->MetaData()->uuid, "daily1");
+}
+
+TEST_F(DailyLevelPresentationTest, TheFourthStepOfThreeRunsTheFirstAgain) {
+  DailyLevelDisplayHandler& handler = MakeHandler(1.0f);
+  std::vector<int> ran;
+  for (int i = 0; i < 3; ++i) handler.InvokeList().push_back([&ran, i] { ran.push_back(i); });
+  for (int i = 0; i < 4; ++i) handler.InvokeNextAction();
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 0}));
+}
+
+TEST_F(DailyLevelPresentationTest, ClipEventsCallTheHooksByName) {
+  DailyLevelDisplayHandler& handler =
+      MakeHandler(1.0f, {{0.1f, "SetInteractableInActive"}, {0.2f, "PlayAudioOpen"}, {0.3f, "InvokeNextAction"}});
+  DailyLevelGraphicsManager::UpdateDailyLevels();
+  int steps = 0;
+  handler.InvokeList().push_back([&] { ++steps; });
+  handler.PlayAnimation(1, {});
+  Wait(0.5);
+  EXPECT_FALSE(DailyLevelGraphicsManager::GetInteractable());
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(sounds.back(), "UI_RankUp_Confetti_FANFARE");
+  EXPECT_EQ(manager->Cards()[0]->GetSceneObject().Parent(), &handler.dailyLevelPositionList[0]->GetSceneObject());
+}
+
+TEST_F(DailyLevelPresentationTest, ADailyCardShowsItsStarsOnlyOnceCompletedAndTintsTwoFramesLater) {
+  DailyLevelGraphicsManager::UpdateDailyLevels();
+  GI::DailyLevelInterface& card = *manager->Cards()[0];
+  TestSupport::LogCapture logged;
+  GI::DailyLevelInterface& unbound = manager->metaInterfacePrefab(*canvas);
+  unbound.SetLevelMetaData(nullptr);
+  EXPECT_TRUE(
+      logged.Contains("TambleEngine.GraphicalInterface.DailyLevelInterface: You forgot to set the daily level "
+                      "first, invoke SetDailyLevel instead of this method.",
+                      TambleEngine::Debug::LogType::Error));
+  EXPECT_TRUE(card.LookActive("UNBEATEN"));
+  (*model->levels)[0]->SetCompleted(1);
+  card.UpdateDailyLevelCompletedGraphics();
+  Frames(1);
+  EXPECT_FALSE(card.ChangedColorChangeImages());
+  Frames(2);
+  EXPECT_TRUE(card.ChangedColorChangeImages());
+  EXPECT_TRUE(card.LookActive("BEATEN"));
+}
+
+// --- The fixture shelf drawn headless ---
+
+using GI::BrowsingTemplates::HillPicture;
+
+struct ShelfProject final : GI::ProjectMetaDataView {
+  const std::string& GetName() const override { return name; }
+  const std::string& GetReferenceName() const override { return name; }
+  std::optional<GI::Utility::Date> LastEditedDate() const override {
+    GI::Utility::Date date;
+    date.year = 2024;
+    date.month = 3;
+    date.day = 7;
+    date.hour = 9;
+    date.minute = 5;
+    return date;
+  }
+  std::shared_ptr<Platform::Render::Texture2D> LocalThumbnail() const override { return picture; }
+  std::string name = "My Park";
+  std::shared_ptr<Platform::Render::Texture2D> picture = HillPicture({0.8f, 0.6f, 0.3f, 1.0f});
+};
+
+struct ShelfContest final : GI::ContestEventView {
+  const std::string& GetName() const override { return name; }
+  int GetID() const override { return 12; }
+  EventPhase CurrentPhase() const override { return EventPhase::Submission; }
+  std::string name = "Spring";
+};
+
+struct ShelfFacts final : GI::LevelCardServices {
+  std::optional<Stars> GetBeatenLevel(const std::string& key) const override {
+    if (key == "beaten") return Stars{true, true, false};
+    if (key == "daily0") return Stars{true, false, false};
+    return std::nullopt;
+  }
+  bool IsOwnCreation(const std::string& key) const override { return key == "own"; }
+};
+
+struct PictureRecord final : TambleEngine::BaseMetaData {
+  void FetchThumbnail(ThumbnailCallback callback, bool) override { callback(picture, true); }
+  void FetchAvatarSprite(AvatarCallback) override {}
+  std::shared_ptr<Platform::Render::Texture2D> picture;
+};
+
+class CardShelfRenderTest : public DailyLevelPresentationTest {
+protected:
+  void SetUp() override {
+    DailyLevelPresentationTest::SetUp();
+    GI::LevelCardServices::Install(std::make_unique<ShelfFacts>());
+  }
+  void TearDown() override {
+    GI::LevelCardServices::Install(nullptr);
+    DailyLevelPresentationTest::TearDown();
+  }
+
+  // A card of the template filling the spot.
+  template <class Card>
+  static Card& InSpot(Card& card) {
+    UI::RectTransform::Of(card.GetSceneObject()).Stretch();
+    return card;
+  }
+  static void Wake(SceneObject& root) {
+    for (auto* element : root.GetComponentsInChildren<GI::UIElement>(true)) {
+      if (element->IsInit()) continue;
+      element->StartUp();
+      element->Init();
+    }
+  }
+};
+
+TEST_F(CardShelfRenderTest, TheFixtureShelfOfLevelProjectDailyAndRewardCards) {
+  SceneObject& shelf = UI::Controls::CreatePanel(*canvas, "Shelf", {0.3f, 0.45f, 0.6f, 1.0f}).GetSceneObject();
+  UI::RectTransform::Of(shelf).Stretch();
+  const auto spot = [&](const std::string& name, int column, int row) -> SceneObject& {
+    return GI::BrowsingTemplates::Box(shelf, name, {20.0f + 170.0f * column, 380.0f - 240.0f * row}, {150.0f, 200.0f})
+        .GetSceneObject();
+  };
+  const auto record = [](const std::string& key, const std::string& name, Platform::Render::Color ground) {
+    auto made = std::make_shared<PictureRecord>();
+    made->uuid = key;
+    made->name = name;
+    made->creatorUsername = "maker";
+    made->picture = HillPicture(ground);
+    return made;
+  };
+  GI::LevelMetaDataInterface& beaten = InSpot(GI::BrowsingTemplates::BuildLevelCard(spot("Beaten", 0, 0)));
+  GI::LevelMetaDataInterface& own = InSpot(GI::BrowsingTemplates::BuildLevelCard(spot("Own", 1, 0)));
+  GI::LevelMetaDataInterface& contest = InSpot(GI::BrowsingTemplates::BuildLevelCard(spot("Contest", 2, 0)));
+  Wake(shelf);
+  beaten.SetLevelMetaData(std::make_shared<GI::LevelRecordView>(record("beaten", "Hills", {0.35f, 0.7f, 0.3f, 1.0f})));
+  own.SetLevelMetaData(std::make_shared<GI::LevelRecordView>(record("own", "My Cave", {0.5f, 0.45f, 0.4f, 1.0f})));
+  contest.SetLevelMetaData(
+      std::make_shared<GI::LevelRecordView>(record("entry", "<b>Dune</b>", {0.9f, 0.8f, 0.45f, 1.0f})));
+  contest.SetEventData(std::make_shared<ShelfContest>());
+
+  GI::ProjectMetaDataInterface& project = InSpot(GI::BrowsingTemplates::BuildProjectCard(spot("Project", 3, 0)));
+  SceneObject& projectNode = project.GetSceneObject();
+  Wake(projectNode);
+  project.Set(std::make_shared<ShelfProject>(), GI::ProjectMetaDataInterface::SlotType::Normal);
+  project.SetPublished(true);
+
+  manager->metaInterfacePrefab = [](SceneObject& parent) -> GI::DailyLevelInterface& {
+    GI::DailyLevelInterface& card = GI::BrowsingTemplates::BuildDailyLevelCard(parent);
+    Wake(card.GetSceneObject());
+    return card;
+  };
+  manager->hiddenRewardTexture = GI::BrowsingTemplates::HiddenRewardPicture();
+  for (int i = 0; i < 3; ++i) {
+    auto& daily = (*model->levels)[static_cast<std::size_t>(i)];
+    auto picture = std::make_shared<PictureRecord>();
+    picture->uuid = daily->MetaData()->uuid;
+    picture->name = "Daily " + std::to_string(i + 1);
+    picture->creatorUsername = "tamble";
+    picture->picture = HillPicture({0.3f + 0.2f * i, 0.6f, 0.35f, 1.0f});
+    daily = std::make_shared<TambleEngine::DailyLevel>(picture, i == 0);
+    DailyLevelGraphicsManager::SetDailyLevelPosition(i, UI::RectTransform::Of(spot("Daily" + std::to_string(i), i, 1)),
+                                                     *caller);
+  }
+  model->reward = TambleEngine::DailyLevelGroup::Reward{Item("GOLD"), 50};
+  DailyLevelGraphicsManager::SetRewardPosition(&UI::RectTransform::Of(spot("Reward", 3, 1)), *caller);
+  DailyLevelGraphicsManager::UpdateDailyLevels();
+  DailyLevelGraphicsManager::UpdateCompletedGraphics();
+  Wait(0.6);
+  ASSERT_EQ(manager->Cards().size(), 3u);
+  EXPECT_TRUE(beaten.LookActive("BEATEN"));
+  EXPECT_TRUE(contest.LookActive("EVENT"));
+  RenderTest::ExpectMatchesReference(UITest::RenderUI(), "browsing_card_shelf",
+                                     RenderTest::SourceDir() / "tests/front_end/reference");
+}
+
+}  // namespace
+}  // namespace RewardTest
