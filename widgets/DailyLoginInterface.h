@@ -18,7 +18,7 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-class DailyLoginInterface : public RewardInterface {
+class DailyLoginInterface : public RewardCardInterface {
 public:
   static constexpr const char* className =
       ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyLoginInterface>();

@@ -17,8 +17,8 @@ void PurchasableItemInterface::Set(std::shared_ptr<const InventoryItemView> item
   SetEquipped(false);
 }
 
-void RewardInterface::Set(std::shared_ptr<const InventoryItemView> item, int amount, bool,
-                          const std::string& titleText) {
+void RewardCardInterface::Set(std::shared_ptr<const InventoryItemView> item, int amount, bool,
+                              const std::string& titleText) {
   SetTexture(item ? item->DisplayTexture() : nullptr);
   if (!titleText.empty() || !item) {
     SetText(titleText);
@@ -35,7 +35,7 @@ void DailyAchievementInterface::Set(std::shared_ptr<const AchievementView> achie
   SetText(achievement ? achievement->Title() : std::string());
 }
 
-void RankRewardInterface::Set(int rank, const RankItem& rankItem) {
+void RankRewardCardInterface::Set(int rank, const RankItem& rankItem) {
   SetText("Rank " + std::to_string(rank));
   SetTexture(rankItem.first ? rankItem.first->DisplayTexture() : nullptr);
 }

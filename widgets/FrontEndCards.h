@@ -56,10 +56,10 @@ public:
   virtual void SetEquipped(bool) {}
 };
 
-class RewardInterface : public ButtonInterface {
+class RewardCardInterface : public ButtonInterface {
 public:
   static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::RewardInterface>();
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::RewardCardInterface>();
   std::string ClassName() const override { return className; }
   // Without an item the card shows its title only and no picture.
   virtual void Set(std::shared_ptr<const InventoryItemView> item, int amount, bool useBigTexture,
@@ -82,10 +82,10 @@ public:
   virtual void Set(std::shared_ptr<const AchievementView> achievement);
 };
 
-class RankRewardInterface : public ButtonInterface {
+class RankRewardCardInterface : public ButtonInterface {
 public:
   static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::RankRewardInterface>();
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::RankRewardCardInterface>();
   using RankItem = std::pair<std::shared_ptr<const InventoryItemView>, int>;
   std::string ClassName() const override { return className; }
   virtual void Set(int rank, const RankItem& rankItem);

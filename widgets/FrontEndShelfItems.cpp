@@ -259,7 +259,7 @@ Shelf::RewardContent::RewardContent(std::string rewardItemID, int rewardAmount, 
       titleText(std::move(title)) {}
 
 BaseInterface* Shelf::RewardContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::REWARD, ShelfTemplates::BuildPlainCard<RewardInterface>);
+  return MakeKindCard(shelfParent, CardKind::REWARD, ShelfTemplates::BuildPlainCard<RewardCardInterface>);
 }
 
 std::shared_ptr<const InventoryItemView> Shelf::RewardContent::RewardItem() const {
@@ -272,7 +272,7 @@ std::shared_ptr<const InventoryItemView> Shelf::RewardContent::RewardItem() cons
 }
 
 void Shelf::RewardContent::FillReward(const std::shared_ptr<const InventoryItemView>& item, CanvasEventCaller* caller) {
-  auto* card = CardAs<RewardInterface>();
+  auto* card = CardAs<RewardCardInterface>();
   if (!card) return;
   card->Set(item, amount, useBigTexture, titleText);
   AppendIndex();
@@ -314,13 +314,13 @@ UIEventListener* Shelf::DailyLoginContent::InitInterface(SceneObject& shelfParen
 // --- Ranks ---
 
 BaseInterface* Shelf::RankContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::RANK, ShelfTemplates::BuildPlainCard<RankRewardInterface>);
+  return MakeKindCard(shelfParent, CardKind::RANK, ShelfTemplates::BuildPlainCard<RankRewardCardInterface>);
 }
 
 UIEventListener* Shelf::RankContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,
                                                    const ShelfContentAction& onFinishedInit) {
   UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
-  if (auto* card = CardAs<RankRewardInterface>()) {
+  if (auto* card = CardAs<RankRewardCardInterface>()) {
     card->Set(rank, rankItem);
     RegisterCardListener(caller);
   }

@@ -275,13 +275,13 @@ public:
 class Shelf::RankContent : public Shelf::BaseContent {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+RankContent";
-  RankContent(int shownRank, RankRewardInterface::RankItem item) : rank(shownRank), rankItem(std::move(item)) {}
+  RankContent(int shownRank, RankRewardCardInterface::RankItem item) : rank(shownRank), rankItem(std::move(item)) {}
   std::string ClassName() const override { return className; }
   UIEventListener* InitInterface(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller,
                                  const ShelfContentAction& onFinishedInit = {}) override;
 
   int rank = 0;
-  RankRewardInterface::RankItem rankItem;
+  RankRewardCardInterface::RankItem rankItem;
 
 protected:
   BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;

@@ -167,7 +167,7 @@ std::string RewardCall(const std::shared_ptr<const InventoryItemView>& item, int
   return "Reward.Set(" + (item ? item->ItemName() : "none") + "," + std::to_string(amount) + "," + Flag(big) + "," +
          title + ")";
 }
-struct RewardCard final : RewardInterface {
+struct RewardCard final : RewardCardInterface {
   void Set(std::shared_ptr<const InventoryItemView> item, int amount, bool big, const std::string& title) override {
     Record(RewardCall(item, amount, big, title));
   }
@@ -186,7 +186,7 @@ struct AchievementCard final : AchievementInterface {
 struct DailyAchievementCard final : DailyAchievementInterface {
   void Set(std::shared_ptr<const AchievementView> a) override { Record("DailyAchievement.Set(" + a->Title() + ")"); }
 };
-struct RankCard final : RankRewardInterface {
+struct RankCard final : RankRewardCardInterface {
   void Set(int rank, const RankItem& item) override {
     Record("Rank.Set(" + std::to_string(rank) + "," + item.first->ItemName() + "," + std::to_string(item.second) + ")");
   }
@@ -340,7 +340,7 @@ TEST_F(FrontEndShelfItemsTest, EachItemFillsItsCardInOrderAndNamesItsNode) {
       {std::make_shared<Shelf::DailyAchievementContent>(std::make_shared<Trophy>("Daily")),
        {"DailyAchievement.Set(Daily)"},
        "Daily_ShelfContent1_ShelfContent1"},
-      {std::make_shared<Shelf::RankContent>(3, RankRewardInterface::RankItem{coins, 2}),
+      {std::make_shared<Shelf::RankContent>(3, RankRewardCardInterface::RankItem{coins, 2}),
        {"Rank.Set(3,coins,2)"},
        "_ShelfContent1"},
       {std::make_shared<Shelf::MessageContent>(std::make_shared<Message>("Hello")),
@@ -503,11 +503,11 @@ TEST_F(FrontEndShelfItemsTest, ARewardWithAnUnknownKeyIsAnEmptyCardWithOneWarnin
       logged.Contains("TambleEngine.GraphicalInterface.Shelf+RewardContent: No inventory item in the "
                       "catalog has the key gone-hat, drawn as an empty reward.",
                       Debug::LogType::Warning));
-  auto* empty = dynamic_cast<RewardInterface*>(unknown->GetBaseInterface());
+  auto* empty = dynamic_cast<RewardCardInterface*>(unknown->GetBaseInterface());
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->textField->Text(), "Mystery");
   EXPECT_EQ(empty->displayRawImage->GetTexture(), nullptr);
-  auto* drawn = dynamic_cast<RewardInterface*>(known->GetBaseInterface());
+  auto* drawn = dynamic_cast<RewardCardInterface*>(known->GetBaseInterface());
   ASSERT_NE(drawn, nullptr);
   EXPECT_EQ(drawn->textField->Text(), "x3");
   EXPECT_EQ(drawn->displayRawImage->GetTexture(), services->coins->picture);
