@@ -91,7 +91,8 @@ TEST_F(CreationRetrieverTest, RequestsOfOneRefreshShareItsSearchesAndRunInOrder)
 
 TEST_F(CreationRetrieverTest, ANewRefreshIgnoresTheOldReplies) {
   retriever.Update();
-  host->all = Json::array({Row("a", "A-new", 1)});
+  // The host answers on the cloud's thread: its lists change there, after the first refresh's searches.
+  cloud.server->RunOnCloudThread([&] { host->all = Json::array({Row("a", "A-new", 1)}); });
   retriever.Update();
   GetLevelManager::LevelList all;
   retriever.FetchAll([&](const auto& list) { all = list; }, false);
