@@ -19,6 +19,12 @@
 #include "foundation/support/LogCapture.h"
 #include "level/Instance.h"
 #include "platform/engine/SceneObject.h"
+#include "editing/Behavior.h"
+#include "editing/Blueprint.h"
+#include "editing/ScriptData.h"
+#include "editing/ScriptMetaData.h"
+#include "foundation/BinaryCollectionArray.h"
+#include "level/Scripting/VariableInstance.h"
 #include "support/OpenEditorFixture.h"
 
 using namespace EditorTest;
@@ -93,6 +99,46 @@ TEST_F(InstanceInfoBarTest, AReportWithAMessageShowsTheTextAndNoIcon) {
   // An empty message keeps the text.
   InstanceInfoBar::IndicateLockedScale("");
   EXPECT_EQ(bar->ScaleIndication().text, "Too big to scale");
+}
+
+// Three scripts each declare a channel number; the bar has two labels.
+TEST_F(InstanceInfoBarTest, ChannelVariablesFillTheLabelsInOrderAsFarAsTheyGo) {
+  auto& blueprint =
+      project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
+  blueprint.SetName("Switches");
+  blueprint.SetTag(placeable);
+  auto& behavior = project->Create<TambleEngine::Edit::Behavior>();
+  TambleEngine::BinaryCollectionArray none;
+  behavior.Deserialize(TambleEngine::Json::parse(R"({"layers": [{"key": "-1", "layerData": {}}]})"), none,
+                       SerializeAttribute::Flag::Edit);
+  const std::string channel[] = {"ChannelABC"};
+  for (const char* name : {"First", "Second", "Third"}) {
+    auto& script = project->Create<TambleEngine::Edit::ScriptData>();
+    behavior.AddScriptData(script, -1);
+    TambleEngine::Edit::ScriptMetaData::Variables exposed = {
+        {"channel", std::make_shared<TambleEngine::Edit::VariableMetaData>("numbervariable")}};
+    script.SetCode(TambleEngine::Edit::ScriptMetaData(name, false, false, exposed));
+    ASSERT_NE(script.GetVariable("channel"), nullptr);
+    script.GetVariable("channel")->AddTag(channel);
+  }
+  blueprint.SetResource(&behavior, typeid(TambleEngine::Play::Behavior));
+  Instance* made = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
+                                                   Editor::InstanceEffectManager::EffectType::SMALL);
+  ASSERT_NE(made, nullptr);
+  const auto variables = made->GetVariableList()->GetList();
+  ASSERT_EQ(variables.size(), 3u);
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    variables[i]->SetValue(static_cast<float>(i));  // A, B, C
+    variables[i]->SetSharedWithScript(false);
+  }
+  bar->variableDisplayTextList.assign(2, InstanceInfoBar::Label{});
+  InstanceHandler::Attach(made);
+  Frames(2);
+  ASSERT_EQ(bar->variableDisplayTextList.size(), 2u);
+  EXPECT_TRUE(bar->variableDisplayTextList[0].shown);
+  EXPECT_EQ(bar->variableDisplayTextList[0].text, "A");
+  EXPECT_TRUE(bar->variableDisplayTextList[1].shown);
+  EXPECT_EQ(bar->variableDisplayTextList[1].text, "B");
 }
 
 TEST_F(InstanceInfoBarTest, AnotherSelectionResetsTheSigns) {
