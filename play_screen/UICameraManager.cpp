@@ -16,6 +16,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/WorldRender.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Screen.h"
 #include "play_screen/CameraShake.h"
 #include "play_screen/ThemeManager.h"
@@ -79,6 +80,9 @@ void UICameraManager::Init() {
   }
   worldCamera->View().SetCullingMask(worldCameraLayermask);
   worldCamera->View().SetClearFlags(Platform::Render::CameraClearFlags::SolidColor);
+  // The desk a level is edited on: the paper's shade, not a black void.
+  const Platform::UI::Color desk = Platform::UI::Palette::PaperShade;
+  worldCamera->View().SetBackgroundColor({desk.r, desk.g, desk.b, desk.a});
   InputHandler::SetWorldCameraSource([camera = Handle<Camera>(worldCamera)]() -> const Platform::Render::Camera* {
     return camera ? &camera->View() : nullptr;
   });

@@ -51,6 +51,7 @@ constexpr float ribbonHeight = 88.0f;
 
 constexpr float footerHeight = 96.0f;
 constexpr float shelfHeight = 220.0f;
+constexpr float shelfCardHeight = 240.0f;  // the shelf templates' card
 
 UI::RectTransform& Rect(SceneObject& object) { return UI::RectTransform::Of(object); }
 
@@ -127,16 +128,16 @@ void BuildFooters(SceneObject& canvasObject, WorldEditorAdvanced& page) {
   Rect(play.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, footerHeight - 12.0f});
   page.playButton = &play;
   page.publishButton = &publish;
-  // The new-resource and theme buttons, left of publish; each shows once
-  // its page is in the scene.
+  // The new-resource and theme buttons, above publish and play (the shelf
+  // takes the row to the left); each shows once its page is in the scene.
   ButtonInterface& create =
       DialogTemplates::BuildButton(normal.GetSceneObject(), "CreateResourceButton", "New", UI::Palette::Accent);
-  Rect(create.GetSceneObject()).Place({0.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {160.0f, footerHeight - 12.0f});
+  Rect(create.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 16.0f}, {240.0f, footerHeight - 12.0f});
   create.GetSceneObject().SetActive(false);
   page.createResourceButton = &create;
   ButtonInterface& theme =
       DialogTemplates::BuildButton(normal.GetSceneObject(), "ThemeSelectionButton", "Theme", UI::Palette::InkMuted);
-  Rect(theme.GetSceneObject()).Place({0.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {160.0f, footerHeight - 12.0f});
+  Rect(theme.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 16.0f}, {240.0f, footerHeight - 12.0f});
   theme.GetSceneObject().SetActive(false);
   page.themeSelectionButton = &theme;
 
@@ -173,6 +174,9 @@ void BuildShelf(SceneObject& canvasObject, WorldEditorAdvanced& page) {
   Rect(name.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -4.0f}, {400.0f, 28.0f});
   UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &well.GetSceneObject());
   items.Stretch({16.0f, 12.0f}, {16.0f, 32.0f});
+  // The shelf's cards are made full size; the row is shrunk to fit under the title.
+  const float cardScale = (shelfHeight - 44.0f) / shelfCardHeight;
+  items.SetLocalScale({cardScale, cardScale, 1.0f});
   auto& shelf = well.GetSceneObject().AddComponent<GroupShelf>();
   shelf.shelfCollider = &Rect(well.GetSceneObject());
   shelf.shelfParent = &items.GetSceneObject();
