@@ -176,10 +176,11 @@ RewardInterface& RewardTemplates::BuildRewardTile(SceneObject& parent) {
   UI::Image& card = UI::Controls::CreatePanel(object, "Background", Palette::PaperShade);
   card.SetRaycastTarget(false);
   UI::RectTransform::Of(card.GetSceneObject()).Stretch();
-  UI::Label& title = Text(object, "Title", Palette::kSmallSize, Palette::Ink, {0.0f, 80.0f}, {150.0f, 32.0f});
+  // Room for a title of two lines ("Daily Level Reward") inside the tile.
+  UI::Label& title = Text(object, "Title", Palette::kSmallSize, Palette::Ink, {0.0f, 70.0f}, {150.0f, 52.0f});
   UI::RawImage& picture = UI::Controls::CreateRawImage(object, "Visual");
   picture.SetRaycastTarget(false);
-  UI::RectTransform::Of(picture.GetSceneObject()).Place(centre, centre, {0.0f, 4.0f}, {112.0f, 112.0f});
+  UI::RectTransform::Of(picture.GetSceneObject()).Place(centre, centre, {0.0f, -4.0f}, {96.0f, 96.0f});
   UI::Label& info = Text(object, "Info", Palette::kSmallSize, Palette::Ink, {0.0f, -80.0f}, {150.0f, 32.0f});
   info.SetStyle(UI::FontStyle::Bold);
   auto& tile = object.AddComponent<RewardInterface>();
