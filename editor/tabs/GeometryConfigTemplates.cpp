@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/tabs/GeometryConfigTab.h"
+#include "photo/pages/PhotoPageTemplates.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/BuiltinSprites.h"
@@ -15,8 +16,6 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/input/CanvasEventCaller.h"
-#include "shell/pages/UIPage.h"
 #include "shell/widget_bases/InteractableInterface.h"
 #include "widgets/DialogTemplates.h"
 
@@ -170,12 +169,9 @@ GeometryConfigTab& GeometryConfigTemplates::Build(SceneObject& pageParent, Scene
 }
 
 void GeometryConfigTemplates::BuildLayout(GeometryConfigTab& page, SceneObject& canvasParent) {
-  SceneObject& canvas = UI::RectTransform::CreateObject(page.GetSceneObject().Name(), &canvasParent).GetSceneObject();
-  UI::Controls::AddCanvas(canvas);
-  canvas.AddComponent<CanvasEventCaller>();
-  canvas.AddComponent<UIPage>();
-  UI::Image& desk = Panel(canvas, "Background", UI::Palette::Desk, true);
-  UI::RectTransform::Of(desk.GetSceneObject()).Stretch();
+  SceneObject& canvas = PhotoPageTemplates::BuildCanvasPage(canvasParent, page.GetSceneObject().Name());
+  // The desk takes the presses that miss every control.
+  if (SceneObject* desk = canvas.FindChild("Background")) desk->GetComponent<UI::Image>()->SetRaycastTarget(true);
   UI::Label& title =
       Text(canvas, "Title", "Touch up your drawing", UI::Palette::kTitleSize * 0.8f, UI::Palette::TextOnDark);
   title.SetStyle(UI::FontStyle::Bold);
