@@ -16,6 +16,8 @@ import json
 import os
 import sys
 
+import generated_files
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 LEVELS = os.path.join(ASSETS, "levels")
@@ -110,18 +112,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
-    stale = []
-    for relative, data in sorted(outputs().items()):
-        path = os.path.join(ROOT, relative)
-        current = open(path, "rb").read() if os.path.exists(path) else None
-        if current == data:
-            continue
-        if args.check:
-            stale.append(relative)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
+    stale = generated_files.sync(ROOT, outputs(), args.check)
     if stale:
         print("out of date (run scripts/make_campaign_levels.py): " + ", ".join(stale))
         return 1

@@ -22,6 +22,8 @@ import sys
 import zipfile
 import zlib
 
+import generated_files
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 ASSETS = os.path.join(ROOT, "assets")
 FIXED_TIME = (2026, 1, 1, 0, 0, 0)
@@ -562,18 +564,7 @@ def main():
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     files = outputs()
-    stale = []
-    for relative, data in sorted(files.items()):
-        path = os.path.join(ASSETS, relative)
-        current = open(path, "rb").read() if os.path.exists(path) else None
-        if current == data:
-            continue
-        if args.check:
-            stale.append(relative)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
+    stale = generated_files.sync(ASSETS, files, args.check)
     for folder in ("catalog", "items", "events", "story"):
         for base, _, names in os.walk(os.path.join(ASSETS, folder)):
             for name in names:
