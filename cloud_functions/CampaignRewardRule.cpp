@@ -3,17 +3,13 @@
 #include <string_view>
 
 #include "cloud_functions/LevelRewardRule.h"
+#include "cloud_functions/PlainValues.h"
 
 namespace CloudFunctions {
 namespace {
 
 using Json = ItemFunctions::Json;
 constexpr const char* ledgerAttribute = "levelStars";
-
-std::string Text(const Json& object, const char* name) {
-  const auto found = object.find(name);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 // The groups of the cloud's catalog copy; none without the record.
 Json Groups(Platform::Cloud::FunctionContext& context, CatalogCopy& catalog) {
@@ -30,7 +26,7 @@ Json Levels(const Json& group) {
 
 // Rewards of a {"id", "amount"} entry; refused when it is not readable.
 void AddReward(ItemFunctions::Rewards& rewards, const Json& reward) {
-  const std::string key = reward.is_object() ? Text(reward, "id") : std::string();
+  const std::string key = reward.is_object() ? TextOr(reward, "id") : std::string();
   const auto amount = reward.is_object() ? reward.find("amount") : reward.end();
   if (key.empty() || amount == reward.end() || !amount->is_number_integer())
     throw FunctionError(ItemFunctions::rewardRefusal);
@@ -39,10 +35,10 @@ void AddReward(ItemFunctions::Rewards& rewards, const Json& reward) {
 
 ItemFunctions::Rewards GroupReward(const Json& ledger, const std::string& type, const Json& groups) {
   for (const auto& group : groups) {
-    if (!group.is_object() || Text(group, "type") != type) continue;
+    if (!group.is_object() || TextOr(group, "type") != type) continue;
     for (const auto& level : Levels(group)) {
-      const std::string uuid = level.is_object() ? Text(level, "uuid") : std::string();
-      if (uuid.empty() || Text(ledger, uuid.c_str()).find('1') == std::string::npos)
+      const std::string uuid = level.is_object() ? TextOr(level, "uuid") : std::string();
+      if (uuid.empty() || TextOr(ledger, uuid.c_str()).find('1') == std::string::npos)
         throw FunctionError("Refused: not every level of the group " + type + " is beaten.");
     }
     ItemFunctions::Rewards rewards;
@@ -56,7 +52,7 @@ std::optional<Json> FindLevel(const Json& groups, const std::string& uuid) {
   for (const auto& group : groups) {
     if (!group.is_object()) continue;
     for (const auto& level : Levels(group))
-      if (level.is_object() && Text(level, "uuid") == uuid) return level;
+      if (level.is_object() && TextOr(level, "uuid") == uuid) return level;
   }
   return std::nullopt;
 }
@@ -81,7 +77,7 @@ ItemFunctions::Rewards CampaignRewardRule::Apply(Json& user, const std::string& 
   const auto level = FindLevel(groups, uuid);
   if (!level) throw FunctionError("Refused: \"" + uuid + "\" is no campaign level.");
 
-  const std::string owned = Text(ledger, uuid.c_str());
+  const std::string owned = TextOr(ledger, uuid.c_str());
   std::string merged;
   long long fresh = 0;
   for (const char star : std::string_view("123")) {

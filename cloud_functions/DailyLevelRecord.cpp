@@ -17,11 +17,6 @@ using Platform::Cloud::TableService;
 using Json = DailyLevelRecord::Json;
 using PrivilegedCalls::Now;
 
-std::string Text(const Json& object, const char* name) {
-  const auto found = object.find(name);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 long long Number(const Json& value) {
   if (value.is_number_integer()) return value.get<long long>();
   if (value.is_string()) {
@@ -57,15 +52,16 @@ std::optional<Row> PublishedRow(FunctionContext& context, const std::string& uui
   if (found.value->empty()) return std::nullopt;
   const Json level = ToPlain(*found.value);
   if (Number(level.value("published", Json())) != 1) return std::nullopt;
-  return Row{Text(level, "uuid"), Text(level, "md5"), Text(level, "creator_id"), Number(level.value("event", Json()))};
+  return Row{TextOr(level, "uuid"), TextOr(level, "md5"), TextOr(level, "creator_id"),
+             Number(level.value("event", Json()))};
 }
 
 // True while the level's row is published with the checksum it was picked with; a
 // row that cannot be read keeps the level for now.
 bool StillPublished(FunctionContext& context, const Json& level) {
   try {
-    const auto row = PublishedRow(context, Text(level, "uuid"));
-    return row && row->md5 == Text(level, "md5");
+    const auto row = PublishedRow(context, TextOr(level, "uuid"));
+    return row && row->md5 == TextOr(level, "md5");
   } catch (const std::runtime_error& failure) {
     context.Log(std::string("A daily level cannot be checked: ") + failure.what());
     return true;
@@ -87,7 +83,7 @@ std::vector<Row> HotRows(FunctionContext& context) {
   for (const auto& row : rows)
     if (row.is_object())
       result.push_back(
-          {Text(row, "uuid"), Text(row, "md5"), Text(row, "creator_id"), Number(row.value("eventID", ""))});
+          {TextOr(row, "uuid"), TextOr(row, "md5"), TextOr(row, "creator_id"), Number(row.value("eventID", ""))});
   return result;
 }
 
@@ -101,7 +97,7 @@ Json DayReward(FunctionContext& context, CatalogCopy& catalog, long long setsBea
   std::vector<Json> usable;
   if (rewards.is_array())
     for (const auto& reward : rewards)
-      if (reward.is_object() && !Text(reward, "id").empty() && Number(reward.value("amount", Json())) > 0)
+      if (reward.is_object() && !TextOr(reward, "id").empty() && Number(reward.value("amount", Json())) > 0)
         usable.push_back({{"id", reward["id"]}, {"amount", Number(reward["amount"])}});
   if (usable.empty())
     return {{"id", DailyLevelRecord::defaultRewardKey}, {"amount", DailyLevelRecord::defaultRewardAmount}};
@@ -131,7 +127,7 @@ bool DailyLevelRecord::AllCompleted(const Json& record) {
 bool DailyLevelRecord::RewardOf(const Json& record, std::string& key, long long& amount) {
   const auto reward = record.find("reward");
   if (reward == record.end() || !reward->is_object()) return false;
-  key = Text(*reward, "id");
+  key = TextOr(*reward, "id");
   amount = Number(reward->value("amount", Json()));
   return !key.empty() && amount > 0;
 }
@@ -141,13 +137,13 @@ Json DailyLevelRecord::ForLogin(Json& user, FunctionContext& context, CatalogCop
   const Json stored = Of(user);
   Json record = stored.is_object() ? stored : Json::object();
   const long long setsBeaten = std::max(0LL, Number(record.value("levelSetsBeaten", Json())));
-  const bool newDay = Text(record, "day") != today;
+  const bool newDay = TextOr(record, "day") != today;
 
   if (newDay && AllCompleted(record) && record.value("rewardClaimed", false) != true) {
     // The set was beaten but its reward never claimed: it is the player's all the same.
     std::string key;
     long long amount = 0;
-    const std::string mark = std::string("daily:") + Text(record, "day");
+    const std::string mark = std::string("daily:") + TextOr(record, "day");
     Json& grants = user["grants"];
     if (!grants.is_array()) grants = Json::array();
     if (RewardOf(record, key, amount) && std::find(grants.begin(), grants.end(), mark) == grants.end()) {
@@ -157,10 +153,10 @@ Json DailyLevelRecord::ForLogin(Json& user, FunctionContext& context, CatalogCop
         ItemFunctions::AddRewards(inventory, {{key, amount}}, context, catalog);
         user["inventory"] = inventory;
         grants.push_back(mark);
-        context.Log("Granted the unclaimed daily reward of " + Text(record, "day"));
+        context.Log("Granted the unclaimed daily reward of " + TextOr(record, "day"));
       } catch (const FunctionError& refused) {
         // A reward the catalog no longer holds is not a reason to refuse the login.
-        context.Log("The unclaimed daily reward of " + Text(record, "day") + " cannot be granted: " + refused.what());
+        context.Log("The unclaimed daily reward of " + TextOr(record, "day") + " cannot be granted: " + refused.what());
       }
     }
   }
@@ -189,14 +185,14 @@ Json DailyLevelRecord::ForLogin(Json& user, FunctionContext& context, CatalogCop
       if (completed || StillPublished(context, level))
         kept.push_back(level);
       else
-        dropped.push_back(Text(level, "uuid"));
+        dropped.push_back(TextOr(level, "uuid"));
     }
   }
   if (kept.size() < wanted) {
     for (const Row& row : HotRows(context)) {
       if (kept.size() >= wanted) break;
       const bool held =
-          std::any_of(kept.begin(), kept.end(), [&](const Json& level) { return Text(level, "uuid") == row.uuid; });
+          std::any_of(kept.begin(), kept.end(), [&](const Json& level) { return TextOr(level, "uuid") == row.uuid; });
       const bool gone = std::find(dropped.begin(), dropped.end(), row.uuid) != dropped.end();
       if (held || gone || !Usable(row, context.callerId)) continue;
       kept.push_back({{"uuid", row.uuid}, {"md5", row.md5}, {"completed", false}});

@@ -38,11 +38,6 @@ Json ObjectOf(const Json& user, const char* name) {
   return found != user.end() && found->is_object() ? *found : Json::object();
 }
 
-std::string TextOf(const Json& row, const char* name) {
-  const auto found = row.find(name);
-  return found != row.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 }  // namespace
 
 bool LevelRewardRule::IsStarsText(std::string_view stars) {
@@ -88,11 +83,11 @@ long long LevelRewardRule::Apply(Json& user, const std::string& id, FunctionCont
   const Json level = row ? ToPlain(*row) : Json::object();
   if (!row || NumberOf(level.value("published", Json())) != 1)
     throw FunctionError("Refused: the level is not a published level.");
-  if (TextOf(level, "creator_id") == context.callerId)
+  if (TextOr(level, "creator_id") == context.callerId)
     throw FunctionError("Refused: a player's own level pays nothing.");
 
   Json ledger = ObjectOf(user, ledgerAttribute);
-  const std::string owned = TextOf(ledger, levelKey.c_str());
+  const std::string owned = TextOr(ledger, levelKey.c_str());
   std::string fresh;
   for (const char star : stars)
     if (owned.find(star) == std::string::npos) fresh += star;
@@ -102,7 +97,7 @@ long long LevelRewardRule::Apply(Json& user, const std::string& id, FunctionCont
   if (firstWin) {
     Json wins = ObjectOf(user, firstWinsAttribute);
     const std::string today = UtcDay(context.now());
-    const long long count = TextOf(wins, "day") == today ? NumberOf(wins.value("count", Json())) : 0;
+    const long long count = TextOr(wins, "day") == today ? NumberOf(wins.value("count", Json())) : 0;
     if (count >= firstWinsPerDay_) throw FunctionError("Refused: too many first wins today.");
     user[firstWinsAttribute] = {{"day", today}, {"count", count + 1}};
   }
@@ -114,7 +109,7 @@ long long LevelRewardRule::Apply(Json& user, const std::string& id, FunctionCont
   user[ledgerAttribute] = ledger;
 
   std::vector<std::string> advanced;
-  if (firstWin) advanced = FirstWinAchievements(TextOf(level, "type"));
+  if (firstWin) advanced = FirstWinAchievements(TextOr(level, "type"));
   if (stars == "123") advanced.insert(advanced.end(), AllStarsAchievements().begin(), AllStarsAchievements().end());
   Json achievements = ObjectOf(user, "achievements");
   for (const auto& achievement : advanced) {

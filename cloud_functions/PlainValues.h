@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/cloud/TableService.h"
 
@@ -13,5 +14,13 @@ namespace CloudFunctions {
 nlohmann::ordered_json ToPlain(const Platform::Cloud::TableService::AttributeValue& typed);
 nlohmann::ordered_json ToPlain(const Platform::Cloud::TableService::Item& item);
 Platform::Cloud::TableService::AttributeValue ToTyped(const nlohmann::ordered_json& plain);
+
+// The member's text; "" when it is missing or no text (stored records the
+// cloud reads leniently, unlike a request's members).
+template <class Json>
+std::string TextOr(const Json& object, const char* name) {
+  const auto found = object.find(name);
+  return found != object.end() && found->is_string() ? found->template get<std::string>() : std::string();
+}
 
 }  // namespace CloudFunctions

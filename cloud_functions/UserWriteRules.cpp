@@ -20,11 +20,6 @@ long long Flags(const Json& user) {
   return found != user.end() && found->is_number_integer() ? found->get<long long>() : 0;
 }
 
-std::string Text(const Json& user, const char* name) {
-  const auto found = user.find(name);
-  return found != user.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 bool Owns(const Json& user, const std::string& key) {
   const auto inventory = user.find("inventory");
   if (inventory == user.end() || !inventory->is_object()) return false;
@@ -62,8 +57,8 @@ std::optional<std::string> Check(const TableService::Item* before, const TableSe
   const Json old = Plain(before);
   const Json now = ToPlain(after);
 
-  const std::string avatar = Text(now, "avatarID");
-  if (!avatar.empty() && avatar != Text(old, "avatarID")) {
+  const std::string avatar = TextOr(now, "avatarID");
+  if (!avatar.empty() && avatar != TextOr(old, "avatarID")) {
     const auto record = catalog.Record(context, avatar);
     if (!record || !IsAvatar(*record)) return "avatarID must name an avatar item";
   }
