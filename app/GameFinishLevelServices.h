@@ -51,7 +51,9 @@ public:
   void ClaimLevelReward(const Rewards& rewards, const std::string& cause, const std::string& id,
                         const LevelReward* reward) override {
     // The cloud prices the claim itself; the items only show the player at once what it is due.
-    RewardServices::Current().AddRewardUnsafe(Items(rewards), cause, id, false, true, {});
+    // The coins are claimed with the rest: a claim without its stackables
+    // would leave a coins-only reward unsent.
+    RewardServices::Current().AddRewardUnsafe(Items(rewards), cause, id, false, false, {});
     if (reward) reward->RunOnClaimed();
   }
   StateValue GetTutorialState(const std::string& key) override {

@@ -58,6 +58,7 @@
 #include <vector>
 
 #include "app/CharacterSkins.h"
+#include "app/GameCloud.h"
 #include "app/HubWiring.h"
 #include "app/UiScript.h"
 #include "editing/Project.h"
@@ -83,17 +84,6 @@
 
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/LevelListFunctions.h"
-#include "cloud_functions/ReportFunctions.h"
-#include "cloud_functions/ScoreFunctions.h"
-#include "cloud_functions/ContestFunctions.h"
-#include "cloud_functions/CampaignRewardRule.h"
-#include "cloud_functions/DailyRewardRule.h"
-#include "cloud_functions/LevelRewardRule.h"
-#include "cloud_functions/ChapterRewardRule.h"
-#include "cloud_functions/ShippedContent.h"
-#include "cloud_functions/VoteRewardRule.h"
-#include "cloud_functions/RankRule.h"
-#include "cloud_functions/AchievementProgressFunctions.h"
 #include "foundation/FUtility.h"
 #include "foundation/VersionManager.h"
 #include "online/OnlineSetup.h"
@@ -113,17 +103,13 @@
 #include "front_end/contests/ContestPickerDialog.h"
 #include "progression/ProgressionInstall.h"
 #include "progression/ProgressionManagers.h"
-#include "progression/StoryMode/ShippedStoryLevels.h"
 #include "progression/RankManager.h"
 #include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/TutorialFlows.h"
 #include "app/GameFinishLevelServices.h"
 #include "app/GameTutorialServices.h"
 #include "simulation/SimulationInstall.h"
-#include "cloud_functions/CatalogCopy.h"
 #include "cloud_functions/FunctionRegistry.h"
-#include "cloud_functions/ItemFunctions.h"
-#include "cloud_functions/UserFunctions.h"
 #include "online/GetLevelManager.h"
 #include "online/NetworkManager.h"
 #include "online/UserManager.h"
@@ -705,41 +691,10 @@ int main(int argc, char** argv) {
   if (options->checkFlows) return CheckFlows(*options->checkFlows);
   {
     // The embedded cloud runs the cloud's own functions and holds the shipped catalog as its copy.
-    auto functions = std::make_shared<CloudFunctions::FunctionRegistry>();
-    auto catalog = std::make_shared<CloudFunctions::CatalogCopy>();
-    CloudFunctions::UserFunctions::Register(*functions, catalog);
-    CloudFunctions::LevelFunctions::Register(*functions, &TambleEngine::Network::SharedLevelFile::CheckDocument);
-    // Purchases and grants, decided by the cloud from its catalog copy; the
-    // reward of winning another player's published level is one of the causes.
-    auto causes = CloudFunctions::ItemFunctions::RewardCauses::Standard();
-    CloudFunctions::LevelRewardRule::AddCause(*causes);
-    CloudFunctions::ChapterRewardRule::AddCause(*causes);
-    CloudFunctions::VoteRewardRule::AddCause(*causes);
-    CloudFunctions::DailyRewardRule::AddCause(*causes);
-    CloudFunctions::CampaignRewardRule::AddCause(*causes);
-    CloudFunctions::RankRule::AddCause(*causes);
-    CloudFunctions::ItemFunctions::Register(*functions, catalog, causes);
-    CloudFunctions::ItemFunctions::RegisterCounts(*functions);
-    CloudFunctions::LevelListFunctions::Register(*functions, catalog);
-    CloudFunctions::ReportFunctions::Register(*functions);
-    CloudFunctions::ScoreFunctions::Register(*functions);
-    CloudFunctions::ContestFunctions::Register(*functions, catalog);
-    CloudFunctions::AchievementProgressFunctions::Register(*functions, catalog);
     auto online = options->online;
-    online.functionHost = functions;
+    online.functionHost = TambleApp::GameCloudFunctions();
     online.prepareServer = [](Platform::Cloud::Local::LocalCloudServer& server) {
-      CloudFunctions::LevelFunctions::DeclareTables(server);
-      CloudFunctions::ReportFunctions::DeclareTables(server);
-      CloudFunctions::ScoreFunctions::DeclareTables(server);
-      CloudFunctions::ContestFunctions::DeclareTables(server);
-      CloudFunctions::VoteRewardRule::DeclareTables(server);
-      // The contests' pictures and the story levels come with the game.
-      const auto assets = Application::StreamingAssetsPath();
-      CloudFunctions::ShippedContent::PublishContestPictures(server, assets / "events");
-      const auto story = TambleEngine::Progression::ShippedStoryLevels(assets);
-      std::vector<CloudFunctions::ShippedContent::StoryLevel> storyLevels;
-      for (const auto& level : story.levels) storyLevels.push_back({level.uuid, level.name, level.type, level.file});
-      CloudFunctions::ShippedContent::PublishStoryLevels(server, story.creator, storyLevels);
+      TambleApp::PrepareGameCloud(server, Application::StreamingAssetsPath());
     };
     online.catalogArchive = Application::StreamingAssetsPath() / "catalog.zip";
     TambleEngine::Network::SetUpOnline(online);

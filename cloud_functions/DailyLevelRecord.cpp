@@ -152,7 +152,8 @@ Json DailyLevelRecord::ForLogin(Json& user, FunctionContext& context, CatalogCop
       try {
         ItemFunctions::AddRewards(inventory, {{key, amount}}, context, catalog);
         user["inventory"] = inventory;
-        grants.push_back(mark);
+        // Looked up again: adding "inventory" to the record moves its other members.
+        user["grants"].push_back(mark);
         context.Log("Granted the unclaimed daily reward of " + TextOr(record, "day"));
       } catch (const FunctionError& refused) {
         // A reward the catalog no longer holds is not a reason to refuse the login.

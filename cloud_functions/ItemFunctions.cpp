@@ -201,13 +201,13 @@ Grant GrantFor(const std::string& cause, const std::string& id, FunctionContext&
   if (!rule) throw FunctionError("Refused: unknown cause \"" + cause + "\".");
   Json user = ReadUser(context, context.callerId);
   // A grant is remembered by cause and id, so a replay cannot pass whatever its rule says.
-  Json& grants = ArrayMember(user, "grants");
   const std::string mark = cause + ":" + id;
-  for (const auto& done : grants)
+  for (const auto& done : ArrayMember(user, "grants"))
     if (done == mark) throw FunctionError("Refused: already granted.");
   Rewards rewards = (*rule)(user, id, context, catalog);
   AddRewards(ObjectMember(user, "inventory"), rewards, context, catalog);
-  grants.push_back(mark);
+  // Looked up again: a rule that adds members to the record moves the ones before.
+  ArrayMember(user, "grants").push_back(mark);
   WriteUser(context, context.callerId, user);
   return {std::move(rewards), user["inventory"], cause == "daily" ? user.value("dailyLevels", Json()) : Json(),
           user.value("rank", Json())};

@@ -66,8 +66,11 @@ bool IsCampaignLevel(FunctionContext& context, CatalogCopy& catalog, const std::
   if (!data.is_object() || !data.contains("groups") || !data["groups"].is_array()) return false;
   for (const auto& group : data["groups"]) {
     if (!group.is_object() || !group.contains("levels") || !group["levels"].is_array()) continue;
-    for (const auto& level : group["levels"])
+    // The shipped groups list each level as an object with its "uuid"; a bare key is read too.
+    for (const auto& level : group["levels"]) {
       if (level.is_string() && level.get<std::string>() == levelKey) return true;
+      if (level.is_object() && TextOr(level, "uuid") == levelKey) return true;
+    }
   }
   return false;
 }

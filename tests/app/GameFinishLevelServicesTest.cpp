@@ -57,14 +57,14 @@ protected:
 TEST_F(GameFinishLevelServicesTest, AWonLevelIsClaimedUnderItsCauseAndReportedWithItsKey) {
   const std::shared_ptr<FinishData> record = Finish(Manager::SessionType::USERLEVEL);
   EXPECT_EQ(record->totalCoinsGained, 15);
-  EXPECT_NE(std::find(log.begin(), log.end(), "grant level levels/other/hop.lvl#12 retro: GOLDx15"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "grant level levels/other/hop.lvl#12: GOLDx15"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "report xp#newLevel#levels/other/hop.lvl"), log.end());
   EXPECT_FALSE(TambleEngine::ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
 }
 
 TEST_F(GameFinishLevelServicesTest, ACampaignLevelClaimsAsCampaign) {
   Finish(Manager::SessionType::CAMPAIGN);
-  EXPECT_NE(std::find(log.begin(), log.end(), "grant campaign levels/other/hop.lvl#12 retro: GOLDx15"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "grant campaign levels/other/hop.lvl#12: GOLDx15"), log.end());
 }
 
 TEST_F(GameFinishLevelServicesTest, ADailyGroupThatNeverCameEndsTheRunWithoutAFatalError) {

@@ -317,3 +317,27 @@ TEST(UserWriteRulesTest, TheTutorialFlagsAreTheFlagsOfTheShippedTutorialStates) 
 }
 
 }  // namespace
+
+namespace {
+
+// A rule may add members to the player's record (a rank, a ledger); the
+// grant's own mark must still be stored, and a replay refused.
+TEST_F(ItemFunctionsTest, AGrantWhoseRuleAddsToTheRecordIsStillMarkedOnce) {
+  auto registry = std::make_shared<CloudFunctions::FunctionRegistry>();
+  auto catalog = std::make_shared<CatalogCopy>();
+  CloudFunctions::UserFunctions::Register(*registry, catalog);
+  auto causes = ItemFunctions::RewardCauses::Standard();
+  causes->Add("growing", [](Json& user, const std::string&, FunctionContext&, CatalogCopy&) {
+    for (int i = 0; i < 40; ++i) user["added" + std::to_string(i)] = i;
+    return ItemFunctions::Rewards{{"GEM", 2}};
+  });
+  ItemFunctions::Register(*registry, catalog, causes);
+  server->SetFunctionHost(registry);
+  const Json reply = Granted({{"cause", "growing"}, {"id", "1"}});
+  EXPECT_EQ(reply["inventory"]["GEM"], 7);
+  EXPECT_EQ(Stored("grants"), (Json{"growing:1"}));
+  ExpectRefusal("GrantReward_JS", {{"cause", "growing"}, {"id", "1"}});
+  EXPECT_EQ(Stored("inventory")["GEM"], 7);
+}
+
+}  // namespace

@@ -56,7 +56,9 @@ std::map<std::string, Json> RankCatalog() {
       {"ACHIEVEMENT_LIST", Record("ACHIEVEMENT_LIST", "METADATA", {{"CustomData", achievements}})},
       {"CAMPAIGN_GROUPS",
        Record("CAMPAIGN_GROUPS", "METADATA",
-              {{"CustomData", {{"groups", Json::array({{{"name", "Intro"}, {"levels", {"FirstSteps"}}}})}}}})},
+              {{"CustomData",
+                {{"groups", Json::array({{{"name", "Intro"},
+                                          {"levels", {{{"uuid", "FirstSteps"}, {"name", "First Steps"}}}}}})}}}})},
   };
 }
 

@@ -1,0 +1,65 @@
+#include "app/GameCloud.h"
+
+#include <string>
+#include <vector>
+
+#include "cloud_functions/AchievementProgressFunctions.h"
+#include "cloud_functions/CampaignRewardRule.h"
+#include "cloud_functions/CatalogCopy.h"
+#include "cloud_functions/ChapterRewardRule.h"
+#include "cloud_functions/ContestFunctions.h"
+#include "cloud_functions/DailyRewardRule.h"
+#include "cloud_functions/ItemFunctions.h"
+#include "cloud_functions/LevelFunctions.h"
+#include "cloud_functions/LevelListFunctions.h"
+#include "cloud_functions/LevelRewardRule.h"
+#include "cloud_functions/RankRule.h"
+#include "cloud_functions/ReportFunctions.h"
+#include "cloud_functions/ScoreFunctions.h"
+#include "cloud_functions/ShippedContent.h"
+#include "cloud_functions/UserFunctions.h"
+#include "cloud_functions/VoteRewardRule.h"
+#include "online/SharedLevelFile.h"
+#include "progression/StoryMode/ShippedStoryLevels.h"
+
+namespace TambleApp {
+
+std::shared_ptr<CloudFunctions::FunctionRegistry> GameCloudFunctions() {
+  // The cloud holds the shipped catalog as its copy and decides from it.
+  auto functions = std::make_shared<CloudFunctions::FunctionRegistry>();
+  auto catalog = std::make_shared<CloudFunctions::CatalogCopy>();
+  CloudFunctions::UserFunctions::Register(*functions, catalog);
+  CloudFunctions::LevelFunctions::Register(*functions, &TambleEngine::Network::SharedLevelFile::CheckDocument);
+  // Purchases and grants, decided by the cloud from its catalog copy; the
+  // reward of winning another player's published level is one of the causes.
+  auto causes = CloudFunctions::ItemFunctions::RewardCauses::Standard();
+  CloudFunctions::LevelRewardRule::AddCause(*causes);
+  CloudFunctions::ChapterRewardRule::AddCause(*causes);
+  CloudFunctions::VoteRewardRule::AddCause(*causes);
+  CloudFunctions::DailyRewardRule::AddCause(*causes);
+  CloudFunctions::CampaignRewardRule::AddCause(*causes);
+  CloudFunctions::RankRule::AddCause(*causes);
+  CloudFunctions::ItemFunctions::Register(*functions, catalog, causes);
+  CloudFunctions::ItemFunctions::RegisterCounts(*functions);
+  CloudFunctions::LevelListFunctions::Register(*functions, catalog);
+  CloudFunctions::ReportFunctions::Register(*functions);
+  CloudFunctions::ScoreFunctions::Register(*functions);
+  CloudFunctions::ContestFunctions::Register(*functions, catalog);
+  CloudFunctions::AchievementProgressFunctions::Register(*functions, catalog);
+  return functions;
+}
+
+void PrepareGameCloud(Platform::Cloud::Local::LocalCloudServer& server, const std::filesystem::path& assets) {
+  CloudFunctions::LevelFunctions::DeclareTables(server);
+  CloudFunctions::ReportFunctions::DeclareTables(server);
+  CloudFunctions::ScoreFunctions::DeclareTables(server);
+  CloudFunctions::ContestFunctions::DeclareTables(server);
+  CloudFunctions::VoteRewardRule::DeclareTables(server);
+  CloudFunctions::ShippedContent::PublishContestPictures(server, assets / "events");
+  const auto story = TambleEngine::Progression::ShippedStoryLevels(assets);
+  std::vector<CloudFunctions::ShippedContent::StoryLevel> storyLevels;
+  for (const auto& level : story.levels) storyLevels.push_back({level.uuid, level.name, level.type, level.file});
+  CloudFunctions::ShippedContent::PublishStoryLevels(server, story.creator, storyLevels);
+}
+
+}  // namespace TambleApp
