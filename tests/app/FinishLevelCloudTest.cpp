@@ -25,7 +25,9 @@
 #include "platform/engine/AtomicFile.h"
 #include "play_screen/FinishLevelManager.h"
 #include "play_screen/PlayPageServices.h"
+#include "progression/DailyLevelGroupHandler.h"
 #include "progression/ProgressionInstall.h"
+#include "progression/ProgressionManagers.h"
 #include "progression/RankManager.h"
 
 namespace RewardTest {
@@ -45,6 +47,11 @@ public:
 
 class FinishLevelCloudTest : public RewardFixture {
 protected:
+  // The daily set, the campaign and the contests as the game's persistent host holds them.
+  void AddHostManagers(Platform::Engine::SceneObject& host) override {
+    RewardFixture::AddHostManagers(host);
+    TambleEngine::Progression::AddManagers(host);
+  }
   void SetUp() override {
     RewardFixture::SetUp();
     // The cloud answers the grants now, not the fixture's double, and the
@@ -200,6 +207,28 @@ TEST_F(FinishLevelCloudTest, ACampaignLevelIsPaidAsCampaignAndWonAgainGivesNoExp
   Finish(level, 10, Manager::SessionType::CAMPAIGN);
   EXPECT_EQ(Grants("campaign:" + level->uuid + "#123").size(), 1u) << "star 3 is claimed";
   EXPECT_EQ(Grants("rank:").size(), reports) << "a campaign level won again gives no experience";
+}
+
+TEST_F(FinishLevelCloudTest, ADailyLevelWonIsMarkedCompletedInTheCloud) {
+  // Past the introduction set, the day's levels are the cloud's.
+  TambleEngine::DailyLevelGroupHandler::SetCurrentLevelSet(TambleEngine::DailyLevelGroupHandler::GroupType::ONLINE);
+  ASSERT_TRUE(FramesUntil(
+      [this] {
+        Settle();
+        return TambleEngine::DailyLevelGroupHandler::IsReady(std::nullopt, false);
+      },
+      2000));
+  const Json levels = Stored()["dailyLevels"]["levels"];
+  ASSERT_FALSE(levels.empty());
+  auto level = std::make_shared<Level>();
+  level->uuid = levels[0]["uuid"].get<std::string>();
+  level->type = "Platform_ADVANCED";
+  page->dailyLevel = true;
+  const auto record = Finish(level, 5);
+  EXPECT_TRUE(record->isDailyLevel);
+  EXPECT_EQ(record->completedDailyLevels, 1);
+  EXPECT_EQ(Stored()["dailyLevels"]["levels"][0]["completed"], true) << "the cloud holds the completion";
+  EXPECT_FALSE(TambleEngine::ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
 }
 
 }  // namespace

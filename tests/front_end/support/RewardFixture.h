@@ -62,7 +62,7 @@ protected:
     MenuSoundPlayer::Install(std::make_unique<RecordingSounds>(sounds));
     ButtonInterface::ResetForTests();
     RegisterGameScenes();
-    Scenes::RegisterPersistentHost([](Platform::Engine::SceneObject& host) { RewardTemplates::AddManagers(host); });
+    Scenes::RegisterPersistentHost([this](Platform::Engine::SceneObject& host) { AddHostManagers(host); });
     TambleEngine::PlayerPrefs::DeleteLocalValues();
     BeforeManagers();
     TambleEngine::PlayerPrefs::SaveLocalPlayerPrefs();
@@ -112,6 +112,10 @@ protected:
 
   // What a test stores before the start-up initialises the managers.
   virtual void BeforeManagers() {}
+  // The persistent host's managers: the reward managers, and more where a test needs them.
+  virtual void AddHostManagers(Platform::Engine::SceneObject& host) {
+    TambleEngine::GraphicalInterface::RewardTemplates::AddManagers(host);
+  }
 
   // The signed-in player's items.
   void SignIn(std::map<std::string, long long> amounts) {
