@@ -12,7 +12,7 @@
 #include "editor/workspace/EditorSection.h"
 #include "editor/workspace/ImportantInstanceTracker.h"
 #include "editor/workspace/InstanceInfoBar.h"
-#include "editor/workspace/InstanceTrashCan.h"
+#include "editor/workspace/InstanceTrashCanTemplate.h"
 #include "platform/engine/Transform.h"
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
 #include "editor/workspace/NavigationHandler.h"
@@ -280,6 +280,8 @@ void BuildAdvancedType(SceneObject& parent) {
   auto& entry = SceneObject::Create(entryPageName, objectsRoot)->AddComponent<WorldEditorAdvanced>();
   BuildEditingCanvas(*pagesRoot, advanced, entry);
   BuildToolbar(*pagesRoot, *objectsRoot);
+  // Each editor type shows its own can, engaged while the type is.
+  InstanceTrashCanTemplate::Build(*pagesRoot);
   entry.subPages.themeSelection = &BuildThemePage(*pagesRoot, *objectsRoot);
   entry.themeSelectionButton->GetSceneObject().SetActive(true);
   advanced.entryUIObject = &entry;
@@ -350,7 +352,6 @@ void Build(SceneObject& sectionObject) {
     follow.actionTypeGraphicDict[type] = {};
   }
   SceneObject::Create("ImportantInstanceTracker", root)->AddComponent<ImportantInstanceTracker>();
-  SceneObject::Create("InstanceTrashCan", root)->AddComponent<InstanceTrashCan>();
 }
 
 void Register() {

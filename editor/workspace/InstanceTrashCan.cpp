@@ -9,16 +9,25 @@
 #include "editing/Tamble.h"
 #include "level/Blueprint.h"
 #include "engine_objects/GameObject.h"
+#include "engine_objects/Native/Texture2D.h"
 #include "foundation/Debug.h"
 #include "level/Instance.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "play_screen/UICameraManager.h"
+#include "shell/effects/UITweens.h"
 #include "shell/input/InputHandler.h"
+#include "shell/input/UIEventListener.h"
 #include "shell/services/MenuSoundPlayer.h"
+#include "shell/utility/Utility.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
@@ -95,10 +104,21 @@ void InstanceTrashCan::OnDestroyedCallbackEvent(Play::Instance& deleted) {
 }
 
 void InstanceTrashCan::OnInit() {
+  if (!instanceCollider || !trashcanImage || !openTrashCanSprite || !closedTrashCanSprite) {
+    Debug::LogError(std::string(className) + ": Variable was missing.");
+    return;
+  }
   if (std::none_of(instances.begin(), instances.end(), [this](const auto& handle) { return handle.Get() == this; })) {
     instances.emplace_back(this);
   }
+  if (instanceImageDisplay) {
+    instanceImageAspectRatioFitter =
+        instanceImageDisplay->GetSceneObject().GetComponent<Platform::UI::AspectRatioFitter>();
+    if (instanceImageHolder) instanceImageDisplay->GetSceneObject().SetParent(&instanceImageHolder->GetSceneObject());
+  }
+  UpdateColliderViewPos();
   onDeletedCallbackList.clear();
+  if (graphicRoot) graphicRootStartPos = {graphicRoot->AnchoredPosition().x, graphicRoot->AnchoredPosition().y};
   SetIndicateDestroy(false, true);
 }
 
@@ -107,6 +127,46 @@ void InstanceTrashCan::OnClear() {
   isHovering = false;
   locked = false;
   punchScale = 1;
+  StopTweens();
+  if (graphicRoot) {
+    graphicRoot->SetOffsetMin({0.0f, 0.0f});
+    graphicRoot->SetOffsetMax({0.0f, 0.0f});
+    graphicRootStartPos = {graphicRoot->AnchoredPosition().x, graphicRoot->AnchoredPosition().y};
+  }
+}
+
+void InstanceTrashCan::AttachListener() {
+  if (listenerAttached || !instanceCollider) return;
+  listenerAttached = true;
+  // The drop zone's own pointer events; a listener already there is reused.
+  UIEventListener& listener = UIEventListener::AssignUIEventListener(instanceCollider->GetSceneObject());
+  const Platform::Engine::Handle<InstanceTrashCan> self(this);
+  listener.SetPointerEnter([self] {
+    if (self && self->GetSceneObject().ActiveInHierarchy()) PointerEnter();
+  });
+  listener.SetPointerExit([self] {
+    if (self && self->GetSceneObject().ActiveInHierarchy()) PointerExit();
+  });
+  listener.SetPointerUpAnywhere([] { TryRemoveDrag(); });
+  listener.SetPointerUp([self] {
+    if (self) self->TryRemoveOnClick();
+  });
+}
+
+void InstanceTrashCan::StopTweens() {
+  shakeTween.Kill();
+  punchTween.Kill();
+}
+
+void InstanceTrashCan::UpdateColliderViewPos() {
+  if (!instanceCollider) return;
+  const Platform::UI::Vector2 view = Utility::GetRealViewPos(*instanceCollider);
+  colliderViewPos = {view.x, view.y};
+}
+
+void InstanceTrashCan::ShowGraphics(bool show) {
+  if (graphicRoot) graphicRoot->GetSceneObject().SetActive(show);
+  if (instanceCollider) instanceCollider->GetSceneObject().SetActive(show);
 }
 
 void InstanceTrashCan::ClearAllInstances() {
@@ -121,6 +181,8 @@ void InstanceTrashCan::UpdateCallAllInstances() {
 }
 
 void InstanceTrashCan::UpdateCall() {
+  // Once the editing page runs the can, its canvas hears the pointer.
+  AttachListener();
   isInstanceHovering = false;
   const float now = Now();
   const Action action = InstanceHandler::CurrentActionType();
@@ -128,12 +190,14 @@ void InstanceTrashCan::UpdateCall() {
     inputSafeTimePoint = now + safeTimeAfterGesture;
   }
   graphicsShown = CanDestroyInstance() || now < deactivatePreventTimePoint;
+  ShowGraphics(graphicsShown);
 
   Play::Instance* selected = InstanceHandler::CurrentInstance();
   if (!Destructable(selected) || action != Action::Moving) {
     SetIndicateDestroy(false, false);
     return;
   }
+  UpdateColliderViewPos();
   float a = 1e9f;
   UICameraManager::Camera* camera = UICameraManager::WorldCamera();
   if (camera && selected->GetGameObject()) {
@@ -150,8 +214,14 @@ void InstanceTrashCan::UpdateCall() {
   SetIndicateDestroy(CanDestroyNow(), true);
 }
 
-void InstanceTrashCan::SetIndicateDestroy(bool show, bool /*tween*/) {
+void InstanceTrashCan::SetIndicateDestroy(bool show, bool tween) {
   if (!show) {
+    if (tween) shakeTween.Kill();
+    if (trashcanImage && closedTrashCanSprite) {
+      trashcanImage->SetSprite(closedTrashCanSprite);
+      trashcanImage->SetColor(closedColor);
+    }
+    if (graphicRoot) graphicRoot->SetAnchoredPosition({graphicRootStartPos.x, graphicRootStartPos.y});
     if (isOpen || pictureShown) {
       InstanceHandler::SetInstanceVisible(true);
       InstanceInfoBar::Visible(true);
@@ -159,10 +229,23 @@ void InstanceTrashCan::SetIndicateDestroy(bool show, bool /*tween*/) {
     isOpen = false;
     pictureShown = false;
     hasPicture = false;
+    if (instanceImageDisplay) {
+      instanceImageDisplay->SetTexture(nullptr);
+      instanceImageDisplay->GetSceneObject().SetActive(false);
+    }
     return;
   }
   const bool opening = !isOpen;
   isOpen = true;
+  if (trashcanImage && openTrashCanSprite) {
+    trashcanImage->SetSprite(openTrashCanSprite);
+    trashcanImage->SetColor(openColor);
+  }
+  if (opening && tween && graphicRoot) {
+    shakeTween.Kill();
+    graphicRoot->SetAnchoredPosition({graphicRootStartPos.x, graphicRootStartPos.y});
+    shakeTween = UITweens::ShakeAnchorPos(*graphicRoot, 0.2f, 3.0f, 30, 90.0f, false, true);
+  }
   Play::Instance* selected = InstanceHandler::CurrentInstance();
   if (opening && selected && selected->GetGameObject()) {
     // A mirrored instance shows mirrored.
@@ -176,8 +259,20 @@ void InstanceTrashCan::SetIndicateDestroy(bool show, bool /*tween*/) {
     if (colour && colour->GetWidth() > 0 && colour->GetHeight() > 0)
       pictureAspect = static_cast<float>(colour->GetWidth()) / static_cast<float>(colour->GetHeight());
     hasPicture = sheet != nullptr;
+    if (instanceImageHolder) {
+      instanceImageHolder->SetLocalScale({pictureScale.x, pictureScale.y, pictureScale.z});
+      float rx = 0, ry = 0, rz = 0;
+      selected->GetGameObject()->GetRotation(rx, ry, rz);
+      instanceImageHolder->SetLocalRotation(rz);
+    }
+    if (instanceImageDisplay) {
+      const auto* native = dynamic_cast<const DataType::Native::Texture2D*>(colour);
+      instanceImageDisplay->SetTexture(native ? native->GetTexture() : nullptr);
+    }
+    if (instanceImageAspectRatioFitter) instanceImageAspectRatioFitter->SetAspectRatio(pictureAspect);
   }
   pictureShown = hasPicture;
+  if (instanceImageDisplay) instanceImageDisplay->GetSceneObject().SetActive(pictureShown);
   if (pictureShown) {
     InstanceHandler::SetInstanceVisible(false);
     InstanceInfoBar::Visible(false);
@@ -207,8 +302,21 @@ void InstanceTrashCan::RemoveCurrentInstance() {
   InstanceHandler::DestroyInstance();
   GetSceneObject().SetActive(true);
   punchScale = 1.05f;
+  if (auto* own = GetSceneObject().GetComponent<Platform::UI::RectTransform>()) {
+    punchTween.Kill();
+    own->SetLocalScale({1.0f, 1.0f, 1.0f});
+    punchTween = UITweens::PunchScale(*own, {punchScale, punchScale, punchScale}, visibleAfterDelete, 10, 1.0f);
+  }
+  // Switched off and on: each effect starts again.
+  for (const auto& effect : destroyInstanceEffects) {
+    if (Platform::Engine::SceneObject* object = effect.Get()) {
+      object->SetActive(false);
+      object->SetActive(true);
+    }
+  }
   deactivatePreventTimePoint = Now() + visibleAfterDelete;
   graphicsShown = true;
+  ShowGraphics(true);
   if (shakeHook) {
     shakeHook(0.13f, 0.5f);
   } else {

@@ -11,8 +11,23 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Vec.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TweenHandle.h"
 #include "shell/utility/UtilityInstanceCallback.h"
+
+namespace Platform::Engine {
+class SceneObject;
+}  // namespace Platform::Engine
+
+namespace Platform::UI {
+class AspectRatioFitter;
+class Image;
+class RawImage;
+class RectTransform;
+}  // namespace Platform::UI
 
 namespace TambleEngine::Play {
 class Instance;
@@ -29,8 +44,22 @@ public:
   using InstanceCallback = Utility::InstanceCallback<Play::Instance>;
   using CallbackHandle = std::shared_ptr<InstanceCallback>;
 
+  // Set in the template: the drop zone, the can's graphics with its two
+  // looks, the picture of the dragged instance and the deletion's effects.
+  Platform::UI::RectTransform* instanceCollider = nullptr;
+  Platform::UI::RectTransform* instanceImageHolder = nullptr;
+  Platform::UI::RawImage* instanceImageDisplay = nullptr;
+  Platform::UI::RectTransform* graphicRoot = nullptr;
+  Platform::UI::Image* trashcanImage = nullptr;
+  std::shared_ptr<const Platform::UI::Sprite> openTrashCanSprite;
+  std::shared_ptr<const Platform::UI::Sprite> closedTrashCanSprite;
+  std::vector<Platform::Engine::Handle<Platform::Engine::SceneObject>> destroyInstanceEffects;
+  // The can's tint closed and open.
+  Platform::UI::Color closedColor{1, 1, 1, 1};
+  Platform::UI::Color openColor{1, 1, 1, 1};
+
   // The drop zone's place on the screen, in viewport shares.
-  Platform::Engine::Vec2 colliderViewPos{0.9f, 0.12f};
+  Platform::Engine::Vec2 colliderViewPos{0.9f, 0.29f};
 
   static InstanceTrashCan* Instance();
   static bool Locked();
@@ -55,7 +84,9 @@ public:
   void OnClear();
 
 protected:
-  void Awake() override { OnInit(); }
+  // After the template has set the fields.
+  void Start() override { OnInit(); }
+  void OnDisable() override { StopTweens(); }
 
 public:
   bool IsOpen() const { return isOpen; }
@@ -75,6 +106,10 @@ private:
   void UpdateCall();
   void SetIndicateDestroy(bool show, bool tween);
   void RemoveCurrentInstance();
+  void ShowGraphics(bool show);
+  void UpdateColliderViewPos();
+  void StopTweens();
+  void AttachListener();
 
   static inline std::vector<Platform::Engine::Handle<InstanceTrashCan>> instances;
   static inline std::vector<CallbackHandle> onDeletedCallbackList;
@@ -84,8 +119,13 @@ private:
   static inline float inputSafeTimePoint = 0;
   static inline float deactivatePreventTimePoint = 0;
 
+  bool listenerAttached = false;
   bool isOpen = false;
   bool graphicsShown = false;
+  Platform::UI::AspectRatioFitter* instanceImageAspectRatioFitter = nullptr;
+  Platform::Engine::Vec2 graphicRootStartPos{0, 0};
+  Platform::UI::TweenHandle shakeTween;
+  Platform::UI::TweenHandle punchTween;
   bool pictureShown = false;
   bool hasPicture = false;
   Platform::Engine::Vec3 pictureScale{1, 1, 1};

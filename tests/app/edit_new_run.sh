@@ -2,8 +2,8 @@
 # Drives a new advanced project on the main editing page headless from the
 # timed UI script tests/app/ui/edit_new.json: the player is dragged 3 units
 # right, a grass piece placed from Your Shelf, turned with the right button,
-# duplicated and flipped, the copy dragged towards the trash can, the camera
-# panned and zoomed, and the play test started. The state must show each
+# duplicated and flipped, the copy dropped on the trash can (which deletes
+# it), the camera panned and zoomed, and the play test started. The state must show each
 # change, and a second run must print the same line. The screenshot taken
 # with the grass piece selected (its frame, the toolbar, the Points display
 # and the slider) must match tests/app/reference/edit_selection.png.
@@ -32,13 +32,13 @@ assert project["type"] == "ADVANCED" and project["name"] == "My Project", projec
 assert state["stored"] == ["My Project"], state["stored"]
 player = next(i for i in project["instances"] if i["blueprint"] == "Standard_PlatformPlayer")
 assert abs(player["position"][0] - -2.0) < 0.05, player
-# The new level's own flat piece comes first, then the placed one and its copy.
+# The new level's own flat piece comes first, then the placed one; its
+# flipped copy went into the trash can.
 grass = [i for i in project["instances"] if i["blueprint"] == "Standard_Grass_Flat"][1:]
-assert len(grass) == 2, grass
-placed, copy = grass
+assert len(grass) == 1, grass
+placed = grass[0]
 assert abs(placed["rotation"]) > 45, placed
-assert placed["scale"][0] > 0 and copy["scale"][0] < 0, (placed, copy)
-assert copy["position"] != placed["position"], copy
+assert placed["scale"][0] > 0, placed
 assert state["camera"]["size"] != 20.0, state["camera"]
 PY
 python3 "$here/png_match.py" "$work/selection.png" "$here/reference/edit_selection.png" || fail "screenshot differs"

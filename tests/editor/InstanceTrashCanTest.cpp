@@ -17,12 +17,16 @@
 #include "editor/workspace/InstanceManager.h"
 #include "editor/workspace/InstanceReference.h"
 #include "editor/workspace/InstanceTrashCan.h"
+#include "editor/workspace/InstanceTrashCanTemplate.h"
+#include "foundation/support/LogCapture.h"
 #include "engine_objects/GameObject.h"
 #include "level/Instance.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptedInput.h"
 #include "play_screen/UICameraManager.h"
@@ -59,7 +63,8 @@ protected:
     mouseWasPresent = Platform::UI::Input::MousePresent();
     InputHandler::Initialize();
     Platform::UI::Input::SetMousePresent(true);
-    can = &SceneObject::Create("TrashCan")->AddComponent<InstanceTrashCan>();
+    can = &Editor::InstanceTrashCanTemplate::Build(*SceneObject::Create("TrashCanRoot"));
+    Frames(1);
     InstanceTrashCan::shakeHook = [this](float duration, float magnitude) { shakes.emplace_back(duration, magnitude); };
     sounds.clear();
   }
@@ -98,6 +103,13 @@ protected:
     InstanceTrashCan::UpdateCallAllInstances();
   }
 
+  // The can's drop zone moved to a viewport point.
+  void PlaceZone(float x, float y) {
+    auto& element = Platform::UI::RectTransform::Of(can->GetSceneObject());
+    element.SetAnchors({x, y}, {x, y});
+    element.SetAnchoredPosition({0.0f, 0.0f});
+  }
+
   InstanceTrashCan* can = nullptr;
   bool mouseWasPresent = false;
   bool pressed = false;
@@ -112,7 +124,7 @@ TEST_F(InstanceTrashCanTest, TheCanOpensByTheObjectsAndThePointersDistance) {
   };
   // The pointer is always 0.2 away from the zone.
   for (const Case& c : {Case{0.55f, true}, Case{0.65f, false}}) {
-    can->colliderViewPos = {c.zoneX, 0.5f};
+    PlaceZone(c.zoneX, 0.5f);
     Instance& rock = Placed("Rock", 2);
     Drag(rock, c.zoneX, 0.7f);
     EXPECT_EQ(InstanceTrashCan::IsInstanceHovering(), c.opens) << c.zoneX;
@@ -124,7 +136,7 @@ TEST_F(InstanceTrashCanTest, TheCanOpensByTheObjectsAndThePointersDistance) {
 }
 
 TEST_F(InstanceTrashCanTest, AHugeObjectNeverOpensItByHoveringButATapDeletesIt) {
-  can->colliderViewPos = {0.5f, 0.5f};
+  PlaceZone(0.5f, 0.5f);
   Instance& huge = Placed("Huge", 20);
   Drag(huge, 0.5f, 0.5f);
   EXPECT_FALSE(InstanceTrashCan::IsInstanceHovering());
@@ -137,7 +149,7 @@ TEST_F(InstanceTrashCanTest, AHugeObjectNeverOpensItByHoveringButATapDeletesIt) 
 }
 
 TEST_F(InstanceTrashCanTest, RightAfterARotationTheCanRefuses) {
-  can->colliderViewPos = {0.5f, 0.5f};
+  PlaceZone(0.5f, 0.5f);
   Instance& rock = Placed("Rock", 2);
   InstanceHandler::Attach(&rock);
   Wait(0.1);
@@ -156,7 +168,7 @@ TEST_F(InstanceTrashCanTest, RightAfterARotationTheCanRefuses) {
 }
 
 TEST_F(InstanceTrashCanTest, DevExclusiveObjectsAreNeverDeleted) {
-  can->colliderViewPos = {0.5f, 0.5f};
+  PlaceZone(0.5f, 0.5f);
   Instance& dev = Placed("Dev", 2, destructible | TAG::DevExclusive);
   InstanceHandler::Attach(&dev);
   Frames(1);
@@ -167,7 +179,7 @@ TEST_F(InstanceTrashCanTest, DevExclusiveObjectsAreNeverDeleted) {
 }
 
 TEST_F(InstanceTrashCanTest, ADeletionRemovesTheObjectNotifiesOnceAndKeepsTheCanShown) {
-  can->colliderViewPos = {0.5f, 0.5f};
+  PlaceZone(0.5f, 0.5f);
   Instance& rock = Placed("Rock", 2);
   std::vector<std::string> heard;
   InstanceTrashCan::RegisterOnDeleted([&](Instance&) { heard.push_back("rock"); }, "Rock");
@@ -200,7 +212,7 @@ TEST_F(InstanceTrashCanTest, ADeletionRemovesTheObjectNotifiesOnceAndKeepsTheCan
 }
 
 TEST_F(InstanceTrashCanTest, AMirroredObjectShowsAMirroredPictureOfItsSheetAtTheSheetsAspect) {
-  can->colliderViewPos = {0.5f, 0.5f};
+  PlaceZone(0.5f, 0.5f);
   Instance& rock = Placed("Rock", 2);
   // A portrait sheet of 300 x 500 pixels.
   auto picture = std::make_shared<Platform::Render::Texture2D>(300, 500);
@@ -220,11 +232,37 @@ TEST_F(InstanceTrashCanTest, AMirroredObjectShowsAMirroredPictureOfItsSheetAtThe
 }
 
 TEST_F(InstanceTrashCanTest, AnObjectWithoutASheetShowsNoPicture) {
-  can->colliderViewPos = {0.5f, 0.5f};
+  PlaceZone(0.5f, 0.5f);
   Instance& rock = Placed("Rock", 2);
   Drag(rock, 0.5f, 0.5f);
   ASSERT_TRUE(can->IsOpen());
   EXPECT_FALSE(can->PictureShown());
+}
+
+TEST_F(InstanceTrashCanTest, TheCanShowsOpenWhileTheObjectIsOverItAndClosedAgainAfter) {
+  PlaceZone(0.5f, 0.5f);
+  Instance& rock = Placed("Rock", 2);
+  EXPECT_EQ(can->trashcanImage->GetSprite(), can->closedTrashCanSprite);
+  Drag(rock, 0.5f, 0.5f);
+  ASSERT_TRUE(can->IsOpen());
+  EXPECT_EQ(can->trashcanImage->GetSprite(), can->openTrashCanSprite);
+  EXPECT_TRUE(can->graphicRoot->GetSceneObject().ActiveInHierarchy());
+  Point(0.1f, 0.9f);
+  EXPECT_FALSE(can->IsOpen());
+  EXPECT_EQ(can->trashcanImage->GetSprite(), can->closedTrashCanSprite);
+  InstanceHandler::Singleton()->StopCurrentAction();
+  InstanceHandler::UnAttach(false);
+  Frames(1);
+  InstanceTrashCan::UpdateCallAllInstances();
+  EXPECT_FALSE(can->graphicRoot->GetSceneObject().ActiveInHierarchy()) << "hidden without a selection";
+}
+
+TEST_F(InstanceTrashCanTest, ACanWithoutItsGraphicsReportsThemAndStaysOutOfTheEditor) {
+  TestSupport::LogCapture log;
+  auto& bare = SceneObject::Create("BareCan")->AddComponent<InstanceTrashCan>();
+  Frames(1);
+  EXPECT_EQ(log.Count(std::string(InstanceTrashCan::className) + ": Variable was missing."), 1u);
+  EXPECT_NE(InstanceTrashCan::Instance(), &bare);
 }
 
 }  // namespace
