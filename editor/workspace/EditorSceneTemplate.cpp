@@ -12,6 +12,7 @@
 #include "editor/workspace/EditorSection.h"
 #include "editor/workspace/ImportantInstanceTracker.h"
 #include "editor/workspace/InstanceInfoBar.h"
+#include "editor/workspace/InstanceEffectTemplates.h"
 #include "editor/workspace/InstanceTrashCanTemplate.h"
 #include "platform/engine/Transform.h"
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
@@ -351,6 +352,7 @@ void Build(SceneObject& sectionObject) {
                           InstanceHandler::ActionType::Scaling, InstanceHandler::ActionType::ScalingAndRotating}) {
     follow.actionTypeGraphicDict[type] = {};
   }
+  InstanceEffectTemplates::Install();
   SceneObject::Create("ImportantInstanceTracker", root)->AddComponent<ImportantInstanceTracker>();
 }
 

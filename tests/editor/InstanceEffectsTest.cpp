@@ -11,6 +11,9 @@
 #include "editing/Blueprint.h"
 #include "editing/Scene.h"
 #include "editor/workspace/InstanceEffectManager.h"
+#include "editor/workspace/InstanceEffectTemplates.h"
+#include "platform/engine/World.h"
+#include "play_screen/Character/CharacterParticleSystem.h"
 #include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/InstanceManager.h"
 #include "editing/SortOrderManager.h"
@@ -211,6 +214,31 @@ TEST_F(InstanceEffectsTest, PromptingTheSelectionLogsAndStartsNothing) {
   EXPECT_EQ(log.Count("TambleEngine.GraphicalInterface.Editor.InstanceManager: Was already selected."), 1u);
   EXPECT_FALSE(InstanceEffectManager::PromptRunning());
   EXPECT_FLOAT_EQ(a.GetGameObject()->Scale().x, before);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's own looks: every operation's visual is a burst of particles
+// that plays at once and has flown out before the visual's lifetime ends.
+TEST_F(InstanceEffectsTest, TheEditorsLooksAreParticleBurstsThatPlayAtOnce) {
+  Editor::InstanceEffectTemplates::Install();
+  const auto& assets = InstanceEffectManager::Templates();
+  for (const auto* slot :
+       {&assets.createInstanceSpawnObject, &assets.selectInstanceSpawnObject, &assets.dropInstanceSpawnObject,
+        &assets.clickGroundSpawnObject, &assets.zOrderFrontInstanceSpawnObject, &assets.zOrderBackInstanceSpawnObject,
+        &assets.flipInstanceSpawnObject}) {
+    ASSERT_TRUE(*slot);
+    SceneObject* visual = (*slot)();
+    ASSERT_NE(visual, nullptr);
+    auto* system = visual->GetComponent<TambleEngine::GraphicalInterface::CharacterParticleSystem>();
+    ASSERT_NE(system, nullptr) << visual->Name();
+    EXPECT_TRUE(system->IsPlaying()) << visual->Name();
+    EXPECT_GT(system->ParticleCount(), 0) << visual->Name();
+    EXPECT_LT(system->main.startLifetime, assets.dropInstanceSpawnObjectLifeTime) << visual->Name();
+    Platform::Engine::World::Destroy(visual);
+  }
 }
 
 }  // namespace
