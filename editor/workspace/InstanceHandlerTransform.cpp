@@ -311,6 +311,9 @@ Platform::Engine::Routine InstanceHandler::AnimationRoutine(ScaleCurve curve, bo
     Platform::Engine::Transform* transform = lastAnimTransform.Get();
     if (elapsed >= curve.duration || !singleton) {
       if (transform) transform->SetLocalScale(startAnimationScale);
+      // Ended: a later finish must not put this start scale back over what
+      // the player has done to the instance since.
+      lastAnimTransform = nullptr;
       animCo = {};
       co_return;
     }

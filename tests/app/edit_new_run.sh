@@ -2,8 +2,10 @@
 # Drives a new advanced project on the main editing page headless from the
 # timed UI script tests/app/ui/edit_new.json: the player is dragged 3 units
 # right, a grass piece placed from Your Shelf, turned with the right button,
-# duplicated and flipped, the copy dropped on the trash can (which deletes
-# it), the camera panned and zoomed, and the play test started. The state must show each
+# scaled down with the wheel, duplicated and flipped (the copy's select
+# bounce leaves the scaled piece as it is), the copy dropped on the trash
+# can (which deletes it), the camera panned and zoomed, and the play test
+# started. The state must show each
 # change, and a second run must print the same line. The screenshot taken
 # with the grass piece selected (its frame, the toolbar, the Points display
 # and the slider) must match tests/app/reference/edit_selection.png.
@@ -38,7 +40,7 @@ grass = [i for i in project["instances"] if i["blueprint"] == "Standard_Grass_Fl
 assert len(grass) == 1, grass
 placed = grass[0]
 assert abs(placed["rotation"]) > 45, placed
-assert placed["scale"][0] > 0, placed
+assert 0 < placed["scale"][0] < 7.5, ("the wheel made it smaller", placed)
 assert state["camera"]["size"] != 20.0, state["camera"]
 PY
 python3 "$here/png_match.py" "$work/selection.png" "$here/reference/edit_selection.png" || fail "screenshot differs"

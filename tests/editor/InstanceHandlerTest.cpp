@@ -441,6 +441,25 @@ TEST_F(InstanceHandlerTest, AnObjectiveRefusesRotatingAndScalingWithTheirIndicat
   Step();
 }
 
+// A bounce that has ended leaves the instance alone: a size the player gives
+// it afterwards stays when another instance's bounce starts.
+TEST_F(InstanceHandlerTest, AnEndedBounceDoesNotUndoALaterScaleWhenAnotherInstanceBounces) {
+  Instance& rock = Placed("Rock", -3, 0, 20, 2);
+  Instance& tree = Placed("Tree", 3, 0, 20, 2);
+  Select(rock);
+  InstanceHandler::AnimateInstance({[](float) { return 0.1f; }, 0.2f}, &rock, true, true);
+  Steps(30);
+  ASSERT_FALSE(InstanceHandler::IsAnimating());
+  EXPECT_FLOAT_EQ(ScaleOf(rock).x, 2) << "the bounce ends on the start scale";
+  rock.GetGameObject()->SetScale(3, 3, 1);
+  Select(tree);
+  InstanceHandler::AnimateInstance({[](float) { return 0.1f; }, 0.2f}, &tree, true, true);
+  EXPECT_FLOAT_EQ(ScaleOf(rock).x, 3);
+  InstanceHandler::FinishAnimation();
+  EXPECT_FLOAT_EQ(ScaleOf(rock).x, 3);
+  EXPECT_FLOAT_EQ(ScaleOf(tree).x, 2) << "a running bounce is ended on its start scale";
+}
+
 TEST_F(InstanceHandlerTest, ANearlyFixedScaleRangeRefusesScaling) {
   Instance& rock = Placed("Rock", 0, 0, 20, 1.5f);
   rock.GetGameObject()->SetScaleMinMax(1.5f, 1.55f);
