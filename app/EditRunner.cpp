@@ -26,6 +26,7 @@
 #include "editor/workspace/InstanceTrashCan.h"
 #include "editor/workspace/BlueprintShelfView.h"
 #include "editor/workspace/ToolBarManager.h"
+#include "editor/workspace/WorldEditorAdvanced.h"
 #include "editor/workspace/WorldEditorBase.h"
 #include "editing/ProjectMetaData.h"
 #include "engine_objects/GameObject.h"
@@ -191,6 +192,10 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
           {"groupShelfWorld", ObjectOf(editing->groupShelfWorld.Get())},
       };
       if (const auto found = fields.find(field); found != fields.end()) return CentreOfObject(found->second);
+    }
+    if (auto* advanced = dynamic_cast<Editor::WorldEditorAdvanced*>(page)) {
+      if (field == "themeSelectionButton") return CentreOfObject(ObjectOf(advanced->themeSelectionButton.Get()));
+      if (field == "createResourceButton") return CentreOfObject(ObjectOf(advanced->createResourceButton.Get()));
     }
     if (auto* toolbar = dynamic_cast<Editor::ToolBarManager*>(page)) {
       auto& layout = toolbar->toolLayout;

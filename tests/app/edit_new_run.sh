@@ -4,8 +4,8 @@
 # right, a grass piece placed from Your Shelf, turned with the right button,
 # scaled down with the wheel, duplicated and flipped (the copy's select
 # bounce leaves the scaled piece as it is), the copy dropped on the trash
-# can (which deletes it), the camera panned and zoomed, and the play test
-# started. The state must show each
+# can (which deletes it), the camera panned and zoomed, and a play test
+# started and quit, back on the editing page. The state must show each
 # change, and a second run must print the same line. The screenshot taken
 # with the grass piece selected (its frame, the toolbar, the Points display
 # and the slider) must match tests/app/reference/edit_selection.png.
@@ -28,7 +28,9 @@ import json, sys
 state = json.loads(sys.argv[1])
 assert state["scene"] == "EDIT", state["scene"]
 assert "WorldEditorAdvanced" in state["pages"], state["pages"]
-assert state["pages"][-1] == "PlayManager" and state["mode"] == "PLAY", (state["pages"], state["mode"])
+# The play test ran and its quit button brought the player back to editing.
+assert state["pages"][-2:] == ["PlayManager", "WorldEditorAdvanced"], state["pages"]
+assert state["mode"] == "EDIT" and state["page"] == "WorldEditorAdvanced", (state["mode"], state["page"])
 project = state["project"]
 assert project["type"] == "ADVANCED" and project["name"] == "My Project", project
 assert state["stored"] == ["My Project"], state["stored"]
