@@ -124,7 +124,11 @@ const InputHandler::TouchList* InputHandler::GetTouches() {
     mouse.fingerId = desktopDefaultFingerID;
     mouse.position = Input::MousePosition();
     mouse.deltaTime = static_cast<float>(Platform::Engine::Clock::UnscaledDeltaTime());
-    mouse.deltaPosition = mouse.position - lastInput.currentPosition;
+    // The last known position is where the previous press ended: a press
+    // that starts elsewhere has not moved yet, or every click would count
+    // as a drag across the screen.
+    const bool pressedNow = Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1);
+    mouse.deltaPosition = pressedNow ? Vector2{} : mouse.position - lastInput.currentPosition;
     mouse.tapCount = 1;
     const Vector2 d = mouse.deltaPosition;
     if (Input::GetMouseButtonDown(0)) {

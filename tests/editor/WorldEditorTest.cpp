@@ -37,6 +37,8 @@
 #include "platform/render/CameraComponent.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Input.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScriptedInput.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/input/InputHandler.h"
@@ -390,12 +392,21 @@ TEST_F(WorldEditorTest, ACropWhoseRebuildFailsKeepsTheSheetsOldQuad) {
   EXPECT_GE(log.Count(TambleEngine::Debug::LogType::Error), 1u);
 }
 
+// The UI's frame reads the input service, as the game's does.
+class InputReadingUIServices final : public TestSupport::RecordingUIServices {
+public:
+  using RecordingUIServices::RecordingUIServices;
+  void UpdateInput() override { TambleEngine::GraphicalInterface::InputHandler::UpdateCall(); }
+};
+
 // With the input service and the mouse, as on a desktop.
 class WorldEditorInputTest : public WorldEditorTest {
 protected:
   void SetUp() override {
     WorldEditorTest::SetUp();
     if (HasFatalFailure()) return;
+    TambleEngine::GraphicalInterface::UIServices::Install(
+        std::make_unique<InputReadingUIServices>(std::make_shared<TestSupport::EventLog>()));
     mouseWasPresent = Platform::UI::Input::MousePresent();
     TambleEngine::GraphicalInterface::InputHandler::Initialize();
     Platform::UI::Input::SetMousePresent(true);
@@ -509,6 +520,41 @@ TEST_F(WorldEditorTest, AnOwnedThemeAppliesAtOnceALockedOneOnlyAfterAPurchase) {
   ASSERT_TRUE(FramesUntil([] { return CurrentPage() == Editor::EditorSceneTemplate::themePageName; }, 60));
   EXPECT_EQ(progressionLog.themeReads, reads + 1);
   EXPECT_FALSE(lockedOf("THEME_RAIN"));
+}
+
+}  // namespace
+
+namespace {
+
+Platform::Engine::Vec3 CameraPosition(Platform::Render::CameraComponent& camera) {
+  return Platform::Engine::Transform::Of(camera.GetSceneObject())->Position();
+}
+
+// A drag on empty ground with the mouse moves the camera only once the
+// pointer has travelled more than 0.015 of the screen.
+TEST_F(WorldEditorInputTest, ADragOnEmptyGroundPansOnlyPastTheThreshold) {
+  const float width = static_cast<float>(Platform::UI::Screen::Width());
+  const float height = static_cast<float>(Platform::UI::Screen::Height());
+  const Platform::UI::Vector2 from{width * 0.5f, height * 0.6f};
+  const auto start = CameraPosition(*camera);
+  Platform::UI::ScriptedInput::PressMouse(from);
+  pressed = true;
+  Frames(2);
+  // 0.01 of the screen's width, over two frames.
+  Platform::UI::ScriptedInput::MoveMouse({from.x + width * 0.005f, from.y});
+  Frames(1);
+  Platform::UI::ScriptedInput::MoveMouse({from.x + width * 0.01f, from.y});
+  Frames(3);
+  EXPECT_NEAR(CameraPosition(*camera).x, start.x, 1e-4f) << "below the threshold the camera stays";
+  for (int i = 2; i <= 8; ++i) {
+    Platform::UI::ScriptedInput::MoveMouse({from.x + width * 0.01f * static_cast<float>(i), from.y});
+    Frames(1);
+  }
+  Frames(10);
+  EXPECT_LT(CameraPosition(*camera).x, start.x - 0.1f) << "dragging right pans the view to the left";
+  Platform::UI::ScriptedInput::ReleaseMouse(from);
+  pressed = false;
+  Frames(2);
 }
 
 }  // namespace

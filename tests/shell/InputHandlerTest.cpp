@@ -61,6 +61,30 @@ TEST_F(InputHandlerTest, TheRightButtonAndTheWheelGiveTheirKinds) {
   EXPECT_FALSE(Handler::IsInputting());
 }
 
+// A press away from where the last one ended has not moved: only the drag
+// after it adds to the movement that tells a tap from a pan.
+TEST_F(InputHandlerTest, APressElsewhereStartsWithoutMovement) {
+  Press({100, 200});
+  Frame();
+  Release();
+  Frame();
+  Handler::SetAccumulatedMoveDistance(0.0f);
+  for (const int button : {0, 1}) {
+    ScriptedInput::PressMouse({700, 500}, button);
+    Frame();
+    ASSERT_NE(Handler::Touches(), nullptr);
+    EXPECT_EQ(Handler::Touches()->front().deltaPosition.x, 0.0f) << button;
+    EXPECT_FLOAT_EQ(Handler::AccumulatedMoveDistance(), 0.0f) << button;
+    ScriptedInput::MoveMouse({710, 500});
+    Frame();
+    EXPECT_EQ(Handler::Touches()->front().deltaPosition.x, 10.0f) << button;
+    EXPECT_GT(Handler::AccumulatedMoveDistance(), 0.0f) << button;
+    ScriptedInput::ReleaseMouse(button);
+    Frame();
+    Handler::SetAccumulatedMoveDistance(0.0f);
+  }
+}
+
 TEST_F(InputHandlerTest, AMissingFingerHasTheLowestPosition) {
   const float lowest = std::numeric_limits<float>::lowest();
   const auto p = Handler::GetTouchPositionByFingerID(3);
