@@ -8,6 +8,7 @@
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MainMenuTab.h"
 #include "front_end/hub/MenuSelectionTab.h"
+#include "front_end/hub/ProfilePagesTemplate.h"
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
 #include "front_end/hub/StandInPages.h"
@@ -319,6 +320,7 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);
   BuildCredits(tabBar, canvasRoot);
+  ProfilePagesTemplate::BuildPages(tabBar, canvasRoot);
   BuildSettings(pageRoot);
 }
 
