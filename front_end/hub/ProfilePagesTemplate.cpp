@@ -79,6 +79,8 @@ ButtonInterface& Button(SceneObject& parent, const std::string& name, const std:
                         float y, float width, float height) {
   ButtonInterface& button = DialogTemplates::BuildButton(parent, name, text, color);
   At(UI::RectTransform::Of(button.GetSceneObject()), x, y, width, height);
+  // The small buttons of the profile keep their word on one line.
+  if (height < 60.0f && button.textField) button.textField->SetFontSize(Palette::kSmallSize);
   return button;
 }
 
@@ -146,19 +148,19 @@ void PlayerSide(PlayerProfile::PlayerProfileTab& profile, SceneObject& canvas) {
                                UI::HorizontalAlignment::Left);
   profile.usernameText->SetStyle(UI::FontStyle::Bold);
   profile.nameChangeButton =
-      &Button(card, "nameChangeButton", "Change name", Palette::InkMuted, 150.0f, 80.0f, 200.0f, 48.0f);
-  Shape(card, "RankBadge", UI::BuiltinSprites::Circle(), Palette::AccentDark, {-150.0f, -70.0f}, {64.0f, 64.0f});
+      &Button(card, "nameChangeButton", "Change name", Palette::InkMuted, 150.0f, 80.0f, 200.0f, 44.0f);
+  Shape(card, "RankBadge", UI::BuiltinSprites::Circle(), Palette::AccentDark, {-150.0f, -38.0f}, {64.0f, 64.0f});
   profile.currentLevel =
-      &Text(card, "currentLevel", "1", Palette::kBodySize, Palette::TextOnDark, 18.0f, 188.0f, 64.0f, 64.0f);
+      &Text(card, "currentLevel", "1", Palette::kBodySize, Palette::TextOnDark, 18.0f, 156.0f, 64.0f, 64.0f);
   profile.currentLevel->SetStyle(UI::FontStyle::Bold);
-  Text(card, "RankName", "Rank", Palette::kSmallSize, Palette::InkMuted, 96.0f, 176.0f, 120.0f, 28.0f,
+  Text(card, "RankName", "Rank", Palette::kSmallSize, Palette::InkMuted, 96.0f, 142.0f, 120.0f, 28.0f,
        UI::HorizontalAlignment::Left);
-  Panel(card, "RankTrack", Palette::PaperShade, 96.0f, 208.0f, 280.0f, 24.0f);
+  Panel(card, "RankTrack", Palette::PaperShade, 96.0f, 174.0f, 280.0f, 24.0f);
   UI::Image& bar = UI::Controls::CreateImage(card, "progressBarImage", UI::BuiltinSprites::White(), Palette::Accent);
   bar.SetRaycastTarget(false);
   bar.SetType(UI::Image::Type::Filled);
   bar.SetFillMethod(UI::Image::FillMethod::Horizontal);
-  At(UI::RectTransform::Of(bar.GetSceneObject()), 100.0f, 212.0f, 272.0f, 16.0f);
+  At(UI::RectTransform::Of(bar.GetSceneObject()), 100.0f, 178.0f, 272.0f, 16.0f);
   profile.progressBarImage = &bar;
   profile.rankPreviewTabButton =
       &Button(card, "rankPreviewTabButton", "Ranks", Palette::AccentDark, 14.0f, 240.0f, 120.0f, 48.0f);

@@ -25,6 +25,10 @@
 #include "front_end/hub/RankPreviewTab.h"
 #include "front_end/hub/RegularAchievementTab.h"
 #include "front_end/support/HubFixture.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/support/RenderTestSupport.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/support/UIRenderSupport.h"
 #include "progression/Items/InventoryItemClasses.h"
 
 namespace {
@@ -88,7 +92,10 @@ public:
     done();
   }
   void ShowCurrenciesQuickly() override { notes.push_back("currencies"); }
-  void ShowCharacterPreview(Platform::UI::RawImage&) override { notes.push_back("preview shown"); }
+  void ShowCharacterPreview(Platform::UI::RawImage& target) override {
+    notes.push_back("preview shown");
+    if (character) target.SetTexture(character);
+  }
   void HideCharacterPreview() override { notes.push_back("preview hidden"); }
   void SetLevelBrowserSection(OrderBy order) override {
     notes.push_back(std::string("browser ") + TambleEngine::Network::GetLevelManager::Name(order));
@@ -112,7 +119,36 @@ public:
   int published = 0;
   LevelList recent;
   std::string name = "Sketcher";
+  // What the character preview renders, when the test draws one.
+  std::shared_ptr<Platform::Render::Texture2D> character;
 };
+
+// A little pencil-drawn character standing on the floor: head, body, legs, arms and a scarf.
+std::shared_ptr<Platform::Render::Texture2D> DrawnCharacter() {
+  constexpr int size = 96;
+  auto texture = std::make_shared<Platform::Render::Texture2D>(size, size);
+  std::vector<Platform::Render::Color32> pixels(size * size, {0, 0, 0, 0});
+  const auto paint = [&pixels](int x0, int y0, int x1, int y1, Platform::Render::Color32 color) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) pixels[y * size + x] = color;
+  };
+  const Platform::Render::Color32 ink{43, 46, 66, 255};
+  const Platform::Render::Color32 body{242, 128, 59, 255};
+  paint(38, 2, 46, 24, ink);                   // left leg
+  paint(50, 2, 58, 24, ink);                   // right leg
+  paint(32, 24, 64, 60, body);                 // body
+  paint(22, 34, 32, 56, ink);                  // left arm
+  paint(64, 34, 74, 56, ink);                  // right arm
+  paint(30, 56, 66, 62, {61, 158, 110, 255});  // scarf
+  for (int y = 62; y < 92; ++y)
+    for (int x = 33; x < 63; ++x)
+      if ((x - 48) * (x - 48) + (y - 77) * (y - 77) < 15 * 15) pixels[y * size + x] = {247, 242, 230, 255};
+  paint(42, 78, 46, 84, ink);  // eyes
+  paint(51, 78, 55, 84, ink);
+  texture->SetPixels32(pixels);
+  texture->Apply();
+  return texture;
+}
 
 Achievement Regular(int id, int current, int goal, const std::string& date = "0") {
   Achievement achievement;
@@ -388,6 +424,24 @@ TEST_F(ProfilePagesTest, AClaimOnAPageRefreshesItsLookAndTheArrowsHighlights) {
   EXPECT_FALSE(tab.goLeftButton->GetHighlightIndicate());
   EXPECT_TRUE(card.ownedIndications.front()->ActiveSelf());
   EXPECT_TRUE(static_cast<bool>(card.OnClick()));
+}
+
+TEST_F(ProfilePagesTest, TheProfileDrawnHeadless) {
+  Platform::UI::Screen::SetSizeOverride(1280, 720);
+  UITest::RenderContext(1280, 720);
+  profile->character = DrawnCharacter();
+  profile->rank = 6;
+  profile->published = 2;
+  profile->recent = {Level("Castle Run", 12, 3), Level("Pencil Peaks", 40, 9)};
+  Enter();
+  PlayerProfileTab& page = Profile();
+  profile->AnswerLevels({Level("Sky Steps", 120, 14), Level("Tiny Hill", 3, 0)});
+  Frames(20);
+  RenderTest::ExpectMatchesReference(UITest::RenderUI(), "profile",
+                                     RenderTest::SourceDir() / "tests/front_end/reference");
+  EXPECT_EQ(page.mostPopularExists->levelNameText->Text(), "Sky Steps");
+  Platform::UI::Screen::ClearSizeOverride();
+  UITest::RenderContext(640, 360);
 }
 
 }  // namespace
