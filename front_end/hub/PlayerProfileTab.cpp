@@ -52,7 +52,11 @@ void PlayerProfileTab::OnEnter() {
   ProfileServices& services = ProfileServices::Current();
   if (usernameText) usernameText->SetText(services.UserName());
   if (closeButton) closeButton->GetSceneObject().SetActive(static_cast<bool>(closeButton->OnClick()));
-  if (skinImageRender) services.ShowCharacterPreview(*skinImageRender);
+  if (skinImageRender) {
+    services.ShowCharacterPreview(*skinImageRender);
+    // An empty picture would draw as a white box.
+    skinImageRender->SetEnabled(skinImageRender->GetTexture() != nullptr);
+  }
   ShowCurrentAvatar();
   ShowCurrentAvatarBorder();
   UpdateRankProgress();

@@ -215,9 +215,13 @@ void Levels(PlayerProfile::PlayerProfileTab& profile, SceneObject& canvas) {
                                  .GetSceneObject();
   SceneObject& recent = Panel(canvas, "RecentlyPlayed", Palette::Paper, 260.0f, top, 990.0f, 262.0f).GetSceneObject();
   Text(recent, "Header", "Recently played", Palette::kSmallSize, Palette::Ink, 0.0f, 4.0f, 990.0f, 28.0f);
-  for (int i = 0; i < recentlyPlayedCards; ++i)
-    profile.recentlyPlayed.push_back(
-        &LevelCard(recent, "recentlyPlayed" + std::to_string(i), 60.0f + 230.0f * static_cast<float>(i), 40.0f));
+  for (int i = 0; i < recentlyPlayedCards; ++i) {
+    LevelMetaDataInterface& card =
+        LevelCard(recent, "recentlyPlayed" + std::to_string(i), 60.0f + 230.0f * static_cast<float>(i), 40.0f);
+    // Shown once a played level fills it.
+    card.GetSceneObject().SetActive(false);
+    profile.recentlyPlayed.push_back(&card);
+  }
   profile.noRecentlyPlayedHolder = &Text(recent, "noRecentlyPlayedHolder", "Play a level to see it here!",
                                          Palette::kBodySize, Palette::InkMuted, 0.0f, 100.0f, 990.0f, 60.0f)
                                         .GetSceneObject();
