@@ -45,6 +45,8 @@ void PlayerProfileTab::OnInitPage() {
     closeButton->GetSceneObject().SetActive(false);
   }
   if (nameChangeButton) nameChangeButton->SetOnClick([this] { OnNameChangeButton(); });
+  // A name is the player's own text: its tags are shown, never applied.
+  if (usernameText) usernameText->SetRichText(false);
 }
 
 void PlayerProfileTab::OnEnter() {

@@ -22,6 +22,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/SnapScrollView.h"
 #include "shell/pages/UIHandler.h"
+#include "shell/widget_bases/NonDrawingGraphic.h"
 #include "widgets/ClickShelf.h"
 #include "widgets/DialogTemplates.h"
 
@@ -55,15 +56,7 @@ UI::Image& Panel(SceneObject& parent, const std::string& name, UI::Color color, 
   return panel;
 }
 
-UI::Image& Shape(SceneObject& parent, const std::string& name, std::shared_ptr<const UI::Sprite> sprite,
-                 UI::Color color, UI::Vector2 position, UI::Vector2 size, float degrees = 0.0f) {
-  UI::Image& image = UI::Controls::CreateImage(parent, name, std::move(sprite), color);
-  image.SetRaycastTarget(false);
-  UI::RectTransform& rect = UI::RectTransform::Of(image.GetSceneObject());
-  rect.Place(centre, centre, position, size);
-  rect.SetLocalRotation(degrees);
-  return image;
-}
+using Scene::Shape;
 
 UI::Label& Text(SceneObject& parent, const std::string& name, const std::string& text, float size, UI::Color color,
                 float x, float y, float width, float height,
@@ -133,6 +126,8 @@ LevelMetaDataInterface& LevelCard(SceneObject& parent, const std::string& name, 
   UI::RectTransform& spot = UI::RectTransform::CreateObject(name, &parent);
   At(spot, x, y, 150.0f, 200.0f);
   LevelMetaDataInterface& card = BrowsingTemplates::BuildLevelCard(spot.GetSceneObject());
+  // The card is pressed on its own, not as a shelf's: it carries its hit area.
+  card.GetSceneObject().AddComponent<NonDrawingGraphic>();
   UI::RectTransform::Of(card.GetSceneObject()).Stretch();
   return card;
 }

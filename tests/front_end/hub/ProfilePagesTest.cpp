@@ -377,6 +377,7 @@ TEST_F(ProfilePagesTest, ANameChangeShowsAndReportsTheNewName) {
   page.nameChangeButton->TriggerClickEvent();
   EXPECT_EQ(page.usernameText->Text(), "Pencil");
   EXPECT_EQ(Events("name_change"), std::vector<std::string>{R"(name_change {"name":"Pencil"})"});
+  EXPECT_FALSE(page.usernameText->RichTextEnabled()) << "a name is shown as plain text";
 }
 
 TEST_F(ProfilePagesTest, PagingStaysWithinThePagesAndReportsThePageShown) {
