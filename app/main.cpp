@@ -78,6 +78,7 @@
 #include "front_end/browsing/BrowsingTemplates.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
+#include "front_end/hub/ShopTemplates.h"
 #include "front_end/rewards/RewardTemplates.h"
 #include <nlohmann/json.hpp>
 
@@ -431,6 +432,7 @@ void RegisterScenes() {
     AchievementManager::AddManagers(host);
     CurrencyBarTemplate::AddManager(host);
     BrowsingTemplates::AddManagers(host);
+    ShopTemplates::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
