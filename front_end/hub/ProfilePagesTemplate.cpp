@@ -171,7 +171,7 @@ void CharacterFrame(PlayerProfile::PlayerProfileTab& profile, SceneObject& canva
   SceneObject& frame =
       Panel(canvas, "CharacterFrame", Palette::PaperShade, 450.0f, barHeight + 16.0f, 300.0f, 300.0f).GetSceneObject();
   // The floor the character stands on, in pencil.
-  Shape(frame, "Floor", UI::BuiltinSprites::White(), Palette::Ink, {0.0f, -96.0f}, {220.0f, 6.0f});
+  Shape(frame, "Floor", UI::BuiltinSprites::White(), Palette::Ink, {0.0f, -54.0f}, {200.0f, 6.0f});
   UI::RawImage& render = UI::Controls::CreateRawImage(frame, "skinImageRender");
   render.SetRaycastTarget(false);
   At(UI::RectTransform::Of(render.GetSceneObject()), 30.0f, 10.0f, 240.0f, 240.0f);

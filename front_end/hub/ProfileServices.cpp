@@ -1,6 +1,8 @@
 #include "front_end/hub/ProfileServices.h"
 
+#include "front_end/hub/CharacterPreviewRenderer.h"
 #include "online/User.h"
+#include "platform/render/RenderTexture.h"
 #include "online/UserManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/Currency/CurrencyManager.h"
@@ -78,5 +80,16 @@ void ProfileServices::InputUserName(std::function<void()> done) {
 void ProfileServices::ShowCurrenciesQuickly() {
   if (CurrencyManager::Exists()) CurrencyManager::ShowQuickly(true);
 }
+
+void ProfileServices::ShowCharacterPreview(Platform::UI::RawImage& target) {
+  using Preview = CharacterPreviewRenderer;
+  Preview::Show(Preview::Genre::Platformer, true);
+  Preview::SetDirection(Preview::Direction::Left);
+  target.SetTexture(Preview::GetRenderTexture());
+  // The preview's camera frames the character in the middle of its picture: the middle half fills the frame.
+  target.SetUvRect({0.25f, 0.25f, 0.5f, 0.5f});
+}
+
+void ProfileServices::HideCharacterPreview() { CharacterPreviewRenderer::Hide(); }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -3,9 +3,9 @@
 // and its play information, the own published levels, the rendered
 // character, the level browser's section, the shop's first sub-tab, the
 // name input and the currency bar. The default reads the game's managers
-// and the signed-in user; the character preview, the level browser's
-// section and the shop's sub-tab are the screens of their own pages, which
-// the program wires in (until then they do nothing). Main thread only.
+// and the signed-in user, and shows the avatar preview; the level browser's
+// section and the shop's sub-tab belong to those pages, which the program
+// wires in (until then they do nothing). Main thread only.
 #pragma once
 
 #include <functional>
@@ -58,9 +58,9 @@ public:
   virtual void ShowCurrenciesQuickly();
 
   // --- The screens beside the profile ---
-  // The player's character, dressed and facing left, into the picture.
-  virtual void ShowCharacterPreview(Platform::UI::RawImage& /*target*/) {}
-  virtual void HideCharacterPreview() {}
+  // The player's character (the avatar preview), dressed in the equipped items and facing left, into the picture.
+  virtual void ShowCharacterPreview(Platform::UI::RawImage& target);
+  virtual void HideCharacterPreview();
   // The level browser's next section: no page, the order, no search, refreshed.
   virtual void SetLevelBrowserSection(OrderBy /*order*/) {}
   virtual void SetShopStartTab(ShopStartTab /*tab*/) {}

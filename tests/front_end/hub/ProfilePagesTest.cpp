@@ -134,17 +134,18 @@ std::shared_ptr<Platform::Render::Texture2D> DrawnCharacter() {
   };
   const Platform::Render::Color32 ink{43, 46, 66, 255};
   const Platform::Render::Color32 body{242, 128, 59, 255};
-  paint(38, 2, 46, 24, ink);                   // left leg
-  paint(50, 2, 58, 24, ink);                   // right leg
-  paint(32, 24, 64, 60, body);                 // body
-  paint(22, 34, 32, 56, ink);                  // left arm
-  paint(64, 34, 74, 56, ink);                  // right arm
-  paint(30, 56, 66, 62, {61, 158, 110, 255});  // scarf
-  for (int y = 62; y < 92; ++y)
-    for (int x = 33; x < 63; ++x)
-      if ((x - 48) * (x - 48) + (y - 77) * (y - 77) < 15 * 15) pixels[y * size + x] = {247, 242, 230, 255};
-  paint(42, 78, 46, 84, ink);  // eyes
-  paint(51, 78, 55, 84, ink);
+  // Standing on the frame's floor, a fifth of the way up.
+  paint(40, 19, 46, 34, ink);                  // left leg
+  paint(50, 19, 56, 34, ink);                  // right leg
+  paint(34, 34, 62, 60, body);                 // body
+  paint(26, 42, 34, 58, ink);                  // left arm
+  paint(62, 42, 70, 58, ink);                  // right arm
+  paint(32, 60, 64, 65, {61, 158, 110, 255});  // scarf
+  for (int y = 65; y < 93; ++y)
+    for (int x = 34; x < 62; ++x)
+      if ((x - 48) * (x - 48) + (y - 79) * (y - 79) < 13 * 13) pixels[y * size + x] = {247, 242, 230, 255};
+  paint(42, 79, 45, 84, ink);  // eyes
+  paint(51, 79, 54, 84, ink);
   texture->SetPixels32(pixels);
   texture->Apply();
   return texture;
