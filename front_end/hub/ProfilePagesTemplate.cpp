@@ -38,6 +38,8 @@ constexpr float barHeight = 120.0f;
 constexpr UI::Vector2 topLeft{0.0f, 1.0f};
 constexpr UI::Vector2 centre{0.5f, 0.5f};
 constexpr UI::Color Gold{0.98f, 0.78f, 0.26f, 1.0f};
+// The hand-made pages' cards are a little lower than the list's, two rows under the title.
+constexpr float pageCardHeight = 240.0f;
 // Room for this many rank tiles in the preview's row.
 constexpr float rankColumns = 64.0f;
 
@@ -255,7 +257,7 @@ void BuildAchievementPages(MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
        Palette::kReferenceWidth, 56.0f)
       .SetStyle(UI::FontStyle::Bold);
   UI::RectTransform& holder = UI::RectTransform::CreateObject("pageHolder", &canvas);
-  holder.Stretch({0.0f, 0.0f}, {0.0f, barHeight + 70.0f});
+  holder.Stretch({0.0f, 0.0f}, {0.0f, barHeight + 64.0f});
   tab.pageHolder = &holder.GetSceneObject();
   int pageIndex = 0;
   for (const auto& ids : achievementPages) {
@@ -268,8 +270,8 @@ void BuildAchievementPages(MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
       AchievementInterface& card =
           AchievementTemplates::BuildAchievementCard(page.GetSceneObject(), "Achievement" + std::to_string(ids[i]));
       UI::RectTransform::Of(card.GetSceneObject())
-          .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {x, topRow ? -10.0f : -285.0f},
-                 {AchievementTemplates::cardWidth, AchievementTemplates::cardHeight});
+          .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {x, topRow ? -4.0f : -254.0f},
+                 {AchievementTemplates::cardWidth, pageCardHeight});
       card.SetAchievementID(ids[i]);
     }
   }
