@@ -10,6 +10,7 @@
 #include "editor/workspace/EditorPublishServices.h"
 #include "editor/workspace/ProjectSelection.h"
 #include "editor/workspace/ProjectViewerTab.h"
+#include "front_end/hub/CatalogRewardIcons.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
@@ -158,6 +159,7 @@ void InstallHubServices() {
   GI::Editor::EditorProgressionServices::Install(std::make_unique<ProgramEditorProgression>());
   GI::Editor::EditorPublishServices::Install(std::make_unique<ProgramPublishServices>());
   GI::MainMenu::MainMenuSceneTemplate::SetProjectPagesBuilder(BuildProjectPages);
+  GI::CatalogRewardIcons::Install();
 }
 
 void TakeEditorsNextTab() {

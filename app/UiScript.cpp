@@ -7,6 +7,7 @@
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "platform/engine/World.h"
+#include "progression/Currency/CurrencyManager.h"
 #include "shell/pages/UIObject.h"
 #include "shell/utility/UtilityTemplates.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -86,6 +87,18 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     failed = true;
     return false;
   }
+  if (step.contains("goto") && step["goto"].is_string()) {
+    const std::string name = step["goto"].get<std::string>();
+    for (GI::UIObject* page : Platform::Engine::World::FindComponents<GI::UIObject>()) {
+      if (page->GetSceneObject().Name() != name) continue;
+      page->GoTo();
+      waitFrames = settleFrames;
+      return true;
+    }
+    errors.push_back("no page " + name);
+    failed = true;
+    return false;
+  }
   errors.push_back("unknown step " + step.dump());
   failed = true;
   return false;
@@ -121,6 +134,13 @@ std::string UiScript::StateLine() const {
   state["dialogs"] = dialogs;
   state["tab"] = Tab::TabName(Tab::CurrentTabType());
   state["previousTab"] = Tab::TabName(Tab::PreviousTabType());
+  if (GI::CurrencyManager::Exists()) {
+    using Currency = GI::CurrencyManager::CurrencyType;
+    nlohmann::ordered_json currencies;
+    for (const Currency type : {Currency::GOLD, Currency::GEM})
+      currencies[GI::CurrencyManager::TypeName(type)] = GI::CurrencyManager::GetAmount(type);
+    state["currencies"] = currencies;
+  }
   if (!errors.empty()) state["errors"] = errors;
   return state.dump();
 }

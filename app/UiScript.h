@@ -5,9 +5,11 @@
 //   {"tap": NAME}       presses the shown button whose object is NAME
 //   {"frames": N}       lets N frames pass
 //   {"page": NAME}      waits (at most 600 frames) until NAME is the current page
+//   {"goto": NAME}      goes to the page whose object is NAME
 // Every step but "frames" is followed by 20 frames, so moves settle. The
 // printed line holds "pages" (every page that became current, in order),
-// "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab".
+// "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab",
+// and "currencies" (the player's GOLD and GEM) once the currencies are up.
 #pragma once
 
 #include <memory>

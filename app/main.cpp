@@ -79,6 +79,7 @@
 #include "front_end/browsing/BrowsingTemplates.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
+#include "front_end/hub/ShopTemplates.h"
 #include "front_end/rewards/RewardTemplates.h"
 #include <nlohmann/json.hpp>
 
@@ -417,6 +418,7 @@ void RegisterScenes() {
     AchievementManager::AddManagers(host);
     CurrencyBarTemplate::AddManager(host);
     BrowsingTemplates::AddManagers(host);
+    ShopTemplates::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.

@@ -11,13 +11,13 @@ namespace {
 
 using RewardIcons = AchievementProgressNotification::RewardIcons;
 
-class NoInventory final : public RewardIcons {
+class NoCatalog final : public RewardIcons {
 public:
-  bool HasItem(const std::string&) const override { return true; }
+  bool InCatalog(const std::string&) const override { return true; }
   std::shared_ptr<const Platform::UI::Sprite> SmallPicture(const std::string&) const override { return nullptr; }
 };
 
-ServiceSlot<RewardIcons>& Slot() { return SlotWithDefault<RewardIcons, NoInventory>(); }
+ServiceSlot<RewardIcons>& Slot() { return SlotWithDefault<RewardIcons, NoCatalog>(); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ AchievementProgressNotification::AchievementProgressNotification(const Achieveme
       progress(std::min(reached, achievement.goal)) {
   const RewardIcons& icons = RewardIcons::Current();
   if (achievement.firstRewardItem.empty()) return;
-  if (!icons.HasItem(achievement.firstRewardItem)) {
+  if (!icons.InCatalog(achievement.firstRewardItem)) {
     Debug::LogError(std::string(className) +
                     ": The user hasn't been rewarded this item yet as it doesn't exist in the inventory. Make sure it "
                     "has been added first.");

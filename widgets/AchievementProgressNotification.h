@@ -3,7 +3,8 @@
 // "progress / goal". The achievements themselves belong to progression,
 // which hands the toast queue what it shows of one (Achievement below) and
 // installs the source of the reward icons (RewardIcons); until then toasts
-// show no icon. Main thread only.
+// show no icon. The icon is the catalog item's, whether or not the player
+// owns it yet: an unclaimed achievement's reward is not owned. Main thread only.
 #pragma once
 
 #include <memory>
@@ -34,24 +35,24 @@ public:
     std::string firstRewardItem;
   };
 
-  // The small pictures of the player's items.
+  // The small pictures of the catalog's items.
   class RewardIcons {
   public:
     virtual ~RewardIcons() = default;
-    // Whether the item is in the player's inventory at all.
-    virtual bool HasItem(const std::string& itemKey) const = 0;
+    // Whether the catalog holds an item under the key.
+    virtual bool InCatalog(const std::string& itemKey) const = 0;
     // Its small picture, when it has one.
     virtual std::shared_ptr<const Platform::UI::Sprite> SmallPicture(const std::string& itemKey) const = 0;
 
     static const RewardIcons& Current();
-    // None puts the default back: no inventory is known and toasts show no icon.
+    // None puts the default back: no catalog is known and toasts show no icon.
     static void Install(std::unique_ptr<RewardIcons> icons);
   };
 
   // The progress is capped at the goal; the icon is looked up once, here.
   AchievementProgressNotification(const Achievement& achievement, int reached, NotificationType type);
 
-  const std::string& AchievementId() const { return id; }
+  const std::string& CurrentAchievementID() const { return id; }
   int Progress() const { return progress; }
   int Goal() const { return goal; }
 

@@ -27,11 +27,11 @@ void RewardCardInterface::Set(std::shared_ptr<const InventoryItemView> item, int
   }
 }
 
-void AchievementInterface::Set(std::shared_ptr<const AchievementView> achievement) {
+void AchievementCardInterface::Set(std::shared_ptr<const AchievementView> achievement) {
   SetText(achievement ? achievement->Title() : std::string());
 }
 
-void DailyAchievementInterface::Set(std::shared_ptr<const AchievementView> achievement) {
+void DailyAchievementCardInterface::Set(std::shared_ptr<const AchievementView> achievement) {
   SetText(achievement ? achievement->Title() : std::string());
 }
 

@@ -66,18 +66,18 @@ public:
                    const std::string& titleText);
 };
 
-class AchievementInterface : public ButtonInterface {
+class AchievementCardInterface : public ButtonInterface {
 public:
   static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::AchievementInterface>();
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::AchievementCardInterface>();
   std::string ClassName() const override { return className; }
   virtual void Set(std::shared_ptr<const AchievementView> achievement);
 };
 
-class DailyAchievementInterface : public ButtonInterface {
+class DailyAchievementCardInterface : public ButtonInterface {
 public:
   static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyAchievementInterface>();
+      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyAchievementCardInterface>();
   std::string ClassName() const override { return className; }
   virtual void Set(std::shared_ptr<const AchievementView> achievement);
 };

@@ -258,14 +258,15 @@ protected:
   }
 };
 
-class Shelf::AchievementContent : public AchievementItem<AchievementInterface, CardKind::ACHIEVEMENT> {
+class Shelf::AchievementContent : public AchievementItem<AchievementCardInterface, CardKind::ACHIEVEMENT> {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+AchievementContent";
   using AchievementItem::AchievementItem;
   std::string ClassName() const override { return className; }
 };
 
-class Shelf::DailyAchievementContent : public AchievementItem<DailyAchievementInterface, CardKind::DAILYACHIEVEMENT> {
+class Shelf::DailyAchievementContent
+    : public AchievementItem<DailyAchievementCardInterface, CardKind::DAILYACHIEVEMENT> {
 public:
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Shelf+DailyAchievementContent";
   using AchievementItem::AchievementItem;

@@ -156,7 +156,7 @@ void NotificationManager::RegisterNotification(const std::vector<Achievement>& a
     bool alreadyWaiting = false;
     for (int i = 0; i < waiting->Count() && !alreadyWaiting; ++i) {
       const auto* toast = dynamic_cast<const AchievementProgressNotification*>((*waiting)[i].get());
-      alreadyWaiting = toast && toast->AchievementId() == achievement.id;
+      alreadyWaiting = toast && toast->CurrentAchievementID() == achievement.id;
     }
     if (alreadyWaiting) continue;
     waiting->Add(std::make_shared<AchievementProgressNotification>(

@@ -8,6 +8,7 @@
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MainMenuTab.h"
 #include "front_end/hub/MenuSelectionTab.h"
+#include "front_end/hub/ProfilePagesTemplate.h"
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
 #include "front_end/hub/StandInPages.h"
@@ -36,17 +37,6 @@ constexpr float barHeight = 120.0f;
 constexpr UI::Vector2 centre{0.5f, 0.5f};
 constexpr UI::Color Pencil{0.98f, 0.78f, 0.26f, 1.0f};
 constexpr UI::Color GridLine{0.55f, 0.70f, 0.88f, 0.55f};
-
-// A shape of the icon set: a sprite placed, sized and turned, never hit.
-UI::Image& Shape(SceneObject& parent, const std::string& name, std::shared_ptr<const UI::Sprite> sprite,
-                 UI::Color color, UI::Vector2 position, UI::Vector2 size, float degrees = 0.0f) {
-  UI::Image& image = UI::Controls::CreateImage(parent, name, std::move(sprite), color);
-  image.SetRaycastTarget(false);
-  UI::RectTransform& rect = UI::RectTransform::Of(image.GetSceneObject());
-  rect.Place(centre, centre, position, size);
-  rect.SetLocalRotation(degrees);
-  return image;
-}
 
 UI::Image& Box(SceneObject& parent, const std::string& name, UI::Color color, UI::Vector2 position, UI::Vector2 size,
                float degrees = 0.0f) {
@@ -95,8 +85,17 @@ void CogIcon(SceneObject& icon, UI::Color ink) {
   Shape(icon, "Hub", UI::BuiltinSprites::Circle(), Palette::Paper, {0.0f, 0.0f}, {14.0f, 14.0f});
 }
 
-// A full-screen canvas page; gives its content root.
 }  // namespace
+
+UI::Image& Shape(SceneObject& parent, const std::string& name, std::shared_ptr<const UI::Sprite> sprite,
+                 UI::Color color, UI::Vector2 position, UI::Vector2 size, float degrees) {
+  UI::Image& image = UI::Controls::CreateImage(parent, name, std::move(sprite), color);
+  image.SetRaycastTarget(false);
+  UI::RectTransform& rect = UI::RectTransform::Of(image.GetSceneObject());
+  rect.Place(centre, centre, position, size);
+  rect.SetLocalRotation(degrees);
+  return image;
+}
 
 void AsTabPage(UIObject& page) {
   page.GetMoveUIType().excludeAll = false;
@@ -319,6 +318,7 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);
   BuildCredits(tabBar, canvasRoot);
+  ProfilePagesTemplate::BuildPages(tabBar, canvasRoot);
   BuildSettings(pageRoot);
 }
 

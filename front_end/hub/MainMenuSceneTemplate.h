@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "shell/pages/UIObject.h"
 
 namespace TambleEngine::GraphicalInterface::MainMenu {
@@ -29,6 +31,10 @@ void AsTabPage(UIObject& page);
 Platform::Engine::SceneObject& CanvasPage(Platform::Engine::SceneObject& canvasRoot, const std::string& name,
                                           int sortingOrder, bool background);
 void Title(Platform::Engine::SceneObject& canvas, const std::string& text);
+// A shape of the icon set: a sprite placed around the parent's centre, sized and turned, never hit.
+Platform::UI::Image& Shape(Platform::Engine::SceneObject& parent, const std::string& name,
+                           std::shared_ptr<const Platform::UI::Sprite> sprite, Platform::UI::Color color,
+                           Platform::UI::Vector2 position, Platform::UI::Vector2 size, float degrees = 0.0f);
 
 // Builds the pages under the interface manager's roots (the tests' own roots
 // when given) and the settings manager beside them.

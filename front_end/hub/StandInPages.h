@@ -11,3 +11,9 @@ class LevelBrowser final : public UIObject {};
 class StoryModeLevelBrowser final : public UIObject {};
 
 }  // namespace TambleEngine::GraphicalInterface::MainMenu
+
+namespace TambleEngine::GraphicalInterface::Shop {
+
+class ShopTab final : public UIObject {};
+
+}  // namespace TambleEngine::GraphicalInterface::Shop

@@ -180,10 +180,10 @@ struct DailyLoginCard final : DailyLoginInterface {
     Record("DailyLogin.SetDay(" + std::to_string(day) + "," + std::to_string(current) + ")");
   }
 };
-struct AchievementCard final : AchievementInterface {
+struct AchievementCard final : AchievementCardInterface {
   void Set(std::shared_ptr<const AchievementView> a) override { Record("Achievement.Set(" + a->Title() + ")"); }
 };
-struct DailyAchievementCard final : DailyAchievementInterface {
+struct DailyAchievementCard final : DailyAchievementCardInterface {
   void Set(std::shared_ptr<const AchievementView> a) override { Record("DailyAchievement.Set(" + a->Title() + ")"); }
 };
 struct RankCard final : RankRewardCardInterface {

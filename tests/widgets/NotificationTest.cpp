@@ -30,11 +30,11 @@ protected:
   }
 };
 
-// The player owns the items whose key starts with "owned".
-class Inventory final : public AchievementProgressNotification::RewardIcons {
+// The catalog holds the items whose key starts with "known".
+class Catalog final : public AchievementProgressNotification::RewardIcons {
 public:
-  explicit Inventory(std::shared_ptr<const Platform::UI::Sprite> smallPicture) : picture(std::move(smallPicture)) {}
-  bool HasItem(const std::string& itemKey) const override { return itemKey.rfind("owned", 0) == 0; }
+  explicit Catalog(std::shared_ptr<const Platform::UI::Sprite> smallPicture) : picture(std::move(smallPicture)) {}
+  bool InCatalog(const std::string& itemKey) const override { return itemKey.rfind("known", 0) == 0; }
   std::shared_ptr<const Platform::UI::Sprite> SmallPicture(const std::string&) const override { return picture; }
   std::shared_ptr<const Platform::UI::Sprite> picture;
 };
@@ -100,16 +100,18 @@ TEST_F(NotificationTest, TheExperienceToastShowsTheRankInfoTheFractionAndTheRank
   EXPECT_FLOAT_EQ(toast.progressBarImage->FillAmount(), 0.25f);
 }
 
-TEST_F(NotificationTest, ADailyToastShowsItsRewardsPictureAndOneNotInTheInventoryIsLogged) {
+TEST_F(NotificationTest, ADailyToastShowsItsCatalogRewardsPictureAndOnlyAKeyTheCatalogLacksIsLogged) {
   Start(2, 2, false);
   const auto picture = std::make_shared<Platform::UI::Sprite>();
-  AchievementProgressNotification::RewardIcons::Install(std::make_unique<Inventory>(picture));
-  Achievement owned = Daily("a", 1);
-  owned.firstRewardItem = "owned_hat";
-  Achievement missing = Daily("b", 1);
-  missing.firstRewardItem = "cape";
+  AchievementProgressNotification::RewardIcons::Install(std::make_unique<Catalog>(picture));
+  // An unclaimed achievement's reward is not owned yet: that alone is no error.
+  Achievement unclaimed = Daily("a", 1);
+  unclaimed.firstRewardItem = "known_hat";
+  Achievement unknown = Daily("b", 1);
+  unknown.firstRewardItem = "cape";
   TestSupport::LogCapture log;
-  NotificationManager::RegisterNotification({owned, missing}, 20, true);
+  NotificationManager::RegisterNotification({unclaimed, unknown}, 20, true);
+  EXPECT_EQ(log.Count(LogType::Error), 1u);
   EXPECT_TRUE(log.Contains(std::string(AchievementProgressNotification::className) +
                                ": The user hasn't been rewarded this item yet as it doesn't exist in the inventory. "
                                "Make sure it has been added first.",
@@ -195,7 +197,7 @@ TEST_F(NotificationTest, RegisteringKeepsOneToastPerWaitingAchievementOnlyTheLas
   ASSERT_EQ(daily->Count(), 1);
   const auto* waiting = dynamic_cast<const AchievementProgressNotification*>((*daily)[0].get());
   ASSERT_NE(waiting, nullptr);
-  EXPECT_EQ(waiting->AchievementId(), "a");
+  EXPECT_EQ(waiting->CurrentAchievementID(), "a");
   EXPECT_EQ(waiting->Progress(), 3);
 
   NotificationManager::RegisterNotification(1, 0.2f, "Rank 1", false);

@@ -1,0 +1,35 @@
+#include "front_end/hub/PlayHub.h"
+
+#include "front_end/hub/MenuSelectionTab.h"
+#include "front_end/hub/StandInPages.h"
+#include "shell/pages/UIHandler.h"
+
+namespace TambleEngine::GraphicalInterface {
+namespace {
+
+template <class Page>
+void GoToPage() {
+  if (auto* page = UIHandler::TryGetUIObject<Page>()) page->GoTo();
+}
+
+}  // namespace
+
+void PlayHub::OnInitPage() {
+  UIObject::OnInitPage();
+  if (storyModeButton) storyModeButton->SetOnClick([] { GoToPage<MainMenu::StoryModeLevelBrowser>(); });
+  if (levelbrowserButton) levelbrowserButton->SetOnClick([] { GoToPage<MainMenu::LevelBrowser>(); });
+  if (cancelButton) cancelButton->SetOnClick([this] { Cancel(); });
+}
+
+void PlayHub::Cancel() {
+  using MainMenu::MenuSelectionTab;
+  auto* tabBar = UIHandler::TryGetUIObject<MenuSelectionTab>();
+  if (!tabBar) return;
+  if (MenuSelectionTab::PreviousTabType() == MenuSelectionTab::TabType::Create) {
+    tabBar->ToCreateTab(nullptr);
+  } else {
+    tabBar->ToHomeTab(nullptr);
+  }
+}
+
+}  // namespace TambleEngine::GraphicalInterface

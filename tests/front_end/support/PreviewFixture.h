@@ -1,0 +1,70 @@
+// The avatar preview and the dialogue characters on a persistent host, the
+// shipped catalog with its item pictures, and a signed-in player wearing the
+// crown, the striped shirt and the fire trail (on the embedded cloud).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/PlayerPrefs.h"
+#include "front_end/hub/CharacterPreviewRenderer.h"
+#include "front_end/hub/ShopTemplates.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/support/RenderTestSupport.h"
+#include "progression/Database/CatalogCheck.h"
+#include "progression/support/CurrencyFixture.h"
+#include "widgets/CharacterHandler.h"
+
+namespace HubTest {
+
+namespace GI = TambleEngine::GraphicalInterface;
+using Preview = GI::CharacterPreviewRenderer;
+using Genre = Preview::Genre;
+using Direction = Preview::Direction;
+using Json = TambleEngine::Json;
+
+class PreviewFixture : public ProgressionTest::CurrencyFixture {
+protected:
+  static constexpr int screenSize = 240;
+
+  void SetUp() override {
+    CurrencyFixture::SetUp();
+    RenderTest::Context().SetScreenSize(screenSize, screenSize);
+    Platform::Render::RenderTexture::SetActive(nullptr);
+    Preview::ResetForTests();
+    TambleEngine::Items::ItemAssetStore::Reset();  // the shipped item assets
+    ASSERT_FALSE(LoadFile(TambleEngine::Database::CatalogCheck::ShippedCatalog()));
+    TambleEngine::PlayerPrefs::SetLocalValue(
+        "equipped", Json({"AVATAR_FOX", "BORDER_WOOD", "HEAD_CROWN", "TORSO_STRIPED", "TRAIL_FIRE"}).dump());
+    SignIn(PlayerItems());
+    Platform::Engine::SceneObject& host = MakeHost({});
+    GI::ShopTemplates::AddManagers(host);
+    GI::Utility::Coroutine::SafeStartCoroutine(GI::ScenePersistent::InitializeIE(), true);
+    ASSERT_TRUE(FramesUntil([] { return Preview::Instance() && Preview::Instance()->IsInitialized(); }));
+    preview = Preview::Instance();
+  }
+
+  void TearDown() override {
+    Preview::ResetForTests();
+    CurrencyFixture::TearDown();
+  }
+
+  virtual Json PlayerItems() const {
+    return {{"GOLD", 500}, {"GEM", 20}, {"HEAD_CROWN", 1}, {"TORSO_STRIPED", 1}, {"TRAIL_FIRE", 1}};
+  }
+
+  Platform::Engine::Transform& Drift() const {
+    return *Platform::Engine::Transform::Of(*preview->GetSceneObject().Child(0));
+  }
+  Platform::Engine::Transform& Root() const {
+    return *Platform::Engine::Transform::Of(*preview->GetSceneObject().Child(0)->Child(0));
+  }
+  Platform::Render::Camera& Camera() const { return preview->renderCamera->View(); }
+  Platform::Render::TrailRenderer& Trail() const { return *preview->platformerSkinManager->trailSkin.trailRenderer; }
+
+  Preview* preview = nullptr;
+};
+
+}  // namespace HubTest
