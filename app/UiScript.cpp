@@ -7,6 +7,7 @@
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "platform/engine/World.h"
+#include "progression/Events/Event.h"
 #include "shell/pages/UIObject.h"
 #include "shell/utility/UtilityTemplates.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -121,6 +122,10 @@ std::string UiScript::StateLine() const {
   state["dialogs"] = dialogs;
   state["tab"] = Tab::TabName(Tab::CurrentTabType());
   state["previousTab"] = Tab::TabName(Tab::PreviousTabType());
+  if (const auto contest = GI::Events::EventManager::CurrentEvent()) {
+    state["contest"] = {{"id", contest->id},
+                        {"phase", GI::Events::EventManager::Event::PhaseName(contest->CurrentPhase())}};
+  }
   if (!errors.empty()) state["errors"] = errors;
   return state.dump();
 }
