@@ -50,8 +50,8 @@ public:
     return itemKey == "GOLD";
   }
   void UpdateCurrencyDisplay() override { journal.push_back("UpdateCurrencyDisplay"); }
-  void Emit(GI::CurrencyManager::CurrencyType type, Platform::UI::Vector3, GI::CurrencyParticleController::EmitStrength strength,
-            int amount) override {
+  void Emit(GI::CurrencyManager::CurrencyType type, Platform::UI::Vector3,
+            GI::CurrencyParticleController::EmitStrength strength, int amount) override {
     journal.push_back(std::string("Emit ") + GI::CurrencyManager::TypeName(type) + " " +
                       std::to_string(static_cast<int>(strength)) + " " + std::to_string(amount));
   }
@@ -65,7 +65,8 @@ public:
   void AddRewardUnsafe(const std::vector<Reward>& rewards, const std::string& cause, const std::string& id,
                        bool displayRewardScreen, bool ignoreStackable, Action) override {
     std::string line = "Grant " + cause + " " + id;
-    for (const auto& reward : rewards) line += " " + reward.inventoryItem->key + "x" + std::to_string(reward.itemAmount);
+    for (const auto& reward : rewards)
+      line += " " + reward.inventoryItem->key + "x" + std::to_string(reward.itemAmount);
     line += displayRewardScreen ? " shown" : " hidden";
     line += ignoreStackable ? " skipping" : " stacking";
     journal.push_back(line);
@@ -162,9 +163,8 @@ TEST_F(ContestVoteTest, TheRewardIsAskedOnlyOnceTheCloudStoredTheVote) {
   ASSERT_EQ(votes.size(), 1u);
   EXPECT_TRUE(journal.empty()) << "nothing is granted while the vote is unanswered";
   votes[0].accepted();
-  EXPECT_EQ(journal, (std::vector<std::string>{
-                         "Grant vote 11#levels/bob/Entry.lvl GOLDx50 AVATAR_FOXx1 shown stacking",
-                         "UpdateCurrencyDisplay", "Emit GOLD 1 50"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"Grant vote 11#levels/bob/Entry.lvl GOLDx50 AVATAR_FOXx1 shown stacking",
+                                               "UpdateCurrencyDisplay", "Emit GOLD 1 50"}));
   EXPECT_TRUE(errors.empty());
 }
 
