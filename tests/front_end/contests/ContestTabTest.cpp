@@ -81,8 +81,8 @@ protected:
 TEST_F(ContestTabTest, AContestMissingFromTheShelfIsStillShownWithItsLog) {
   TestSupport::LogCapture logs;
   tab->DisplayTab(tab->createLevelEvent, contest, true);
-  EXPECT_TRUE(logs.Contains(std::string(EventTab::className) + ": Couldn't find the event in the event-shelf.",
-                            LogType::Log));
+  EXPECT_TRUE(
+      logs.Contains(std::string(EventTab::className) + ": Couldn't find the event in the event-shelf.", LogType::Log));
   EXPECT_EQ(EventManager::CurrentEvent(), contest);
   EXPECT_EQ(EventTab::currentTab(), tab->createLevelEvent);
   EXPECT_TRUE(tab->createLevelEvent->GetSceneObject().ActiveSelf());
@@ -116,9 +116,9 @@ TEST_F(ContestTabTest, MoreTiersThanTilesFillTheTilesAndLog) {
   tab->DisplayTab(&page, contest, true);
   ASSERT_EQ(page.tierRewardInterfaceList.size(), 3u);
   for (TierRewardInterface* tile : page.tierRewardInterfaceList) EXPECT_TRUE(tile->GetSceneObject().ActiveSelf());
-  EXPECT_TRUE(logs.Contains(std::string(GI::Events::CreateLevelEvent::className) +
-                                ": Not enough interfaces to display all tier rewards.",
-                            LogType::Error));
+  EXPECT_TRUE(logs.Contains(
+      std::string(GI::Events::CreateLevelEvent::className) + ": Not enough interfaces to display all tier rewards.",
+      LogType::Error));
   EXPECT_TRUE(page.noUserRewardIndications[0]->ActiveSelf()) << "left as it was";
   EXPECT_EQ(page.tierRewardInterfaceList[1]->requirementTextList[0]->Text(), "<b>2</b>. Total Score: 120");
   EXPECT_EQ(page.tierRewardInterfaceList[2]->requirementTextList[0]->Text(), "<b>3</b>. Total Score: 2.5");
