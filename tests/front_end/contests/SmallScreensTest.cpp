@@ -24,7 +24,8 @@ TEST_F(SmallScreensTest, ThePagerWrapsAndLightsOnlyTheShownWindowsBullet) {
   pager.activeBullet = Platform::UI::BuiltinSprites::Circle();
   pager.inactiveBullet = Platform::UI::BuiltinSprites::Ring();
   for (int i = 0; i < 3; ++i)
-    pager.missionWindows.push_back(&Platform::UI::RectTransform::CreateObject("W" + std::to_string(i), &root).GetSceneObject());
+    pager.missionWindows.push_back(
+        &Platform::UI::RectTransform::CreateObject("W" + std::to_string(i), &root).GetSceneObject());
   for (int i = 0; i < 4; ++i)  // one bullet more than windows
     pager.bulletsPosition.push_back(&Platform::UI::Controls::CreateImage(root, "B" + std::to_string(i)));
   auto state = [&] {
