@@ -230,10 +230,10 @@ TextInterface& TypedText(SceneObject& parent, const std::string& name, float siz
 TimerInterface& BuildTimer(SceneObject& parent, const std::string& name, const std::string& caption,
                            UI::Vector2 position) {
   SceneObject& object = UI::RectTransform::CreateObject(name, &parent).GetSceneObject();
-  UI::RectTransform::Of(object).Place(topLeft, topLeft, position, {240.0f, 64.0f});
+  UI::RectTransform::Of(object).Place(topLeft, topLeft, position, {240.0f, 40.0f});
   UI::RectTransform::Of(object).SetPivot(topLeft);
   auto& timer = object.AddComponent<TimerInterface>();
-  Text(object, "Caption", 16.0f, Palette::InkMuted, {0.0f, 0.0f}, {240.0f, 22.0f}, topLeft,
+  Text(object, "Caption", 14.0f, Palette::InkMuted, {0.0f, 0.0f}, {240.0f, 16.0f}, topLeft,
        UI::HorizontalAlignment::Left)
       .SetText(caption);
   const char* units[] = {"d", "h", "m"};
@@ -241,8 +241,8 @@ TimerInterface& BuildTimer(SceneObject& parent, const std::string& name, const s
                                     &timer.eventTimeLeftMinutesText};
   for (int i = 0; i < 3; ++i) {
     UI::Label& value =
-        Text(object, std::string("Value_") + units[i], Palette::kBodySize, Palette::Ink,
-             {80.0f * static_cast<float>(i), -24.0f}, {76.0f, 36.0f}, topLeft, UI::HorizontalAlignment::Left);
+        Text(object, std::string("Value_") + units[i], Palette::kSmallSize, Palette::Ink,
+             {70.0f * static_cast<float>(i), -16.0f}, {66.0f, 24.0f}, topLeft, UI::HorizontalAlignment::Left);
     UI::RectTransform::Of(value.GetSceneObject()).SetPivot(topLeft);
     value.SetStyle(UI::FontStyle::Bold);
     *fields[i] = &value;
@@ -303,7 +303,7 @@ Page& BuildPage(SceneObject& parent, const std::string& name) {
   page.submissionTimerInterface =
       &BuildTimer(description.GetSceneObject(), "SubmissionTimer", "Submissions end in", {620.0f, -2.0f});
   page.validateTimerInterface =
-      &BuildTimer(description.GetSceneObject(), "ValidateTimer", "Voting ends in", {620.0f, -42.0f});
+      &BuildTimer(description.GetSceneObject(), "ValidateTimer", "Voting ends in", {620.0f, -44.0f});
   UI::RectTransform& task = Holder(list, "Task", 120.0f);
   for (int i = 0; i < 3; ++i)
     page.eventTaskInfoTexts.push_back(&TypedText(task.GetSceneObject(), "Task" + std::to_string(i), Palette::kSmallSize,
