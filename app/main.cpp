@@ -70,7 +70,7 @@
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/EditorSceneTemplate.h"
-#include "editor/workspace/EditorFinishScreenServices.h"
+#include "app/GameFinishScreenServices.h"
 #include "editor/workspace/PlayPagePlayTest.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
@@ -464,7 +464,7 @@ void RegisterScenes() {
                                });
   Editor::EditorSceneTemplate::Register();
   Editor::EditorPlayTest::Install(std::make_unique<Editor::PlayPagePlayTest>());
-  FinishScreenServices::Install(std::make_unique<Editor::EditorFinishScreenServices>());
+  FinishScreenServices::Install(std::make_unique<GameFinishScreenServices>());
 }
 
 // Clears the screen to the desk, draws the world through its cameras while a

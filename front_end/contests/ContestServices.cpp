@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "editing/ProjectHandler.h"
 #include "online/NetworkManager.h"
+#include "online/User.h"
+#include "online/UserManager.h"
 
 namespace TambleEngine::GraphicalInterface::Events {
 namespace {
@@ -28,6 +31,23 @@ void ContestServices::UpdateCurrencyDisplay() { CurrencyManager::UpdateCurrencyD
 void ContestServices::Emit(CurrencyManager::CurrencyType type, Platform::UI::Vector3 from,
                            CurrencyParticleController::EmitStrength strength, int amount) {
   CurrencyManager::Emit(type, from, strength, amount);
+}
+
+void ContestServices::FetchOwnPublishedLevels(std::function<void(const LevelList&)> onFetched) {
+  auto& user = Network::UserManager::User;
+  if (!user) return;
+  user->CreationRetriever().Update();
+  user->CreationRetriever().FetchAll(std::move(onFetched), false);
+}
+
+std::size_t ContestServices::CreationCount() {
+  const auto& user = Network::UserManager::User;
+  return user ? user->GetCreations().size() : 0;
+}
+
+ContestServices::ProjectList ContestServices::LocalProjects() {
+  return Editor::ProjectHandler::UserOwned::GetSortedProjectMetaDataList(false, ProjectMetaData::KeywordFlag::None,
+                                                                         false);
 }
 
 ContestServices& ContestServices::Current() { return *Installed(); }

@@ -7,8 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "editing/ProjectMetaData.h"
 #include "platform/ui/Vector.h"
+#include "shell/pages/LevelMetaData.h"
 #include "progression/Currency/CurrencyManager.h"
 
 namespace TambleEngine::GraphicalInterface::Events {
@@ -29,6 +32,16 @@ public:
   virtual void UpdateCurrencyDisplay();
   virtual void Emit(CurrencyManager::CurrencyType type, Platform::UI::Vector3 from,
                     CurrencyParticleController::EmitStrength strength, int amount);
+
+  using LevelList = std::vector<std::shared_ptr<LevelMetaData>>;
+  using ProjectList = std::vector<std::shared_ptr<ProjectMetaData>>;
+  // CreationRetriever::Update, then FetchAll without a further refresh: the
+  // player's own published levels.
+  virtual void FetchOwnPublishedLevels(std::function<void(const LevelList&)> onFetched);
+  // How many levels the user record lists as the player's creations.
+  virtual std::size_t CreationCount();
+  // The player's visible local projects, most recently edited first.
+  virtual ProjectList LocalProjects();
 
   static ContestServices& Current();
   // None puts the defaults back.

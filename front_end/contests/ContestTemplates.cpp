@@ -342,7 +342,40 @@ Page& BuildPage(SceneObject& parent, const std::string& name) {
   return page;
 }
 
+// A shelf of project cards in a row under its caption.
+ClickShelf& ProjectShelf(SceneObject& canvas, const std::string& name, const std::string& caption, float y) {
+  Text(canvas, name + "Caption", Palette::kBodySize, Palette::TextOnDark, {60.0f, y + 130.0f}, {800.0f, 40.0f},
+       {0.0f, 0.5f}, UI::HorizontalAlignment::Left)
+      .SetText(caption);
+  SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, name, Night).GetSceneObject();
+  UI::RectTransform::Of(shelfObject).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, {1180.0f, 230.0f});
+  SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
+  UI::RectTransform::Of(items).Stretch({15.0f, 15.0f}, {15.0f, 15.0f});
+  auto& grid = items.AddComponent<UI::GridLayoutGroup>();
+  grid.SetCellSize({150.0f, 200.0f});
+  grid.SetSpacing({16.0f, 0.0f});
+  auto& shelf = shelfObject.AddComponent<ClickShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(shelfObject);
+  shelf.shelfParent = &items;
+  return shelf;
+}
+
 }  // namespace
+
+EventProjectSelection& BuildProjectSelection(SceneObject& pageParent, SceneObject& canvasRoot) {
+  auto& page = SceneObject::Create("EventProjectSelection", &pageParent)->AddComponent<EventProjectSelection>();
+  MainMenu::MainMenuSceneTemplate::AsTabPage(page);
+  SceneObject& canvas = MainMenu::MainMenuSceneTemplate::CanvasPage(canvasRoot, "EventProjectSelection", 0, true);
+  page.submittedShelf = &ProjectShelf(canvas, "SubmittedShelf", "Submitted to this contest", 140.0f);
+  page.projectShelf = &ProjectShelf(canvas, "ProjectShelf", "Your projects", -160.0f);
+  ButtonInterface& add = DialogTemplates::BuildButton(canvas, "addProjectButton", "New project", Palette::Success);
+  UI::RectTransform::Of(add.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-150.0f, 14.0f}, {260.0f, 56.0f});
+  page.addProjectButton = &add;
+  ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Back", Palette::Accent);
+  UI::RectTransform::Of(close.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {130.0f, 14.0f}, {220.0f, 56.0f});
+  page.closeButton = &close;
+  return page;
+}
 
 void Register() {
   Platform::Engine::Templates::Register(DialogTemplates::PathOf(EventLevelVoteScreen::templateName),

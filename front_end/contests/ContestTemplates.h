@@ -4,6 +4,7 @@
 // Main thread only.
 #pragma once
 
+#include "front_end/contests/EventProjectSelection.h"
 #include "front_end/contests/EventTab.h"
 #include "platform/engine/SceneObject.h"
 #include "widgets/EventLevelScoreInterface.h"
@@ -20,5 +21,9 @@ void Unregister();
 EventLevelScoreInterface& BuildScorePanel(Platform::Engine::SceneObject& parent);
 // The tab page under `pageParent` with its canvas under `canvasRoot`.
 EventTab& BuildEventTab(Platform::Engine::SceneObject& pageParent, Platform::Engine::SceneObject& canvasRoot);
+
+// The project selection page under `pageParent` with its canvas under `canvasRoot`.
+EventProjectSelection& BuildProjectSelection(Platform::Engine::SceneObject& pageParent,
+                                             Platform::Engine::SceneObject& canvasRoot);
 
 }  // namespace TambleEngine::GraphicalInterface::Events::ContestTemplates

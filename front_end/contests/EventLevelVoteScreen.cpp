@@ -9,6 +9,7 @@
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/TierReward.h"
 #include "progression/RewardServices.h"
+#include "platform/ui/Localization.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/pages/UIHandler.h"
 #include "widgets/DialogCreation.h"
@@ -25,6 +26,18 @@ EventLevelVoteScreen* EventLevelVoteScreen::CreateStandardConfirmScreen(std::str
 }
 
 void EventLevelVoteScreen::OnInit() { BaseConfirmScreen::OnInit(); }
+
+EventLevelVoteScreen* EventLevelVoteScreen::Open(const EventManager::EventPtr& contest,
+                                                 std::shared_ptr<BaseMetaData> level,
+                                                 const std::string& informationTerm, const std::string& rewardTerm) {
+  if (!contest || !level) return nullptr;
+  EventLevelVoteScreen* screen = CreateStandardConfirmScreen(templateName);
+  if (!screen) return nullptr;
+  const Platform::UI::Localization& texts = Platform::UI::Localization::Instance();
+  screen->Set(contest, std::move(level), contest->voteRewardList, texts.Translate(informationTerm),
+              texts.Translate(rewardTerm));
+  return screen;
+}
 
 std::string EventLevelVoteScreen::VoteRewardId(int contestId, const std::string& levelKey) {
   return std::to_string(contestId) + "#" + levelKey;

@@ -50,6 +50,10 @@ public:
   // Grants the vote reward (cause "vote", id "<contest id>#<level uuid>")
   // and flies its currencies from the dialog.
   void AddVoteReward();
+  // What the finish screen opens once the level may be voted on: the
+  // dialog for the contest with its vote reward and the two terms' texts.
+  static EventLevelVoteScreen* Open(const EventManager::EventPtr& contest, std::shared_ptr<BaseMetaData> level,
+                                    const std::string& informationTerm, const std::string& rewardTerm);
   // The grant id of a vote reward.
   static std::string VoteRewardId(int contestId, const std::string& levelKey);
 

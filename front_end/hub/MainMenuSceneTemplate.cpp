@@ -328,6 +328,7 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);
   Events::ContestTemplates::BuildEventTab(tabBar.GetSceneObject(), canvasRoot);
+  Events::ContestTemplates::BuildProjectSelection(tabBar.GetSceneObject(), canvasRoot);
   BuildCredits(tabBar, canvasRoot);
   BuildSettings(pageRoot);
 }

@@ -60,8 +60,8 @@ TEST_F(ContestScreensRenderTest, TheScorePanelLightsTheAveragesWholeScoresAndThe
   level->eventScoreTotalAverage = 1.97f;
   SceneObject& canvas = Platform::UI::Controls::CreateCanvas("ScoreCanvas", 0, nullptr).GetSceneObject();
   auto& panel = GI::Events::ContestTemplates::BuildScorePanel(canvas);
-  Platform::UI::RectTransform::Of(panel.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                                                 {300.0f, 150.0f});
+  Platform::UI::RectTransform::Of(panel.GetSceneObject())
+      .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 150.0f});
   Platform::UI::RectTransform::Of(panel.GetSceneObject()).SetLocalScale({2.0f, 2.0f, 1.0f});
   panel.Set(std::make_shared<View>(), level);
   Wait(0.6);
