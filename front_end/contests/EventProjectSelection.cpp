@@ -51,10 +51,12 @@ void EventProjectSelection::Set(EventManager::EventPtr contest, SelectAction onS
 void EventProjectSelection::OnEnter() {
   UIObject::OnEnter();
   const Handle<EventProjectSelection> self(this);
-  if (addProjectButton) addProjectButton->SetOnClick([self] {
+  if (addProjectButton)
+    addProjectButton->SetOnClick([self] {
       if (self && self->OnClickAdd) self->OnClickAdd();
     });
-  if (closeButton) closeButton->SetOnClick([self] {
+  if (closeButton)
+    closeButton->SetOnClick([self] {
       if (self) self->BackToPrevious();
     });
   FetchPublishedLevelList();
@@ -66,8 +68,8 @@ void EventProjectSelection::OnEnter() {
 }
 
 void EventProjectSelection::FetchPublishedLevelList() {
-  LoadingScreenManager::BeginLoading(loadingText, LoadingScreenManager::LoadingType::POPUPSCREEN, false, 0.0f, true,
-                                     {}, {}, std::string(loadingHandle));
+  LoadingScreenManager::BeginLoading(loadingText, LoadingScreenManager::LoadingType::POPUPSCREEN, false, 0.0f, true, {},
+                                     {}, std::string(loadingHandle));
   publishedLevelList.reset();
   const int number = ++fetchNumber;
   const Handle<EventProjectSelection> self(this);
@@ -161,8 +163,7 @@ void EventProjectSelection::SelectProject(const std::shared_ptr<Shelf::BaseConte
   if (!project) return;
   LevelPtr level;
   if (IsMetaDataInLevelList(*project, level)) Debug::Log(std::string(className) + ": Found published level.");
-  if (OnSelectProject)
-    OnSelectProject(project, level, dynamic_cast<Shelf::ProjectMetaDataContent*>(card.get()));
+  if (OnSelectProject) OnSelectProject(project, level, dynamic_cast<Shelf::ProjectMetaDataContent*>(card.get()));
 }
 
 }  // namespace TambleEngine::GraphicalInterface::Events

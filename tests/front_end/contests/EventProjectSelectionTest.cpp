@@ -106,9 +106,12 @@ protected:
         std::make_unique<RecordingErrors>(errors, confirms));
     page = GI::UIHandler::TryGetUIObject<EventProjectSelection>();
     ASSERT_NE(page, nullptr);
-    page->Set(EventManager::GetEvent(12), [this](const auto& project, const auto& level, auto*) {
-      chosen.push_back(project->referenceName + (level ? " " + level->uuid : std::string(" unpublished")));
-    }, [this] { chosen.push_back("add"); }, [this] { chosen.push_back("fail"); });
+    page->Set(
+        EventManager::GetEvent(12),
+        [this](const auto& project, const auto& level, auto*) {
+          chosen.push_back(project->referenceName + (level ? " " + level->uuid : std::string(" unpublished")));
+        },
+        [this] { chosen.push_back("add"); }, [this] { chosen.push_back("fail"); });
   }
   void TearDown() override {
     TambleEngine::ErrorHandler::ErrorExceptionInterface::SetDialogFactory(nullptr);
@@ -125,7 +128,8 @@ protected:
   static void Wait(double seconds) { Frames(static_cast<int>(seconds / 0.02 + 0.5)); }
   static std::vector<std::string> Names(GI::ClickShelf& shelf) {
     std::vector<std::string> names;
-    for (const auto& item : shelf.GetBaseContents()) names.push_back(EventProjectSelection::ProjectOf(item)->referenceName);
+    for (const auto& item : shelf.GetBaseContents())
+      names.push_back(EventProjectSelection::ProjectOf(item)->referenceName);
     return names;
   }
 
