@@ -117,8 +117,10 @@ TEST_F(ContestVoteRewardTest, ARefusedVoteLeavesNothingToPayFor) {
   const std::string entry = Level(bobId, "Entry", voting);
   const std::string own = Level(aliceId, "Own", voting);
   const std::string shut = Level(bobId, "Shut", closed);
-  for (const auto& [what, level, contest, score] : std::vector<std::tuple<std::string, std::string, int, int>>{
-           {"a score of 6", entry, voting, 6}, {"one's own level", own, voting, 3}, {"a Closed contest", shut, closed, 3}}) {
+  for (const auto& [what, level, contest, score] :
+       std::vector<std::tuple<std::string, std::string, int, int>>{{"a score of 6", entry, voting, 6},
+                                                                   {"one's own level", own, voting, 3},
+                                                                   {"a Closed contest", shut, closed, 3}}) {
     EXPECT_FALSE(VoteAndClaim(level, contest, score, 2, 2)) << what;
     // Even a client that claims without a stored vote gets nothing.
     Call(*alice, "GrantReward_JS", {{"cause", "vote"}, {"id", std::to_string(contest) + "#" + level}});
