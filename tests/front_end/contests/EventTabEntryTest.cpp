@@ -105,8 +105,8 @@ TEST_F(EventTabEntryTest, TheRememberedContestIsShownEvenWithoutACard) {
   TestSupport::LogCapture logs;
   EnterTab();
   EXPECT_EQ(Shown(), 13);
-  EXPECT_TRUE(logs.Contains(std::string(EventTab::className) + ": Couldn't find the event in the event-shelf.",
-                            LogType::Log));
+  EXPECT_TRUE(
+      logs.Contains(std::string(EventTab::className) + ": Couldn't find the event in the event-shelf.", LogType::Log));
 }
 
 TEST_F(EventTabEntryTest, ChoosingTheShownContestsCardRefreshesAndAnotherResets) {
