@@ -29,6 +29,27 @@ constexpr UI::Vector2 topLeft{0.0f, 1.0f};
 constexpr UI::Color Gold{0.98f, 0.78f, 0.20f, 1.0f};
 constexpr UI::Color Night{0.20f, 0.24f, 0.38f, 1.0f};
 
+// Stacks the shown children top to bottom in sibling order, each at its own
+// height: the holders of a contest page differ in height.
+class HolderColumn final : public Platform::Engine::Component {
+public:
+  float spacing = 6.0f;
+
+  void LateUpdate() override {
+    SceneObject& column = GetSceneObject();
+    float y = 0.0f;
+    for (std::size_t i = 0; i < column.ChildCount(); ++i) {
+      SceneObject* child = column.Child(i);
+      if (!child || !child->ActiveSelf()) continue;
+      UI::RectTransform& rect = UI::RectTransform::Of(*child);
+      rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+      rect.SetPivot({0.5f, 1.0f});
+      rect.SetAnchoredPosition({0.0f, -y});
+      y += rect.SizeDelta().y + spacing;
+    }
+  }
+};
+
 UI::Image& Shape(SceneObject& parent, const std::string& name, std::shared_ptr<const UI::Sprite> sprite,
                  UI::Color color, UI::Vector2 position, UI::Vector2 size, UI::Vector2 anchor = centre) {
   UI::Image& image = UI::Controls::CreateImage(parent, name, std::move(sprite), color);
@@ -178,7 +199,7 @@ void BuildEventCard(SceneObject& root) {
 
 TierRewardInterface& BuildTierTile(SceneObject& parent, int index) {
   SceneObject& object = UI::RectTransform::CreateObject("TierReward" + std::to_string(index), &parent).GetSceneObject();
-  UI::RectTransform::Of(object).SetSizeDelta({200.0f, 210.0f});
+  UI::RectTransform::Of(object).SetSizeDelta({280.0f, 112.0f});
   object.AddComponent<NonDrawingGraphic>();
   UI::Image& face = UI::Controls::CreatePanel(object, "Face", Palette::PaperShade);
   face.SetRaycastTarget(false);
@@ -188,22 +209,24 @@ TierRewardInterface& BuildTierTile(SceneObject& parent, int index) {
   const UI::Color medals[] = {
       {0.80f, 0.52f, 0.30f, 1.0f}, {0.75f, 0.77f, 0.80f, 1.0f}, Gold, {0.55f, 0.85f, 0.95f, 1.0f}};
   for (int i = 0; i < 4; ++i) {
-    UI::Image& medal = Shape(object, "Tier" + std::to_string(i), UI::BuiltinSprites::Circle(), medals[i],
-                             {0.0f, -30.0f}, {44.0f, 44.0f}, {0.5f, 1.0f});
+    UI::Image& medal = Shape(object, "Tier" + std::to_string(i), UI::BuiltinSprites::Circle(), medals[i], {16.0f, 0.0f},
+                             {52.0f, 52.0f}, {0.0f, 0.5f});
     Shape(medal.GetSceneObject(), "Core", UI::BuiltinSprites::Ring(), Palette::TextOnDark, {0.0f, 0.0f},
           {30.0f, 30.0f});
     tile.tierDisplayList.push_back(&medal.GetSceneObject());
   }
   for (int i = 0; i < 2; ++i) {
-    UI::Label& line = Text(object, "Requirement" + std::to_string(i), 16.0f, Palette::Ink,
-                           {0.0f, -70.0f - 24.0f * static_cast<float>(i)}, {190.0f, 24.0f}, {0.5f, 1.0f});
+    UI::Label& line =
+        Text(object, "Requirement" + std::to_string(i), 13.0f, Palette::Ink,
+             {84.0f, -14.0f - 18.0f * static_cast<float>(i)}, {196.0f, 18.0f}, topLeft, UI::HorizontalAlignment::Left);
+    line.SetWordWrap(false);
     tile.requirementTextList.push_back(&line);
   }
   for (int i = 0; i < 2; ++i) {
     RewardInterface& reward = RewardTemplates::BuildRewardTile(object);
     UI::RectTransform::Of(reward.GetSceneObject())
-        .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {-46.0f + 92.0f * static_cast<float>(i), 56.0f}, {160.0f, 200.0f});
-    UI::RectTransform::Of(reward.GetSceneObject()).SetLocalScale({0.5f, 0.5f, 1.0f});
+        .Place({0.0f, 0.0f}, {0.0f, 0.0f}, {84.0f + 50.0f * static_cast<float>(i), 2.0f}, {160.0f, 200.0f});
+    UI::RectTransform::Of(reward.GetSceneObject()).SetLocalScale({0.27f, 0.27f, 1.0f});
     tile.rewardInterfaceList.push_back(&reward);
   }
   return tile;
@@ -213,7 +236,7 @@ UI::RectTransform& Holder(SceneObject& parent, const std::string& name, float he
   UI::Image& holder = UI::Controls::CreatePanel(parent, name, Palette::Paper);
   holder.SetRaycastTarget(false);
   UI::RectTransform& rect = UI::RectTransform::Of(holder.GetSceneObject());
-  rect.SetSizeDelta({820.0f, height});
+  rect.SetSizeDelta({900.0f, height});
   return rect;
 }
 
@@ -292,28 +315,25 @@ Page& BuildPage(SceneObject& parent, const std::string& name) {
   SceneObject& list = UI::RectTransform::CreateObject("Holders", &object).GetSceneObject();
   UI::RectTransform::Of(list).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -124.0f}, {900.0f, 450.0f});
   UI::RectTransform::Of(list).SetPivot({0.5f, 1.0f});
-  auto& column = list.AddComponent<UI::GridLayoutGroup>();
-  column.SetCellSize({900.0f, 84.0f});
-  column.SetSpacing({0.0f, 6.0f});
+  list.AddComponent<HolderColumn>();
   page.holderGraphicRoot = &list;
 
-  UI::RectTransform& description = Holder(list, "Description", 120.0f);
+  UI::RectTransform& description = Holder(list, "Description", 84.0f);
   page.eventDescriptionText =
       &TypedText(description.GetSceneObject(), "Text", Palette::kSmallSize, {16.0f, -10.0f}, {580.0f, 64.0f});
   page.submissionTimerInterface =
       &BuildTimer(description.GetSceneObject(), "SubmissionTimer", "Submissions end in", {620.0f, -2.0f});
   page.validateTimerInterface =
       &BuildTimer(description.GetSceneObject(), "ValidateTimer", "Voting ends in", {620.0f, -44.0f});
-  UI::RectTransform& task = Holder(list, "Task", 120.0f);
+  UI::RectTransform& task = Holder(list, "Task", 88.0f);
   for (int i = 0; i < 3; ++i)
     page.eventTaskInfoTexts.push_back(&TypedText(task.GetSceneObject(), "Task" + std::to_string(i), Palette::kSmallSize,
                                                  {16.0f, -4.0f - 26.0f * static_cast<float>(i)}, {860.0f, 26.0f}));
-  UI::RectTransform& tiers = Holder(list, "RewardTier", 120.0f);
+  UI::RectTransform& tiers = Holder(list, "RewardTier", 122.0f);
   for (int i = 0; i < 3; ++i) {
     TierRewardInterface& tile = BuildTierTile(tiers.GetSceneObject(), i);
     UI::RectTransform::Of(tile.GetSceneObject())
-        .Place(centre, centre, {-300.0f + 300.0f * static_cast<float>(i), 0.0f}, {200.0f, 210.0f});
-    UI::RectTransform::Of(tile.GetSceneObject()).SetLocalScale({0.38f, 0.38f, 1.0f});
+        .Place(centre, centre, {-296.0f + 296.0f * static_cast<float>(i), 0.0f}, {280.0f, 112.0f});
     page.tierRewardInterfaceList.push_back(&tile);
   }
   UI::Image& noReward = Shape(tiers.GetSceneObject(), "NoReward", UI::BuiltinSprites::Ring(), Palette::InkMuted,
@@ -332,7 +352,7 @@ Page& BuildPage(SceneObject& parent, const std::string& name) {
                 {SubEvent::HolderType::Winner, "Winner", "Winners"},
                 {SubEvent::HolderType::WinnerUser, "WinnerUser", "Your result"}};
   for (const auto& other : others) {
-    UI::RectTransform& holder = Holder(list, other.name, 120.0f);
+    UI::RectTransform& holder = Holder(list, other.name, 56.0f);
     Text(holder.GetSceneObject(), "Caption", Palette::kBodySize, Palette::Ink, {16.0f, -8.0f}, {860.0f, 40.0f}, topLeft,
          UI::HorizontalAlignment::Left)
         .SetText(other.caption);
@@ -414,7 +434,7 @@ EventTab& BuildEventTab(SceneObject& pageParent, SceneObject& canvasRoot) {
   tab.eventCardTemplate = eventCardPath;
 
   SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, "EventShelf", Night).GetSceneObject();
-  UI::RectTransform::Of(shelfObject).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f, -30.0f}, {270.0f, 500.0f});
+  UI::RectTransform::Of(shelfObject).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f, -20.0f}, {270.0f, 480.0f});
   UI::RectTransform::Of(shelfObject).SetPivot({0.0f, 0.5f});
   SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
   UI::RectTransform::Of(items).Stretch({15.0f, 15.0f}, {15.0f, 15.0f});
@@ -442,7 +462,7 @@ EventTab& BuildEventTab(SceneObject& pageParent, SceneObject& canvasRoot) {
   tab.noEventIndications.push_back(&none.GetSceneObject());
 
   ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Close", Palette::Accent);
-  UI::RectTransform::Of(close.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {155.0f, 46.0f}, {270.0f, 64.0f});
+  UI::RectTransform::Of(close.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 16.0f}, {270.0f, 56.0f});
   tab.closeButton = &close;
   return tab;
 }
