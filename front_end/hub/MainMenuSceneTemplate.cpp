@@ -223,7 +223,7 @@ void BuildHome(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   home.createButton = &HomeButton(canvas, "createButton", "Create", Palette::Success, 0.0f);
   home.storyModeButton = &HomeButton(canvas, "storyModeButton", "Story", Palette::AccentDark, 300.0f);
   // The contest tab starts afresh from the home page.
-  ButtonInterface& contest = DialogTemplates::BuildButton(canvas, "contestButton", "Contests", Palette::Danger);
+  ButtonInterface& contest = DialogTemplates::BuildButton(canvas, "eventButton", "Contest", Palette::Danger);
   UI::RectTransform::Of(contest.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -150.0f}, {220.0f, 72.0f});
   contest.SetOnClick([] {
     Events::EventTab::ResetEventOnEnter = true;
