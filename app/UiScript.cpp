@@ -8,6 +8,7 @@
 #include "front_end/hub/MenuSelectionTab.h"
 #include "platform/engine/World.h"
 #include "progression/Currency/CurrencyManager.h"
+#include "progression/Events/Event.h"
 #include "shell/pages/UIObject.h"
 #include "shell/utility/UtilityTemplates.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -140,6 +141,10 @@ std::string UiScript::StateLine() const {
     for (const Currency type : {Currency::GOLD, Currency::GEM})
       currencies[GI::CurrencyManager::TypeName(type)] = GI::CurrencyManager::GetAmount(type);
     state["currencies"] = currencies;
+  }
+  if (const auto contest = GI::Events::EventManager::CurrentEvent()) {
+    state["contest"] = {{"id", contest->id},
+                        {"phase", GI::Events::EventManager::Event::PhaseName(contest->CurrentPhase())}};
   }
   if (!errors.empty()) state["errors"] = errors;
   return state.dump();

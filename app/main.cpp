@@ -47,6 +47,9 @@
 #include <charconv>
 #include <limits>
 #include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +71,7 @@
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/EditorSceneTemplate.h"
-#include "editor/workspace/EditorFinishScreenServices.h"
+#include "app/GameFinishScreenServices.h"
 #include "editor/workspace/PlayPagePlayTest.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
@@ -102,6 +105,8 @@
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "front_end/contests/ContestPickerDialog.h"
+#include "front_end/contests/ContestTemplates.h"
+#include "progression/Events/EventManager.h"
 #include "progression/ProgressionInstall.h"
 #include "progression/ProgressionManagers.h"
 #include "progression/RankManager.h"
@@ -263,14 +268,28 @@ struct Options {
   std::optional<std::string> uiScript;
   bool printState = false;
   bool like = false;
+  // --utc-now TIME: the UTC clock that the contests read.
+  std::optional<std::chrono::system_clock::time_point> utcNow;
 };
+
+// "2096-12-15T00:00:00Z" (the "Z" may be left out) as UTC; none for other text.
+std::optional<std::chrono::system_clock::time_point> ParseUtc(const std::string& text) {
+  std::tm parts{};
+  std::istringstream stream(text);
+  stream >> std::get_time(&parts, "%Y-%m-%dT%H:%M:%S");
+  if (stream.fail()) return std::nullopt;
+  std::string rest;
+  stream >> rest;
+  if (!rest.empty() && rest != "Z") return std::nullopt;
+  return std::chrono::system_clock::from_time_t(timegm(&parts));
+}
 
 void Usage() {
   std::fprintf(
       stderr,
       "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
       "[--frame-time SECONDS] [--screenshot FILE]\n"
-      "       [--ui-script FILE] [--print-state]\n"
+      "       [--ui-script FILE] [--print-state] [--utc-now 2096-12-15T00:00:00Z]\n"
       "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
       "       tamble --play LEVEL [--play-page [--then NAME]...] [--seconds S] [--input FILE] [--data-dir DIR]\n"
       "       tamble --headless --check-catalog [FILE]\n"
@@ -315,6 +334,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       if (!ParseNumber(argv[++i], options.frames) || options.frames < 0) return std::nullopt;
     } else if (arg == "--screenshot" && hasValue) {
       options.screenshot = argv[++i];
+    } else if (arg == "--utc-now" && hasValue) {
+      options.utcNow = ParseUtc(argv[++i]);
+      if (!options.utcNow) return std::nullopt;
     } else if (arg == "--frame-time" && hasValue) {
       double seconds = 0;
       if (!ParseNumber(argv[++i], seconds) || !(seconds > 0) || seconds > 10) return std::nullopt;
@@ -430,7 +452,7 @@ void RegisterScenes() {
                                });
   Editor::EditorSceneTemplate::Register();
   Editor::EditorPlayTest::Install(std::make_unique<Editor::PlayPagePlayTest>());
-  FinishScreenServices::Install(std::make_unique<Editor::EditorFinishScreenServices>());
+  FinishScreenServices::Install(std::make_unique<GameFinishScreenServices>());
 }
 
 // Clears the screen to the desk, draws the world through its cameras while a
@@ -796,10 +818,13 @@ int main(int argc, char** argv) {
   // Before the start-up scene, which sets the shadow maps up; without a
   // renderer there is nothing to light.
   if (graphics) ShadowMaker::ShadowRendering::Install();
+  if (options->utcNow)
+    TambleEngine::GraphicalInterface::Events::EventManager::utcNow = [now = *options->utcNow] { return now; };
   RegisterScenes();
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::RewardTemplates::Register();
+  TambleEngine::GraphicalInterface::Events::ContestTemplates::Register();
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();

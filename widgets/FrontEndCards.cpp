@@ -5,7 +5,31 @@
 namespace TambleEngine::GraphicalInterface {
 
 void Events::EventInterface::Set(std::shared_ptr<const ContestEventView> e) {
-  SetText(e ? e->GetName() : std::string());
+  SetAllCustomHighlightDeactive();
+  if (!e) {
+    SetCustomHighlightActive(true, "NULL_EVENT", false);
+    SetCustomHighlightActive(false, "VALID_EVENT", false);
+    SetText(std::string());
+    return;
+  }
+  using Phase = ContestEventView::EventPhase;
+  SetCustomHighlightActive(true, "VALID_EVENT", false);
+  SetCustomHighlightActive(true, e->GetTypeName(), false);
+  SetText(e->GetName());
+  const Phase phase = e->CurrentPhase();
+  SetCustomHighlightActive(phase == Phase::Submission, "PHASE_SUBMISSION", false);
+  SetCustomHighlightActive(phase == Phase::Validation, "PHASE_VALIDATION", false);
+  SetCustomHighlightActive(phase == Phase::Closed, "PHASE_CLOSED", false);
+  const Platform::Engine::Handle<EventInterface> self(this);
+  e->FetchSmallIcon([self](std::shared_ptr<Platform::Render::Texture> texture) {
+    if (self && texture) self->SetTexture(std::move(texture));
+  });
+}
+
+void Events::EventInterface::SetSelected(bool selected) {
+  SetHightlightIndicate(selected, true);
+  SetCustomHighlightActive(selected, "SELECTED", false);
+  SetCustomHighlightActive(!selected, "UNSELECTED", false);
 }
 
 void PurchasableItemInterface::Set(std::shared_ptr<const InventoryItemView> item,

@@ -27,8 +27,11 @@ public:
   static constexpr const char* className =
       ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Events::EventInterface>();
   std::string ClassName() const override { return className; }
+  // The keyword looks "VALID_EVENT" or "NULL_EVENT", the type's name and
+  // the phase's ("PHASE_SUBMISSION", "PHASE_VALIDATION", "PHASE_CLOSED").
   virtual void Set(std::shared_ptr<const ContestEventView> e);
-  virtual void SetSelected(bool selected) { SetHightlightIndicate(selected, true); }
+  // "SELECTED" or "UNSELECTED", and the attention rim.
+  virtual void SetSelected(bool selected);
 };
 
 }  // namespace Events

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/Texture2D.h"
 #include "shell/pages/BaseMetaData.h"
@@ -54,8 +55,12 @@ public:
   virtual const std::string& GetName() const = 0;
   virtual int GetID() const { return BaseMetaData::LEVELBROWSERID; }
   virtual EventPhase CurrentPhase() const { return EventPhase::Closed; }
+  // The type's name: "LEVEL_CREATION" or "SKIN_CREATION".
+  virtual std::string GetTypeName() const { return "LEVEL_CREATION"; }
   // EventManager::Event::OnTextureFetched with SmallIcon; never called back by default.
   virtual void FetchSmallIcon(TextureCallback) const {}
+  // The contest's score categories, in the order the level record's averages follow.
+  virtual std::vector<std::string> ScoreTypeNames() const { return {}; }
 };
 
 class InventoryItemView {

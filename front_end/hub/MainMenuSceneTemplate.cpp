@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "front_end/contests/ContestTemplates.h"
+#include "front_end/contests/EventTab.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/CreditTab.h"
 #include "front_end/hub/MainMenuSection.h"
@@ -219,6 +221,13 @@ void BuildHome(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   home.playButton = &HomeButton(canvas, "playButton", "Play", Palette::Accent, -300.0f);
   home.createButton = &HomeButton(canvas, "createButton", "Create", Palette::Success, 0.0f);
   home.storyModeButton = &HomeButton(canvas, "storyModeButton", "Story", Palette::AccentDark, 300.0f);
+  // The contest tab starts afresh from the home page.
+  ButtonInterface& contest = DialogTemplates::BuildButton(canvas, "eventButton", "Contest", Palette::Danger);
+  UI::RectTransform::Of(contest.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -150.0f}, {220.0f, 72.0f});
+  contest.SetOnClick([] {
+    Events::EventTab::ResetEventOnEnter = true;
+    if (auto* tab = UIHandler::TryGetUIObject<Events::EventTab>()) tab->GoTo();
+  });
 }
 
 template <class Page>
@@ -317,6 +326,8 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);
+  Events::ContestTemplates::BuildEventTab(tabBar.GetSceneObject(), canvasRoot);
+  Events::ContestTemplates::BuildProjectSelection(tabBar.GetSceneObject(), canvasRoot);
   BuildCredits(tabBar, canvasRoot);
   ProfilePagesTemplate::BuildPages(tabBar, canvasRoot);
   BuildSettings(pageRoot);

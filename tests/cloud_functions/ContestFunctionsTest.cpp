@@ -1,7 +1,8 @@
 // The cloud's contests: submissions only into a contest taking them and only
 // of the caller's own levels, at most three a player; votes of 1 to 5 on
 // other players' levels while the contest is open, a re-vote replacing the
-// first; the end data of a closed contest only. Phases come from the
+// first, and the vote reward paid once for a stored vote only; the end data
+// of a closed contest only. Phases come from the
 // catalog copy's contest list and the cloud's clock.
 #include "cloud_functions/ContestFunctions.h"
 
@@ -16,6 +17,7 @@
 #include "cloud_functions/LevelListFunctions.h"
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/UserFunctions.h"
+#include "cloud_functions/VoteRewardRule.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
 #include "cloud_functions/support/FunctionCalls.h"
 #include "cloud_functions/support/CatalogZip.h"
@@ -48,19 +50,24 @@ protected:
                         {"Name", "Contest" + std::to_string(id)},
                         {"Opens_At", Stamp(now + opens * day)},
                         {"Open_Until", Stamp(now + (id == submission ? 1 : opens + 2) * day)},
-                        {"Validate_Until", Stamp(now + (id == submission ? 2 : opens + 4) * day)}});
+                        {"Validate_Until", Stamp(now + (id == submission ? 2 : opens + 4) * day)},
+                        {"VoteReward", {{"GOLD", 5}}}});
     SeedObject(CloudFunctions::CatalogCopy::objectKey,
-               TestSupport::CatalogZip({{"EVENT_LIST",
-                                    {{"Key", "EVENT_LIST"},
-                                     {"Type", "METADATA"},
-                                     {"Tags", {"Config"}},
-                                     {"CustomData", {{"Events", events}}}}}}),
+               TestSupport::CatalogZip({{"GOLD", {{"Key", "GOLD"}, {"Type", "CURRENCY"}}},
+                                        {"EVENT_LIST",
+                                         {{"Key", "EVENT_LIST"},
+                                          {"Type", "METADATA"},
+                                          {"Tags", {"Config"}},
+                                          {"CustomData", {{"Events", events}}}}}}),
                false);
     auto registry = std::make_shared<CloudFunctions::FunctionRegistry>();
     auto catalog = std::make_shared<CloudFunctions::CatalogCopy>();
     CloudFunctions::UserFunctions::Register(*registry, catalog);
     ContestFunctions::Register(*registry, catalog);
     CloudFunctions::ItemFunctions::RegisterCounts(*registry);
+    auto causes = CloudFunctions::ItemFunctions::RewardCauses::Standard();
+    CloudFunctions::VoteRewardRule::AddCause(*causes);
+    CloudFunctions::ItemFunctions::Register(*registry, catalog, causes);
     registry->AddFunction("Test_Phase",
                           [catalog](const std::string& payload, Platform::Cloud::FunctionContext& context) {
                             const auto phase = ContestFunctions::PhaseOf(context, *catalog, std::stoll(payload));
@@ -108,6 +115,18 @@ protected:
   Json Vote(Client& client, const std::string& key, int s1, int s2, int s3) {
     return Call(client, "EventVote_JS",
                 {{"uuid", key}, {"score1", s1}, {"score2", s2}, {"score3", s3}, {"update", false}});
+  }
+  // What the vote dialog does: the vote, then, only when it was taken, the "vote" grant. True when paid.
+  bool VoteAndClaim(const std::string& level, int contest, int s1, int s2, int s3) {
+    Vote(*alice, level, s1, s2, s3);
+    if (!lastError.empty()) return false;
+    Call(*alice, "GrantReward_JS", {{"cause", "vote"}, {"id", std::to_string(contest) + "#" + level}});
+    return lastError.empty();
+  }
+  long long Gold() {
+    const Json user = CloudFunctions::ToPlain(*StoredItem(LevelFunctions::usersTable, UserKey(aliceId)));
+    return user.contains("inventory") && user["inventory"].contains("GOLD") ? user["inventory"]["GOLD"].get<long long>()
+                                                                            : 0;
   }
   void ExpectRefused(const std::string& what, Client& client, const std::string& function, const Json& payload) {
     const auto before = Snapshot();
@@ -200,6 +219,37 @@ TEST_F(ContestFunctionsTest, HostileVotesAreRefusedWithNothingChanged) {
            {"a level that is not there", vote("levels/x/none.lvl", 3, 3, 3)},
        })
     ExpectRefused(what, *alice, "EventVote_JS", payload);
+}
+
+TEST_F(ContestFunctionsTest, AStoredVotePaysOnceAndAReVoteReplacesItWithoutASecondReward) {
+  const std::string entry = Level(bobId, "Entry", validation);
+  EXPECT_TRUE(VoteAndClaim(entry, validation, 5, 2, 2));
+  EXPECT_EQ(Gold(), 5);
+  EXPECT_FALSE(VoteAndClaim(entry, validation, 1, 2, 3)) << "the second grant is refused";
+  EXPECT_NE(lastError.find("already granted"), std::string::npos) << lastError;
+  EXPECT_EQ(Gold(), 5);
+  const auto stored = StoredItem(ContestFunctions::votesTable,
+                                 {{"voteKey", S(aliceId + "#" + std::to_string(validation) + "#" + entry)}});
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(Json::parse(CloudFunctions::ToPlain(*stored)["scores"].get<std::string>()),
+            (Json{{"1", 1}, {"2", 2}, {"3", 3}}))
+      << "the re-vote replaced the first";
+}
+
+TEST_F(ContestFunctionsTest, ARefusedVoteLeavesNothingToPayFor) {
+  const std::string entry = Level(bobId, "Entry", validation);
+  const std::string own = Level(aliceId, "Own", validation);
+  const std::string shut = Level(bobId, "Shut", closed);
+  for (const auto& [what, level, contest, score] :
+       std::vector<std::tuple<std::string, std::string, int, int>>{{"a score of 6", entry, validation, 6},
+                                                                   {"one's own level", own, validation, 3},
+                                                                   {"a Closed contest", shut, closed, 3}}) {
+    EXPECT_FALSE(VoteAndClaim(level, contest, score, 2, 2)) << what;
+    // Even a client that claims without a stored vote gets nothing.
+    Call(*alice, "GrantReward_JS", {{"cause", "vote"}, {"id", std::to_string(contest) + "#" + level}});
+    EXPECT_NE(lastError, "") << what;
+  }
+  EXPECT_EQ(Gold(), 0);
 }
 
 TEST_F(ContestFunctionsTest, EndDataOnlyForAClosedContestWithTheWinnersAndTheCallersEntries) {
