@@ -5,12 +5,14 @@
 
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/CreditTab.h"
+#include "front_end/hub/MailboxTab.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MainMenuTab.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
 #include "front_end/hub/StandInPages.h"
+#include "front_end/rewards/RewardTemplates.h"
 #include "platform/engine/World.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
@@ -309,6 +311,93 @@ void BuildCredits(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   credits.closeButton = &close;
 }
 
+// A text of the message view, plain: titles, names and bodies come from other players.
+UI::Label& ViewLabel(SceneObject& parent, const std::string& name, float size, UI::Color color, UI::Vector2 position,
+                     UI::Vector2 extent) {
+  UI::Label& label = UI::Controls::CreateLabel(parent, name, "", size, color);
+  label.SetRichText(false);
+  label.SetWordWrap(true);
+  label.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Top);
+  UI::RectTransform::Of(label.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, position, extent);
+  return label;
+}
+
+// The list on the left, the open letter on the right, on the desk.
+void BuildMailbox(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
+  auto& mailbox = TabPage<MailboxTab>(tabBar.GetSceneObject(), "MailboxTab");
+  SceneObject& canvas = CanvasPage(canvasRoot, "MailboxTab", 0, true);
+  UI::Label& title = UI::Controls::CreateLabel(canvas, "Title", "Mailbox", Palette::kTitleSize, Palette::TextOnDark);
+  title.SetStyle(UI::FontStyle::Bold);
+  title.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(title.GetSceneObject())
+      .Place({0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -barHeight - 16.0f}, {400.0f, 56.0f});
+
+  SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, "messageShelf", Palette::PaperShade).GetSceneObject();
+  UI::RectTransform::Of(shelfObject).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {40.0f, -70.0f}, {420.0f, 560.0f});
+  SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
+  UI::RectTransform::Of(items).Stretch({20.0f, 20.0f}, {20.0f, 20.0f});
+  auto& grid = items.AddComponent<UI::GridLayoutGroup>();
+  grid.SetCellSize({380.0f, 96.0f});
+  grid.SetSpacing({0.0f, 12.0f});
+  auto& shelf = shelfObject.AddComponent<ClickShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(shelfObject);
+  shelf.shelfParent = &items;
+  mailbox.messageShelf = &shelf;
+
+  UI::Label& noMail = UI::Controls::CreateLabel(canvas, "noMailIndication",
+                                                "No mail yet: the makers write when there "
+                                                "is news or a gift.",
+                                                Palette::kBodySize, Palette::TextOnDark);
+  noMail.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  noMail.SetWordWrap(true);
+  UI::RectTransform::Of(noMail.GetSceneObject()).Place(centre, centre, {240.0f, -70.0f}, {560.0f, 120.0f});
+  noMail.GetSceneObject().SetActive(false);
+  mailbox.noMailIndication = &noMail.GetSceneObject();
+
+  UI::Label& loading = UI::Controls::CreateLabel(canvas, "loadingIndication", "Fetching mail...", Palette::kBodySize,
+                                                 Palette::TextOnDark);
+  loading.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(loading.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {40.0f, -70.0f}, {420.0f, 60.0f});
+  loading.GetSceneObject().SetActive(false);
+  mailbox.loadingIndication = &loading.GetSceneObject();
+
+  // The letter: paper with a stamp, the texts and the reward tiles.
+  UI::Image& letter = UI::Controls::CreatePanel(canvas, "messageGraphic", Palette::Paper);
+  SceneObject& view = letter.GetSceneObject();
+  UI::RectTransform::Of(view).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-40.0f, -70.0f}, {740.0f, 560.0f});
+  auto& root = view.AddComponent<BaseInterface>();
+  Box(view, "Stamp", Palette::Accent, {300.0f, 220.0f}, {70.0f, 84.0f}, 4.0f);
+  Shape(view, "StampMark", UI::BuiltinSprites::Ring(), Palette::AccentDark, {270.0f, 200.0f}, {90.0f, 90.0f});
+  MailboxTab::MessageGraphic& graphic = mailbox.messageGraphic;
+  graphic.rootInterface = &root;
+  graphic.titleText =
+      &ViewLabel(view, "titleText", Palette::kTitleSize, Palette::Ink, {28.0f, -24.0f}, {560.0f, 56.0f});
+  graphic.authorNameText =
+      &ViewLabel(view, "authorNameText", Palette::kSmallSize, Palette::InkMuted, {28.0f, -82.0f}, {400.0f, 30.0f});
+  graphic.dateText =
+      &ViewLabel(view, "dateText", Palette::kSmallSize, Palette::InkMuted, {28.0f, -110.0f}, {400.0f, 30.0f});
+  graphic.bodyText = &ViewLabel(view, "bodyText", Palette::kBodySize, Palette::Ink, {28.0f, -150.0f}, {680.0f, 150.0f});
+  for (int i = 0; i < 3; ++i) {
+    RewardInterface& tile = RewardTemplates::BuildRewardTile(view);
+    UI::RectTransform::Of(tile.GetSceneObject())
+        .Place({0.0f, 0.0f}, {0.0f, 0.0f}, {28.0f + 172.0f * static_cast<float>(i), 24.0f}, {160.0f, 200.0f});
+    tile.GetSceneObject().SetActive(false);
+    graphic.claimableRewardShowers.push_back(&tile);
+  }
+  ButtonInterface& claim = DialogTemplates::BuildButton(view, "claimButton", "Claim", Palette::Success);
+  UI::RectTransform::Of(claim.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 100.0f}, {180.0f, 72.0f});
+  graphic.claimButton = &claim;
+  ButtonInterface& remove = DialogTemplates::BuildButton(view, "deleteMessageButton", "Delete", Palette::Danger);
+  UI::RectTransform::Of(remove.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 20.0f}, {180.0f, 64.0f});
+  mailbox.deleteMessageButton = &remove;
+  view.SetActive(false);
+
+  ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Close", Palette::Accent);
+  UI::RectTransform::Of(close.GetSceneObject())
+      .Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -barHeight - 16.0f}, {180.0f, 60.0f});
+  mailbox.closeButton = &close;
+}
+
 }  // namespace
 
 void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
@@ -319,6 +408,7 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);
   BuildCredits(tabBar, canvasRoot);
+  BuildMailbox(tabBar, canvasRoot);
   BuildSettings(pageRoot);
 }
 
