@@ -11,3 +11,18 @@ class LevelBrowser final : public UIObject {};
 class StoryModeLevelBrowser final : public UIObject {};
 
 }  // namespace TambleEngine::GraphicalInterface::MainMenu
+
+namespace TambleEngine::GraphicalInterface::Shop {
+class ShopTab final : public UIObject {};
+}  // namespace TambleEngine::GraphicalInterface::Shop
+
+namespace TambleEngine::GraphicalInterface::MainMenu {
+class RegularAchievementTab final : public UIObject {};
+}  // namespace TambleEngine::GraphicalInterface::MainMenu
+
+namespace TambleEngine::GraphicalInterface::Events {
+class EventTab final : public UIObject {
+public:
+  static inline bool ResetEventOnEnter = false;
+};
+}  // namespace TambleEngine::GraphicalInterface::Events

@@ -108,11 +108,12 @@ Json Message(const std::string& id, const std::string& sentOn, bool read, Json r
 
 class MailboxTabTest : public HubFixture {
 protected:
+  std::unique_ptr<MailboxServices> MakeMailbox() override {
+    auto recording = std::make_unique<RecordingMailbox>();
+    mail = recording.get();
+    return recording;
+  }
   void SetUp() override {
-    MailboxTab::ResetForTests();
-    auto double_ = std::make_unique<RecordingMailbox>();
-    mail = double_.get();
-    MailboxServices::Install(std::move(double_));
     HubFixture::SetUp();
     CatalogDatabase::Reset();
     bool loaded = false;
@@ -128,8 +129,6 @@ protected:
   void TearDown() override {
     HubFixture::TearDown();
     TambleEngine::ErrorHandler::ErrorExceptionInterface::ResetForTests();
-    MailboxServices::Install(nullptr);
-    MailboxTab::ResetForTests();
     CatalogDatabase::Reset();
   }
 
