@@ -4,9 +4,11 @@
 #include <sstream>
 
 #include "foundation/Debug.h"
+#include "front_end/hub/MailboxTab.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "platform/engine/World.h"
+#include "progression/Currency/CurrencyManager.h"
 #include "shell/pages/UIObject.h"
 #include "shell/utility/UtilityTemplates.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -35,6 +37,10 @@ std::unique_ptr<UiScript> UiScript::Load(const std::string& path, std::string& e
     return nullptr;
   }
   auto script = std::make_unique<UiScript>();
+  if (document.contains("state") && document["state"].is_array()) {
+    for (const auto& key : document["state"])
+      if (key.is_string()) script->extraState.push_back(key.get<std::string>());
+  }
   for (const auto& step : document["steps"]) {
     if (!step.is_object()) {
       error = path + ": a step is not an object";
@@ -70,6 +76,26 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     }
     if (++pageWaitFrames > pageWaitLimit) {
       errors.push_back("page " + step["page"].get<std::string>() + " never came");
+      failed = true;
+    }
+    return false;
+  }
+  if (step.contains("shown") && step["shown"].is_string()) {
+    // "BUTTON/CHILD": a shown button's child object, such as its attention mark.
+    const std::string name = step["shown"].get<std::string>();
+    const std::size_t slash = name.find('/');
+    const std::string buttonName = name.substr(0, slash);
+    for (GI::ButtonInterface* button : Platform::Engine::World::FindComponents<GI::ButtonInterface>()) {
+      if (button->GetSceneObject().Name() != buttonName || !button->GetSceneObject().ActiveInHierarchy()) continue;
+      const Platform::Engine::SceneObject* object = slash == std::string::npos
+                                                        ? &button->GetSceneObject()
+                                                        : button->GetSceneObject().FindChild(name.substr(slash + 1));
+      if (!object || !object->ActiveInHierarchy()) continue;
+      waitFrames = settleFrames;
+      return true;
+    }
+    if (++pageWaitFrames > pageWaitLimit) {
+      errors.push_back(name + " never shown");
       failed = true;
     }
     return false;
@@ -121,6 +147,26 @@ std::string UiScript::StateLine() const {
   state["dialogs"] = dialogs;
   state["tab"] = Tab::TabName(Tab::CurrentTabType());
   state["previousTab"] = Tab::TabName(Tab::PreviousTabType());
+  for (const std::string& key : extraState) {
+    if (key == "mailbox") {
+      // The mailbox as the game last had it from the cloud.
+      nlohmann::ordered_json mailbox = nlohmann::ordered_json::array();
+      if (GI::MainMenu::MailboxTab::currentMessageList) {
+        for (const auto& message : *GI::MainMenu::MailboxTab::currentMessageList) {
+          if (!message) continue;
+          mailbox.push_back({{"id", message->id},
+                             {"title", message->title},
+                             {"read", message->read},
+                             {"redeemed", message->redeemed}});
+        }
+      }
+      state["mailbox"] = mailbox;
+    } else if (key == "currencies" && GI::CurrencyManager::Exists()) {
+      using Type = GI::CurrencyManager::CurrencyType;
+      state["currencies"] = {{"GOLD", GI::CurrencyManager::GetAmount(Type::GOLD)},
+                             {"GEM", GI::CurrencyManager::GetAmount(Type::GEM)}};
+    }
+  }
   if (!errors.empty()) state["errors"] = errors;
   return state.dump();
 }
