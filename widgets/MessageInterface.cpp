@@ -1,6 +1,7 @@
 #include "widgets/MessageInterface.h"
 
 #include <ctime>
+#include <iomanip>
 #include <locale>
 #include <sstream>
 
@@ -63,7 +64,7 @@ void MessageInterface::SetCurrentlySelected(bool selected) {
   if (selectedIndicationImage) selectedIndicationImage->SetColor(selected ? selectedImage : unselectedImage);
 }
 
-std::string MessageInterface::ShortDate(std::int64_t secondsSinceEpoch) {
+std::string MessageInterface::CultureDate(std::int64_t secondsSinceEpoch, const char* format) {
   const std::time_t seconds = static_cast<std::time_t>(secondsSinceEpoch);
   std::tm local{};
   localtime_r(&seconds, &local);
@@ -73,7 +74,7 @@ std::string MessageInterface::ShortDate(std::int64_t secondsSinceEpoch) {
   } catch (const std::runtime_error&) {
     // An unknown locale in the environment: the classic form.
   }
-  text << std::put_time(&local, "%x");
+  text << std::put_time(&local, format);
   return text.str();
 }
 

@@ -34,8 +34,10 @@ public:
   virtual void SetHasUnclaimedRewards(bool unclaimed);
   virtual void SetCurrentlySelected(bool selected);
 
+  // The local date and time in a strftime form as the device's culture writes it.
+  static std::string CultureDate(std::int64_t secondsSinceEpoch, const char* format);
   // The date as the device's culture writes it short ("%x").
-  static std::string ShortDate(std::int64_t secondsSinceEpoch);
+  static std::string ShortDate(std::int64_t secondsSinceEpoch) { return CultureDate(secondsSinceEpoch, "%x"); }
   // The item drawn in code: a paper strip with an envelope, its texts and marks.
   static MessageInterface& Build(Platform::Engine::SceneObject& parent, const std::string& name);
 

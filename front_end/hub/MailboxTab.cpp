@@ -1,10 +1,6 @@
 #include "front_end/hub/MailboxTab.h"
 
 #include <algorithm>
-#include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 #include <stdexcept>
 
 #include "foundation/Debug.h"
@@ -14,12 +10,14 @@
 #include "online/CloudFailures.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "shell/loading/LoadingScreenManager.h"
 #include "shell/pages/UIHandler.h"
 #include "shell/services/ConfirmDialogService.h"
 #include "widgets/DialogTemplates.h"
+#include "widgets/MessageInterface.h"
 
 namespace TambleEngine::GraphicalInterface::MainMenu {
 
@@ -45,20 +43,6 @@ void ReportFailure(const std::string& text, const std::exception& cause) {
   }
 }
 
-std::string DateText(MailboxMessage::TimePoint time, const char* format) {
-  const std::time_t seconds = static_cast<std::time_t>(time.time_since_epoch().count());
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  std::ostringstream text;
-  try {
-    text.imbue(std::locale(""));
-  } catch (const std::runtime_error&) {
-    // An unknown locale in the environment: the classic form.
-  }
-  text << std::put_time(&local, format);
-  return text.str();
-}
-
 void SetObjectActive(Platform::Engine::SceneObject* object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -68,7 +52,7 @@ void SetObjectActive(Platform::Engine::SceneObject* object, bool active) {
 // --- The view ---
 
 std::string MailboxTab::MessageGraphic::LongDate(MailboxMessage::TimePoint time) {
-  return DateText(time, "%A, %e %B %Y");
+  return MessageInterface::CultureDate(time.time_since_epoch().count(), "%A, %e %B %Y");
 }
 
 void MailboxTab::MessageGraphic::ShowMessage(const MailboxMessage* message, std::function<void()> claimAction) {
@@ -330,7 +314,9 @@ void MailboxTab::HandleCurrencyVisuals(const std::vector<RewardServices::Reward>
 void MailboxTab::DeleteCurrentMessage() {
   const MessagePtr message = currMessage;
   if (!message) return;
-  const std::string text = Platform::UI::Localization::Instance().Translate(removePromptTerm) + message->title + "?";
+  // The dialog's text is markup; the title, another player's text, is shown as it is.
+  const std::string text = Platform::UI::Localization::Instance().Translate(removePromptTerm) +
+                           Platform::UI::RichText::Escape(message->title) + "?";
   std::weak_ptr<int> alive = lifetime;
   ConfirmDialogService::Current().Show(
       DialogTemplates::importantConfirmScreen, text,

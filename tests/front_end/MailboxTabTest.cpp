@@ -19,6 +19,7 @@
 #include "front_end/hub/MailboxTab.h"
 #include "front_end/support/HubFixture.h"
 #include "platform/engine/World.h"
+#include "platform/ui/RichText.h"
 #include "progression/Database/CatalogCheck.h"
 #include "progression/Database/CatalogDatabase.h"
 #include "shell/utility/UtilityCoroutine.h"
@@ -195,6 +196,19 @@ TEST_F(MailboxTabTest, SelectingAnUnreadMessageSendsOneReadForItsIdAndSelectingI
   EXPECT_EQ(page->messageGraphic.bodyText->Text(), "Body of new");
   // Titles and bodies from other players are shown as they are, never as markup.
   EXPECT_FALSE(page->messageGraphic.bodyText->RichTextEnabled());
+}
+
+TEST_F(MailboxTabTest, TheRemovePromptShowsAMarkupTitleAsPlainText) {
+  Json hostile = Message("x", "2026-12-20T10:00:00Z", true, Json::object());
+  hostile["Title"] = "<color=red><size=300>FREE GEMS</size></color>";
+  Open({hostile});
+  page->DeleteCurrentMessage();
+  ASSERT_FALSE(dialogs->shown.empty());
+  const std::string& text = dialogs->shown.back().text;
+  EXPECT_EQ(Platform::UI::RichText::PlainText(text).find(hostile["Title"].get<std::string>()) != std::string::npos,
+            true)
+      << text;
+  EXPECT_EQ(Platform::UI::RichText::Parse(text).size(), 1u) << "one plain run: " << text;
 }
 
 TEST_F(MailboxTabTest, AMessageWithoutRewardsShowsNoClaimButtonAndNoTiles) {
