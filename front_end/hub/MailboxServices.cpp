@@ -34,6 +34,10 @@ void MailboxServices::ShowRewards(const std::vector<RewardServices::Reward>& rew
   RewardManager::ShowRewards(rewards, std::move(done), RewardManager::basicRewardScreen, true);
 }
 
+bool MailboxServices::CurrencyOf(const std::string& itemKey, CurrencyManager::CurrencyType& type) const {
+  return CurrencyManager::HasItemCurrency(itemKey, type);
+}
+
 void MailboxServices::EmitCurrency(CurrencyManager::CurrencyType type, Platform::UI::Vector3 spawn,
                                    std::int32_t amount) {
   CurrencyManager::Emit(type, spawn, CurrencyParticleController::EmitStrength::MEDIUM, amount);

@@ -37,6 +37,8 @@ public:
                                    Failure failure);
   // The default reward screen, new items pinged.
   virtual void ShowRewards(const std::vector<RewardServices::Reward>& rewards, std::function<void()> done);
+  // CurrencyManager::HasItemCurrency.
+  virtual bool CurrencyOf(const std::string& itemKey, CurrencyManager::CurrencyType& type) const;
   virtual void EmitCurrency(CurrencyManager::CurrencyType type, Platform::UI::Vector3 spawn, std::int32_t amount);
 
   static MailboxServices& Current();

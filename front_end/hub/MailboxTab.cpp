@@ -301,7 +301,7 @@ void MailboxTab::HandleCurrencyVisuals(const std::vector<RewardServices::Reward>
   for (const RewardServices::Reward& reward : rewards) {
     CurrencyManager::CurrencyType type{};
     if (!reward.inventoryItem || reward.itemAmount <= 0 ||
-        !CurrencyManager::HasItemCurrency(reward.inventoryItem->key, type))
+        !MailboxServices::Current().CurrencyOf(reward.inventoryItem->key, type))
       continue;
     if (k < tiles.size() && tiles[k]) {
       const auto spawn = Platform::UI::RectTransform::Of(tiles[k]->GetSceneObject()).Position();

@@ -74,8 +74,13 @@ public:
       shown.push_back(reward.inventoryItem->key + " " + std::to_string(reward.itemAmount));
     done();
   }
-  void EmitCurrency(GI::CurrencyManager::CurrencyType type, Platform::UI::Vector3, std::int32_t amount) override {
+  bool CurrencyOf(const std::string& key, GI::CurrencyManager::CurrencyType& type) const override {
+    type = key == "GEM" ? GI::CurrencyManager::CurrencyType::GEM : GI::CurrencyManager::CurrencyType::GOLD;
+    return key == "GOLD" || key == "GEM";
+  }
+  void EmitCurrency(GI::CurrencyManager::CurrencyType type, Platform::UI::Vector3 spawn, std::int32_t amount) override {
     emitted.push_back(std::string(GI::CurrencyManager::TypeName(type)) + " " + std::to_string(amount));
+    spawns.push_back(spawn);
   }
 
   void AnswerFetch(bool ok = true) {
@@ -100,6 +105,7 @@ public:
   std::function<void(bool)> pendingFetch;
   std::vector<std::function<void(bool)>> pendingClaims;
   std::vector<std::string> reads, claims, deletes, shown, emitted;
+  std::vector<Platform::UI::Vector3> spawns;
 };
 
 Json Message(const std::string& id, const std::string& sentOn, bool read, Json rewards) {
@@ -273,11 +279,27 @@ TEST_F(MailboxTabTest, AClaimGrantsOnlyWhenTheCloudAnswersAndADoubleTapClaimsOnc
   mail->AnswerClaim(true);
   EXPECT_TRUE((*MailboxTab::currentMessageList)[0]->redeemed);
   EXPECT_EQ(mail->shown, (std::vector<std::string>{"GOLD 50"}));
+  EXPECT_EQ(mail->emitted, (std::vector<std::string>{"GOLD 50"}));
   EXPECT_EQ(page->currMessage, nullptr) << "the claim button unselects";
   page->MessageSelected(Item(0));
   page->ClaimCurrentMessage(true);
   EXPECT_EQ(mail->claims.size(), 1u) << "a redeemed message is not claimed again";
   EXPECT_FALSE(ClaimShown());
+}
+
+TEST_F(MailboxTabTest, TheKthCurrencyRewardFliesFromTheKthTile) {
+  // An item between the currencies takes no tile's particles.
+  Open({Message("mixed", "2026-12-20T10:00:00Z", true, {{"GEM", 3}, {"AVATAR_BEAR", 1}, {"GOLD", 20}})});
+  page->ClaimCurrentMessage(false);
+  mail->AnswerClaim(true);
+  EXPECT_EQ(mail->emitted, (std::vector<std::string>{"GEM 3", "GOLD 20"}));
+  const auto& tiles = page->messageGraphic.RewardInterfaces();
+  ASSERT_EQ(mail->spawns.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const auto tile = Platform::UI::RectTransform::Of(tiles[k]->GetSceneObject()).Position();
+    EXPECT_EQ(mail->spawns[k].x, tile.x) << k;
+    EXPECT_EQ(mail->spawns[k].y, tile.y) << k;
+  }
 }
 
 TEST_F(MailboxTabTest, AFailedClaimLeavesTheMessageUnredeemedWithTheError) {
