@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "foundation/Debug.h"
+#include "front_end/hub/MailboxTab.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "platform/engine/World.h"
@@ -37,6 +38,10 @@ std::unique_ptr<UiScript> UiScript::Load(const std::string& path, std::string& e
     return nullptr;
   }
   auto script = std::make_unique<UiScript>();
+  if (document.contains("state") && document["state"].is_array()) {
+    for (const auto& key : document["state"])
+      if (key.is_string()) script->extraState.push_back(key.get<std::string>());
+  }
   for (const auto& step : document["steps"]) {
     if (!step.is_object()) {
       error = path + ": a step is not an object";
@@ -72,6 +77,26 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     }
     if (++pageWaitFrames > pageWaitLimit) {
       errors.push_back("page " + step["page"].get<std::string>() + " never came");
+      failed = true;
+    }
+    return false;
+  }
+  if (step.contains("shown") && step["shown"].is_string()) {
+    // "BUTTON/CHILD": a shown button's child object, such as its attention mark.
+    const std::string name = step["shown"].get<std::string>();
+    const std::size_t slash = name.find('/');
+    const std::string buttonName = name.substr(0, slash);
+    for (GI::ButtonInterface* button : Platform::Engine::World::FindComponents<GI::ButtonInterface>()) {
+      if (button->GetSceneObject().Name() != buttonName || !button->GetSceneObject().ActiveInHierarchy()) continue;
+      const Platform::Engine::SceneObject* object = slash == std::string::npos
+                                                        ? &button->GetSceneObject()
+                                                        : button->GetSceneObject().FindChild(name.substr(slash + 1));
+      if (!object || !object->ActiveInHierarchy()) continue;
+      waitFrames = settleFrames;
+      return true;
+    }
+    if (++pageWaitFrames > pageWaitLimit) {
+      errors.push_back(name + " never shown");
       failed = true;
     }
     return false;
@@ -145,6 +170,22 @@ std::string UiScript::StateLine() const {
   if (const auto contest = GI::Events::EventManager::CurrentEvent()) {
     state["contest"] = {{"id", contest->id},
                         {"phase", GI::Events::EventManager::Event::PhaseName(contest->CurrentPhase())}};
+  }
+  for (const std::string& key : extraState) {
+    if (key == "mailbox") {
+      // The mailbox as the game last had it from the cloud.
+      nlohmann::ordered_json mailbox = nlohmann::ordered_json::array();
+      if (GI::MainMenu::MailboxTab::currentMessageList) {
+        for (const auto& message : *GI::MainMenu::MailboxTab::currentMessageList) {
+          if (!message) continue;
+          mailbox.push_back({{"id", message->id},
+                             {"title", message->title},
+                             {"read", message->read},
+                             {"redeemed", message->redeemed}});
+        }
+      }
+      state["mailbox"] = mailbox;
+    }
   }
   if (!errors.empty()) state["errors"] = errors;
   return state.dump();

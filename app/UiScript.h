@@ -46,4 +46,6 @@ private:
   std::string lastPage;
   std::vector<std::string> pages;
   std::vector<std::string> errors;
+  // The further keys of the state line the script asks for: "mailbox", "currencies".
+  std::vector<std::string> extraState;
 };

@@ -384,6 +384,43 @@ void RegisterCounts(FunctionRegistry& registry, const std::string& likeLevelQueu
   });
 }
 
+namespace {
+
+// The caller's own message by id; the mailbox of another player is never read.
+Json::iterator OwnMessage(Json& mailbox, const std::string& id) {
+  for (auto message = mailbox.begin(); message != mailbox.end(); ++message)
+    if (message->is_object() && message->value("ID", "") == id) return message;
+  throw FunctionError("Refused: the mailbox holds no message " + id + ".");
+}
+
+std::string ReadMessage(const std::string& payload, FunctionContext& context) {
+  const std::string id = KeyMember(ParseObject(payload), "id");
+  Json user = ReadUser(context, context.callerId);
+  Json& message = *OwnMessage(ArrayMember(user, "mailbox"), id);
+  if (!message.value("Read", false)) {
+    message["Read"] = true;
+    WriteUser(context, context.callerId, user);
+  }
+  return Json{{"id", id}}.dump();
+}
+
+// A message whose rewards are unclaimed is kept: deleting it would lose them.
+std::string DeleteMessage(const std::string& payload, FunctionContext& context) {
+  const std::string id = KeyMember(ParseObject(payload), "id");
+  Json user = ReadUser(context, context.callerId);
+  Json& mailbox = ArrayMember(user, "mailbox");
+  const auto message = OwnMessage(mailbox, id);
+  const auto rewards = message->find("Rewards");
+  const bool hasRewards = rewards != message->end() && rewards->is_object() && !rewards->empty();
+  if (hasRewards && !message->value("Redeemed", false))
+    throw FunctionError("Refused: the message's rewards have not been claimed.");
+  mailbox.erase(message);
+  WriteUser(context, context.callerId, user);
+  return Json{{"id", id}}.dump();
+}
+
+}  // namespace
+
 std::shared_ptr<RewardCauses> RewardCauses::Standard() {
   auto causes = std::make_shared<RewardCauses>();
   causes->Add("achievement", AchievementRule);
@@ -419,6 +456,8 @@ void Register(FunctionRegistry& registry, std::shared_ptr<CatalogCopy> catalog, 
   registry.AddFunction("ClaimAchievement_JS", [catalog, causes](const std::string& payload, FunctionContext& context) {
     return ClaimAchievement(payload, context, *catalog, *causes);
   });
+  registry.AddFunction("ReadMessage_JS", ReadMessage);
+  registry.AddFunction("DeleteMessage_JS", DeleteMessage);
 }
 
 }  // namespace CloudFunctions::ItemFunctions

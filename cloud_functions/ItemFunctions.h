@@ -9,6 +9,9 @@
 //   "amount"}], "inventory": {...}}, and "rank" where the player has one.
 // - "ClaimAchievement_JS" {"achievementID"}: the "achievement" cause;
 //   true when granted now, false otherwise.
+// - "ReadMessage_JS" {"id"}: marks the caller's own message read.
+// - "DeleteMessage_JS" {"id"}: removes the caller's own message; refused
+//   while it holds rewards not yet redeemed. Both answer {"id"}.
 // Each call is one transaction: a refusal leaves the item as it was.
 #pragma once
 

@@ -149,6 +149,12 @@ public:
   static void ClaimMessageRewards(const nlohmann::ordered_json& message,
                                   std::function<void(const ItemAmounts& granted)> callback,
                                   TambleEngine::Network::FailureCallback failureCallback);
+  // Buffered: "ReadMessage_JS" and "DeleteMessage_JS" {"id"} on the caller's
+  // own message; the client never writes "mailbox" itself.
+  static void ReadMessage(const std::string& messageId, std::function<void()> callback,
+                          TambleEngine::Network::FailureCallback failureCallback);
+  static void DeleteMessage(const std::string& messageId, std::function<void()> callback,
+                            TambleEngine::Network::FailureCallback failureCallback);
   static void HandleSpecificAddedItems(const std::string& itemKey);
   // Forgets the optimistic adds of the grants still unanswered (Reset).
   static void ForgetPendingGrants();
@@ -211,5 +217,8 @@ public:
   static void Reset();
 
 private:
+  static void CallMessageFunction(const std::string& functionName, const std::string& messageId,
+                                  std::function<void()> callback,
+                                  TambleEngine::Network::FailureCallback failureCallback);
   static std::string identityId_;
 };

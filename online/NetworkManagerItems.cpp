@@ -234,6 +234,34 @@ void NetworkManager::ClaimMessageRewards(const Json& message, std::function<void
   GrantReward("message", id->get<std::string>(), std::move(callback), std::move(failureCallback));
 }
 
+void NetworkManager::CallMessageFunction(const std::string& functionName, const std::string& messageId,
+                                         std::function<void()> callback, FailureCallback failureCallback) {
+  TriggerOrQueueCall(
+      [functionName, messageId, callback = std::move(callback), failureCallback = std::move(failureCallback)] {
+        auto* lambda = aws ? aws->Lambda() : nullptr;
+        if (!lambda) {
+          Fail(failureCallback, std::runtime_error("NetworkManager." + functionName + ": the cloud is not ready."));
+          return;
+        }
+        lambda->CallFunction(
+            functionName, Json{{"id", messageId}},
+            [callback](const Json&) {
+              if (callback) callback();
+            },
+            failureCallback);
+      });
+}
+
+void NetworkManager::ReadMessage(const std::string& messageId, std::function<void()> callback,
+                                 FailureCallback failureCallback) {
+  CallMessageFunction("ReadMessage_JS", messageId, std::move(callback), std::move(failureCallback));
+}
+
+void NetworkManager::DeleteMessage(const std::string& messageId, std::function<void()> callback,
+                                   FailureCallback failureCallback) {
+  CallMessageFunction("DeleteMessage_JS", messageId, std::move(callback), std::move(failureCallback));
+}
+
 void NetworkManager::ClaimAchievement(int achievementId, ClaimCallback callback) {
   TriggerOrQueueCall([achievementId, callback = std::move(callback)] {
     auto* lambda = aws ? aws->Lambda() : nullptr;

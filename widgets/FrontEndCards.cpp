@@ -64,8 +64,4 @@ void RankRewardCardInterface::Set(int rank, const RankItem& rankItem) {
   SetTexture(rankItem.first ? rankItem.first->DisplayTexture() : nullptr);
 }
 
-void MessageInterface::Set(std::shared_ptr<const MailboxMessageView> message) {
-  SetText(message ? message->Title() : std::string());
-}
-
 }  // namespace TambleEngine::GraphicalInterface

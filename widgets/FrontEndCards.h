@@ -13,6 +13,7 @@
 
 #include "shell/widget_bases/ButtonInterface.h"
 #include "widgets/FrontEndShelfViews.h"
+#include "widgets/MessageInterface.h"
 #include "widgets/DailyLevelInterface.h"
 #include "widgets/LevelMetaDataInterface.h"
 #include "widgets/ProjectMetaDataInterface.h"
@@ -92,17 +93,6 @@ public:
   using RankItem = std::pair<std::shared_ptr<const InventoryItemView>, int>;
   std::string ClassName() const override { return className; }
   virtual void Set(int rank, const RankItem& rankItem);
-};
-
-class MessageInterface : public ButtonInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::MessageInterface>();
-  std::string ClassName() const override { return className; }
-  virtual void Set(std::shared_ptr<const MailboxMessageView> message);
-  virtual void SetRead(bool) {}
-  virtual void SetHasUnclaimedRewards(bool) {}
-  virtual void SetCurrentlySelected(bool selected) { SetHightlightIndicate(selected, true); }
 };
 
 }  // namespace TambleEngine::GraphicalInterface

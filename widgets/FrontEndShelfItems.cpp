@@ -363,7 +363,10 @@ UIEventListener* Shelf::CreditContent::InitInterface(SceneObject& shelfParent, C
 MessageInterface* Shelf::MessageContent::Card() const { return dynamic_cast<MessageInterface*>(GetBaseInterface()); }
 
 BaseInterface* Shelf::MessageContent::CreateButton(SceneObject& shelfParent, CanvasEventCaller*) {
-  return MakeKindCard(shelfParent, CardKind::MAILBOXMESSAGE, ShelfTemplates::BuildPlainCard<MessageInterface>);
+  return MakeKindCard(shelfParent, CardKind::MAILBOXMESSAGE,
+                      [](SceneObject& parent, const std::string& cardName) -> BaseInterface& {
+                        return MessageInterface::Build(parent, cardName);
+                      });
 }
 
 UIEventListener* Shelf::MessageContent::InitInterface(SceneObject& shelfParent, CanvasEventCaller* caller,

@@ -88,6 +88,10 @@ class MailboxMessageView {
 public:
   virtual ~MailboxMessageView() = default;
   virtual const std::string& Title() const = 0;
+  virtual const std::string& FromUsername() const {
+    static const std::string none;
+    return none;
+  }
   virtual bool Read() const = 0;
   virtual void SetRead(bool read) = 0;
   virtual bool Redeemed() const = 0;

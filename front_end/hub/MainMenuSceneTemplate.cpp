@@ -7,6 +7,7 @@
 #include "front_end/contests/EventTab.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/CreditTab.h"
+#include "front_end/hub/MailboxTab.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MainMenuTab.h"
 #include "front_end/hub/MenuSelectionTab.h"
@@ -14,8 +15,14 @@
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
 #include "front_end/hub/StandInPages.h"
+#include "front_end/rewards/RewardTemplates.h"
+#include "platform/ui/Animator.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/ui/BuiltinSprites.h"
+#include "platform/ui/AnimatorController.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -214,20 +221,185 @@ ButtonInterface& HomeButton(SceneObject& canvas, const std::string& name, const 
   return button;
 }
 
+// A dot on a button's corner, shown by its attention state or a custom highlight.
+SceneObject& Badge(ButtonInterface& button, const std::string& name, UI::Color color) {
+  UI::Image& dot =
+      Shape(button.GetSceneObject(), name, UI::BuiltinSprites::Circle(), color, {0.0f, 0.0f}, {26.0f, 26.0f});
+  UI::RectTransform::Of(dot.GetSceneObject()).Place({1.0f, 1.0f}, centre, {-8.0f, -8.0f}, {26.0f, 26.0f});
+  Shape(dot.GetSceneObject(), "Shine", UI::BuiltinSprites::Circle(), Palette::Paper, {-4.0f, 4.0f}, {8.0f, 8.0f});
+  dot.GetSceneObject().SetActive(false);
+  return dot.GetSceneObject();
+}
+
+void CustomBadge(ButtonInterface& button, const char* keyword, UI::Color color) {
+  SceneObject& dot = Badge(button, keyword, color);
+  InteractableInterface::HighlightInfo look;
+  look.objectList = std::vector<std::optional<InteractableInterface::HighlightInfo::HighlightObj>>{
+      InteractableInterface::HighlightInfo::HighlightObj{&UI::RectTransform::Of(dot), {1.0f, 1.0f, 1.0f}, {}}};
+  button.CustomHighlightDict()[keyword] = look;
+}
+
+void AttentionBadge(ButtonInterface& button) {
+  button.HighlightArray() = std::vector<Platform::Engine::Handle<UI::RectTransform>>{
+      &UI::RectTransform::Of(Badge(button, "New", Palette::Danger))};
+}
+
+// A round paper button on the right edge with its drawn icon.
+ButtonInterface& SideButton(SceneObject& canvas, const std::string& name, const std::string& text, float y,
+                            void (*drawIcon)(SceneObject&, UI::Color)) {
+  ButtonInterface& button = DialogTemplates::BuildButton(canvas, name, "", Palette::Paper);
+  UI::RectTransform::Of(button.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, y}, {176.0f, 84.0f});
+  SceneObject& icon = UI::RectTransform::CreateObject("Icon", &button.GetSceneObject()).GetSceneObject();
+  UI::RectTransform::Of(icon).Place(centre, centre, {-52.0f, 0.0f}, {56.0f, 56.0f});
+  drawIcon(icon, Palette::AccentDark);
+  UI::Label& label =
+      UI::Controls::CreateLabel(button.GetSceneObject(), "Label", text, Palette::kSmallSize, Palette::Ink);
+  label.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  label.SetStyle(UI::FontStyle::Bold);
+  UI::RectTransform::Of(label.GetSceneObject()).Place(centre, centre, {30.0f, 0.0f}, {108.0f, 40.0f});
+  return button;
+}
+
+void ShopIcon(SceneObject& icon, UI::Color ink) {
+  Box(icon, "Basket", ink, {0.0f, -8.0f}, {40.0f, 26.0f});
+  Shape(icon, "Handle", UI::BuiltinSprites::Ring(), ink, {0.0f, 8.0f}, {30.0f, 30.0f});
+  Shape(icon, "Coin", UI::BuiltinSprites::Circle(), Pencil, {12.0f, -8.0f}, {14.0f, 14.0f});
+}
+
+void TrophyIcon(SceneObject& icon, UI::Color ink) {
+  Shape(icon, "Cup", UI::BuiltinSprites::Circle(), Pencil, {0.0f, 8.0f}, {36.0f, 36.0f});
+  Box(icon, "Stem", ink, {0.0f, -12.0f}, {8.0f, 14.0f});
+  Box(icon, "Foot", ink, {0.0f, -22.0f}, {28.0f, 8.0f});
+}
+
+void MailIcon(SceneObject& icon, UI::Color ink) {
+  Box(icon, "Envelope", ink, {0.0f, 0.0f}, {46.0f, 32.0f});
+  Box(icon, "FlapLeft", Palette::Paper, {-8.0f, 6.0f}, {26.0f, 3.0f}, -30.0f);
+  Box(icon, "FlapRight", Palette::Paper, {8.0f, 6.0f}, {26.0f, 3.0f}, 30.0f);
+}
+
+void ProfileIcon(SceneObject& icon, UI::Color ink) {
+  Shape(icon, "Head", UI::BuiltinSprites::Circle(), ink, {0.0f, 10.0f}, {22.0f, 22.0f});
+  Shape(icon, "Body", UI::BuiltinSprites::Circle(), ink, {0.0f, -14.0f}, {40.0f, 26.0f});
+}
+
+void FlagIcon(SceneObject& icon, UI::Color ink) {
+  Box(icon, "Pole", ink, {-12.0f, 0.0f}, {4.0f, 46.0f});
+  Box(icon, "Cloth", Palette::Danger, {4.0f, 10.0f}, {30.0f, 20.0f});
+}
+
+// The presentations of the daily strip: idle, then a short highlight or the finished state.
+std::shared_ptr<UI::Animator> DailyStripAnimator() {
+  auto controller = std::make_shared<UI::AnimatorController>();
+  controller->parameters.push_back(
+      {DailyLevelDisplayHandler::animationIndexKey, UI::AnimatorParameterType::Int, -1.0f});
+  controller->states.push_back({"Idle", {"Idle", 0.0f, false, {}}});
+  controller->states.push_back({"Highlight", {"Highlight", 0.6f, false, {}}});
+  controller->states.push_back({"Finished", {"Finished", 0.0f, false, {}}});
+  const auto when = [](float index) {
+    return std::vector<UI::AnimatorCondition>{
+        {DailyLevelDisplayHandler::animationIndexKey, UI::AnimatorCondition::Mode::Equals, index}};
+  };
+  controller->transitions.push_back({"Idle", "Highlight", when(1.0f), {}});
+  controller->transitions.push_back({"Idle", "Finished", when(2.0f), {}});
+  controller->transitions.push_back({"Highlight", "Finished", when(2.0f), {}});
+  controller->defaultState = "Idle";
+  return std::make_shared<UI::Animator>(controller);
+}
+
+// The day's strip: a paper band with three card spots and the reward's spot.
+DailyLevelDisplayHandler& DailyStrip(SceneObject& canvas) {
+  UI::Image& band =
+      UI::Controls::CreateImage(canvas, "dailyLevelDisplay", UI::BuiltinSprites::RoundedRect(), Palette::Paper);
+  band.SetType(UI::Image::Type::Sliced);
+  SceneObject& strip = band.GetSceneObject();
+  UI::RectTransform::Of(strip).Place(centre, centre, {-40.0f, 40.0f}, {760.0f, 250.0f});
+  UI::Label& title = UI::Controls::CreateLabel(strip, "Title", "Daily Levels", Palette::kBodySize, Palette::Ink);
+  title.SetStyle(UI::FontStyle::Bold);
+  title.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(title.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -8.0f}, {400.0f, 36.0f});
+  auto& display = strip.AddComponent<DailyLevelDisplayHandler>();
+  display.animationHandle = DailyStripAnimator();
+  display.canvasEventCaller = canvas.GetComponent<CanvasEventCaller>();
+  for (int i = 0; i < 3; ++i) {
+    UI::Image& spot = Box(strip, "Spot" + std::to_string(i), Palette::PaperShade,
+                          {-270.0f + 170.0f * static_cast<float>(i), -16.0f}, {150.0f, 190.0f});
+    display.dailyLevelPositionList.push_back(&UI::RectTransform::Of(spot.GetSceneObject()));
+  }
+  UI::Image& reward = Box(strip, "RewardSpot", Palette::PaperShade, {270.0f, -16.0f}, {150.0f, 190.0f});
+  Shape(reward.GetSceneObject(), "Gift", UI::BuiltinSprites::RoundedRect(), Palette::Success, {0.0f, 0.0f},
+        {70.0f, 56.0f});
+  Box(reward.GetSceneObject(), "Ribbon", Pencil, {0.0f, 0.0f}, {12.0f, 56.0f});
+  display.rewardPosition = &UI::RectTransform::Of(reward.GetSceneObject());
+  return display;
+}
+
+// The player's corner: the avatar in its frame, the border over it, the rank and its bar.
+void PlayerCorner(MainMenuTab& home, SceneObject& canvas) {
+  SceneObject& corner =
+      Box(canvas, "PlayerCorner", Palette::Paper, {-480.0f, 170.0f}, {300.0f, 140.0f}).GetSceneObject();
+  Shape(corner, "AvatarFrame", UI::BuiltinSprites::Circle(), Palette::Accent, {-80.0f, 0.0f}, {120.0f, 120.0f});
+  home.avatarImage = &Shape(corner, "avatarImage", UI::BuiltinSprites::Circle(), Palette::PaperShade, {-80.0f, 0.0f},
+                            {104.0f, 104.0f});
+  // A drawn face stands for the avatar until the equipped one's picture is set.
+  Shape(home.avatarImage->GetSceneObject(), "EyeLeft", UI::BuiltinSprites::Circle(), Palette::Ink, {-16.0f, 10.0f},
+        {12.0f, 12.0f});
+  Shape(home.avatarImage->GetSceneObject(), "EyeRight", UI::BuiltinSprites::Circle(), Palette::Ink, {16.0f, 10.0f},
+        {12.0f, 12.0f});
+  Box(home.avatarImage->GetSceneObject(), "Smile", Palette::Ink, {0.0f, -18.0f}, {30.0f, 5.0f});
+  home.avatarBorderImage = &Shape(corner, "avatarBorderImage", UI::BuiltinSprites::Ring(), Palette::AccentDark,
+                                  {-80.0f, 0.0f}, {128.0f, 128.0f});
+  UI::Label& rankTitle = UI::Controls::CreateLabel(corner, "RankTitle", "Rank", Palette::kSmallSize, Palette::InkMuted);
+  UI::RectTransform::Of(rankTitle.GetSceneObject()).Place(centre, centre, {60.0f, 34.0f}, {140.0f, 28.0f});
+  UI::Label& rank = UI::Controls::CreateLabel(corner, "currentLevel", "1", Palette::kTitleSize, Palette::Ink);
+  rank.SetStyle(UI::FontStyle::Bold);
+  UI::RectTransform::Of(rank.GetSceneObject()).Place(centre, centre, {60.0f, 0.0f}, {140.0f, 44.0f});
+  home.currentLevel = &rank;
+  Box(corner, "ProgressTrack", Palette::PaperShade, {60.0f, -40.0f}, {140.0f, 18.0f});
+  UI::Image& fill = Box(corner, "progressBarImage", Palette::Success, {60.0f, -40.0f}, {140.0f, 18.0f});
+  fill.SetType(UI::Image::Type::Filled);
+  fill.SetFillAmount(0.0f);
+  home.progressBarImage = &fill;
+}
+
 void BuildHome(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   auto& home = TabPage<MainMenuTab>(tabBar.GetSceneObject(), "MainMenuTab");
   SceneObject& canvas = CanvasPage(canvasRoot, "MainMenuTab", 0, true);
   HomeBackground(canvas);
+  PlayerCorner(home, canvas);
   home.playButton = &HomeButton(canvas, "playButton", "Play", Palette::Accent, -300.0f);
+  CustomBadge(*home.playButton, MainMenuTab::dailyLevelIndication, Pencil);
   home.createButton = &HomeButton(canvas, "createButton", "Create", Palette::Success, 0.0f);
   home.storyModeButton = &HomeButton(canvas, "storyModeButton", "Story", Palette::AccentDark, 300.0f);
-  // The contest tab starts afresh from the home page.
-  ButtonInterface& contest = DialogTemplates::BuildButton(canvas, "eventButton", "Contest", Palette::Danger);
-  UI::RectTransform::Of(contest.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -150.0f}, {220.0f, 72.0f});
-  contest.SetOnClick([] {
-    Events::EventTab::ResetEventOnEnter = true;
-    if (auto* tab = UIHandler::TryGetUIObject<Events::EventTab>()) tab->GoTo();
-  });
+  home.shopButton = &SideButton(canvas, "shopButton", "Shop", 190.0f, ShopIcon);
+  AttentionBadge(*home.shopButton);
+  home.achievementTabButton = &SideButton(canvas, "achievementTabButton", "Goals", 96.0f, TrophyIcon);
+  AttentionBadge(*home.achievementTabButton);
+  home.mailboxButton = &SideButton(canvas, "mailboxButton", "Mail", 2.0f, MailIcon);
+  CustomBadge(*home.mailboxButton, MainMenuTab::mailboxUnread, Palette::Danger);
+  home.playerProfileButton = &SideButton(canvas, "playerProfileButton", "Profile", -92.0f, ProfileIcon);
+  home.eventButton = &SideButton(canvas, "eventButton", "Contest", -186.0f, FlagIcon);
+  UI::RawImage& contestIcon =
+      UI::Controls::CreateRawImage(home.eventButton->GetSceneObject(), "eventIndicationInterface");
+  contestIcon.SetRaycastTarget(false);
+  UI::RectTransform::Of(contestIcon.GetSceneObject()).Place({0.0f, 1.0f}, centre, {6.0f, -6.0f}, {44.0f, 44.0f});
+  contestIcon.GetSceneObject().SetActive(false);
+  home.eventIndicationInterface = &contestIcon;
+  ButtonInterface& feedback = DialogTemplates::BuildButton(canvas, "feedbackButton", "Feedback", Palette::InkMuted);
+  UI::RectTransform::Of(feedback.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 150.0f}, {200.0f, 56.0f});
+  home.feedbackButton = &feedback;
+  // Behind the strip while it is presented: dims the page and takes its presses.
+  // Its shade is in its picture: the blocker is made visible by a colour of alpha 1.
+  auto shade = std::make_shared<Platform::Render::Texture2D>(1, 1);
+  shade->SetPixel(0, 0, {Palette::Desk.r * 0.5f, Palette::Desk.g * 0.5f, Palette::Desk.b * 0.5f, 0.55f});
+  shade->Apply(false, false);
+  UI::Image& blocker = UI::Controls::CreateImage(canvas, "dailyLevelBackgroundBlocker",
+                                                 UI::Sprite::Create("Shade", shade), UI::Color::White());
+  UI::RectTransform::Of(blocker.GetSceneObject()).Stretch();
+  blocker.GetSceneObject().SetActive(false);
+  home.dailyLevelBackgroundBlocker = &blocker;
+  home.dailyLevelDisplayHandler = &DailyStrip(canvas);
+  home.dailyLevelDisplayHandler->GetSceneObject().SetActive(false);
 }
 
 template <class Page>
@@ -317,6 +489,93 @@ void BuildCredits(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   credits.closeButton = &close;
 }
 
+// A text of the message view, plain: titles, names and bodies come from other players.
+UI::Label& ViewLabel(SceneObject& parent, const std::string& name, float size, UI::Color color, UI::Vector2 position,
+                     UI::Vector2 extent) {
+  UI::Label& label = UI::Controls::CreateLabel(parent, name, "", size, color);
+  label.SetRichText(false);
+  label.SetWordWrap(true);
+  label.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Top);
+  UI::RectTransform::Of(label.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, position, extent);
+  return label;
+}
+
+// The list on the left, the open letter on the right, on the desk.
+void BuildMailbox(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
+  auto& mailbox = TabPage<MailboxTab>(tabBar.GetSceneObject(), "MailboxTab");
+  SceneObject& canvas = CanvasPage(canvasRoot, "MailboxTab", 0, true);
+  UI::Label& title = UI::Controls::CreateLabel(canvas, "Title", "Mailbox", Palette::kTitleSize, Palette::TextOnDark);
+  title.SetStyle(UI::FontStyle::Bold);
+  title.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(title.GetSceneObject())
+      .Place({0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -barHeight - 16.0f}, {400.0f, 56.0f});
+
+  SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, "messageShelf", Palette::PaperShade).GetSceneObject();
+  UI::RectTransform::Of(shelfObject).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {40.0f, -70.0f}, {420.0f, 560.0f});
+  SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
+  UI::RectTransform::Of(items).Stretch({20.0f, 20.0f}, {20.0f, 20.0f});
+  auto& grid = items.AddComponent<UI::GridLayoutGroup>();
+  grid.SetCellSize({380.0f, 96.0f});
+  grid.SetSpacing({0.0f, 12.0f});
+  auto& shelf = shelfObject.AddComponent<ClickShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(shelfObject);
+  shelf.shelfParent = &items;
+  mailbox.messageShelf = &shelf;
+
+  UI::Label& noMail = UI::Controls::CreateLabel(canvas, "noMailIndication",
+                                                "No mail yet: the makers write when there "
+                                                "is news or a gift.",
+                                                Palette::kBodySize, Palette::TextOnDark);
+  noMail.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  noMail.SetWordWrap(true);
+  UI::RectTransform::Of(noMail.GetSceneObject()).Place(centre, centre, {240.0f, -70.0f}, {560.0f, 120.0f});
+  noMail.GetSceneObject().SetActive(false);
+  mailbox.noMailIndication = &noMail.GetSceneObject();
+
+  UI::Label& loading = UI::Controls::CreateLabel(canvas, "loadingIndication", "Fetching mail...", Palette::kBodySize,
+                                                 Palette::TextOnDark);
+  loading.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(loading.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {40.0f, -70.0f}, {420.0f, 60.0f});
+  loading.GetSceneObject().SetActive(false);
+  mailbox.loadingIndication = &loading.GetSceneObject();
+
+  // The letter: paper with a stamp, the texts and the reward tiles.
+  UI::Image& letter = UI::Controls::CreatePanel(canvas, "messageGraphic", Palette::Paper);
+  SceneObject& view = letter.GetSceneObject();
+  UI::RectTransform::Of(view).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-40.0f, -70.0f}, {740.0f, 560.0f});
+  auto& root = view.AddComponent<BaseInterface>();
+  Box(view, "Stamp", Palette::Accent, {300.0f, 220.0f}, {70.0f, 84.0f}, 4.0f);
+  Shape(view, "StampMark", UI::BuiltinSprites::Ring(), Palette::AccentDark, {270.0f, 200.0f}, {90.0f, 90.0f});
+  MailboxTab::MessageGraphic& graphic = mailbox.messageGraphic;
+  graphic.rootInterface = &root;
+  graphic.titleText =
+      &ViewLabel(view, "titleText", Palette::kTitleSize, Palette::Ink, {28.0f, -24.0f}, {560.0f, 56.0f});
+  graphic.authorNameText =
+      &ViewLabel(view, "authorNameText", Palette::kSmallSize, Palette::InkMuted, {28.0f, -82.0f}, {400.0f, 30.0f});
+  graphic.dateText =
+      &ViewLabel(view, "dateText", Palette::kSmallSize, Palette::InkMuted, {28.0f, -110.0f}, {400.0f, 30.0f});
+  graphic.bodyText = &ViewLabel(view, "bodyText", Palette::kBodySize, Palette::Ink, {28.0f, -150.0f}, {680.0f, 150.0f});
+  for (int i = 0; i < 3; ++i) {
+    RewardInterface& tile = RewardTemplates::BuildRewardTile(view);
+    UI::RectTransform::Of(tile.GetSceneObject())
+        .Place({0.0f, 0.0f}, {0.0f, 0.0f}, {28.0f + 172.0f * static_cast<float>(i), 24.0f}, {160.0f, 200.0f});
+    tile.GetSceneObject().SetActive(false);
+    graphic.claimableRewardShowers.push_back(&tile);
+  }
+  ButtonInterface& claim = DialogTemplates::BuildButton(view, "claimButton", "Claim", Palette::Success);
+  UI::RectTransform::Of(claim.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 100.0f}, {180.0f, 72.0f});
+  graphic.claimButton = &claim;
+  ButtonInterface& remove = DialogTemplates::BuildButton(view, "deleteMessageButton", "Delete", Palette::Danger);
+  UI::RectTransform::Of(remove.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 20.0f}, {180.0f, 64.0f});
+  mailbox.deleteMessageButton = &remove;
+  view.SetActive(false);
+
+  ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Close", Palette::Accent);
+  UI::RectTransform::Of(close.GetSceneObject())
+      .Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -barHeight - 16.0f}, {180.0f, 60.0f});
+  mailbox.closeButton = &close;
+}
+
 }  // namespace
 
 void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
@@ -330,6 +589,8 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   Events::ContestTemplates::BuildProjectSelection(tabBar.GetSceneObject(), canvasRoot);
   BuildCredits(tabBar, canvasRoot);
   ProfilePagesTemplate::BuildPages(tabBar, canvasRoot);
+  BuildMailbox(tabBar, canvasRoot);
+  TitledTab<Shop::ShopTab>(tabBar, canvasRoot, "ShopTab", "Shop");
   BuildSettings(pageRoot);
 }
 

@@ -225,6 +225,43 @@ TEST_F(ItemFunctionsTest, AMessageIsGrantedOnceAndMarkedRedeemedInTheSameWrite) 
   ExpectRefusal("GrantReward_JS", {{"cause", "message"}});
 }
 
+TEST_F(ItemFunctionsTest, AnotherPlayersMessageCannotBeClaimedReadOrDeleted) {
+  Call(*bob, "UserLogin_JS", {{"utcOffset", "1"}, {"kqVersion", "1.4.2"}});
+  const Json message = {{"Title", "Bob's"}, {"FromUsername", "Team"},           {"Text", "For bob"},
+                        {"Read", false},    {"SentOn", "2026-12-01T10:00:00Z"}, {"Rewards", {{"GEM", 50}}}};
+  const std::string bobsMessage = Call(*bob, "Test_PostMessage", {{"userID", bobId}, {"message", message}}).payload;
+  for (const char* function : {"GrantReward_JS", "ReadMessage_JS", "DeleteMessage_JS"}) {
+    SCOPED_TRACE(function);
+    Json payload = {{"id", bobsMessage}};
+    if (std::string(function) == "GrantReward_JS") payload["cause"] = "message";
+    ExpectRefusal(function, payload);
+  }
+  const Json bobs = CloudFunctions::ToPlain(StoredItem("KQ_Users", UserKey(bobId))->at("mailbox"));
+  ASSERT_EQ(bobs.size(), 1u);
+  EXPECT_EQ(bobs[0]["Redeemed"], false);
+  EXPECT_EQ(bobs[0]["Read"], false);
+}
+
+TEST_F(ItemFunctionsTest, ReadingMarksOnlyThatMessageAndDeletingWaitsForItsClaim) {
+  const std::string withRewards = Post({{"GEM", 4}});
+  const std::string plain = Post(Json::object());
+  EXPECT_EQ(Json::parse(Call(*alice, "ReadMessage_JS", {{"id", plain}}).payload), (Json{{"id", plain}}));
+  EXPECT_EQ(Stored("mailbox")[0]["Read"], false);
+  EXPECT_EQ(Stored("mailbox")[1]["Read"], true);
+
+  // Unclaimed rewards keep the message; once redeemed it goes.
+  ExpectRefusal("DeleteMessage_JS", {{"id", withRewards}});
+  Granted({{"cause", "message"}, {"id", withRewards}});
+  for (const std::string& id : {withRewards, plain})
+    EXPECT_EQ(Json::parse(Call(*alice, "DeleteMessage_JS", {{"id", id}}).payload), (Json{{"id", id}}));
+  EXPECT_EQ(Stored("mailbox"), Json::array());
+  // Gone is gone: a second delete, a read or a claim of it is refused.
+  ExpectRefusal("DeleteMessage_JS", {{"id", plain}});
+  ExpectRefusal("ReadMessage_JS", {{"id", plain}});
+  ExpectRefusal("GrantReward_JS", {{"cause", "message"}, {"id", withRewards}});
+  ExpectRefusal("ReadMessage_JS", Json::object());
+}
+
 TEST_F(ItemFunctionsTest, AMessageWithARewardThatNamesNoItemGrantsNothing) {
   for (const Json& rewards :
        {Json{{"GEM", 4}, {"", 1}}, Json{{"GEM", 4}, {"NOT_IN_CATALOG", 1}}, Json{{"GEM", -100}}, Json{{"GEM", "4"}}}) {

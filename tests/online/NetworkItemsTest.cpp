@@ -244,6 +244,24 @@ TEST_F(NetworkItemsTest, ARedeemedMessageSendsNothingAndAnOpenOneIsGrantedByItsI
   EXPECT_EQ(Local("GOLD"), 155);
 }
 
+TEST_F(NetworkItemsTest, ReadingAndDeletingAMessageNameOnlyItsIdAndPassARefusalOn) {
+  functions->handlers["ReadMessage_JS"] = [](const std::string&) { return Reply({{"id", "m-1"}}); };
+  functions->handlers["DeleteMessage_JS"] = [](const std::string&) {
+    return Refusal("Refused: the message's rewards have not been claimed.");
+  };
+  int read = 0, deleted = 0, failed = 0;
+  NetworkManager::ReadMessage(
+      "m-1", [&] { ++read; }, [&](const std::exception&) { ++failed; });
+  NetworkManager::DeleteMessage(
+      "m-1", [&] { ++deleted; }, [&](const std::exception&) { ++failed; });
+  Settle();
+  EXPECT_EQ(functions->CallsOf("ReadMessage_JS"), (std::vector<std::string>{R"({"id":"m-1"})"}));
+  EXPECT_EQ(functions->CallsOf("DeleteMessage_JS"), (std::vector<std::string>{R"({"id":"m-1"})"}));
+  EXPECT_EQ(read, 1);
+  EXPECT_EQ(deleted, 0);
+  EXPECT_EQ(failed, 1);
+}
+
 TEST_F(NetworkItemsTest, AClaimAnsweredFalseFails) {
   bool claimed = false;
   functions->handlers["ClaimAchievement_JS"] = [&](const std::string&) { return Reply(claimed); };

@@ -17,7 +17,10 @@
 
 #include "editing/ProjectHandler.h"
 #include "foundation/support/TempFolder.h"
+#include "front_end/hub/HomePageServices.h"
 #include "front_end/hub/HubServices.h"
+#include "front_end/hub/MailboxServices.h"
+#include "front_end/hub/MailboxTab.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "front_end/hub/SettingsManager.h"
@@ -118,6 +121,63 @@ public:
   std::vector<std::string>& sent;
 };
 
+using Group = GI::MainMenu::HomePageServices::GroupType;
+using Value = GI::MainMenu::HomePageServices::Value;
+using Phase = GI::Events::EventManager::EventPhase;
+
+// What the home page reads, set by the test; the passes it runs are noted.
+class RecordingHome final : public GI::MainMenu::HomePageServices {
+public:
+  explicit RecordingHome(std::vector<std::string>& initialNotes) : notes(initialNotes) {}
+  std::function<void()> OnNewRewardAdded() const override { return newReward; }
+  void SetOnNewRewardAdded(std::function<void()> action) override { newReward = std::move(action); }
+  bool HasNewSkinOrAvatar() const override { return newSkin; }
+  bool HasClaimableRegularAchievement() const override { return claimable; }
+  int CurrentRank() const override { return 7; }
+  float RankProgress() const override { return 0.25f; }
+  void ClaimAllAlreadyCompletedCampaignRewards() override { notes.push_back("campaign pass"); }
+  void RetroactiveAwardRankRewards() override { notes.push_back("rank pass"); }
+  std::shared_ptr<const Platform::UI::Sprite> EquippedAvatarSprite() const override { return nullptr; }
+  std::shared_ptr<Platform::Render::Texture2D> EquippedAvatarBorderTexture() const override { return nullptr; }
+  Counts NavigationCounts() const override { return {3, 5, 2, 150, 7}; }
+  void WaitForGroup(Group group, std::function<void()> ready) override {
+    ready();
+    (void)group;
+  }
+  bool IsGroupCompleted(Group group) const override { return completed.at(group); }
+  bool IsCurrentGroupCompleted() const override { return currentCompleted; }
+  Value ReadyToShowDailyLevelOnline() const override { return readyToShow; }
+  void SetReadyToShowDailyLevelOnline(Value value) override { readyToShow = value; }
+  Value HasStoryMode() const override { return storyMode; }
+  bool HasLevelBrowserAccess() const override { return browserAccess; }
+  void SetDailyLevelSet(Group) override {}
+  bool HasPresentedDailyLevels() const override { return presented; }
+  void SetPresentedDailyLevels(bool value) override { presented = value; }
+  void SetDailyLevelActions(std::function<void(GI::DailyLevelInterface&)>, std::function<void()>) override {}
+  std::vector<Contest> Contests() const override { return contests; }
+
+  // A contest whose small icon is a texture of `size` pixels.
+  static Contest ContestOf(Phase phase, int size) {
+    return {phase,
+            [size](TextureCallback callback) { callback(std::make_shared<Platform::Render::Texture2D>(size, size)); }};
+  }
+
+  std::vector<std::string>& notes;
+  std::function<void()> newReward;
+  bool newSkin = false, claimable = false, currentCompleted = false, browserAccess = true, presented = false;
+  std::map<Group, bool> completed{{Group::INTRODUCTION, false}, {Group::ONLINE, false}};
+  Value readyToShow = Value::NONE;
+  Value storyMode = Value::FINISHED;
+  std::vector<Contest> contests;
+};
+
+// The cloud's mailbox, answering at once.
+class ImmediateMailbox final : public GI::MainMenu::MailboxServices {
+public:
+  void GetMessages(std::function<void(std::vector<Json>)> callback, Failure) override { callback(messages); }
+  std::vector<Json> messages;
+};
+
 class SectionDriver final : public Platform::Engine::Component {
 protected:
   void Update() override { GI::UIHandler::UpdateUI(); }
@@ -143,6 +203,11 @@ protected:
     auto hub = std::make_unique<RecordingHub>(notes);
     services = hub.get();
     GI::MainMenu::HubServices::Install(std::move(hub));
+    auto home = std::make_unique<RecordingHome>(notes);
+    homeServices = home.get();
+    GI::MainMenu::HomePageServices::Install(std::move(home));
+    GI::MainMenu::MailboxTab::ResetForTests();
+    GI::MainMenu::MailboxServices::Install(MakeMailbox());
     auto recordingDialogs = std::make_unique<RecordingDialogs>();
     dialogs = recordingDialogs.get();
     GI::ConfirmDialogService::Install(std::move(recordingDialogs));
@@ -159,6 +224,9 @@ protected:
 
   void TearDown() override {
     GI::MainMenu::HubServices::Install(nullptr);
+    GI::MainMenu::HomePageServices::Install(nullptr);
+    GI::MainMenu::MailboxServices::Install(nullptr);
+    GI::MainMenu::MailboxTab::ResetForTests();
     GI::ConfirmDialogService::Install(nullptr);
     Platform::Device::LinkOpener::Install(nullptr);
     TambleEngine::Analytics::SetEngineService(nullptr);
@@ -170,6 +238,13 @@ protected:
     GI::Editor::ProjectHandler::ResetForTests();
     Platform::Engine::Application::SetPersistentDataPath(originalData);
     UIFixture::TearDown();
+  }
+
+  // The cloud's mailbox the pages see; by default one that answers at once.
+  virtual std::unique_ptr<GI::MainMenu::MailboxServices> MakeMailbox() {
+    auto mailbox = std::make_unique<ImmediateMailbox>();
+    immediateMail = mailbox.get();
+    return mailbox;
   }
 
   void Enter() {
@@ -199,6 +274,8 @@ protected:
   std::vector<std::string> events;
   bool analyticsWasActive = false;
   MenuSelectionTab* tabBar = nullptr;
+  RecordingHome* homeServices = nullptr;
+  ImmediateMailbox* immediateMail = nullptr;
 };
 
 }  // namespace HubTest
