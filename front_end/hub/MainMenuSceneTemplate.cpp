@@ -10,6 +10,7 @@
 #include "front_end/hub/MenuSelectionTab.h"
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
+#include "front_end/hub/ShopTemplates.h"
 #include "front_end/hub/StandInPages.h"
 #include "platform/engine/World.h"
 #include "platform/ui/BuiltinSprites.h"
@@ -314,6 +315,9 @@ void BuildCredits(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
 void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   MenuSelectionTab& tabBar = BuildTabBar(pageRoot, canvasRoot);
   BuildHome(tabBar, canvasRoot);
+  // The shop is a child page of the home page, which opens it.
+  if (SceneObject* home = tabBar.GetSceneObject().FindChild("MainMenuTab"))
+    ShopTemplates::BuildShopPage(*home, canvasRoot);
   TitledTab<LevelBrowser>(tabBar, canvasRoot, "LevelBrowser", "Level Browser");
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");

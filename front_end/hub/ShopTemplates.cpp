@@ -7,7 +7,13 @@
 #include <string>
 
 #include "front_end/hub/CharacterPreviewRenderer.h"
+#include "front_end/hub/InventoryCategoryTypeInterface.h"
 #include "front_end/hub/PurchaseConfirmScreen.h"
+#include "front_end/hub/ShopTab.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "shell/input/CanvasEventCaller.h"
+#include "shell/pages/UIPage.h"
+#include "widgets/ClickShelf.h"
 #include "platform/engine/Templates.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Texture2D.h"
@@ -82,6 +88,81 @@ UI::Image& Badge(SceneObject& parent, const char* name, UI::Color color, UI::Vec
   return badge;
 }
 
+// A category's picture: a head with a cap, a shirt, or a streak of trail.
+std::shared_ptr<Platform::Render::Texture> CategoryPicture(int category) {
+  if (!Platform::Render::GraphicsContext::Current()) return nullptr;
+  constexpr int size = 64;
+  auto texture = std::make_shared<Platform::Render::Texture2D>(size, size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / size, v = (static_cast<float>(y) + 0.5f) / size;  // v up
+      UI::Color c = UI::Color::Clear();
+      if (category == 0) {
+        const float dx = u - 0.5f, dy = v - 0.45f;
+        if (dx * dx + dy * dy < 0.09f) c = {0.98f, 0.80f, 0.62f, 1.0f};
+        if (v > 0.6f && v < 0.82f && std::abs(u - 0.5f) < 0.3f && dx * dx + (v - 0.6f) * (v - 0.6f) < 0.1f)
+          c = Palette::Accent;
+        if ((std::abs(u - 0.4f) < 0.04f || std::abs(u - 0.6f) < 0.04f) && std::abs(v - 0.45f) < 0.05f) c = Palette::Ink;
+      } else if (category == 1) {
+        const bool body = std::abs(u - 0.5f) < 0.22f && v > 0.15f && v < 0.75f;
+        const bool sleeves = v > 0.52f && v < 0.75f && std::abs(u - 0.5f) < 0.4f - (0.75f - v) * 0.6f;
+        const bool neck = (u - 0.5f) * (u - 0.5f) + (v - 0.78f) * (v - 0.78f) < 0.01f;
+        if ((body || sleeves) && !neck) c = {0.26f, 0.65f, 0.96f, 1.0f};
+        if (body && !neck && static_cast<int>(v * 10.0f) % 2 == 0) c = {0.95f, 0.95f, 0.98f, 1.0f};
+      } else {
+        const float wave = 0.5f + 0.12f * std::sin(u * 9.0f);
+        const float half = 0.04f + 0.12f * u;
+        if (std::abs(v - wave) < half) c = {1.0f, 0.34f + 0.4f * (1.0f - u), 0.13f, 0.35f + 0.65f * u};
+      }
+      texture->SetPixel(x, y, {c.r, c.g, c.b, c.a});
+    }
+  }
+  texture->Apply(false, false);
+  return texture;
+}
+
+// A shown-or-hidden look of a button under a custom highlight keyword.
+void AddLook(InteractableInterface& button, const char* keyword, UI::Graphic& shown) {
+  shown.GetSceneObject().SetActive(false);
+  InteractableInterface::HighlightInfo look;
+  look.objectList = std::vector<std::optional<InteractableInterface::HighlightInfo::HighlightObj>>{
+      InteractableInterface::HighlightInfo::HighlightObj{
+          &UI::RectTransform::Of(shown.GetSceneObject()), {1.0f, 1.0f, 1.0f}, {}}};
+  button.CustomHighlightDict()[keyword] = look;
+}
+
+// A category button: the category's picture above its name, a bar under it while selected.
+void BuildCategoryButton(SceneObject& root) {
+  const ShelfTemplates::CardParts parts = ShelfTemplates::BuildCardPartsOn(root, "");
+  auto& button = root.AddComponent<Shop::InventoryCategoryTypeInterface>();
+  ShelfTemplates::WireCard(button, parts);
+  UI::RectTransform::Of(root).SetLocalScale({0.55f, 0.55f, 1.0f});
+  UI::Image& selected = Badge(root, "Selected", Palette::Accent, {0.5f, 0.0f}, {0, -10}, {200, 14}, false);
+  UI::Image& unselected = Badge(root, "Unselected", Palette::Shade, {0.5f, 0.5f}, {0, 0}, {200, 240}, false);
+  UI::Image& badge = Badge(root, "NewReward", Palette::Danger, {1.0f, 1.0f}, {-16, -16}, {40, 40}, true);
+  AddLook(button, Shop::InventoryCategoryTypeInterface::selectedKey, selected);
+  AddLook(button, Shop::InventoryCategoryTypeInterface::unselectedKey, unselected);
+  AddLook(button, Shop::InventoryCategoryTypeInterface::newRewardKey, badge);
+}
+
+ClickShelf& ShelfWell(SceneObject& parent, const char* name, UI::Vector2 position, UI::Vector2 size, UI::Vector2 cell,
+                      int columns) {
+  UI::Image& well = UI::Controls::CreatePanel(parent, name, Palette::PaperShade);
+  UI::Controls::RoundCorners(well);
+  UI::RectTransform::Of(well.GetSceneObject()).Place(centre, centre, position, size);
+  UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &well.GetSceneObject());
+  items.Stretch({14.0f, 14.0f}, {14.0f, 14.0f});
+  auto& grid = items.GetSceneObject().AddComponent<UI::GridLayoutGroup>();
+  grid.SetCellSize(cell);
+  grid.SetSpacing({12.0f, 12.0f});
+  grid.SetConstraint(UI::GridLayoutGroup::Constraint::FixedColumnCount);
+  grid.SetConstraintCount(columns);
+  auto& shelf = well.GetSceneObject().AddComponent<ClickShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(well.GetSceneObject());
+  shelf.shelfParent = &items.GetSceneObject();
+  return shelf;
+}
+
 void BuildPurchaseScreen(SceneObject& root) {
   // The dialog goes on once the pop-up's canvas is there, which it then sorts.
   SceneObject& panel = DialogTemplates::BuildPopUp(root);
@@ -145,11 +226,95 @@ void ShopTemplates::Register() {
   Platform::Engine::Templates::Register(DialogTemplates::PathOf(PurchaseConfirmScreen::templateName),
                                         BuildPurchaseScreen);
   Platform::Engine::Templates::Register(itemTilePath, [](SceneObject& root) { BuildItemTileOn(root); });
+  Platform::Engine::Templates::Register(categoryButtonPath, BuildCategoryButton);
 }
 
 void ShopTemplates::Unregister() {
   Platform::Engine::Templates::Unregister(DialogTemplates::PathOf(PurchaseConfirmScreen::templateName));
   Platform::Engine::Templates::Unregister(itemTilePath);
+  Platform::Engine::Templates::Unregister(categoryButtonPath);
+}
+
+Shop::ShopTab& ShopTemplates::BuildShopPage(SceneObject& pageParent, SceneObject& canvasRoot) {
+  auto& page = SceneObject::Create(shopPageName, &pageParent)->AddComponent<Shop::ShopTab>();
+  page.GetMoveUIType().excludeAll = false;
+  page.GetMoveUIType().excludeSiblings = true;
+  SceneObject& canvas = UI::RectTransform::CreateObject(shopPageName, &canvasRoot).GetSceneObject();
+  UI::Controls::AddCanvas(canvas, 2);
+  canvas.AddComponent<CanvasEventCaller>();
+  canvas.AddComponent<UIPage>();
+  UI::Image& desk = UI::Controls::CreatePanel(canvas, "Background", Palette::Desk);
+  desk.SetRaycastTarget(false);
+  UI::RectTransform::Of(desk.GetSceneObject()).Stretch();
+
+  // The stage on the left: the preview of the skins, or the big avatar.
+  UI::Image& stage = UI::Controls::CreatePanel(canvas, "Stage", Palette::Paper);
+  UI::Controls::RoundCorners(stage);
+  UI::RectTransform::Of(stage.GetSceneObject()).Place(centre, centre, {-400.0f, 10.0f}, {420.0f, 520.0f});
+  auto& skins = UI::RectTransform::CreateObject("SkinTab", &stage.GetSceneObject())
+                    .GetSceneObject()
+                    .AddComponent<Shop::SkinTab>();
+  UI::RectTransform::Of(skins.GetSceneObject()).Stretch();
+  UI::RawImage& preview = UI::Controls::CreateRawImage(skins.GetSceneObject(), "SkinImageRender");
+  preview.SetRaycastTarget(false);
+  UI::RectTransform::Of(preview.GetSceneObject()).Place(centre, centre, {0.0f, 60.0f}, {400.0f, 400.0f});
+  skins.skinImageRender = &preview;
+  skins.categoryInterfacePrefab = categoryButtonPath;
+  skins.itemButtonPrefab = itemTilePath;
+  for (int i = 0; i < 3; ++i) {
+    const std::string& tag = Shop::SkinTab::categoryTags[static_cast<std::size_t>(i)];
+    UI::Label& hint =
+        Text(skins.GetSceneObject(), "Hint", Palette::kSmallSize, Palette::InkMuted, {0, -200}, {380, 40});
+    hint.SetText(i == 0 ? "Hats and hair" : i == 1 ? "Shirts and suits" : "What you leave behind");
+    skins.categoryGraphicDict[tag] = {tag, CategoryPicture(i), {&hint.GetSceneObject()}, {}};
+  }
+  auto& avatars = UI::RectTransform::CreateObject("AvatarTab", &stage.GetSceneObject())
+                      .GetSceneObject()
+                      .AddComponent<Shop::AvatarTab>();
+  UI::RectTransform::Of(avatars.GetSceneObject()).Stretch();
+  UI::RawImage& avatarPicture = UI::Controls::CreateRawImage(avatars.GetSceneObject(), "AvatarImage");
+  avatarPicture.SetRaycastTarget(false);
+  UI::RectTransform::Of(avatarPicture.GetSceneObject()).Place(centre, centre, {0.0f, 60.0f}, {300.0f, 300.0f});
+  avatars.avatarImage = &avatarPicture;
+  avatars.overrideButtonPrefab = itemTilePath;
+  page.skinTab = &skins;
+  page.avatarTab = &avatars;
+
+  UI::Label& name =
+      Text(stage.GetSceneObject(), "ItemNameText", Palette::kTitleSize, Palette::Ink, {0, -140}, {400, 56});
+  name.SetStyle(UI::FontStyle::Bold);
+  UI::Label& description =
+      Text(stage.GetSceneObject(), "ItemDescriptionText", Palette::kSmallSize, Palette::InkMuted, {0, -176}, {400, 30});
+  page.itemNameText = &name;
+  page.itemDescriptionText = &description;
+  ButtonInterface& equip =
+      DialogTemplates::BuildButton(stage.GetSceneObject(), "equipButton", "Equip", Palette::Success);
+  UI::RectTransform::Of(equip.GetSceneObject()).Place({0.5f, 0.0f}, centre, {0.0f, 50.0f}, DialogTemplates::buttonSize);
+  page.equipButton = &equip;
+  UI::Image& buyLook = Badge(equip.GetSceneObject(), "BuyLook", Palette::Accent, centre, {0, 0}, {220, 72}, false);
+  buyLook.GetSceneObject().SetAsFirstSibling();
+  AddLook(equip, "BUY", buyLook);
+  UI::Image& equipLook = Badge(equip.GetSceneObject(), "EquipLook", Palette::Success, centre, {0, 0}, {220, 72}, false);
+  equipLook.GetSceneObject().SetAsFirstSibling();
+  AddLook(equip, "EQUIP", equipLook);
+
+  // The sub-tab buttons and the close button along the top.
+  const auto tabButton = [&canvas](const char* objectName, const char* text, float x) -> ButtonInterface& {
+    ButtonInterface& button = DialogTemplates::BuildButton(canvas, objectName, text, Palette::Accent);
+    UI::RectTransform::Of(button.GetSceneObject()).Place({0.5f, 1.0f}, centre, {x, -60.0f}, {200.0f, 64.0f});
+    UI::Image& badge = Badge(button.GetSceneObject(), "NewReward", Palette::Danger, {1, 1}, {-8, -8}, {28, 28}, true);
+    AddLook(button, "NEWREWARD", badge);
+    return button;
+  };
+  page.skinSelectionTabButton = &tabButton("skinSelectionTabButton", "Skins", 40.0f);
+  page.avatarSelectionTabButton = &tabButton("avatarSelectionTabButton", "Avatars", 260.0f);
+  ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Close", Palette::InkMuted);
+  UI::RectTransform::Of(close.GetSceneObject()).Place({1.0f, 1.0f}, centre, {-110.0f, -60.0f}, {180.0f, 64.0f});
+  page.closeButton = &close;
+
+  page.categoryShelf = &ShelfWell(canvas, "CategoryShelf", {150.0f, 180.0f}, {700.0f, 170.0f}, {110.0f, 132.0f}, 3);
+  page.itemShelf = &ShelfWell(canvas, "ItemShelf", {150.0f, -160.0f}, {700.0f, 480.0f}, {200.0f, 240.0f}, 3);
+  return page;
 }
 
 Shop::PurchasableItemInterface& ShopTemplates::BuildItemTile(SceneObject& parent) {
@@ -166,10 +331,18 @@ Shop::PurchasableItemInterface& ShopTemplates::BuildItemTileOn(SceneObject& obje
   ShelfTemplates::WireCard(tile, parts);
   tile.imageTierBackground = &tierBackground;
   tile.titleText = parts.title;
-  static const Shop::PurchasableItemInterface::Pictures glows = TierPictures(false);
-  static const Shop::PurchasableItemInterface::Pictures bands = TierPictures(true);
-  tile.tierBackgrounds = glows;
-  tile.costHolderTierBackgrounds = bands;
+  // Drawn once per graphics context: the tiles share them.
+  static struct {
+    const Platform::Render::GraphicsContext* context = nullptr;
+    Shop::PurchasableItemInterface::Pictures glows, bands;
+  } tiers;
+  if (tiers.context != Platform::Render::GraphicsContext::Current()) {
+    tiers.context = Platform::Render::GraphicsContext::Current();
+    tiers.glows = TierPictures(false);
+    tiers.bands = TierPictures(true);
+  }
+  tile.tierBackgrounds = tiers.glows;
+  tile.costHolderTierBackgrounds = tiers.bands;
   if (tile.displayRawImage) tile.lockedDisplayObjects = {tile.displayRawImage.Get()};
   tile.equippedDisplayObjects = {parts.face};
   tile.equippedColor = {0.80f, 0.88f, 1.0f, 1.0f};  // a light blue face, the text stays readable

@@ -10,6 +10,7 @@
 #include "foundation/PlayerPrefs.h"
 #include "front_end/hub/CharacterPreviewRenderer.h"
 #include "front_end/hub/ShopTemplates.h"
+#include "front_end/rewards/RewardPingManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/CameraComponent.h"
@@ -42,8 +43,7 @@ protected:
     Preview::ResetForTests();
     TambleEngine::Items::ItemAssetStore::Reset();  // the shipped item assets
     ASSERT_FALSE(LoadFile(TambleEngine::Database::CatalogCheck::ShippedCatalog()));
-    TambleEngine::PlayerPrefs::SetLocalValue(
-        "equipped", Json({"AVATAR_FOX", "BORDER_WOOD", "HEAD_CROWN", "TORSO_STRIPED", "TRAIL_FIRE"}).dump());
+    TambleEngine::PlayerPrefs::SetLocalValue("equipped", EquippedKeys().dump());
     SignIn(PlayerItems());
     // The game's scene flow, so that pop-ups and pages initialise as in the game.
     GI::PageHandler::Install(nullptr);
@@ -51,6 +51,7 @@ protected:
     GI::Scenes::RegisterPersistentHost([](Platform::Engine::SceneObject& host) {
       GI::ShopTemplates::AddManagers(host);
       GI::CurrencyBarTemplate::AddManager(host, 1);
+      Platform::Engine::SceneObject::Create("RewardPingManager", &host)->AddComponent<GI::RewardPingManager>();
     });
     ASSERT_TRUE(StartUpToMainMenu());
     ASSERT_TRUE(FramesUntil([] {
@@ -69,6 +70,9 @@ protected:
     CurrencyFixture::TearDown();
   }
 
+  virtual Json EquippedKeys() const {
+    return {"AVATAR_FOX", "BORDER_WOOD", "HEAD_CROWN", "TORSO_STRIPED", "TRAIL_FIRE"};
+  }
   virtual Json PlayerItems() const {
     return {{"GOLD", 500}, {"GEM", 20}, {"HEAD_CROWN", 1}, {"TORSO_STRIPED", 1}, {"TRAIL_FIRE", 1}};
   }
