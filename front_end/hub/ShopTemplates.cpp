@@ -257,14 +257,13 @@ Shop::ShopTab& ShopTemplates::BuildShopPage(SceneObject& pageParent, SceneObject
   UI::RectTransform::Of(skins.GetSceneObject()).Stretch();
   UI::RawImage& preview = UI::Controls::CreateRawImage(skins.GetSceneObject(), "SkinImageRender");
   preview.SetRaycastTarget(false);
-  UI::RectTransform::Of(preview.GetSceneObject()).Place(centre, centre, {0.0f, 60.0f}, {400.0f, 400.0f});
+  UI::RectTransform::Of(preview.GetSceneObject()).Place(centre, centre, {0.0f, 50.0f}, {400.0f, 400.0f});
   skins.skinImageRender = &preview;
   skins.categoryInterfacePrefab = categoryButtonPath;
   skins.itemButtonPrefab = itemTilePath;
   for (int i = 0; i < 3; ++i) {
     const std::string& tag = Shop::SkinTab::categoryTags[static_cast<std::size_t>(i)];
-    UI::Label& hint =
-        Text(skins.GetSceneObject(), "Hint", Palette::kSmallSize, Palette::InkMuted, {0, -200}, {380, 40});
+    UI::Label& hint = Text(skins.GetSceneObject(), "Hint", Palette::kSmallSize, Palette::InkMuted, {0, 232}, {380, 40});
     hint.SetText(i == 0 ? "Hats and hair" : i == 1 ? "Shirts and suits" : "What you leave behind");
     skins.categoryGraphicDict[tag] = {tag, CategoryPicture(i), {&hint.GetSceneObject()}, {}};
   }
@@ -281,20 +280,23 @@ Shop::ShopTab& ShopTemplates::BuildShopPage(SceneObject& pageParent, SceneObject
   page.avatarTab = &avatars;
 
   UI::Label& name =
-      Text(stage.GetSceneObject(), "ItemNameText", Palette::kTitleSize, Palette::Ink, {0, -140}, {400, 56});
+      Text(stage.GetSceneObject(), "ItemNameText", Palette::kTitleSize, Palette::Ink, {0, -128}, {400, 56});
   name.SetStyle(UI::FontStyle::Bold);
   UI::Label& description =
-      Text(stage.GetSceneObject(), "ItemDescriptionText", Palette::kSmallSize, Palette::InkMuted, {0, -176}, {400, 30});
+      Text(stage.GetSceneObject(), "ItemDescriptionText", Palette::kSmallSize, Palette::InkMuted, {0, -164}, {400, 30});
   page.itemNameText = &name;
   page.itemDescriptionText = &description;
+  // The button comes and goes in its holder's middle, wherever the holder stands.
+  UI::RectTransform& equipHolder = UI::RectTransform::CreateObject("EquipHolder", &stage.GetSceneObject());
+  equipHolder.Place(centre, centre, {0.0f, -214.0f}, {220.0f, 64.0f});
   ButtonInterface& equip =
-      DialogTemplates::BuildButton(stage.GetSceneObject(), "equipButton", "Equip", Palette::Success);
-  UI::RectTransform::Of(equip.GetSceneObject()).Place({0.5f, 0.0f}, centre, {0.0f, 50.0f}, DialogTemplates::buttonSize);
+      DialogTemplates::BuildButton(equipHolder.GetSceneObject(), "equipButton", "Equip", Palette::Success);
+  UI::RectTransform::Of(equip.GetSceneObject()).Stretch();
   page.equipButton = &equip;
-  UI::Image& buyLook = Badge(equip.GetSceneObject(), "BuyLook", Palette::Accent, centre, {0, 0}, {220, 72}, false);
+  UI::Image& buyLook = Badge(equip.GetSceneObject(), "BuyLook", Palette::Accent, centre, {0, 0}, {220, 64}, false);
   buyLook.GetSceneObject().SetAsFirstSibling();
   AddLook(equip, "BUY", buyLook);
-  UI::Image& equipLook = Badge(equip.GetSceneObject(), "EquipLook", Palette::Success, centre, {0, 0}, {220, 72}, false);
+  UI::Image& equipLook = Badge(equip.GetSceneObject(), "EquipLook", Palette::Success, centre, {0, 0}, {220, 64}, false);
   equipLook.GetSceneObject().SetAsFirstSibling();
   AddLook(equip, "EQUIP", equipLook);
 
@@ -309,7 +311,7 @@ Shop::ShopTab& ShopTemplates::BuildShopPage(SceneObject& pageParent, SceneObject
   page.skinSelectionTabButton = &tabButton("skinSelectionTabButton", "Skins", 40.0f);
   page.avatarSelectionTabButton = &tabButton("avatarSelectionTabButton", "Avatars", 260.0f);
   ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Close", Palette::InkMuted);
-  UI::RectTransform::Of(close.GetSceneObject()).Place({1.0f, 1.0f}, centre, {-110.0f, -60.0f}, {180.0f, 64.0f});
+  UI::RectTransform::Of(close.GetSceneObject()).Place({0.0f, 1.0f}, centre, {120.0f, -60.0f}, {180.0f, 64.0f});
   page.closeButton = &close;
 
   page.categoryShelf = &ShelfWell(canvas, "CategoryShelf", {150.0f, 180.0f}, {700.0f, 170.0f}, {110.0f, 132.0f}, 3);

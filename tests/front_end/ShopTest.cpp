@@ -14,6 +14,8 @@
 #include "front_end/hub/ShopTab.h"
 #include "online/NetworkManager.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/support/UIRenderSupport.h"
 #include "play_screen/Character/CharacterPlatformerAnimController.h"
 #include "support/PreviewFixture.h"
 
@@ -260,6 +262,33 @@ TEST_F(OwnedAvatarShopTest, LeavingWithoutEquippingStoresNothingAndClearsEveryBa
   EXPECT_TRUE(GI::RewardPingManager::GetNewRewards().empty());
   EXPECT_EQ(Events(R"(event store_finished {"nr_bought":0,"nr__equipped":0})"), 1u);
   EXPECT_EQ(Events(R"(event menu_change {"changed_to":"ShopTab")"), 1u);
+}
+
+}  // namespace
+}  // namespace HubTest
+
+namespace HubTest {
+namespace {
+
+class ShopScreenshotTest : public ShopTest {
+protected:
+  void SetUp() override {
+    ShopTest::SetUp();
+    RenderTest::Context().SetScreenSize(1280, 720);
+    Platform::UI::Screen::SetSizeOverride(1280, 720);
+  }
+  void TearDown() override {
+    Platform::UI::Screen::ClearSizeOverride();
+    ShopTest::TearDown();
+  }
+};
+
+TEST_F(ShopScreenshotTest, TheSkinSubTabShowsThePreviewInTheEquippedSkinsBesideTheTiles) {
+  Enter(TabType::Skin);
+  shop->skinTab->OnSelectItem(EntryOf("HEAD_WIZARD"));
+  Frames(40, 1.0 / 60.0);
+  RenderTest::ExpectMatchesReference(UITest::RenderUI(), "shop_skins",
+                                     RenderTest::SourceDir() / "tests/front_end/reference");
 }
 
 }  // namespace
