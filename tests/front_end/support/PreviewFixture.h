@@ -44,7 +44,8 @@ protected:
     TambleEngine::Items::ItemAssetStore::Reset();  // the shipped item assets
     ASSERT_FALSE(LoadFile(TambleEngine::Database::CatalogCheck::ShippedCatalog()));
     TambleEngine::PlayerPrefs::SetLocalValue("equipped", EquippedKeys().dump());
-    SignIn(PlayerItems());
+    BeforeSignIn();
+    SignIn(PlayerItems(), Functions());
     // The game's scene flow, so that pop-ups and pages initialise as in the game.
     GI::PageHandler::Install(nullptr);
     RegisterGameScenes();
@@ -70,6 +71,9 @@ protected:
     CurrencyFixture::TearDown();
   }
 
+  // The cloud's functions (none: the embedded cloud's storage and access rules only).
+  virtual std::shared_ptr<Platform::Cloud::FunctionHost> Functions() { return nullptr; }
+  virtual void BeforeSignIn() {}
   virtual Json EquippedKeys() const {
     return {"AVATAR_FOX", "BORDER_WOOD", "HEAD_CROWN", "TORSO_STRIPED", "TRAIL_FIRE"};
   }
