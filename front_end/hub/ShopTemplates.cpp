@@ -8,6 +8,7 @@
 
 #include "front_end/hub/CharacterPreviewRenderer.h"
 #include "front_end/hub/InventoryCategoryTypeInterface.h"
+#include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/PurchaseConfirmScreen.h"
 #include "front_end/hub/ShopTab.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -237,15 +238,8 @@ void ShopTemplates::Unregister() {
 
 Shop::ShopTab& ShopTemplates::BuildShopPage(SceneObject& pageParent, SceneObject& canvasRoot) {
   auto& page = SceneObject::Create(shopPageName, &pageParent)->AddComponent<Shop::ShopTab>();
-  page.GetMoveUIType().excludeAll = false;
-  page.GetMoveUIType().excludeSiblings = true;
-  SceneObject& canvas = UI::RectTransform::CreateObject(shopPageName, &canvasRoot).GetSceneObject();
-  UI::Controls::AddCanvas(canvas, 2);
-  canvas.AddComponent<CanvasEventCaller>();
-  canvas.AddComponent<UIPage>();
-  UI::Image& desk = UI::Controls::CreatePanel(canvas, "Background", Palette::Desk);
-  desk.SetRaycastTarget(false);
-  UI::RectTransform::Of(desk.GetSceneObject()).Stretch();
+  MainMenu::MainMenuSceneTemplate::AsTabPage(page);
+  SceneObject& canvas = MainMenu::MainMenuSceneTemplate::CanvasPage(canvasRoot, shopPageName, 2, true);
 
   // The stage on the left: the preview of the skins, or the big avatar.
   UI::Image& stage = UI::Controls::CreatePanel(canvas, "Stage", Palette::Paper);
