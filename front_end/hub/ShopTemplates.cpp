@@ -239,7 +239,8 @@ void ShopTemplates::Unregister() {
 Shop::ShopTab& ShopTemplates::BuildShopPage(SceneObject& pageParent, SceneObject& canvasRoot) {
   auto& page = SceneObject::Create(shopPageName, &pageParent)->AddComponent<Shop::ShopTab>();
   MainMenu::MainMenuSceneTemplate::AsTabPage(page);
-  SceneObject& canvas = MainMenu::MainMenuSceneTemplate::CanvasPage(canvasRoot, shopPageName, 2, true);
+  SceneObject& canvas =
+      MainMenu::MainMenuSceneTemplate::CanvasPage(canvasRoot, shopPageName, 11, true);  // over the tab bar
 
   // The stage on the left: the preview of the skins, or the big avatar.
   UI::Image& stage = UI::Controls::CreatePanel(canvas, "Stage", Palette::Paper);
