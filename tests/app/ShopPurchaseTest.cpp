@@ -88,9 +88,9 @@ TEST_F(ShopPurchaseTest, ABoughtSkinIsPricedByTheCloudEquippedAtOnceAndCountedIn
   EXPECT_EQ(TambleEngine::Network::UserManager::User->GetCurrentlyEquippedItemWithTags({"Head"}), "HEAD_CAP");
   EXPECT_FALSE(shop->equipButton->GetSceneObject().ActiveSelf());
   shop->OnLeave(nullptr);
-  EXPECT_NE(std::find(records.notes.begin(), records.notes.end(),
-                      R"(event store_finished {"nr_bought":1,"nr__equipped":1})"),
-            records.notes.end());
+  EXPECT_NE(
+      std::find(records.notes.begin(), records.notes.end(), R"(event store_finished {"nr_bought":1,"nr__equipped":1})"),
+      records.notes.end());
 }
 
 }  // namespace
