@@ -15,6 +15,8 @@
 #include "front_end/hub/PurchaseConfirmScreen.h"
 #include "front_end/hub/ShopTab.h"
 #include "front_end/support/PreviewFixture.h"
+#include "progression/Database/CatalogDatabase.h"
+#include "progression/Items/TransactionItem.h"
 #include "shell/utility/Utility.h"
 
 namespace HubTest {
@@ -67,30 +69,46 @@ protected:
   ShopTab* shop = nullptr;
 };
 
-TEST_F(ShopPurchaseTest, ABoughtSkinIsPricedByTheCloudEquippedAtOnceAndCountedInTheVisit) {
-  shop->Set(ShopTab::TabType::Skin);
-  shop->OnEnter();
-  Frames(3, 1.0 / 60.0);
-  shop->skinTab->OnSelectItem(EntryOf("HEAD_CAP"));  // 150 Gold
-  EXPECT_EQ(shop->equipButton->Text(), "Buy");
-  shop->OnClickEquip();
-  GI::PurchaseConfirmScreen* dialog = OpenDialog();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->costText->Text(), "150");
-  Frames(20, 1.0 / 60.0);
-  records.notes.clear();
-  dialog->confirmButton->Listener().PointerUp()();  // the player confirms
-  Settle();
-  Frames(5, 1.0 / 60.0);
-  Settle();
-  EXPECT_TRUE(Owned().HasItem("HEAD_CAP"));
-  EXPECT_EQ(Owned().Amount("GOLD"), 350);
-  EXPECT_EQ(TambleEngine::Network::UserManager::User->GetCurrentlyEquippedItemWithTags({"Head"}), "HEAD_CAP");
-  EXPECT_FALSE(shop->equipButton->GetSceneObject().ActiveSelf());
-  shop->OnLeave(nullptr);
-  EXPECT_NE(
-      std::find(records.notes.begin(), records.notes.end(), R"(event store_finished {"nr_bought":1,"nr__equipped":1})"),
-      records.notes.end());
+TEST_F(ShopPurchaseTest, ABoughtItemIsPricedByTheCloudEquippedAtOnceAndCountedInTheVisit) {
+  struct Case {
+    ShopTab::TabType tab;
+    const char* key;
+    const char* tag;
+  };
+  // The frog and the cap cost 150 Gold each in the cloud's catalog.
+  for (const Case c :
+       {Case{ShopTab::TabType::Skin, "HEAD_CAP", "Head"}, Case{ShopTab::TabType::Avatar, "AVATAR_FROG", "Avatar"}}) {
+    SCOPED_TRACE(c.key);
+    const long long goldBefore = Owned().Amount("GOLD");
+    shop->Set(c.tab);
+    shop->OnEnter();
+    Frames(3, 1.0 / 60.0);
+    SubTab::CurrentTab()->OnSelectItem(EntryOf(c.key));
+    EXPECT_EQ(shop->equipButton->Text(), "Buy");
+    // A price forged on the device only changes what the dialog shows.
+    auto purchase = std::dynamic_pointer_cast<TambleEngine::Items::TransactionItem>(
+        TambleEngine::Database::CatalogDatabase::GetItemByKey(std::string("BUY_") + c.key));
+    ASSERT_NE(purchase, nullptr);
+    purchase->costs.front().amount = 1;
+    shop->OnClickEquip();
+    GI::PurchaseConfirmScreen* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->costText->Text(), "1");
+    Frames(20, 1.0 / 60.0);
+    records.notes.clear();
+    dialog->confirmButton->Listener().PointerUp()();  // the player confirms
+    Settle();
+    Frames(5, 1.0 / 60.0);
+    Settle();
+    EXPECT_TRUE(Owned().HasItem(c.key));
+    EXPECT_EQ(Owned().Amount("GOLD"), goldBefore - 150);
+    EXPECT_EQ(TambleEngine::Network::UserManager::User->GetCurrentlyEquippedItemWithTags({c.tag}), c.key);
+    EXPECT_FALSE(shop->equipButton->GetSceneObject().ActiveSelf());
+    shop->OnLeave(nullptr);
+    EXPECT_NE(std::find(records.notes.begin(), records.notes.end(),
+                        R"(event store_finished {"nr_bought":1,"nr__equipped":1})"),
+              records.notes.end());
+  }
 }
 
 }  // namespace
