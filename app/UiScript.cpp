@@ -7,6 +7,7 @@
 #include "front_end/hub/MailboxTab.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
+#include "online/UserManager.h"
 #include "platform/engine/World.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
@@ -103,8 +104,12 @@ bool UiScript::RunStep(const nlohmann::json& step) {
   }
   if (step.contains("tap") && step["tap"].is_string()) {
     const std::string name = step["tap"].get<std::string>();
+    // A shelf's card answers to its item's name too ("Frog" for "Frog_ShelfContent3").
+    const auto named = [&name](const std::string& objectName) {
+      return objectName == name || objectName.rfind(name + "_ShelfContent", 0) == 0;
+    };
     for (GI::ButtonInterface* button : Platform::Engine::World::FindComponents<GI::ButtonInterface>()) {
-      if (button->GetSceneObject().Name() != name || !button->GetSceneObject().ActiveInHierarchy()) continue;
+      if (!named(button->GetSceneObject().Name()) || !button->GetSceneObject().ActiveInHierarchy()) continue;
       button->OnPointerUpEvent(false);
       waitFrames = settleFrames;
       return true;
@@ -115,7 +120,7 @@ bool UiScript::RunStep(const nlohmann::json& step) {
   }
   if (step.contains("goto") && step["goto"].is_string()) {
     const std::string name = step["goto"].get<std::string>();
-    for (GI::UIObject* page : Platform::Engine::World::FindComponents<GI::UIObject>()) {
+    for (GI::UIObject* page : Platform::Engine::World::FindComponents<GI::UIObject>(true)) {
       if (page->GetSceneObject().Name() != name) continue;
       page->GoTo();
       waitFrames = settleFrames;
@@ -186,6 +191,9 @@ std::string UiScript::StateLine() const {
       }
       state["mailbox"] = mailbox;
     }
+  }
+  if (const auto* user = TambleEngine::Network::UserManager::User.get()) {
+    state["equipped"] = user->EquippedItems();
   }
   if (!errors.empty()) state["errors"] = errors;
   return state.dump();

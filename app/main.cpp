@@ -825,6 +825,7 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::RewardTemplates::Register();
   TambleEngine::GraphicalInterface::Events::ContestTemplates::Register();
+  TambleEngine::GraphicalInterface::ShopTemplates::Register();
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();

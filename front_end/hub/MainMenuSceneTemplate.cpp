@@ -14,6 +14,7 @@
 #include "front_end/hub/ProfilePagesTemplate.h"
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
+#include "front_end/hub/ShopTemplates.h"
 #include "front_end/hub/StandInPages.h"
 #include "front_end/rewards/RewardTemplates.h"
 #include "platform/ui/Animator.h"
@@ -581,6 +582,9 @@ void BuildMailbox(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
 void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   MenuSelectionTab& tabBar = BuildTabBar(pageRoot, canvasRoot);
   BuildHome(tabBar, canvasRoot);
+  // The shop is a child page of the home page, which opens it.
+  if (SceneObject* home = tabBar.GetSceneObject().FindChild("MainMenuTab"))
+    ShopTemplates::BuildShopPage(*home, canvasRoot);
   TitledTab<LevelBrowser>(tabBar, canvasRoot, "LevelBrowser", "Level Browser");
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
@@ -590,7 +594,6 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   BuildCredits(tabBar, canvasRoot);
   ProfilePagesTemplate::BuildPages(tabBar, canvasRoot);
   BuildMailbox(tabBar, canvasRoot);
-  TitledTab<Shop::ShopTab>(tabBar, canvasRoot, "ShopTab", "Shop");
   BuildSettings(pageRoot);
 }
 

@@ -14,6 +14,7 @@
 #include "front_end/hub/RegularAchievementTab.h"
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
+#include "front_end/hub/ShopTab.h"
 #include "front_end/hub/StandInPages.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"

@@ -9,6 +9,7 @@
 #include "front_end/hub/MenuChangeEvent.h"
 #include "front_end/hub/ProfileServices.h"
 #include "front_end/hub/RankPreviewTab.h"
+#include "front_end/hub/ShopTab.h"
 #include "front_end/hub/StandInPages.h"
 #include "online/Analytics.h"
 #include "shell/pages/UIHandler.h"

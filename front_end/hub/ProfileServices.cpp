@@ -1,6 +1,7 @@
 #include "front_end/hub/ProfileServices.h"
 
 #include "front_end/hub/CharacterPreviewRenderer.h"
+#include "front_end/hub/ShopTab.h"
 #include "online/User.h"
 #include "platform/render/RenderTexture.h"
 #include "online/UserManager.h"
@@ -9,6 +10,7 @@
 #include "progression/Database/CatalogDatabase.h"
 #include "progression/Items/InventoryItem.h"
 #include "progression/RankManager.h"
+#include "shell/pages/UIHandler.h"
 #include "shell/services/ServiceSlot.h"
 #include "widgets/EquippedAvatarSource.h"
 
@@ -91,5 +93,11 @@ void ProfileServices::ShowCharacterPreview(Platform::UI::RawImage& target) {
 }
 
 void ProfileServices::HideCharacterPreview() { CharacterPreviewRenderer::Hide(); }
+
+void ProfileServices::SetShopStartTab(ShopStartTab tab) {
+  using TabType = Shop::ShopTab::TabType;
+  if (auto* shop = UIHandler::TryGetUIObject<Shop::ShopTab>())
+    shop->Set(tab == ShopStartTab::Avatar ? TabType::Avatar : TabType::Skin);
+}
 
 }  // namespace TambleEngine::GraphicalInterface

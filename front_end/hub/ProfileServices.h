@@ -63,7 +63,8 @@ public:
   virtual void HideCharacterPreview();
   // The level browser's next section: no page, the order, no search, refreshed.
   virtual void SetLevelBrowserSection(OrderBy /*order*/) {}
-  virtual void SetShopStartTab(ShopStartTab /*tab*/) {}
+  // The shop page opens on this sub-tab next time.
+  virtual void SetShopStartTab(ShopStartTab tab);
 
   static ProfileServices& Current();
   // None puts the game's default back.

@@ -11,9 +11,3 @@ class LevelBrowser final : public UIObject {};
 class StoryModeLevelBrowser final : public UIObject {};
 
 }  // namespace TambleEngine::GraphicalInterface::MainMenu
-
-namespace TambleEngine::GraphicalInterface::Shop {
-
-class ShopTab final : public UIObject {};
-
-}  // namespace TambleEngine::GraphicalInterface::Shop

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "front_end/contests/EventTab.h"
+#include "front_end/hub/ShopTab.h"
 #include "front_end/hub/HomePageServices.h"
 #include "front_end/hub/MailboxServices.h"
 #include "front_end/hub/MailboxTab.h"

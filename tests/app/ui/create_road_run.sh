@@ -17,8 +17,8 @@ run() {
   "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --ui-script "$here/$2" --print-state --frames 3000 \
     2>/dev/null || fail "run $1: exit status $?"
 }
-expected='{"pages":["MenuSelectionTab","MainMenuTab","CreateManageTab","ProjectSelection","ProjectViewerTab","WorldEditorAdvanced","CreateManageTab","ProjectSelection"],"dialogs":[],"tab":"Create","previousTab":"Create","currencies":{"GOLD":100,"GEM":5}}'
-reopened='{"pages":["MenuSelectionTab","MainMenuTab","CreateManageTab","ProjectSelection","ProjectViewerTab","WorldEditorAdvanced"],"dialogs":[],"tab":"Create","previousTab":"Create","currencies":{"GOLD":100,"GEM":5}}'
+expected='{"pages":["MenuSelectionTab","MainMenuTab","CreateManageTab","ProjectSelection","ProjectViewerTab","WorldEditorAdvanced","CreateManageTab","ProjectSelection"],"dialogs":[],"tab":"Create","previousTab":"Create","currencies":{"GOLD":100,"GEM":5},"equipped":["AVATAR_FOX","BORDER_WOOD","HEAD_ROUND","TORSO_PLAIN","TRAIL_DUST"]}'
+reopened='{"pages":["MenuSelectionTab","MainMenuTab","CreateManageTab","ProjectSelection","ProjectViewerTab","WorldEditorAdvanced"],"dialogs":[],"tab":"Create","previousTab":"Create","currencies":{"GOLD":100,"GEM":5},"equipped":["AVATAR_FOX","BORDER_WOOD","HEAD_ROUND","TORSO_PLAIN","TRAIL_DUST"]}'
 first="$(run one create_road.json)"
 second="$(run two create_road.json)"
 [ "$first" = "$expected" ] || fail "unexpected state: $first"
