@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "front_end/browsing/BrowsingPageTemplates.h"
+#include "front_end/browsing/LevelBrowser.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/CreditTab.h"
 #include "front_end/hub/MainMenuSection.h"
@@ -315,6 +317,7 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   MenuSelectionTab& tabBar = BuildTabBar(pageRoot, canvasRoot);
   BuildHome(tabBar, canvasRoot);
   TitledTab<LevelBrowser>(tabBar, canvasRoot, "LevelBrowser", "Level Browser");
+  BrowsingPageTemplates::BuildLevelViewer(tabBar.GetSceneObject(), canvasRoot);
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);
