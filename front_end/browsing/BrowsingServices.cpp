@@ -3,12 +3,16 @@
 #include <utility>
 
 #include "foundation/Debug.h"
+#include "front_end/browsing/DailyLevelGraphicsManager.h"
 #include "online/LevelHandler.h"
 #include "online/NetworkManager.h"
 #include "online/SocialLinkManager.h"
 #include "online/UserManager.h"
 #include "play_screen/AudioManager.h"
 #include "play_screen/NextLevelManager.h"
+#include "progression/DailyLevelGroupHandler.h"
+#include "progression/Database/CatalogDatabase.h"
+#include "progression/Items/InventoryItemClasses.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {
@@ -55,6 +59,36 @@ bool BrowsingServices::GetLevelList(const Search& search, ListCallback callback,
 }
 
 void BrowsingServices::ClearLevelLists() { Network::GetLevelManager::ClearLevelLists(); }
+
+void BrowsingServices::WhenDailyLevelsReady(std::function<void(const DailyLevels&)> ready) {
+  DailyLevelGroupHandler::AddOnGroupReady(
+      DailyLevelGroupHandler::GroupType::ONLINE,
+      [ready = std::move(ready)](DailyLevelGroup& group) { ready(group.GetDailyLevels(false)); });
+}
+
+void BrowsingServices::UseOnlineDailyLevels() {
+  DailyLevelGraphicsManager::SetCurrentLevelSet(DailyLevelGraphicsManager::GroupType::ONLINE);
+}
+
+void BrowsingServices::OpenDailyLevelViewer(const std::shared_ptr<DailyLevel>& level, const DailyLevels&,
+                                            std::shared_ptr<UIElement::UXData>) {
+  Debug::LogWarning("BrowsingServices: no daily-level viewer to show " + level->MetaData()->uuid + " in.");
+}
+
+void BrowsingServices::SetPlayerScore(const Network::LeaderboardDataManager::FinishRecord& record,
+                                      std::function<void(Board)> answer) {
+  Network::LeaderboardDataManager::SetPlayerScore(&record, std::move(answer));
+}
+
+std::string BrowsingServices::EquippedAvatarKey() const {
+  if (!Network::UserManager::User) return {};
+  return Network::UserManager::User->GetCurrentlyEquippedItemWithTags({"Avatar"}).value_or("");
+}
+
+std::shared_ptr<const Platform::UI::Sprite> BrowsingServices::AvatarSprite(const std::string& itemKey) const {
+  auto avatar = std::dynamic_pointer_cast<Items::AvatarItem>(Database::CatalogDatabase::GetItemByKey(itemKey));
+  return avatar ? avatar->Sprite() : nullptr;
+}
 
 void BrowsingServices::AddProgress(Network::User::Progress flag) {
   if (Network::UserManager::User) Network::UserManager::User->AddProgress(flag);

@@ -11,10 +11,13 @@
 #include <string>
 
 #include "online/GetLevelManager.h"
+#include "online/LeaderboardDataManager.h"
+#include "progression/DailyLevel.h"
 #include "online/User.h"
 #include "shell/pages/BaseMetaData.h"
 #include "shell/pages/LevelMetaData.h"
 #include "shell/pages/ReportCallback.h"
+#include "shell/pages/UIElement.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -44,6 +47,27 @@ public:
   // GetLevelManager::GetLevelList and ClearLevelLists.
   virtual bool GetLevelList(const Search& search, ListCallback callback, bool forceRefresh);
   virtual void ClearLevelLists();
+  // The online daily-level group's levels in its order, once the group is
+  // ready (DailyLevelGroupHandler::AddOnGroupReady of ONLINE).
+  using DailyLevels = std::vector<std::shared_ptr<DailyLevel>>;
+  virtual void WhenDailyLevelsReady(std::function<void(const DailyLevels&)> ready);
+  // DailyLevelGraphicsManager::SetCurrentLevelSet(ONLINE).
+  virtual void UseOnlineDailyLevels();
+  // DailyLevelViewer::Set (the level, the group's levels, no report
+  // button), then the move to it from the card's rectangle. The default
+  // has no daily viewer and logs.
+  virtual void OpenDailyLevelViewer(const std::shared_ptr<DailyLevel>& level, const DailyLevels& group,
+                                    std::shared_ptr<UIElement::UXData> uxData);
+  // LeaderboardDataManager::SetPlayerScore: submits the run and answers
+  // with the level's board, none when there is no record at all.
+  using Board = std::shared_ptr<Network::LeaderboardDataManager::LeaderboardData>;
+  virtual void SetPlayerScore(const Network::LeaderboardDataManager::FinishRecord& record,
+                              std::function<void(Board)> answer);
+  // The key of the player's equipped item tagged "Avatar", "" without one.
+  virtual std::string EquippedAvatarKey() const;
+  // The sprite of the catalog's avatar item of that key; none for a key
+  // without an avatar item.
+  virtual std::shared_ptr<const Platform::UI::Sprite> AvatarSprite(const std::string& itemKey) const;
   // User::AddProgress on the signed-in player.
   virtual void AddProgress(Network::User::Progress flag);
 

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "foundation/TypeName.h"
+#include "front_end/browsing/BrowsingServices.h"
 #include "online/GetLevelManager.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SnapScrollView.h"
 #include "shell/pages/BaseMetaData.h"
 #include "shell/pages/UIObject.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -24,10 +26,6 @@
 #include "widgets/ClickShelf.h"
 #include "widgets/FrontEndShelfItems.h"
 #include "widgets/ShelfItems.h"
-
-namespace TambleEngine {
-class DailyLevelGroup;
-}
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -65,6 +63,8 @@ public:
   // The card template (by name) each chunk is built from.
   std::string levelChunkPrefab = "LevelChunk";
   ClickShelf* selectionShelf = nullptr;
+  // The shelf's paged view: panels are the chunks.
+  Platform::UI::SnapScrollView* snapScroll = nullptr;
   ButtonInterface* playButton = nullptr;
   ButtonInterface* hotButton = nullptr;
   ButtonInterface* topButton = nullptr;
@@ -108,6 +108,9 @@ public:
   void UpdatePageButtons();
   int PanelCount() const;
   int CurrentPanel() const;
+  // The order buttons and the search field take input (two frames after a list is shown).
+  bool ButtonsEnabled() const { return buttonsEnabled; }
+  void UpdateCall() override;
 
 protected:
   void OnInit() override;
@@ -118,17 +121,19 @@ protected:
 
 private:
   void DisplayLevelContent(std::vector<std::shared_ptr<Shelf::LevelMetaDataContent>> levelContents,
-                           const std::shared_ptr<DailyLevelGroup>& group);
-  void HandleDailyLevels(const std::shared_ptr<DailyLevelGroup>& group);
+                           const std::optional<BrowsingServices::DailyLevels>& daily);
+  void HandleDailyLevels(const std::optional<BrowsingServices::DailyLevels>& daily);
+  void ApplyButtons(bool on);
   void UpdateOrderButtons();
   void SetEmptyMessage(const std::string& message);
   bool IsCurrentPage() const;
   Platform::Engine::Routine DelayedToggleButtonsIE(int frames);
-  Platform::Engine::Routine SnapToEndIE();
-  Platform::Engine::Routine RestartPresentationIE();
+  std::vector<ButtonInterface*> OrderButtons() const;
 
   Platform::Engine::RoutineHandle delayedToggleButtonsCo;
-  std::vector<ButtonInterface*> OrderButtons() const;
+  bool buttonsEnabled = false;
+  bool handlingSearch = false;
+  int shownPanel = 0;
 
   static inline std::shared_ptr<const LevelList> currentLevelList;
   static inline bool yieldBrowser = false;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "front_end/browsing/BrowsingPageTemplates.h"
-#include "front_end/browsing/LevelBrowser.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/CreditTab.h"
 #include "front_end/hub/MainMenuSection.h"
@@ -316,7 +315,7 @@ void BuildCredits(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
 void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   MenuSelectionTab& tabBar = BuildTabBar(pageRoot, canvasRoot);
   BuildHome(tabBar, canvasRoot);
-  TitledTab<LevelBrowser>(tabBar, canvasRoot, "LevelBrowser", "Level Browser");
+  BrowsingPageTemplates::BuildLevelBrowser(tabBar.GetSceneObject(), canvasRoot);
   BrowsingPageTemplates::BuildLevelViewer(tabBar.GetSceneObject(), canvasRoot);
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");

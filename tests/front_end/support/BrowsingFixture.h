@@ -16,6 +16,7 @@
 
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/support/ExceptionMessages.h"
+#include "progression/DailyLevel.h"
 #include "front_end/browsing/BrowsingServices.h"
 #include "front_end/browsing/LevelBrowser.h"
 #include "front_end/browsing/ProjectViewerTab.h"
@@ -60,6 +61,29 @@ public:
     return false;
   }
   void ClearLevelLists() override { notes.push_back("clear lists"); }
+  void WhenDailyLevelsReady(std::function<void(const DailyLevels&)> ready) override {
+    dailyWaits.push_back(std::move(ready));
+  }
+  void UseOnlineDailyLevels() override {}
+  // Answers at once with `cachedBoard` when one is set, else keeps the answer.
+  void SetPlayerScore(const TambleEngine::Network::LeaderboardDataManager::FinishRecord& record,
+                      std::function<void(Board)> answer) override {
+    notes.push_back("score " + record.levelUUID + " " + std::to_string(record.score));
+    if (cachedBoard) {
+      answer(cachedBoard);
+    } else {
+      scoreAnswer = std::move(answer);
+    }
+  }
+  std::string EquippedAvatarKey() const override { return equippedAvatar; }
+  std::shared_ptr<const Platform::UI::Sprite> AvatarSprite(const std::string& key) const override {
+    const auto found = avatars.find(key);
+    return found == avatars.end() ? nullptr : found->second;
+  }
+  void OpenDailyLevelViewer(const std::shared_ptr<TambleEngine::DailyLevel>& level, const DailyLevels& group,
+                            std::shared_ptr<GI::UIElement::UXData>) override {
+    notes.push_back("daily viewer " + level->MetaData()->uuid + " of " + std::to_string(group.size()));
+  }
   void AddProgress(TambleEngine::Network::User::Progress flag) override {
     notes.push_back("progress " + std::to_string(static_cast<int>(flag)));
   }
@@ -73,7 +97,12 @@ public:
   std::set<std::string> liked;
   std::vector<std::string> notes;
   std::vector<Request> requests;
+  std::vector<std::function<void(const DailyLevels&)>> dailyWaits;
   std::function<void()> unpublished;
+  Board cachedBoard;
+  std::function<void(Board)> scoreAnswer;
+  std::string equippedAvatar;
+  std::map<std::string, std::shared_ptr<const Platform::UI::Sprite>> avatars;
   std::shared_ptr<GI::ReportCallback> played;
 };
 
