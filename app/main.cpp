@@ -67,7 +67,6 @@
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/EditorSceneTemplate.h"
-#include "editor/workspace/EditorFinishScreenServices.h"
 #include "editor/workspace/PlayPagePlayTest.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
@@ -118,6 +117,7 @@
 #include "progression/Tutorials/FlowCheck.h"
 #include "progression/Tutorials/TutorialFlows.h"
 #include "app/GameFinishLevelServices.h"
+#include "app/GameFinishScreenServices.h"
 #include "app/GameTutorialServices.h"
 #include "simulation/SimulationInstall.h"
 #include "cloud_functions/CatalogCopy.h"
@@ -442,7 +442,7 @@ void RegisterScenes() {
                                });
   Editor::EditorSceneTemplate::Register();
   Editor::EditorPlayTest::Install(std::make_unique<Editor::PlayPagePlayTest>());
-  FinishScreenServices::Install(std::make_unique<Editor::EditorFinishScreenServices>());
+  FinishScreenServices::Install(std::make_unique<GameFinishScreenServices>());
 }
 
 // Clears the screen to the desk, draws the world through its cameras while a

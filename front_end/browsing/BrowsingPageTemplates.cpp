@@ -141,12 +141,13 @@ void RegisterCardTemplates() {
 
 // An order tab: an underline while its list is shown, dimmed otherwise.
 ButtonInterface& OrderButton(SceneObject& canvas, const std::string& name, const std::string& text, float x) {
-  ButtonInterface& button = DialogTemplates::BuildButton(canvas, name, text, Palette::Paper);
+  ButtonInterface& button = DialogTemplates::BuildButton(canvas, name, text, Palette::AccentDark);
   UI::RectTransform::Of(button.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {x, -170.0f}, {170.0f, 56.0f});
   UI::Image& line = Mark(button.GetSceneObject(), "Underline", UI::BuiltinSprites::White(), Palette::Accent,
                          {0.0f, -24.0f}, {150.0f, 6.0f});
-  UI::Image& dim = Mark(button.GetSceneObject(), "Dim", UI::BuiltinSprites::RoundedRect(), {0.0f, 0.0f, 0.0f, 0.12f},
+  UI::Image& dim = Mark(button.GetSceneObject(), "Dim", UI::BuiltinSprites::RoundedRect(), {0.0f, 0.0f, 0.0f, 0.25f},
                         {0.0f, 0.0f}, {170.0f, 56.0f});
+  dim.SetType(UI::Image::Type::Sliced);
   for (auto [keyword, image] :
        {std::pair{LevelBrowser::selectedHighlight, &line}, std::pair{LevelBrowser::unselectedHighlight, &dim}}) {
     image->GetSceneObject().SetActive(false);
@@ -246,7 +247,7 @@ LevelBrowser& BuildLevelBrowser(SceneObject& pageParent, SceneObject& canvasRoot
   browser.prevPageButton = &PageArrow(canvas, "prevPageButton", false);
   browser.nextPageButton = &PageArrow(canvas, "nextPageButton", true);
   ButtonInterface& play = DialogTemplates::BuildButton(canvas, "playButton", "Quick play", Palette::Accent);
-  UI::RectTransform::Of(play.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 36.0f}, {260.0f, 72.0f});
+  UI::RectTransform::Of(play.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-170.0f, 70.0f}, {260.0f, 72.0f});
   browser.playButton = &play;
   UI::Label& empty =
       UI::Controls::CreateLabel(canvas, "noLevelsIndication", "", Palette::kBodySize, Palette::TextOnDark);

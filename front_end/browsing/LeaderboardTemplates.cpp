@@ -93,7 +93,7 @@ LeaderboardHolder& BuildLeaderboard(SceneObject& parent) {
 
   UI::Image& panel = UI::Controls::CreatePanel(root, "dockingPart", Palette::Paper);
   UI::RectTransform& part = UI::RectTransform::Of(panel.GetSceneObject());
-  part.SetAnchors({0.72f, 0.12f}, {0.98f, 0.88f});
+  part.SetAnchors({0.70f, 0.08f}, {0.99f, 0.92f});
   part.SetSizeDelta({0.0f, 0.0f});
   holder.dockingPart = &part;
   UI::Label& title =
@@ -129,7 +129,7 @@ LeaderboardHolder& BuildLeaderboard(SceneObject& parent) {
 
   ButtonInterface& dock = DialogTemplates::BuildButton(root, "dockingButton", "Scores", Palette::Accent);
   UI::RectTransform& dockRect = UI::RectTransform::Of(dock.GetSceneObject());
-  dockRect.SetAnchors({0.64f, 0.45f}, {0.71f, 0.55f});
+  dockRect.SetAnchors({0.88f, 0.44f}, {0.99f, 0.56f});
   dockRect.SetSizeDelta({0.0f, 0.0f});
   holder.dockingButton = &dock;
   holder.dockingStyle = Shelf::DockingStyle::RIGHT;

@@ -233,6 +233,7 @@ void LevelBrowser::GetLevelListCallback(const LevelList& list) {
     contents.push_back(std::make_shared<Shelf::LevelMetaDataContent>(std::make_shared<LevelRecordView>(level)));
   }
   if (!search.SearchText().empty() || !ShowsDailyLevels(search.OrderBy)) {
+    displayedList = currentLevelList;
     DisplayLevelContent(std::move(contents), std::nullopt);
     return;
   }
@@ -281,9 +282,13 @@ void LevelBrowser::DisplayLevelContent(std::vector<std::shared_ptr<Shelf::LevelM
     selectionShelf->SetScrollTargetIndex(0);
     selectionShelf->SetBaseContents(chunks, shelfName);
     if (!chunks.empty()) {
-      if (BaseInterface* first = chunks.front()->GetBaseInterface()) {
-        first->ToggleVisibilityWithEffect(true, cardEffectTime, {}, true);
-      }
+      // The reveal runs on the cards, which the shelf activates this frame.
+      const Platform::Engine::Handle<BaseInterface> first(chunks.front()->GetBaseInterface());
+      Utility::Coroutine::Invoke(
+          [first] {
+            if (BaseInterface* row = first.Get()) row->ToggleVisibilityWithEffect(true, cardEffectTime, {}, true);
+          },
+          1);
     }
   }
   ToggleButtons(true);
@@ -432,6 +437,7 @@ void LevelBrowser::UpdatePageButtons() {
 
 void LevelBrowser::ClearShelf() {
   currentLevelList = nullptr;
+  displayedList = nullptr;
   if (selectionShelf) selectionShelf->Clear();
   ToggleButtons(false);
 }

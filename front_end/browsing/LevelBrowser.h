@@ -134,6 +134,8 @@ private:
   bool buttonsEnabled = false;
   bool handlingSearch = false;
   int shownPanel = 0;
+  // The list whose cards the shelf shows; a ready group shows a list once.
+  std::shared_ptr<const LevelList> displayedList;
 
   static inline std::shared_ptr<const LevelList> currentLevelList;
   static inline bool yieldBrowser = false;
