@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(LevelBrowserScreenshotTest, TheOrderTabsTheSearchFieldTheDailyLevelsAndThePublishedLevels) {
+TEST(LevelBrowserScreenshotTest, TheOrderTabsTheSearchFieldAndTheCloudsLevelsNewestFirst) {
   const char* shot = std::getenv("TAMBLE_LEVEL_BROWSER_SCREENSHOT");
   if (!shot) GTEST_SKIP() << "run by level_browser_run.sh with the game's screenshot";
   const auto image = Platform::Render::ImageCodec::LoadPng(shot);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One player publishes three levels headless; a second player on the same
 # cloud opens Play in a real X window (Xvfb): the state line ends on the
-# level browser, and the last frame (the day's daily levels, then the three
-# levels) is compared with tests/app/ui/reference/level_browser.png.
+# level browser listing the three levels first (newest first), and the last
+# frame is compared with tests/app/ui/reference/level_browser.png.
 # Usage: level_browser_run.sh PATH_TO_TAMBLE PATH_TO_TESTS_APP
 set -euo pipefail
 tamble="$1"
@@ -31,7 +31,8 @@ shot="$work/level_browser.png"
 state=$(xvfb-run -a -s "-screen 0 1280x720x24" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
   "$tamble" --frame-time 0.02 --data-dir "$work/B" --cloud-dir "$work/C" --ui-script "$here/level_browser.json" \
   --print-state --screenshot "$shot" 2>/dev/null) || fail "the game ended with status $?"
-case "$state" in *'"pages":["MenuSelectionTab","MainMenuTab","LevelBrowser"]'*'"tab":"Play"'*) ;;
+case "$state" in
+  *'"pages":["MenuSelectionTab","MainMenuTab","LevelBrowser"]'*'"tab":"Play"'*'"browser":{"order":"HOTNESS","levels":["Hill Climb","Second Steps","First Steps"'*) ;;
   *) fail "unexpected state: $state" ;; esac
 [ -s "$shot" ] || fail "no screenshot written"
 TAMBLE_LEVEL_BROWSER_SCREENSHOT="$shot" "$tests_app" --gtest_filter='LevelBrowserScreenshotTest.*'
