@@ -11,6 +11,8 @@
 #include "foundation/support/LogCapture.h"
 #include "front_end/support/BrowsingFixture.h"
 #include "platform/engine/World.h"
+#include "platform/render/support/RenderTestSupport.h"
+#include "platform/ui/support/UIRenderSupport.h"
 #include "shell/input/InputHandler.h"
 
 namespace {
@@ -220,6 +222,30 @@ TEST_F(LeaderboardTest, TheDockButtonsReleaseOpensThePanelAndDoesNotCloseItAgain
   Frames(10);
   GI::InputHandler::ClickUp().action.Invoke();
   EXPECT_FALSE(holder->IsDocked()) << "a later release anywhere closes it";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace BrowsingTest;
+namespace HS = GI::Highscore;
+
+class LeaderboardRenderTest : public LeaderboardTest {};
+
+TEST_F(LeaderboardRenderTest, TheOpenPanelWithTheBestThreeTheOwnRowAndTheYouBox) {
+  auto board = BoardOf(99, 57);
+  board->scores[0].UserName = "Ada";
+  board->scores[1].UserName = "";
+  board->scores[2].UserName = "Grace";
+  board->playerScore->UserName = "Me";
+  browsing->cachedBoard = board;
+  holder->SetHighscores(*Run(9430), 4);
+  holder->SetDocking(true, true);
+  Frames(15);
+  ASSERT_EQ(holder->Rows().size(), 4u);
+  RenderTest::ExpectMatchesReference(UITest::RenderUI(), "leaderboard_open",
+                                     RenderTest::SourceDir() / "tests/front_end/reference");
 }
 
 }  // namespace
