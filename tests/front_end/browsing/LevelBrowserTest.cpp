@@ -298,3 +298,24 @@ TEST_F(LevelBrowserTest, QuickPlayPlaysARefreshedRandomHotList) {
 }
 
 }  // namespace
+
+namespace {
+
+class LevelBrowserCardTest : public LevelBrowserTest {};
+
+TEST_F(LevelBrowserCardTest, PressingACardInsideItsRowOpensTheViewer) {
+  Open();
+  const auto list = ShowMine(2);
+  Frames(3);
+  const auto chunk = std::dynamic_pointer_cast<Shelf::ChunkContent>(browser->selectionShelf->GetBaseContents()[0]);
+  ASSERT_TRUE(chunk);
+  auto* card = dynamic_cast<GI::ButtonInterface*>(chunk->contentList[1]->GetBaseInterface());
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->OnClick());
+  card->OnPointerUpEvent(false);
+  Frames(30);
+  EXPECT_EQ(GI::UIObject::CurrentUIObject(), viewer);
+  EXPECT_EQ(GI::ProjectViewerTab::MetaData(), list[1]);
+}
+
+}  // namespace
