@@ -319,3 +319,20 @@ TEST_F(LevelBrowserCardTest, PressingACardInsideItsRowOpensTheViewer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelBrowserCardTest, WhileTheBrowserYieldsNothingIsFetchedAndReleasingItFetchesAgain) {
+  Open();
+  Browser::SetYieldBrowser(true);
+  const std::size_t before = browsing->requests.size();
+  browser->Set(0, OrderBy::LIKES, std::nullopt, true);
+  EXPECT_EQ(browsing->requests.size(), before);
+  EXPECT_EQ(browser->search.OrderBy, OrderBy::LIKES) << "the order buttons follow the request";
+  Browser::SetYieldBrowser(false);
+  ASSERT_EQ(browsing->requests.size(), before + 2);
+  EXPECT_TRUE(browsing->requests[before].refresh);
+  EXPECT_EQ(browsing->requests[before].search.OrderBy, OrderBy::LIKES);
+}
+
+}  // namespace
