@@ -32,19 +32,6 @@ bool ShowsDailyLevels(LevelBrowser::OrderBy order) {
          order == OrderBy::RANDOMHOT;
 }
 
-// Typed markup in the search text shows as typed.
-std::string EscapeMarkup(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    if (c == '<') {
-      escaped += "&lt;";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
 }  // namespace
 
 // --- Class-wide state ---
@@ -297,7 +284,8 @@ void LevelBrowser::DisplayLevelContent(std::vector<std::shared_ptr<Shelf::LevelM
   } else if (!searchField || searchField->Text().empty()) {
     SetEmptyMessage(noLevelsText);
   } else {
-    SetEmptyMessage(std::string(notFoundText) + EscapeMarkup(searchField->Text()) + "</b>");
+    // Typed markup in the search text shows as typed.
+    SetEmptyMessage(std::string(notFoundText) + BaseMetaData::DisplayText(searchField->Text()) + "</b>");
   }
   if (snapPanelToEnd) {
     snapPanelToEnd = false;

@@ -172,7 +172,9 @@ TEST_F(LeaderboardTest, ACachedAnswerFillsTheRowsBeforeTheYouBoxAndBothShow) {
 }
 
 TEST_F(LeaderboardTest, ABoardComesLaterAndNoRecordAtAllShowsTheFailure) {
+  const auto defaultPicture = holder->userHighScoreBox->avatarImage->GetSprite();
   holder->SetHighscores(*Run(10), 4);
+  EXPECT_EQ(holder->userHighScoreBox->avatarImage->GetSprite(), defaultPicture) << "no avatar equipped";
   EXPECT_TRUE(holder->loadingSwirl->ActiveSelf());
   EXPECT_TRUE(holder->Rows().empty());
   browsing->scoreAnswer(nullptr);

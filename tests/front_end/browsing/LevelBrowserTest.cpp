@@ -10,6 +10,7 @@
 
 #include "front_end/browsing/DailyLevelDisplayHandler.h"
 #include "front_end/support/BrowsingFixture.h"
+#include "platform/ui/RichText.h"
 #include "widgets/ShelfItems.h"
 
 namespace {
@@ -255,7 +256,10 @@ TEST_F(LevelBrowserTest, AnEmptyListSaysSoAndEchoesTheSearchedTextAsTyped) {
   browser->OnSearchEnded("<b>big</b> hill");
   Answer(0);
   Frames(3);
-  EXPECT_EQ(browser->noLevelsIndication->Text(), "Couldn't find the level: <b>&lt;b>big&lt;/b> hill</b>");
+  EXPECT_EQ(browser->noLevelsIndication->Text(),
+            "Couldn't find the level: <b>" + BaseMetaData::DisplayText("<b>big</b> hill") + "</b>");
+  EXPECT_EQ(Platform::UI::RichText::PlainText(browser->noLevelsIndication->Text()),
+            "Couldn't find the level: <b>big</b> hill");
 }
 
 TEST_F(LevelBrowserTest, ACardOpensTheViewerWithReportingAndADailyCardTheDailyViewer) {

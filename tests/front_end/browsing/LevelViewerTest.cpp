@@ -211,6 +211,16 @@ TEST_F(LevelViewerTest, StarsShowTheRecordsEarnedStarsOnlyOnABeatenLevel) {
   }
 }
 
+TEST_F(LevelViewerTest, NamesFromOtherPlayersShowAsPlainText) {
+  const auto level = Level("Plain");
+  level->name = "<color=red>Big</color>";
+  level->creatorUsername = "<b>me</b>";
+  viewer->Set(level, true);
+  EXPECT_EQ(viewer->projectNameDisplay->Text(), BaseMetaData::DisplayText("<color=red>Big</color>"));
+  EXPECT_EQ(viewer->creatorText->Text(), BaseMetaData::DisplayText("<b>me</b>"));
+  EXPECT_EQ(viewer->projectNameDisplay->Text().find("<color"), std::string::npos);
+}
+
 TEST_F(LevelViewerTest, LeavingTheViewerForgetsTheLevel) {
   View(Level("Some"));
   EXPECT_EQ(Viewer::GetLevelUUID(), "levels/other/Some.lvl");
