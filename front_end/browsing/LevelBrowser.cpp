@@ -318,29 +318,30 @@ void LevelBrowser::HandleDailyLevels(const std::optional<BrowsingServices::Daily
   const int completed = daily ? static_cast<int>(std::count_if(daily->begin(), daily->end(),
                                                                [](const auto& level) { return level->Completed(); }))
                               : 0;
-  if (completed > completedDailyLevelsForAll || hasPresentedDailyLevelsCurrSession) {
+  DailyLevelDisplayHandler* presenter = dailyLevelDisplayHandler;
+  // Without an animation to run the steps, the cards would stay hidden.
+  const bool canPresent = presenter && presenter->animationHandle;
+  if (completed > completedDailyLevelsForAll || hasPresentedDailyLevelsCurrSession || !canPresent) {
     SetNumberOfVisibleDailyLevels(3);
   } else {
     SetNumberOfVisibleDailyLevels(0);
-    if (DailyLevelDisplayHandler* handler = dailyLevelDisplayHandler) {
-      const Self self(this);
-      auto& steps = handler->InvokeList();
-      steps.clear();
-      for (int shown = 1; shown <= 3; ++shown) {
-        steps.emplace_back([self, shown] {
-          if (self) self->SetNumberOfVisibleDailyLevels(shown);
-        });
-      }
-      handler->SetCurrentInvokeIndex(0);
-      Utility::Coroutine::Invoke(
-          [self] {
-            if (!self || !self->dailyLevelDisplayHandler) return;
-            // Off and on again restarts the handler's animation.
-            self->dailyLevelDisplayHandler->GetSceneObject().SetActive(false);
-            self->dailyLevelDisplayHandler->GetSceneObject().SetActive(true);
-          },
-          static_cast<float>(presentationRestartDelay));
+    const Self self(this);
+    auto& steps = presenter->InvokeList();
+    steps.clear();
+    for (int shown = 1; shown <= 3; ++shown) {
+      steps.emplace_back([self, shown] {
+        if (self) self->SetNumberOfVisibleDailyLevels(shown);
+      });
     }
+    presenter->SetCurrentInvokeIndex(0);
+    Utility::Coroutine::Invoke(
+        [self] {
+          if (!self || !self->dailyLevelDisplayHandler) return;
+          // Off and on again restarts the handler's animation.
+          self->dailyLevelDisplayHandler->GetSceneObject().SetActive(false);
+          self->dailyLevelDisplayHandler->GetSceneObject().SetActive(true);
+        },
+        static_cast<float>(presentationRestartDelay));
   }
   hasPresentedDailyLevelsCurrSession = true;
 }

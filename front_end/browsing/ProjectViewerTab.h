@@ -101,6 +101,12 @@ protected:
   // Puts the browser back on its list (refreshed) and opens it.
   static void ReturnToBrowser();
 
+  // The viewers' shared state: the viewed level (none when none is viewed)
+  // and the last queue made; the daily, story and contest viewers set them.
+  static inline MetaDataPtr metaData;
+  static inline BaseMetaData::List currentLevelsToPlay;
+  static inline PlayType currentPlayType = PlayType::NORMAL;
+
 private:
   void UpdateSocialButtons();
   void ShowStars();
@@ -108,9 +114,6 @@ private:
   static void ReportError(const std::string& message);
   static std::vector<ProjectViewerTab*> AllViewers();
 
-  static inline MetaDataPtr metaData;
-  static inline BaseMetaData::List currentLevelsToPlay;
-  static inline PlayType currentPlayType = PlayType::NORMAL;
   // Counts the levels shown; a picture answer for an earlier one is late.
   static inline int pictureRequest = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "front_end/browsing/DailyLevelDisplayHandler.h"
 #include "front_end/support/BrowsingFixture.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/RichText.h"
 #include "widgets/ShelfItems.h"
 
@@ -144,6 +145,8 @@ TEST_F(LevelBrowserTest, ThePresentationRunsOncePerPageLifeUnlessThreeAreComplet
     int completed;
     std::size_t hiddenFirst;
   } cases[] = {{3, 0}, {2, 3}, {0, 3}};
+  browser->dailyLevelDisplayHandler->animationHandle =
+      std::make_shared<Platform::UI::Animator>(std::make_shared<Platform::UI::AnimatorController>());
   for (const auto& c : cases) {
     browser->hasPresentedDailyLevelsCurrSession = false;
     Open();
@@ -170,6 +173,14 @@ TEST_F(LevelBrowserTest, ThePresentationRunsOncePerPageLifeUnlessThreeAreComplet
     tabBar->ToHomeTab(nullptr);
     Frames(40);
   }
+}
+
+TEST_F(LevelBrowserTest, WithoutAPresentationToRunTheDailyCardsShowAtOnce) {
+  Open();
+  browser->dailyLevelDisplayHandler->animationHandle = nullptr;
+  Answer(2);
+  browsing->dailyWaits.back()(Daily({Level("D1"), Level("D2"), Level("D3")}, 0));
+  EXPECT_EQ(HiddenDailyCards(), 0u);
 }
 
 TEST_F(LevelBrowserTest, ButtonsTakeInputExactlyTwoFramesAfterAListIsShown) {
