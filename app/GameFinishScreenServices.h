@@ -1,8 +1,9 @@
 // The finish screens' services as the whole game gives them: the editor's
-// publish step, and the contest vote (the current contest, the cloud's
-// record of the player's votes and the vote dialog). The rest is the
-// recording stand-in's until its layers install theirs. The program
-// installs it at start-up.
+// publish step, the contest vote (the current contest, the cloud's record
+// of the player's votes and the vote dialog) and the leaderboard panel,
+// which the front end draws on the finish screen's board place the first
+// time a board is asked for. The rest is the recording stand-in's until its
+// layers install theirs. The program installs it at start-up.
 #pragma once
 
 #include <memory>
@@ -10,8 +11,12 @@
 #include <string>
 
 #include "editor/workspace/EditorFinishScreenServices.h"
+#include "front_end/browsing/LeaderboardHolder.h"
+#include "front_end/browsing/LeaderboardTemplates.h"
 #include "front_end/contests/EventLevelVoteScreen.h"
 #include "online/NetworkManager.h"
+#include "platform/engine/World.h"
+#include "play_screen/FinishLevelScreen.h"
 #include "play_screen/FinishScreenServices.h"
 #include "progression/Events/Event.h"
 
@@ -34,8 +39,34 @@ public:
     if (current && current->id == asked.id)
       Events::EventLevelVoteScreen::Open(current, level, informationTerm, rewardTerm);
   }
+  // Only a level of the cloud has a board; a shipped or own level's run shows none.
+  void SetHighscores(const FinishData& record, int nrScores) override {
+    if (!record.IsOnline()) return;
+    if (Highscore::LeaderboardHolder* holder = Holder(true)) holder->SetHighscores(record, nrScores);
+  }
+  void SetLeaderboardDocking(bool dock, bool instant) override {
+    if (Highscore::LeaderboardHolder* holder = Holder(false)) holder->SetDocking(dock, instant);
+  }
+  void SetLeaderboardDockingButtonActive(bool active) override {
+    if (Highscore::LeaderboardHolder* holder = Holder(false)) holder->SetDockingButtonActive(active);
+  }
 
 private:
+  // The panel of the finish screen now shown; made there when `make` is
+  // set and the screen has a board place but no panel yet.
+  static Highscore::LeaderboardHolder* Holder(bool make) {
+    for (FinishLevelScreen* screen : Platform::Engine::World::FindComponents<FinishLevelScreen>(true)) {
+      Platform::Engine::SceneObject* place = screen->leaderboard.Get();
+      if (!place || !screen->GetSceneObject().ActiveInHierarchy()) continue;
+      Platform::Engine::SceneObject& root = screen->GetSceneObject();
+      if (auto* holder = root.GetComponentInChildren<Highscore::LeaderboardHolder>(true)) return holder;
+      if (!make) return nullptr;
+      place->SetActive(false);
+      return &Highscore::LeaderboardTemplates::BuildLeaderboard(root);
+    }
+    return nullptr;
+  }
+
   Editor::EditorFinishScreenServices editor;
 };
 

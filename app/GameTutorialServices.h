@@ -14,6 +14,7 @@
 
 #include "foundation/Debug.h"
 #include "editing/Project.h"
+#include "front_end/browsing/LevelBrowser.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/InstanceManager.h"
@@ -85,6 +86,7 @@ public:
   // The tutorial states are the instruction state manager's; the flows wait
   // until it has brought them in line with the player's progress.
   bool StatesFetched() const override { return InstructionStateManager::StatesFetched(); }
+  void SetLevelBrowserYield(bool yield) override { LevelBrowser::SetYieldBrowser(yield); }
   bool HasDictKey(const std::string& key) const override { return InstructionStateManager::HasDictKey(key); }
   Value GetDictValue(const std::string& key) const override {
     return static_cast<Value>(InstructionStateManager::GetDictValue(key));

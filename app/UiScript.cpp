@@ -5,6 +5,10 @@
 
 #include "foundation/Debug.h"
 #include "front_end/hub/MailboxTab.h"
+#include "front_end/browsing/BrowsingServices.h"
+#include "front_end/browsing/LeaderboardHolder.h"
+#include "front_end/browsing/LevelBrowser.h"
+#include "front_end/browsing/ProjectViewerTab.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "online/UserManager.h"
@@ -154,6 +158,45 @@ void UiScript::AfterFrame() {
   }
 }
 
+namespace {
+
+// The shown browser's order and card names, the viewed level, and the rows
+// of a shown leaderboard; each only while it is on screen.
+void AddBrowsingState(nlohmann::ordered_json& state) {
+  auto* browser = dynamic_cast<GI::LevelBrowser*>(GI::UIObject::CurrentUIObject());
+  if (browser && browser->selectionShelf) {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const auto& item : browser->selectionShelf->GetBaseContents()) {
+      auto chunk = std::dynamic_pointer_cast<GI::Shelf::ChunkContent>(item);
+      if (!chunk) continue;
+      for (const auto& card : chunk->contentList) {
+        if (auto level = std::dynamic_pointer_cast<GI::Shelf::LevelMetaDataContent>(card)) {
+          levels.push_back(level->metaData->GetName());
+        } else if (auto daily = std::dynamic_pointer_cast<GI::Shelf::DailyLevelMetaDataContent>(card)) {
+          levels.push_back(daily->GetDailyLevel()->MetaData()->GetName());
+        }
+      }
+    }
+    state["browser"] = {{"order", TambleEngine::Network::GetLevelManager::Name(browser->search.OrderBy)},
+                        {"levels", levels}};
+  }
+  if (const auto& viewed = GI::ProjectViewerTab::MetaData()) {
+    state["viewer"] = {{"name", viewed->name},
+                       {"likes", viewed->Likes()},
+                       {"liked", GI::BrowsingServices::Current().IsLikingProject(viewed->uuid)}};
+  }
+  for (auto* board : Platform::Engine::World::FindComponents<GI::Highscore::LeaderboardHolder>()) {
+    if (!board->GetSceneObject().ActiveInHierarchy()) continue;
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const auto& row : board->FetchedHighscores()) {
+      rows.push_back({{"place", row.placement}, {"name", row.username}, {"score", row.score}});
+    }
+    state["leaderboard"] = rows;
+  }
+}
+
+}  // namespace
+
 std::string UiScript::StateLine() const {
   using Tab = GI::MainMenu::MenuSelectionTab;
   nlohmann::ordered_json state;
@@ -195,6 +238,7 @@ std::string UiScript::StateLine() const {
   if (const auto* user = TambleEngine::Network::UserManager::User.get()) {
     state["equipped"] = user->EquippedItems();
   }
+  AddBrowsingState(state);
   if (!errors.empty()) state["errors"] = errors;
   return state.dump();
 }

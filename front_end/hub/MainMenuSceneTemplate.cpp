@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "front_end/browsing/BrowsingPageTemplates.h"
 #include "front_end/contests/ContestTemplates.h"
 #include "front_end/contests/EventTab.h"
 #include "front_end/hub/CreateManageTab.h"
@@ -585,7 +586,8 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   // The shop is a child page of the home page, which opens it.
   if (SceneObject* home = tabBar.GetSceneObject().FindChild("MainMenuTab"))
     ShopTemplates::BuildShopPage(*home, canvasRoot);
-  TitledTab<LevelBrowser>(tabBar, canvasRoot, "LevelBrowser", "Level Browser");
+  BrowsingPageTemplates::BuildLevelBrowser(tabBar.GetSceneObject(), canvasRoot);
+  BrowsingPageTemplates::BuildLevelViewer(tabBar.GetSceneObject(), canvasRoot);
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");
   TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);

@@ -1,6 +1,7 @@
 #include "front_end/hub/PlayHub.h"
 
 #include "front_end/hub/MenuSelectionTab.h"
+#include "front_end/browsing/LevelBrowser.h"
 #include "front_end/hub/StandInPages.h"
 #include "shell/pages/UIHandler.h"
 
@@ -17,7 +18,7 @@ void GoToPage() {
 void PlayHub::OnInitPage() {
   UIObject::OnInitPage();
   if (storyModeButton) storyModeButton->SetOnClick([] { GoToPage<MainMenu::StoryModeLevelBrowser>(); });
-  if (levelbrowserButton) levelbrowserButton->SetOnClick([] { GoToPage<MainMenu::LevelBrowser>(); });
+  if (levelbrowserButton) levelbrowserButton->SetOnClick([] { GoToPage<LevelBrowser>(); });
   if (cancelButton) cancelButton->SetOnClick([this] { Cancel(); });
 }
 

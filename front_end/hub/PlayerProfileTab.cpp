@@ -10,6 +10,7 @@
 #include "front_end/hub/ProfileServices.h"
 #include "front_end/hub/RankPreviewTab.h"
 #include "front_end/hub/ShopTab.h"
+#include "front_end/browsing/LevelBrowser.h"
 #include "front_end/hub/StandInPages.h"
 #include "online/Analytics.h"
 #include "shell/pages/UIHandler.h"
@@ -196,7 +197,7 @@ void PlayerProfileTab::OpenLevelLink(LevelType type) {
   using OrderBy = ProfileServices::OrderBy;
   ProfileServices::Current().SetLevelBrowserSection(type == LevelType::PUBLISHED ? OrderBy::MINE
                                                                                  : OrderBy::RECENTLYPLAYED);
-  auto* browser = UIHandler::TryGetUIObject<MainMenu::LevelBrowser>();
+  auto* browser = UIHandler::TryGetUIObject<LevelBrowser>();
   if (!browser) return;
   const std::string section = LevelTypeName(type);
   browser->GoTo(false, std::make_shared<GoToData>(

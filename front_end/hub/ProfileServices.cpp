@@ -1,5 +1,6 @@
 #include "front_end/hub/ProfileServices.h"
 
+#include "front_end/browsing/LevelBrowser.h"
 #include "front_end/hub/CharacterPreviewRenderer.h"
 #include "front_end/hub/ShopTab.h"
 #include "online/User.h"
@@ -93,6 +94,10 @@ void ProfileServices::ShowCharacterPreview(Platform::UI::RawImage& target) {
 }
 
 void ProfileServices::HideCharacterPreview() { CharacterPreviewRenderer::Hide(); }
+
+void ProfileServices::SetLevelBrowserSection(OrderBy order) {
+  if (auto* browser = UIHandler::TryGetUIObject<LevelBrowser>()) browser->Set(0, order, std::nullopt, true);
+}
 
 void ProfileServices::SetShopStartTab(ShopStartTab tab) {
   using TabType = Shop::ShopTab::TabType;

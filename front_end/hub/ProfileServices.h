@@ -62,7 +62,8 @@ public:
   virtual void ShowCharacterPreview(Platform::UI::RawImage& target);
   virtual void HideCharacterPreview();
   // The level browser's next section: no page, the order, no search, refreshed.
-  virtual void SetLevelBrowserSection(OrderBy /*order*/) {}
+  // The level browser opens on this section next time.
+  virtual void SetLevelBrowserSection(OrderBy order);
   // The shop page opens on this sub-tab next time.
   virtual void SetShopStartTab(ShopStartTab tab);
 

@@ -1,13 +1,12 @@
 // Pages the tabs lead to whose own screens come later: until then each
-// shows only its title. The level browsers are the Play and StoryMode
-// tabs' pages.
+// shows only its title. The story level browser is the StoryMode tab's
+// page.
 #pragma once
 
 #include "shell/pages/UIObject.h"
 
 namespace TambleEngine::GraphicalInterface::MainMenu {
 
-class LevelBrowser final : public UIObject {};
 class StoryModeLevelBrowser final : public UIObject {};
 
 }  // namespace TambleEngine::GraphicalInterface::MainMenu

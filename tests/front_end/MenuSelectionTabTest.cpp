@@ -48,7 +48,8 @@ TEST_F(MenuSelectionTabTest, TheTabTableMovesBetweenPagesAndKeepsThePreviousTab)
     Tab previous;
   };
   const std::vector<Step> steps = {
-      {[](MenuSelectionTab& bar) { bar.ToPlay(nullptr); }, "LevelBrowser", Tab::Play, Tab::Home},
+      // The level browser, like the home page, reports its own tab on entry.
+      {[](MenuSelectionTab& bar) { bar.ToPlay(nullptr); }, "LevelBrowser", Tab::Play, Tab::Play},
       {[](MenuSelectionTab& bar) { bar.ToStoryMode(nullptr); }, "StoryModeLevelBrowser", Tab::StoryMode, Tab::Play},
       // The home page reports its own tab once more on entry.
       {[](MenuSelectionTab& bar) { bar.ToHomeTab(nullptr); }, "MainMenuTab", Tab::Home, Tab::Home},
