@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/Debug.h"
+#include "front_end/browsing/DailyLevelRewardScreen.h"
 #include "front_end/browsing/LevelRecordViews.h"
 #include "progression/DailyLevelServices.h"
 #include "shell/input/CanvasEventCaller.h"
@@ -251,6 +252,33 @@ bool DailyLevelGraphicsManager::HasRewardToClaim() { return DailyLevelServices::
 
 void DailyLevelGraphicsManager::SetHasRewardToClaim(bool value) {
   DailyLevelServices::Current().SetHasRewardToClaim(value);
+}
+
+void DailyLevelGraphicsManager::TryClaimAndDisplayDailyLevelsCompletedScreen(Utility::ActionDelegate onFinished) {
+  if (!HasRewardToClaim()) {
+    if (onFinished) onFinished();
+    return;
+  }
+  DailyLevelModel::Current().AddOnCurrentGroupReady([onFinished = std::move(onFinished)] {
+    DailyLevelModel& model = DailyLevelModel::Current();
+    if (!model.TryClaimReward()) {
+      Debug::Log(std::string(className) + ": Tried claiming reward of: " +
+                 DailyLevelGroupHandler::Name(model.GetCurrentLevelSet()) + ". But failed.");
+      if (onFinished) onFinished();
+      return;
+    }
+    SetHasRewardToClaim(false);
+    const std::optional<DailyLevelGroup::Reward> reward = model.GetCurrentReward();
+    DailyLevelRewardScreen* screen =
+        DailyLevelRewardScreen::CreateStandardConfirmScreen(DailyLevelRewardScreen::rewardTemplate);
+    if (!screen || !reward) {
+      if (onFinished) onFinished();
+      return;
+    }
+    if (onFinished) screen->AddOnDestroyCallback(onFinished);
+    screen->Set(model.GetDailyLevels().value_or(DailyLevelModel::LevelList{}), *reward, claimedInfoText,
+                reward->first ? reward->first->itemName : std::string(), false);
+  });
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -31,6 +31,7 @@ public:
   static constexpr const char* className =
       ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyLevelGraphicsManager>();
   static constexpr const char* rewardTitle = "Daily Level Reward";
+  static constexpr const char* claimedInfoText = "Your Reward:";
   using GroupType = DailyLevelModel::GroupType;
   using CardTemplate = std::function<DailyLevelInterface&(Platform::Engine::SceneObject& parent)>;
   using RewardTemplate = std::function<RewardInterface&(Platform::Engine::SceneObject& parent)>;
@@ -59,6 +60,10 @@ public:
   static void SetOnPresented(Utility::ActionDelegate action);
   static bool HasRewardToClaim();
   static void SetHasRewardToClaim(bool value);
+  // Claims the completed group's reward through the cloud and shows it in
+  // the "DailyLevelRewardScreen" pop-up; onFinished runs when that closes,
+  // or at once when nothing waits or the claim fails (the flag then stays).
+  static void TryClaimAndDisplayDailyLevelsCompletedScreen(Utility::ActionDelegate onFinished);
 
   void Init() override;
   void OnSceneUnloaded() override;

@@ -34,6 +34,11 @@ std::optional<DailyLevelGroup::Reward> DailyLevelModel::GetCurrentReward() const
   return DailyLevelGroupHandler::GetCurrentReward();
 }
 
+bool DailyLevelModel::TryClaimReward() {
+  const DailyLevelGroupHandler::GroupPtr group = DailyLevelGroupHandler::GetDailyLevelGroup(std::nullopt, false);
+  return group && group->TryClaimReward();
+}
+
 DailyLevelModel& DailyLevelModel::Current() {
   static DailyLevelModel fallback;
   return Installed() ? *Installed() : fallback;

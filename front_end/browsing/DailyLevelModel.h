@@ -30,6 +30,8 @@ public:
   // None when the group has no level list.
   virtual std::optional<LevelList> GetDailyLevels() const;
   virtual std::optional<DailyLevelGroup::Reward> GetCurrentReward() const;
+  // DailyLevelGroup::TryClaimReward of the current group: the cloud grants it once.
+  virtual bool TryClaimReward();
 
   static DailyLevelModel& Current();
   // None puts the default back.
