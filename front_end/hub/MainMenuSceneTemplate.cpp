@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "front_end/browsing/StoryPageTemplate.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/CreditTab.h"
 #include "front_end/hub/MainMenuSection.h"
@@ -309,6 +310,13 @@ void BuildCredits(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   credits.closeButton = &close;
 }
 
+void BuildStory(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
+  SceneObject& canvas = CanvasPage(canvasRoot, "StoryModeLevelBrowser", 0, true);
+  StoryModeLevelBrowser& story = StoryPageTemplate::Build(tabBar.GetSceneObject(), canvasRoot, canvas);
+  AsTabPage(story);
+  story.enterEditorWithNewProject = [] { CreateManageTab::EnterEditorWithNewProject(1); };
+}
+
 }  // namespace
 
 void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
@@ -316,7 +324,7 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   BuildHome(tabBar, canvasRoot);
   TitledTab<LevelBrowser>(tabBar, canvasRoot, "LevelBrowser", "Level Browser");
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");
-  TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
+  BuildStory(tabBar, canvasRoot);
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);
   BuildCredits(tabBar, canvasRoot);
   BuildSettings(pageRoot);

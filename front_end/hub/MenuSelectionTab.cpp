@@ -10,6 +10,7 @@
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuTab.h"
 #include "front_end/hub/SettingsManager.h"
+#include "front_end/browsing/StoryModeLevelBrowser.h"
 #include "front_end/hub/StandInPages.h"
 #include "shell/pages/UIHandler.h"
 

@@ -1,6 +1,5 @@
 // Pages the tabs lead to whose own screens come later: until then each
-// shows only its title. The level browsers are the Play and StoryMode
-// tabs' pages.
+// shows only its title. The level browser is the Play tab's page.
 #pragma once
 
 #include "shell/pages/UIObject.h"
@@ -8,6 +7,5 @@
 namespace TambleEngine::GraphicalInterface::MainMenu {
 
 class LevelBrowser final : public UIObject {};
-class StoryModeLevelBrowser final : public UIObject {};
 
 }  // namespace TambleEngine::GraphicalInterface::MainMenu

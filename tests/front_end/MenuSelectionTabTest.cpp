@@ -49,7 +49,9 @@ TEST_F(MenuSelectionTabTest, TheTabTableMovesBetweenPagesAndKeepsThePreviousTab)
   };
   const std::vector<Step> steps = {
       {[](MenuSelectionTab& bar) { bar.ToPlay(nullptr); }, "LevelBrowser", Tab::Play, Tab::Home},
-      {[](MenuSelectionTab& bar) { bar.ToStoryMode(nullptr); }, "StoryModeLevelBrowser", Tab::StoryMode, Tab::Play},
+      // The story page, too, reports its own tab once more on entry.
+      {[](MenuSelectionTab& bar) { bar.ToStoryMode(nullptr); }, "StoryModeLevelBrowser", Tab::StoryMode,
+       Tab::StoryMode},
       // The home page reports its own tab once more on entry.
       {[](MenuSelectionTab& bar) { bar.ToHomeTab(nullptr); }, "MainMenuTab", Tab::Home, Tab::Home},
       // The Create tab forwards to the editor's project pages, which these tests do not build.

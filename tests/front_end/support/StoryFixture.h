@@ -21,6 +21,12 @@
 #include "progression/Currency/CurrencyBarTemplate.h"
 #include "progression/Currency/CurrencyHandler.h"
 #include "progression/Currency/CurrencyManager.h"
+#include "progression/StoryMode/Chapter.h"
+#include "progression/StoryMode/StoryModeManager.h"
+#include "shell/pages/LevelMetaData.h"
+#include "shell/services/ConfirmDialogService.h"
+
+#include <set>
 
 namespace RewardTest {
 
@@ -104,6 +110,76 @@ protected:
   std::vector<std::string> errors;
   TestSupport::EmbeddedCloud cloud;
   std::unique_ptr<Platform::Cloud::Local::LocalCloudClient> client;
+};
+
+// What the yes/no dialogs were asked to show; the answers are the test's.
+class RecordingConfirmDialogs final : public GI::ConfirmDialogService {
+public:
+  struct Asked {
+    std::string templateName, text;
+    GI::Utility::ActionDelegate yes, no;
+  };
+  explicit RecordingConfirmDialogs(std::vector<Asked>& sink) : asked(sink) {}
+  void Show(const std::string& templateName, const std::string& text, GI::Utility::ActionDelegate yes,
+            GI::Utility::ActionDelegate no) override {
+    asked.push_back({templateName, text, std::move(yes), std::move(no)});
+  }
+  std::vector<Asked>& asked;
+};
+
+// The story model over a small catalog: the Meadow (three levels, a reward
+// of 50 GOLD and 5 GEM) and the Caves (open once the Meadow is beaten),
+// answered at once, with the beaten levels the test keeps.
+class StoryModeFixture : public StoryFixture {
+protected:
+  using Json = nlohmann::ordered_json;
+  using StoryModeManager = TambleEngine::StoryModeManager;
+
+  void SetUp() override {
+    StoryFixture::SetUp();
+    if (HasFatalFailure()) return;
+    GI::ConfirmDialogService::Install(std::make_unique<RecordingConfirmDialogs>(dialogs));
+    StoryModeManager::ResetForTests();
+    StoryModeManager::appVersion = [] { return std::string("9.9.9"); };
+    StoryModeManager::isLevelBeaten = [this](const std::string& uuid) { return beaten.contains(uuid); };
+    StoryModeManager::requestLevelList = [this](std::function<void(const StoryModeManager::LevelList&)> answer) {
+      StoryModeManager::LevelList levels;
+      for (const auto& uuid : uuids) {
+        auto level = std::make_shared<TambleEngine::LevelMetaData>();
+        level->uuid = uuid;
+        level->name = "Level " + uuid;
+        levels.push_back(level);
+      }
+      answer(levels);
+    };
+  }
+  void TearDown() override {
+    for (int i = 0; i < StoryModeManager::GetChapterCount(); ++i)
+      if (auto chapter = StoryModeManager::GetChapterByIndex(i)) chapter->SetHasRewardToClaim(false);
+    StoryModeManager::ResetForTests();
+    GI::ConfirmDialogService::Install(nullptr);
+    StoryFixture::TearDown();
+  }
+
+  static Json Story() {
+    return Json::parse(R"({"chapters": [
+      {"chaptername": "Meadow", "rewards": [{"id": "GOLD", "amount": 50}, {"id": "GEM", "amount": 5}],
+       "levels": [{"uuid": "m/1"}, {"uuid": "m/2", "requirement": {"beatenlevels": ["m/1"]}},
+                  {"uuid": "m/3", "requirement": {"beatenlevels": ["m/2"]}}]},
+      {"chaptername": "Caves", "rewards": [{"id": "GEM", "amount": 10}],
+       "requirement": {"beatenlevels": ["m/1", "m/2", "m/3"]},
+       "levels": [{"uuid": "c/1"}, {"uuid": "c/2"}, {"uuid": "c/3"}]}]})");
+  }
+  void LoadStory(const Json& story = Story()) {
+    uuids.clear();
+    for (const auto& chapter : story["chapters"])
+      for (const auto& level : chapter["levels"]) uuids.push_back(level["uuid"].get<std::string>());
+    StoryModeManager::Init(story);
+  }
+
+  std::set<std::string> beaten;
+  std::vector<std::string> uuids;
+  std::vector<RecordingConfirmDialogs::Asked> dialogs;
 };
 
 }  // namespace RewardTest
