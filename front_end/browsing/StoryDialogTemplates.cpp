@@ -99,8 +99,8 @@ void BuildChapterFinish(SceneObject& root) {
   // Confetti drawn as discs around the reward.
   const UI::Color confetti[] = {gold, Palette::Success, Palette::Danger, {0.45f, 0.6f, 0.95f, 1.0f}};
   for (int i = 0; i < 12; ++i) {
-    UI::Image& dot = UI::Controls::CreateImage(panel, "Confetti" + std::to_string(i), UI::BuiltinSprites::Circle(),
-                                               confetti[i % 4]);
+    UI::Image& dot =
+        UI::Controls::CreateImage(panel, "Confetti" + std::to_string(i), UI::BuiltinSprites::Circle(), confetti[i % 4]);
     dot.SetRaycastTarget(false);
     const float x = static_cast<float>((i * 97) % 520) - 260.0f;
     const float y = static_cast<float>((i * 53) % 200) - 20.0f;
@@ -113,7 +113,8 @@ void BuildChapterFinish(SceneObject& root) {
   UI::RectTransform::Of(reward.GetSceneObject()).Place(centre, centre, {0.0f, -20.0f}, {160.0f, 200.0f});
   screen.rewardInterface = &reward;
   ButtonInterface& close = DialogTemplates::BuildButton(panel, "Confirm", "Continue", Palette::Success);
-  UI::RectTransform::Of(close.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 28.0f}, DialogTemplates::buttonSize);
+  UI::RectTransform::Of(close.GetSceneObject())
+      .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 28.0f}, DialogTemplates::buttonSize);
   screen.confirmButtons.emplace_back(&close);
   screen.animHandler = &root.AddComponent<UIAnimator>(StateController());
 }

@@ -175,7 +175,7 @@ bool StoryModeChapterDisplay::DisplayChapter(int chapterIndex, int levelIndex, i
   if (previous != chapterIndex) TryInvokeOnChapterChanged();
   currentLevelIndex = levelIndex;
   currentHighestBeatenLevelIndex = highestBeatenLevelIndex;
-  const AnimType type = previous == -1            ? AnimType::FIRSTENTER
+  const AnimType type = previous == -1             ? AnimType::FIRSTENTER
                         : chapterIndex == previous ? AnimType::ENTER
                         : chapterIndex < previous  ? AnimType::RIGHT
                                                    : AnimType::LEFT;
@@ -198,12 +198,8 @@ void StoryModeChapterDisplay::BeginEnterAnim(AnimType type, StoryModeChapterGrap
       AssignLevelSpots(graphic.LevelSpots());
       AssignRewardSpot(graphic.RewardSpot());
       break;
-    case AnimType::RIGHT:
-      play(leaveLeftState);
-      break;
-    case AnimType::LEFT:
-      play(leaveRightState);
-      break;
+    case AnimType::RIGHT: play(leaveLeftState); break;
+    case AnimType::LEFT: play(leaveRightState); break;
     case AnimType::FIRSTENTER:
       play(firstEnterState);
       SetAll(firstTimeEnterEffects, true);

@@ -28,12 +28,8 @@ void StoryModeChapterStateBehavior::OnStateUpdate(const Platform::UI::Animator& 
 
 void StoryModeChapterStateBehavior::Invoke(StoryModeChapterDisplay& display) {
   switch (stateType) {
-    case StateType::LeavingChapter:
-      display.TryInvokeOnLeftChapter();
-      break;
-    case StateType::EnteringChapter:
-      display.TryInvokeOnEnterChapter();
-      break;
+    case StateType::LeavingChapter: display.TryInvokeOnLeftChapter(); break;
+    case StateType::EnteringChapter: display.TryInvokeOnEnterChapter(); break;
     case StateType::LeavingAndEnteringChapter:
       display.TryInvokeOnLeftChapter();
       display.TryInvokeOnEnterChapter();

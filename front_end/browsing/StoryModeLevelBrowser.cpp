@@ -21,8 +21,8 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-using Platform::Engine::Handle;
 using MainMenu::MenuSelectionTab;
+using Platform::Engine::Handle;
 using Chapter = StoryModeManager::Chapter;
 using StateID = InstructionStateManager::StateDictID;
 using StateValue = InstructionStateManager::Value;
@@ -122,7 +122,8 @@ void StoryModeLevelBrowser::OnEnter() {
     const auto first = StoryModeManager::GetChapterByIndex(0);
     if (first && first->IsBeaten()) {
       InstructionStateManager::SetState(StateID::HasStoryMode, StateValue::FINISHED);
-      if (Network::UserManager::User) Network::UserManager::User->AddProgress(Network::User::Progress::STORYMODE_ACCESS);
+      if (Network::UserManager::User)
+        Network::UserManager::User->AddProgress(Network::User::Progress::STORYMODE_ACCESS);
     }
     if (!self || !self->IsCurrentPage()) return;
     for (int i = self->ShownChapterCount(); i < StoryModeManager::GetChapterCount(); ++i)
@@ -186,10 +187,9 @@ void StoryModeLevelBrowser::PromptToEditor() {
       promptTemplate, promptText,
       [self] {
         InstructionStateManager::SetState(StateID::HasStoryModePromptedEditor, StateValue::FINISHED);
-        const bool canEdit =
-            (Network::UserManager::User &&
-             Network::UserManager::User->HasProgressed(Network::User::Progress::EDIT_ACCESS)) ||
-            InstructionStateManager::GetState(StateID::HasEditorTutorial) == StateValue::FINISHED;
+        const bool canEdit = (Network::UserManager::User &&
+                              Network::UserManager::User->HasProgressed(Network::User::Progress::EDIT_ACCESS)) ||
+                             InstructionStateManager::GetState(StateID::HasEditorTutorial) == StateValue::FINISHED;
         if (canEdit && self && self->enterEditorWithNewProject) {
           self->enterEditorWithNewProject();
         } else if (MenuSelectionTab* bar = TabBar()) {
@@ -253,12 +253,11 @@ void StoryModeLevelBrowser::TryClaimCurrentChapterRewardsRetroactive() {
   }
   if (chapter->IsBeaten() && chapter->HasReward()) {
     // The cloud grants a chapter once: a refusal because it was granted before is no failure.
-    RewardServices::Current().AddRewardOnceUnsafe(chapter->chapterRewards, Chapter::rewardCause, chapter->name, false,
-                                                  true, [](bool alreadyGranted) {
-                                                    if (alreadyGranted) return;
-                                                    ErrorHandler::ErrorExceptionInterface::DoException(
-                                                        std::runtime_error(retroactiveFailedText), false);
-                                                  });
+    RewardServices::Current().AddRewardOnceUnsafe(
+        chapter->chapterRewards, Chapter::rewardCause, chapter->name, false, true, [](bool alreadyGranted) {
+          if (alreadyGranted) return;
+          ErrorHandler::ErrorExceptionInterface::DoException(std::runtime_error(retroactiveFailedText), false);
+        });
   }
   for (const auto& level : chapter->levels) {
     if (!level.metaData || !level.IsBeaten()) continue;
@@ -370,7 +369,8 @@ void StoryModeLevelBrowser::OnClickLevel(const Chapter::ChapterLevel& level, Sto
     ShowHint(ScreenPokeManager::GraphicType::StoryMode_LevelNotMetRequirement);
     return;
   }
-  const auto nodes = chapterDisplayer ? chapterDisplayer->GetLevelInterfaceList() : std::vector<StoryModeLevelInterface*>{};
+  const auto nodes =
+      chapterDisplayer ? chapterDisplayer->GetLevelInterfaceList() : std::vector<StoryModeLevelInterface*>{};
   const auto found = std::find(nodes.begin(), nodes.end(), &node);
   currentCharacterLevelIndex = found == nodes.end() ? 0 : static_cast<int>(found - nodes.begin());
   Platform::UI::RectTransform* onTop = node.CharacterWorldOnTopPos();

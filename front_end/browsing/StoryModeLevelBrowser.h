@@ -47,7 +47,6 @@ public:
   static constexpr float arrowEffectTime = 0.4f;
   using Levels = std::vector<std::shared_ptr<BaseMetaData>>;
 
-
   static int CurrentChapterIndex() { return currentChapterIndex; }
   static int StartChapterIndex();
   static void SetStartChapterIndex(int index);

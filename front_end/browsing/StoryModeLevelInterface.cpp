@@ -14,14 +14,10 @@ using Platform::Engine::Handle;
 
 const char* StoryModeLevelInterface::TypeName(Type type) {
   switch (type) {
-    case Type::DEFEATED:
-      return "DEFEATED";
-    case Type::CURRENT:
-      return "CURRENT";
-    case Type::FUTURE:
-      return "FUTURE";
-    case Type::NONE:
-      break;
+    case Type::DEFEATED: return "DEFEATED";
+    case Type::CURRENT: return "CURRENT";
+    case Type::FUTURE: return "FUTURE";
+    case Type::NONE: break;
   }
   return "NONE";
 }
@@ -65,8 +61,8 @@ void StoryModeLevelInterface::SetLevelMetaData(std::shared_ptr<const LevelMetaDa
   }
   if (rewardInterface) {
     const std::shared_ptr<BaseMetaData> record = levelMetaData ? levelMetaData->Record() : nullptr;
-    const auto rewards = record && record->LevelReward() ? record->LevelReward()->Rewards()
-                                                         : std::vector<LevelReward::Reward>{};
+    const auto rewards =
+        record && record->LevelReward() ? record->LevelReward()->Rewards() : std::vector<LevelReward::Reward>{};
     const bool show = !rewards.empty() && chapterLevel && !chapterLevel->IsBeaten();
     rewardInterface->GetSceneObject().SetActive(show);
     if (show) rewardInterface->Set(RewardOwnership::CatalogItem(rewards.front().item), 0, false, "");

@@ -46,10 +46,18 @@ struct ChapterLook {
 };
 
 constexpr ChapterLook looks[shippedChapterCount] = {
-    {"Meadow", {0.62f, 0.82f, 0.96f, 1.0f}, {0.55f, 0.76f, 0.5f, 1.0f}, {0.4f, 0.66f, 0.33f, 1.0f},
-     {0.2f, 0.45f, 0.22f, 1.0f}, {0.95f, 0.98f, 0.9f, 1.0f}},
-    {"Caves", {0.22f, 0.2f, 0.3f, 1.0f}, {0.35f, 0.32f, 0.45f, 1.0f}, {0.46f, 0.42f, 0.52f, 1.0f},
-     {0.55f, 0.85f, 0.95f, 1.0f}, {0.88f, 0.9f, 1.0f, 1.0f}},
+    {"Meadow",
+     {0.62f, 0.82f, 0.96f, 1.0f},
+     {0.55f, 0.76f, 0.5f, 1.0f},
+     {0.4f, 0.66f, 0.33f, 1.0f},
+     {0.2f, 0.45f, 0.22f, 1.0f},
+     {0.95f, 0.98f, 0.9f, 1.0f}},
+    {"Caves",
+     {0.22f, 0.2f, 0.3f, 1.0f},
+     {0.35f, 0.32f, 0.45f, 1.0f},
+     {0.46f, 0.42f, 0.52f, 1.0f},
+     {0.55f, 0.85f, 0.95f, 1.0f},
+     {0.88f, 0.9f, 1.0f, 1.0f}},
 };
 
 UI::Image& Shape(SceneObject& parent, const std::string& name, std::shared_ptr<const UI::Sprite> sprite,
@@ -177,7 +185,8 @@ void AddLook(InteractableInterface& widget, const char* keyword, SceneObject& sh
 
 StoryModeLevelInterface& BuildNode(SceneObject& parent, int index) {
   using Type = StoryModeLevelInterface::Type;
-  SceneObject& object = Spot(parent, "LevelNode" + std::to_string(index), {0.0f, 0.0f}, {120.0f, 120.0f}).GetSceneObject();
+  SceneObject& object =
+      Spot(parent, "LevelNode" + std::to_string(index), {0.0f, 0.0f}, {120.0f, 120.0f}).GetSceneObject();
   object.AddComponent<NonDrawingGraphic>();
   Disc(object, "Shadow", {0.0f, 0.0f, 0.0f, 0.25f}, {4.0f, -6.0f}, 104.0f);
   const auto typeLook = [&object](const char* name, UI::Color face, UI::Color ring) {
@@ -201,9 +210,11 @@ StoryModeLevelInterface& BuildNode(SceneObject& parent, int index) {
   UI::Label& name = Text(object, "LevelName", Palette::kSmallSize, Palette::Ink, {0.0f, -76.0f}, {220.0f, 30.0f});
   node.levelNameText = &name;
   // The last node's marks: a trophy waits on it until the chapter's last level is beaten.
-  AddLook(node, StoryModeLevelInterface::SpecialName(StoryModeLevelInterface::SpecialGraphics::LastChapterLevelUnDefeated),
+  AddLook(node,
+          StoryModeLevelInterface::SpecialName(StoryModeLevelInterface::SpecialGraphics::LastChapterLevelUnDefeated),
           Disc(object, "TrophyOpen", Palette::PaperShade, {-40.0f, 40.0f}, 34.0f).GetSceneObject());
-  AddLook(node, StoryModeLevelInterface::SpecialName(StoryModeLevelInterface::SpecialGraphics::LastChapterLevelDefeated),
+  AddLook(node,
+          StoryModeLevelInterface::SpecialName(StoryModeLevelInterface::SpecialGraphics::LastChapterLevelDefeated),
           Disc(object, "TrophyWon", {0.98f, 0.78f, 0.2f, 1.0f}, {-40.0f, 40.0f}, 34.0f).GetSceneObject());
   RewardInterface& reward = RewardTemplates::BuildRewardTile(object);
   UI::RectTransform& rewardRect = UI::RectTransform::Of(reward.GetSceneObject());
@@ -256,8 +267,8 @@ std::shared_ptr<const UI::AnimatorController> PageController() {
 ButtonInterface& Arrow(SceneObject& parent, const std::string& name, float x, float degrees) {
   ButtonInterface& arrow = DialogTemplates::BuildButton(parent, name, "", Palette::Accent);
   UI::RectTransform::Of(arrow.GetSceneObject()).Place(centre, centre, {x, -40.0f}, {84.0f, 84.0f});
-  Shape(arrow.GetSceneObject(), "Point", UI::BuiltinSprites::White(), Palette::TextOnDark, {0.0f, 0.0f},
-        {30.0f, 30.0f}, degrees);
+  Shape(arrow.GetSceneObject(), "Point", UI::BuiltinSprites::White(), Palette::TextOnDark, {0.0f, 0.0f}, {30.0f, 30.0f},
+        degrees);
   AddLook(arrow, StoryModeLevelBrowser::NEXTCHAPTERINDICATEACTIVE,
           Disc(arrow.GetSceneObject(), "Active", {0.98f, 0.78f, 0.2f, 1.0f}, {0.0f, 52.0f}, 18.0f).GetSceneObject());
   AddLook(arrow, StoryModeLevelBrowser::NEXTCHAPTERINDICATEINACTIVE,
@@ -302,12 +313,13 @@ StoryModeChapterDisplay& BuildChapterDisplay(SceneObject& parent) {
   // The frame over the artwork takes the chapter's colour (dimmed while locked).
   UI::Image& frame = UI::Controls::CreateImage(object, "Frame", UI::BuiltinSprites::Ring(), Palette::Paper);
   frame.SetRaycastTarget(false);
-  UI::RectTransform::Of(frame.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {mapSize.x + 24.0f, mapSize.y + 24.0f});
+  UI::RectTransform::Of(frame.GetSceneObject())
+      .Place(centre, centre, {0.0f, 0.0f}, {mapSize.x + 24.0f, mapSize.y + 24.0f});
   UI::Image& plate = Shape(object, "NamePlate", UI::BuiltinSprites::RoundedRect(), Palette::Paper,
                            {0.0f, mapSize.y / 2.0f - 8.0f}, {360.0f, 64.0f});
   display.chapterColorChangeGraphics = {&plate, &frame};
-  UI::Label& name = Text(plate.GetSceneObject(), "ChapterName", Palette::kTitleSize, Palette::Ink, {0.0f, 0.0f},
-                         {340.0f, 56.0f});
+  UI::Label& name =
+      Text(plate.GetSceneObject(), "ChapterName", Palette::kTitleSize, Palette::Ink, {0.0f, 0.0f}, {340.0f, 56.0f});
   name.SetStyle(UI::FontStyle::Bold);
   display.chapterNameTexts.emplace_back(&name);
   UI::Image& finished = Disc(plate.GetSceneObject(), "Finished", Palette::Success, {160.0f, 0.0f}, 28.0f);
@@ -350,8 +362,8 @@ StoryModeChapterDisplay& BuildChapterDisplay(SceneObject& parent) {
   picture.SetRaycastTarget(false);
   picture.SetTexture(AvatarPicture());
   UI::RectTransform::Of(picture.GetSceneObject()).Stretch();
-  SceneObject& dust = Disc(holder.GetSceneObject(), "Dust", {1.0f, 1.0f, 1.0f, 0.6f}, {0.0f, -44.0f}, 30.0f)
-                          .GetSceneObject();
+  SceneObject& dust =
+      Disc(holder.GetSceneObject(), "Dust", {1.0f, 1.0f, 1.0f, 0.6f}, {0.0f, -44.0f}, 30.0f).GetSceneObject();
   dust.SetActive(false);
   display.characterHandler.characterHolder = &holder;
   display.characterHandler.characterImage = &picture;
@@ -375,8 +387,9 @@ StoryModeChapterDisplay& BuildChapterDisplay(SceneObject& parent) {
 
 StoryModeLevelBrowser& Build(SceneObject& pageParent, SceneObject& /*canvasRoot*/, SceneObject& canvas) {
   auto& browser = SceneObject::Create("StoryModeLevelBrowser", &pageParent)->AddComponent<StoryModeLevelBrowser>();
-  SceneObject& content = Spot(canvas, "StoryContent", {0.0f, 0.0f}, {Palette::kReferenceWidth, Palette::kReferenceHeight})
-                             .GetSceneObject();
+  SceneObject& content =
+      Spot(canvas, "StoryContent", {0.0f, 0.0f}, {Palette::kReferenceWidth, Palette::kReferenceHeight})
+          .GetSceneObject();
   browser.finishedLoadingIndication = &content;
   browser.chapterDisplayer = &BuildChapterDisplay(content);
   browser.goLeftButton = &Arrow(content, "goLeftButton", -600.0f, 45.0f);
@@ -389,10 +402,10 @@ StoryModeLevelBrowser& Build(SceneObject& pageParent, SceneObject& /*canvasRoot*
   browser.loadingIndication = &loading.GetSceneObject();
   for (int i = 0; i < 10; ++i) {
     const float angle = static_cast<float>(i) * 0.628f;
-    UI::Image& confetti = Shape(content, "Confetti" + std::to_string(i), UI::BuiltinSprites::White(),
-                                i % 2 ? Palette::Accent : Palette::Success,
-                                {std::cos(angle) * 300.0f, 60.0f + std::sin(angle) * 160.0f}, {18.0f, 10.0f},
-                                static_cast<float>(i) * 37.0f);
+    UI::Image& confetti =
+        Shape(content, "Confetti" + std::to_string(i), UI::BuiltinSprites::White(),
+              i % 2 ? Palette::Accent : Palette::Success, {std::cos(angle) * 300.0f, 60.0f + std::sin(angle) * 160.0f},
+              {18.0f, 10.0f}, static_cast<float>(i) * 37.0f);
     confetti.GetSceneObject().SetActive(false);
     browser.beatChapterEffects.emplace_back(&confetti.GetSceneObject());
   }

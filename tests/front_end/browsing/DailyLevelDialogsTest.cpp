@@ -74,9 +74,9 @@ protected:
   }
   // The group as the cloud's record builds it at login.
   void Login(std::vector<bool> completed, std::optional<bool> claimed) {
-    model->group = std::make_shared<DailyLevelGroup>(Levels(std::move(completed)),
-                                                     DailyLevelGroup::RewardData{"GOLD", 100},
-                                                     DailyLevelGroup::Claim{"daily", "2026-12-27", claimed});
+    model->group =
+        std::make_shared<DailyLevelGroup>(Levels(std::move(completed)), DailyLevelGroup::RewardData{"GOLD", 100},
+                                          DailyLevelGroup::Claim{"daily", "2026-12-27", claimed});
   }
   static DailyLevelGroup::Reward Gold(int amount) { return {Item("GOLD"), amount}; }
   static int State(DailyLevelScreen& screen) { return screen.animHandler->Get().GetInteger("STATE"); }
@@ -175,9 +175,9 @@ TEST_F(DailyLevelDialogsTest, AFailedClaimKeepsTheFlagOpensNothingAndRunsTheCall
   EXPECT_EQ(answers, std::vector<std::string>{"done"});
   EXPECT_TRUE(DailyLevelGraphicsManager::HasRewardToClaim()) << "left for a later try";
   EXPECT_TRUE(OpenRewardScreens().empty());
-  EXPECT_EQ(log.Count(std::string(DailyLevelGraphicsManager::className) +
-                      ": Tried claiming reward of: ONLINE. But failed."),
-            1u);
+  EXPECT_EQ(
+      log.Count(std::string(DailyLevelGraphicsManager::className) + ": Tried claiming reward of: ONLINE. But failed."),
+      1u);
 }
 
 TEST_F(DailyLevelDialogsTest, ARewardCompletedBeforeARestartIsOfferedAfterItAndGrantedOnce) {

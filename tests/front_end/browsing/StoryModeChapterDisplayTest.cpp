@@ -39,9 +39,7 @@ protected:
   static UI::Vector3 At(UI::RectTransform* spot) { return spot ? spot->Position() : UI::Vector3{}; }
   static float Apart(UI::Vector3 a, UI::Vector3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
   GI::StoryModeChapterGraphic& Graphic(int index) { return *display->graphicDict.at(index); }
-  bool Played(const std::string& sound) const {
-    return std::find(sounds.begin(), sounds.end(), sound) != sounds.end();
-  }
+  bool Played(const std::string& sound) const { return std::find(sounds.begin(), sounds.end(), sound) != sounds.end(); }
 
   Platform::Engine::SceneObject* canvas = nullptr;
   StoryModeChapterDisplay* display = nullptr;
@@ -105,10 +103,9 @@ TEST_F(StoryModeChapterDisplayTest, ThePathRunsOverTheSpotsUpToTheOneAfterTheHig
   // A fourth node and spot, so that the bound by the spot count is not what ends the path.
   GI::StoryModeChapterGraphic& meadow = Graphic(0);
   meadow.levelSpots.emplace_back(&UI::RectTransform::CreateObject("Spot3", meadow.levelSpotsHolder.Get()));
-  display->levelInterfaceList.emplace_back(
-      &UI::RectTransform::CreateObject("Node3", display->levelHolder.Get())
-           .GetSceneObject()
-           .AddComponent<GI::StoryModeLevelInterface>());
+  display->levelInterfaceList.emplace_back(&UI::RectTransform::CreateObject("Node3", display->levelHolder.Get())
+                                                .GetSceneObject()
+                                                .AddComponent<GI::StoryModeLevelInterface>());
   display->DisplayChapter(0, 2, 2, {}, {});
   const auto& path = display->pathDisplayer->PathObjects();
   ASSERT_EQ(path.size(), 4u);
@@ -143,9 +140,9 @@ TEST_F(StoryModeChapterDisplayTest, TheAvatarStandsOnTheVictorySpotOfABeatenChap
 TEST_F(StoryModeChapterDisplayTest, AChapterWithoutArtworkIsLoggedAndRefusedWithoutQuitting) {
   TestSupport::LogCapture log;
   EXPECT_FALSE(display->DisplayChapter(5, 0, -1, {}, {}));
-  EXPECT_EQ(log.Count(std::string(StoryModeChapterDisplay::className) + StoryModeChapterDisplay::missingChapterText +
-                      "5."),
-            1u);
+  EXPECT_EQ(
+      log.Count(std::string(StoryModeChapterDisplay::className) + StoryModeChapterDisplay::missingChapterText + "5."),
+      1u);
   EXPECT_TRUE(errors.empty()) << "no error dialog, no quitting";
   EXPECT_EQ(display->CurrentChapterIndex(), -1);
   display->UpdateChapterByIndex(5);

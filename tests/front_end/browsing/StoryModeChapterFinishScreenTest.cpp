@@ -19,12 +19,12 @@ using Chapter = TambleEngine::StoryModeManager::Chapter;
 class StoryModeChapterFinishScreenTest : public StoryModeFixture {
 protected:
   static Chapter Make(const std::string& rewards) {
-    return Chapter(nlohmann::ordered_json::parse(R"({"chaptername": "Meadow", "levels": [], "rewards": )" + rewards +
-                                                 "}"));
+    return Chapter(
+        nlohmann::ordered_json::parse(R"({"chaptername": "Meadow", "levels": [], "rewards": )" + rewards + "}"));
   }
   StoryModeChapterFinishScreen& Open(const Chapter& chapter) {
-    StoryModeChapterFinishScreen& screen = Track(
-        StoryModeChapterFinishScreen::CreateStandardConfirmScreen(StoryModeChapterFinishScreen::finishTemplate));
+    StoryModeChapterFinishScreen& screen =
+        Track(StoryModeChapterFinishScreen::CreateStandardConfirmScreen(StoryModeChapterFinishScreen::finishTemplate));
     screen.Set(chapter);
     return screen;
   }

@@ -85,8 +85,8 @@ protected:
         {"userData",
          {{"username", "Ann"}, {"inventory", inventory}, {"achievements", nlohmann::ordered_json::object()}}},
         {"catalogVersion", "1"}};
-    TambleEngine::Network::UserManager::User = std::make_unique<TambleEngine::Network::User>(
-        ::MultiTypeDictionary::FromJson(reply));
+    TambleEngine::Network::UserManager::User =
+        std::make_unique<TambleEngine::Network::User>(::MultiTypeDictionary::FromJson(reply));
     Settle();
     GI::RewardOwnership::SetInventorySource(nullptr);
     for (CurrencyType type : {CurrencyType::GOLD, CurrencyType::GEM}) {
