@@ -10,6 +10,7 @@
 #include "editor/workspace/EditorPublishServices.h"
 #include "editor/workspace/ProjectSelection.h"
 #include "editor/workspace/ProjectViewerTab.h"
+#include "front_end/browsing/BrowsingServices.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
@@ -54,6 +55,14 @@ public:
   bool ShowAchievementsAutomatic() const override { return GI::RewardServices::Current().ShowAchievementsAutomatic(); }
   void SetShowAchievementsAutomatic(bool show) override {
     GI::RewardServices::Current().SetShowAchievementsAutomatic(show);
+  }
+};
+
+// The browsing pages unpublish through the editor's Create-tab flow.
+class ProgramBrowsingServices final : public GI::BrowsingServices {
+public:
+  void UnPublishLevel(const std::string& levelKey, std::function<void()> finished) override {
+    GI::Editor::CreateManager::UnPublishLevel(levelKey, std::move(finished));
   }
 };
 
@@ -155,6 +164,7 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
 
 void InstallHubServices() {
   GI::MainMenu::HubServices::Install(std::make_unique<ProgramHubServices>());
+  GI::BrowsingServices::Install(std::make_unique<ProgramBrowsingServices>());
   GI::Editor::EditorProgressionServices::Install(std::make_unique<ProgramEditorProgression>());
   GI::Editor::EditorPublishServices::Install(std::make_unique<ProgramPublishServices>());
   GI::MainMenu::MainMenuSceneTemplate::SetProjectPagesBuilder(BuildProjectPages);

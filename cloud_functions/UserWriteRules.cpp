@@ -63,7 +63,7 @@ std::optional<std::string> Check(const TableService::Item* before, const TableSe
     if (!record || !IsAvatar(*record)) return "avatarID must name an avatar item";
   }
 
-  const long long added = Flags(now) & ~Flags(old) & ~tutorialFlags;
+  const long long added = Flags(now) & ~Flags(old) & ~clientFlags;
   if (added == 0) return std::nullopt;
   long long held = 0;  // the flags the player's progress items grant
   for (const auto& [key, record] : catalog.Records(context)) {

@@ -18,6 +18,9 @@ namespace CloudFunctions::UserWriteRules {
 // The progress flags of the tutorial states ("tutorials/states.json"):
 // the editor tutorial's EDIT_ACCESS and the story's STORYMODE_ACCESS.
 inline constexpr long long tutorialFlags = 4 | 128;
+// What a client may set itself: the tutorial flags and LEVELBROWSER_ACCESS,
+// which the level browser sets when the player first opens it.
+inline constexpr long long clientFlags = tutorialFlags | 32;
 
 std::optional<std::string> Check(const Platform::Cloud::TableService::Item* before,
                                  const Platform::Cloud::TableService::Item& after,

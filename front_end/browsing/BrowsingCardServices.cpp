@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "front_end/browsing/LevelBrowser.h"
 #include "online/LevelHandler.h"
 #include "online/NetworkManager.h"
 #include "online/User.h"
@@ -28,6 +29,12 @@ bool BrowsingCardServices::IsOldAppVersion(const BaseMetaData& level) const {
 bool BrowsingCardServices::HasVotedOnLevel(const std::string& levelKey, int contestId) const {
   return NetworkManager::HasVotedOnLevel(levelKey, contestId);
 }
+
+bool BrowsingCardServices::IsLevelBrowserCurrent() const {
+  return dynamic_cast<LevelBrowser*>(UIObject::CurrentUIObject()) != nullptr;
+}
+
+bool BrowsingCardServices::PositivePageDirection() const { return LevelBrowser::PositivePageDirection(); }
 
 void BrowsingCardServices::Install() { LevelCardServices::Install(std::make_unique<BrowsingCardServices>()); }
 

@@ -1,7 +1,7 @@
 // The level cards' facts from the online layer: the player's stars and own
 // levels, the app version a level was made with and the player's contest
-// votes. The level browser is not built yet, so thumbnails keep the front
-// of the queue.
+// votes, and the level browser's page and direction for the thumbnails'
+// place in the queue.
 #pragma once
 
 #include <optional>
@@ -17,6 +17,8 @@ public:
   bool IsOwnCreation(const std::string& levelKey) const override;
   bool IsOldAppVersion(const BaseMetaData& level) const override;
   bool HasVotedOnLevel(const std::string& levelKey, int contestId) const override;
+  bool IsLevelBrowserCurrent() const override;
+  bool PositivePageDirection() const override;
 
   static void Install();
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/widget_bases/NonDrawingGraphic.h"
 
 namespace TambleEngine::GraphicalInterface::BrowsingTemplates {
 namespace {
@@ -47,17 +48,22 @@ UI::Image& Mark(SceneObject& parent, const std::string& name, UI::Vector2 min, U
 
 // The rounded paper frame every card stands on; its image is the card's graphic.
 template <class Card>
-Card& Frame(SceneObject& parent, const std::string& name) {
-  UI::RectTransform& rect = UI::RectTransform::CreateObject(name, &parent);
-  rect.SetSizeDelta(cardSize);
-  SceneObject& node = rect.GetSceneObject();
+Card& FrameOn(SceneObject& node) {
+  UI::RectTransform::Of(node).SetSizeDelta(cardSize);
   auto& frame = node.AddComponent<UI::Image>();
   frame.SetSprite(UI::BuiltinSprites::RoundedRect());
   frame.SetType(UI::Image::Type::Sliced);
   frame.SetColor(UI::Palette::Paper);
+  // The hit area that makes the card a button to press.
+  node.AddComponent<NonDrawingGraphic>();
   Card& card = node.AddComponent<Card>();
   card.AllGraphicImages().emplace_back(&frame);
   return card;
+}
+
+template <class Card>
+Card& Frame(SceneObject& parent, const std::string& name) {
+  return FrameOn<Card>(UI::RectTransform::CreateObject(name, &parent).GetSceneObject());
 }
 
 void AddLook(InteractableInterface& card, const char* keyword, UI::Image& shown) {
@@ -69,9 +75,8 @@ void AddLook(InteractableInterface& card, const char* keyword, UI::Image& shown)
 }
 
 template <class Card>
-Card& BuildLevelCardOf(SceneObject& parent, const std::string& name) {
-  Card& card = Frame<Card>(parent, name);
-  SceneObject& node = card.GetSceneObject();
+Card& BuildLevelCardOf(SceneObject& node) {
+  Card& card = FrameOn<Card>(node);
   card.colorChange = beatenTint;
   card.colorChangeGraphics.emplace_back(node.GetComponent<UI::Image>());
   UI::RawImage& thumb = UI::Controls::CreateRawImage(node, "Thumbnail");
@@ -151,12 +156,16 @@ std::shared_ptr<Platform::Render::Texture2D> HiddenRewardPicture() {
   return texture;
 }
 
+LevelMetaDataInterface& BuildLevelCardOn(SceneObject& node) { return BuildLevelCardOf<LevelMetaDataInterface>(node); }
+
+DailyLevelInterface& BuildDailyLevelCardOn(SceneObject& node) { return BuildLevelCardOf<DailyLevelInterface>(node); }
+
 LevelMetaDataInterface& BuildLevelCard(SceneObject& parent) {
-  return BuildLevelCardOf<LevelMetaDataInterface>(parent, "LevelCard");
+  return BuildLevelCardOn(UI::RectTransform::CreateObject("LevelCard", &parent).GetSceneObject());
 }
 
 DailyLevelInterface& BuildDailyLevelCard(SceneObject& parent) {
-  return BuildLevelCardOf<DailyLevelInterface>(parent, "DailyLevelCard");
+  return BuildDailyLevelCardOn(UI::RectTransform::CreateObject("DailyLevelCard", &parent).GetSceneObject());
 }
 
 ProjectMetaDataInterface& BuildProjectCard(SceneObject& parent) {

@@ -22,6 +22,9 @@ namespace TambleEngine::GraphicalInterface::BrowsingTemplates {
 LevelMetaDataInterface& BuildLevelCard(Platform::Engine::SceneObject& parent);
 DailyLevelInterface& BuildDailyLevelCard(Platform::Engine::SceneObject& parent);
 ProjectMetaDataInterface& BuildProjectCard(Platform::Engine::SceneObject& parent);
+// The same cards on an object of their own (a template's root).
+LevelMetaDataInterface& BuildLevelCardOn(Platform::Engine::SceneObject& node);
+DailyLevelInterface& BuildDailyLevelCardOn(Platform::Engine::SceneObject& node);
 // A rectangle of `size` from `min` (pixels from the parent's bottom-left corner).
 Platform::UI::RectTransform& Box(Platform::Engine::SceneObject& parent, const std::string& name,
                                  Platform::UI::Vector2 min, Platform::UI::Vector2 size);

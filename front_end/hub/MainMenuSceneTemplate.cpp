@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "front_end/browsing/BrowsingPageTemplates.h"
 #include "front_end/browsing/StoryPageTemplate.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/CreditTab.h"
@@ -322,7 +323,8 @@ void BuildStory(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
 void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   MenuSelectionTab& tabBar = BuildTabBar(pageRoot, canvasRoot);
   BuildHome(tabBar, canvasRoot);
-  TitledTab<LevelBrowser>(tabBar, canvasRoot, "LevelBrowser", "Level Browser");
+  BrowsingPageTemplates::BuildLevelBrowser(tabBar.GetSceneObject(), canvasRoot);
+  BrowsingPageTemplates::BuildLevelViewer(tabBar.GetSceneObject(), canvasRoot);
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");
   BuildStory(tabBar, canvasRoot);
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);

@@ -6,6 +6,7 @@
 #include "foundation/Debug.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/VersionManager.h"
+#include "front_end/browsing/LevelBrowser.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuTab.h"

@@ -193,6 +193,7 @@ TEST_F(ItemFunctionsTest, AClientWritesOnlyAnOwnedAvatarAndTheProgressFlagsItsIt
       {"an owned item that is no avatar", "avatarID", S("HAT"), false},
       {"an avatar not owned", "avatarID", S("OWL"), false},
       {"a tutorial flag", "progress", N(1 | 4), true},
+      {"the level browser's first visit", "progress", N(1 | 4 | 32), true},
       {"a flag neither of a tutorial nor of an owned item", "progress", N(1 | 4 | 2), false},
       {"the flags of an owned item", "progress", N(1 | 4 | 32 | 64), true},
       {"a flag of an item not owned", "progress", N(1 | 4 | 32 | 64 | 16), false},

@@ -48,8 +48,8 @@ TEST_F(MenuSelectionTabTest, TheTabTableMovesBetweenPagesAndKeepsThePreviousTab)
     Tab previous;
   };
   const std::vector<Step> steps = {
-      {[](MenuSelectionTab& bar) { bar.ToPlay(nullptr); }, "LevelBrowser", Tab::Play, Tab::Home},
-      // The story page, too, reports its own tab once more on entry.
+      // The level browser and the story page, like the home page, report their own tab on entry.
+      {[](MenuSelectionTab& bar) { bar.ToPlay(nullptr); }, "LevelBrowser", Tab::Play, Tab::Play},
       {[](MenuSelectionTab& bar) { bar.ToStoryMode(nullptr); }, "StoryModeLevelBrowser", Tab::StoryMode,
        Tab::StoryMode},
       // The home page reports its own tab once more on entry.
