@@ -276,7 +276,68 @@ ButtonInterface& Arrow(SceneObject& parent, const std::string& name, float x, fl
   return arrow;
 }
 
+// The viewer's card: picture, name, creator, counts, beaten mark, play and back.
+SceneObject& ViewerCard(ProjectViewerTab& viewer, SceneObject& canvas, UI::Color accent) {
+  SceneObject& card = UI::Controls::CreatePanel(canvas, "Card", Palette::Paper).GetSceneObject();
+  UI::RectTransform::Of(card).Place(centre, centre, {0.0f, -50.0f}, {1000.0f, 500.0f});
+  Shape(card, "Band", UI::BuiltinSprites::White(), accent, {0.0f, 238.0f}, {1000.0f, 24.0f});
+  SceneObject& frame = Shape(card, "PictureFrame", UI::BuiltinSprites::RoundedRect(), Palette::PaperShade,
+                             {-250.0f, 50.0f}, {440.0f, 300.0f})
+                           .GetSceneObject();
+  UI::RawImage& picture = UI::Controls::CreateRawImage(frame, "levelThumbnailImage");
+  picture.SetRaycastTarget(false);
+  UI::RectTransform::Of(picture.GetSceneObject()).Stretch({10.0f, 10.0f}, {10.0f, 10.0f});
+  viewer.levelThumbnailImage = &picture;
+  UI::Label& name =
+      Text(card, "projectNameDisplay", Palette::kTitleSize, Palette::Ink, {240.0f, 180.0f}, {460.0f, 56.0f});
+  name.SetStyle(UI::FontStyle::Bold);
+  viewer.projectNameDisplay = &name;
+  viewer.creatorText =
+      &Text(card, "creatorText", Palette::kBodySize, Palette::InkMuted, {240.0f, 130.0f}, {460.0f, 40.0f});
+  viewer.nrPlaysText =
+      &Text(card, "nrPlaysText", Palette::kSmallSize, Palette::InkMuted, {140.0f, 90.0f}, {180.0f, 30.0f});
+  viewer.nrLikesText =
+      &Text(card, "nrLikesText", Palette::kSmallSize, Palette::InkMuted, {340.0f, 90.0f}, {180.0f, 30.0f});
+  viewer.beatenGraphics.push_back(&Disc(card, "Beaten", Palette::Success, {-430.0f, 170.0f}, 40.0f).GetSceneObject());
+  viewer.unbeatenGraphics.push_back(
+      &Shape(card, "Unbeaten", UI::BuiltinSprites::Ring(), Palette::InkMuted, {-430.0f, 170.0f}, {40.0f, 40.0f})
+           .GetSceneObject());
+  ButtonInterface& play = DialogTemplates::BuildButton(card, "playButton", "Play", accent);
+  UI::RectTransform::Of(play.GetSceneObject()).Place(centre, centre, {260.0f, -170.0f}, {300.0f, 96.0f});
+  viewer.playButton = &play;
+  ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Back", Palette::InkMuted);
+  UI::RectTransform::Of(close.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {100.0f, -180.0f}, {150.0f, 64.0f});
+  viewer.closeButton = &close;
+  return card;
+}
+
 }  // namespace
+
+StoryModeLevelViewer& BuildStoryViewer(SceneObject& pageParent, SceneObject& canvas) {
+  auto& viewer = SceneObject::Create("StoryModeLevelViewer", &pageParent)->AddComponent<StoryModeLevelViewer>();
+  SceneObject& card = ViewerCard(viewer, canvas, Palette::AccentDark);
+  // The description in a speech bubble under the level's name.
+  UI::Image& bubble =
+      Shape(card, "Bubble", UI::BuiltinSprites::RoundedRect(), Palette::PaperShade, {240.0f, -10.0f}, {460.0f, 120.0f});
+  UI::Label& description = Text(bubble.GetSceneObject(), "levelDescriptionText", Palette::kSmallSize, Palette::Ink,
+                                {0.0f, 0.0f}, {440.0f, 110.0f});
+  description.SetWordWrap(true);
+  description.SetRichText(false);
+  viewer.levelDescriptionText = &description;
+  RewardInterface& reward = RewardTemplates::BuildRewardTile(card);
+  UI::RectTransform& rewardRect = UI::RectTransform::Of(reward.GetSceneObject());
+  rewardRect.Place(centre, centre, {-40.0f, -170.0f}, {160.0f, 200.0f});
+  rewardRect.SetLocalScale({0.6f, 0.6f, 1.0f});
+  reward.GetSceneObject().SetActive(false);
+  viewer.rewardDisplay = &reward;
+  return viewer;
+}
+
+DailyLevelViewer& BuildDailyViewer(SceneObject& pageParent, SceneObject& canvas) {
+  auto& viewer = SceneObject::Create("DailyLevelViewer", &pageParent)->AddComponent<DailyLevelViewer>();
+  ViewerCard(viewer, canvas, Palette::Success);
+  return viewer;
+}
 
 std::shared_ptr<Platform::Render::Texture2D> AvatarPicture() {
   constexpr int size = 32;

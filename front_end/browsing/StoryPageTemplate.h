@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "front_end/browsing/StoryModeChapterDisplay.h"
+#include "front_end/browsing/DailyLevelViewer.h"
 #include "front_end/browsing/StoryModeLevelBrowser.h"
+#include "front_end/browsing/StoryModeLevelViewer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Texture2D.h"
 
@@ -23,6 +25,11 @@ StoryModeChapterDisplay& BuildChapterDisplay(Platform::Engine::SceneObject& pare
 // The page under `pageParent`, its canvas page under `canvasRoot`.
 StoryModeLevelBrowser& Build(Platform::Engine::SceneObject& pageParent, Platform::Engine::SceneObject& canvasRoot,
                              Platform::Engine::SceneObject& canvas);
+// The viewers of a story level (with its reward and description) and of a
+// daily level, each a page under `pageParent` on its own canvas page.
+StoryModeLevelViewer& BuildStoryViewer(Platform::Engine::SceneObject& pageParent,
+                                       Platform::Engine::SceneObject& canvas);
+DailyLevelViewer& BuildDailyViewer(Platform::Engine::SceneObject& pageParent, Platform::Engine::SceneObject& canvas);
 // The avatar drawn in code, shown until the avatar preview renders it.
 std::shared_ptr<Platform::Render::Texture2D> AvatarPicture();
 

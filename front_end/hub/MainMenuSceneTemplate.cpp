@@ -316,6 +316,19 @@ void BuildStory(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   StoryModeLevelBrowser& story = StoryPageTemplate::Build(tabBar.GetSceneObject(), canvasRoot, canvas);
   AsTabPage(story);
   story.enterEditorWithNewProject = [] { CreateManageTab::EnterEditorWithNewProject(1); };
+  StoryModeLevelViewer& viewer = StoryPageTemplate::BuildStoryViewer(
+      tabBar.GetSceneObject(), CanvasPage(canvasRoot, "StoryModeLevelViewer", 0, true));
+  AsTabPage(viewer);
+  const Platform::Engine::Handle<StoryModeLevelViewer> shown(&viewer);
+  story.openViewer = [shown](const StoryModeLevelBrowser::Levels& levels, StoryModeLevelInterface& node) {
+    if (!shown) return;
+    // Story levels show no report button.
+    shown->Set(levels, false);
+    shown->GoTo(true, nullptr,
+                std::make_shared<UIElement::UXData>(&Platform::UI::RectTransform::Of(node.GetSceneObject())));
+  };
+  AsTabPage(StoryPageTemplate::BuildDailyViewer(tabBar.GetSceneObject(),
+                                                CanvasPage(canvasRoot, "DailyLevelViewer", 0, true)));
 }
 
 }  // namespace
