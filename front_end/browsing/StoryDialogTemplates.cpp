@@ -73,10 +73,10 @@ void BuildDaily(SceneObject& root) {
   SceneObject& panel = DialogTemplates::BuildPopUp(root);
   UI::RectTransform::Of(panel).Place(centre, centre, {0.0f, 0.0f}, {760.0f, 600.0f});
   Ribbon(panel, "DAILY QUEST", Palette::Success, {0.16f, 0.45f, 0.31f, 1.0f}, 520.0f);
-  screen.infoText = &Text(panel, "InfoText", Palette::kBodySize, Palette::Ink, {0.0f, 200.0f}, {680.0f, 60.0f});
+  screen.infoText = &Text(panel, "InfoText", Palette::kBodySize, Palette::Ink, {0.0f, 215.0f}, {680.0f, 60.0f});
   UI::Image& shelf = UI::Controls::CreatePanel(panel, "Levels", Palette::PaperShade);
   shelf.SetRaycastTarget(false);
-  UI::RectTransform::Of(shelf.GetSceneObject()).Place(centre, centre, {0.0f, 40.0f}, {560.0f, 230.0f});
+  UI::RectTransform::Of(shelf.GetSceneObject()).Place(centre, centre, {0.0f, 70.0f}, {560.0f, 230.0f});
   for (int i = 0; i < 3; ++i) {
     DailyLevelInterface& card = BrowsingTemplates::BuildDailyLevelCard(shelf.GetSceneObject());
     UI::RectTransform::Of(card.GetSceneObject())
@@ -84,7 +84,7 @@ void BuildDaily(SceneObject& root) {
     screen.metaDataInterfaces.emplace_back(&card);
   }
   RewardInterface& reward = RewardTemplates::BuildRewardTile(panel);
-  UI::RectTransform::Of(reward.GetSceneObject()).Place({0.5f, 0.0f}, centre, {0.0f, 150.0f}, {160.0f, 200.0f});
+  UI::RectTransform::Of(reward.GetSceneObject()).Place({0.5f, 0.0f}, centre, {0.0f, 136.0f}, {160.0f, 200.0f});
   screen.rewardInterface = &reward;
   screen.rewardInfoText =
       &Text(panel, "RewardInfoText", Palette::kSmallSize, Palette::InkMuted, {0.0f, -280.0f}, {680.0f, 36.0f});

@@ -339,7 +339,7 @@ void StoryModeLevelBrowser::ValidateChapterSwitchingButtons() {
       arrow->SetActive(false);
       return;
     }
-    arrow->ToggleVisibilityWithEffect(true, arrowEffectTime, {}, true);
+    arrow->SetActive(true);
     arrow->SetCustomHighlightActive(active, NEXTCHAPTERINDICATEACTIVE, active);
     arrow->SetCustomHighlightActive(!active, NEXTCHAPTERINDICATEINACTIVE, false);
   };
@@ -349,11 +349,7 @@ void StoryModeLevelBrowser::ValidateChapterSwitchingButtons() {
   setArrow(goRightButton.Get(), i < n - 1, next && next->requirement.IsRequirementsMet());
   for (const auto& button : invalidGoRightIndications) {
     if (!button) continue;
-    if (i == n - 1) {
-      button->ToggleVisibilityWithEffect(true, arrowEffectTime, {}, true);
-    } else {
-      button->SetActive(false);
-    }
+    button->SetActive(i == n - 1);
   }
 }
 

@@ -44,7 +44,6 @@ public:
   static constexpr const char* beatChapterSound = "Player_Win";
   static constexpr float effectsDelay = 0.3f;
   static constexpr float promptDelay = 1.6f;
-  static constexpr float arrowEffectTime = 0.4f;
   using Levels = std::vector<std::shared_ptr<BaseMetaData>>;
 
   static int CurrentChapterIndex() { return currentChapterIndex; }

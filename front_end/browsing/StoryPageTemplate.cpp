@@ -62,8 +62,11 @@ constexpr ChapterLook looks[shippedChapterCount] = {
 
 UI::Image& Shape(SceneObject& parent, const std::string& name, std::shared_ptr<const UI::Sprite> sprite,
                  UI::Color color, UI::Vector2 position, UI::Vector2 size, float degrees = 0.0f) {
+  const bool rounded = sprite == UI::BuiltinSprites::RoundedRect();
   UI::Image& image = UI::Controls::CreateImage(parent, name, std::move(sprite), color);
   image.SetRaycastTarget(false);
+  // Rounded boxes keep their corners at any size.
+  if (rounded) image.SetType(UI::Image::Type::Sliced);
   UI::RectTransform& rect = UI::RectTransform::Of(image.GetSceneObject());
   rect.Place(centre, centre, position, size);
   if (degrees != 0.0f) rect.SetLocalRotation(degrees);
@@ -147,8 +150,8 @@ StoryModeChapterGraphic& BuildChapter(SceneObject& holder, int index) {
   UI::RectTransform::Of(sky.GetSceneObject()).Stretch();
   // Rolling ground: a far row of hills and the near ground the path runs on.
   for (int i = 0; i < 5; ++i)
-    Disc(root, "FarHill" + std::to_string(i), look.far, {-560.0f + 280.0f * static_cast<float>(i), -40.0f}, 360.0f);
-  Shape(root, "Ground", UI::BuiltinSprites::RoundedRect(), look.ground, {0.0f, -170.0f}, {mapSize.x, 200.0f});
+    Disc(root, "FarHill" + std::to_string(i), look.far, {-430.0f + 215.0f * static_cast<float>(i), -40.0f}, 280.0f);
+  Shape(root, "Ground", UI::BuiltinSprites::White(), look.ground, {0.0f, -170.0f}, {mapSize.x, 200.0f});
   if (index == 0) {
     MeadowDetails(root, look);
   } else {
@@ -369,13 +372,11 @@ std::shared_ptr<Platform::Render::Texture2D> AvatarPicture() {
 StoryModeChapterDisplay& BuildChapterDisplay(SceneObject& parent) {
   SceneObject& object = Spot(parent, "StoryModeChapterDisplay", {0.0f, -40.0f}, mapSize).GetSceneObject();
   auto& display = object.AddComponent<StoryModeChapterDisplay>();
+  // The frame round the artwork takes the chapter's colour (dimmed while locked).
+  UI::Image& frame = Shape(object, "Frame", UI::BuiltinSprites::RoundedRect(), Palette::Paper, {0.0f, 0.0f},
+                           {mapSize.x + 24.0f, mapSize.y + 24.0f});
   SceneObject& artwork = Spot(object, "Artwork", {0.0f, 0.0f}, mapSize).GetSceneObject();
   for (int i = 0; i < shippedChapterCount; ++i) display.graphicDict[i] = &BuildChapter(artwork, i);
-  // The frame over the artwork takes the chapter's colour (dimmed while locked).
-  UI::Image& frame = UI::Controls::CreateImage(object, "Frame", UI::BuiltinSprites::Ring(), Palette::Paper);
-  frame.SetRaycastTarget(false);
-  UI::RectTransform::Of(frame.GetSceneObject())
-      .Place(centre, centre, {0.0f, 0.0f}, {mapSize.x + 24.0f, mapSize.y + 24.0f});
   UI::Image& plate = Shape(object, "NamePlate", UI::BuiltinSprites::RoundedRect(), Palette::Paper,
                            {0.0f, mapSize.y / 2.0f - 8.0f}, {360.0f, 64.0f});
   display.chapterColorChangeGraphics = {&plate, &frame};

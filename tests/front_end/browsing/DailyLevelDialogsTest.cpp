@@ -209,3 +209,18 @@ TEST_F(DailyLevelDialogsTest, ARewardCompletedBeforeARestartIsOfferedAfterItAndG
 
 }  // namespace
 }  // namespace RewardTest
+
+namespace RewardTest {
+namespace {
+
+TEST_F(DailyLevelDialogsTest, TheInfoDialogShowsTheDaysLevelsOverTheRewardInTheGamesLook) {
+  DailyLevelScreen* screen = DailyLevelScreen::CreateStandardConfirmScreen(DailyLevelScreen::infoTemplate);
+  ASSERT_NE(screen, nullptr);
+  screen->Set(Levels({true, false, false}), Gold(100), DailyLevelScreen::infoTextBeforeCompleted, "", false);
+  Wait(0.6);
+  RenderTest::ExpectMatchesReference(UITest::RenderUI(), "daily_level_info_screen",
+                                     RenderTest::SourceDir() / "tests/front_end/reference");
+}
+
+}  // namespace
+}  // namespace RewardTest

@@ -17,6 +17,9 @@
 #include "front_end/browsing/StoryModeLevelBrowser.h"
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
+#include "front_end/hub/MainMenuSection.h"
+#include "shell/scenes/Scenes.h"
+#include <typeindex>
 #include "front_end/hub/MenuSelectionTab.h"
 #include "front_end/support/StoryFixture.h"
 #include "platform/engine/World.h"
@@ -34,15 +37,6 @@ protected:
   void SetUp() override {
     StoryModeFixture::SetUp();
     if (HasFatalFailure()) return;
-    StoryModeLevelBrowser::ResetForTests();
-    MenuSelectionTab::ResetForTests();
-    // The page reads it when it is made.
-    if (storedStartIndex >= 0) StoryModeLevelBrowser::SetStartChapterIndex(storedStartIndex);
-    const auto managers = Platform::Engine::World::FindComponents<GI::GraphicalInterfaceManager>(true);
-    ASSERT_FALSE(managers.empty());
-    GI::MainMenu::MainMenuSceneTemplate::BuildPages(*managers.back()->rootUIObjects, *managers.back()->rootUIPages);
-    GI::UIHandler::Initialize();
-    ASSERT_TRUE(FramesUntil([] { return GI::UIHandler::IsInit(); }, 100));
     tabBar = GI::UIHandler::TryGetUIObject<MenuSelectionTab>();
     browser = GI::UIHandler::TryGetUIObject<StoryModeLevelBrowser>();
     ASSERT_NE(tabBar, nullptr);
@@ -53,6 +47,17 @@ protected:
       answers.push_back(opened);
     };
     browser->enterEditorWithNewProject = [this] { answers.push_back("editor"); };
+  }
+  // The main menu as the game builds it: its pages exist before its UI starts.
+  void BeforeManagers() override {
+    StoryModeLevelBrowser::ResetForTests();
+    MenuSelectionTab::ResetForTests();
+    // The page reads it when it is made.
+    if (storedStartIndex >= 0) StoryModeLevelBrowser::SetStartChapterIndex(storedStartIndex);
+    GI::Scenes::RegisterSectionScene(
+        GI::SceneHandler::SceneIndex::MAINMENU, "MAINMENU", GI::GraphicalInterfaceManager::SectionType::MAINMENU,
+        std::type_index(typeid(GI::MainMenu::MainMenuSection)),
+        [](Platform::Engine::SceneObject& object) { GI::MainMenu::MainMenuSceneTemplate::Build(object); });
   }
   void TearDown() override {
     StoryModeLevelBrowser::ResetForTests();
@@ -235,6 +240,21 @@ TEST_F(StoryModeStoredStartTest, NoPlayableChapterReportsTheErrorAndReturnsHome)
   Wait(1.0);
   EXPECT_EQ(errors, std::vector<std::string>{std::string("error ") + StoryModeLevelBrowser::noChapterText});
   EXPECT_EQ(MenuSelectionTab::CurrentTabType(), MenuSelectionTab::TabType::Home);
+}
+
+}  // namespace
+}  // namespace RewardTest
+
+namespace RewardTest {
+namespace {
+
+TEST_F(StoryModeLevelBrowserTest, TheMeadowMapShowsItsNodesPathAndAvatarInTheGamesLook) {
+  LoadStory();
+  beaten = {"m/1"};
+  EnterStory();
+  Wait(2.0);
+  RenderTest::ExpectMatchesReference(UITest::RenderUI(), "story_chapter_map",
+                                     RenderTest::SourceDir() / "tests/front_end/reference");
 }
 
 }  // namespace
