@@ -7,7 +7,8 @@
 //   {"page": NAME}      waits (at most 600 frames) until NAME is the current page
 // Every step but "frames" is followed by 20 frames, so moves settle. The
 // printed line holds "pages" (every page that became current, in order),
-// "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab".
+// "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab",
+// and, once the story page was shown, "story" {"chapter", "beaten"}.
 #pragma once
 
 #include <memory>
