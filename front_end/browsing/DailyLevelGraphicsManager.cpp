@@ -227,24 +227,22 @@ void DailyLevelGraphicsManager::SetHasPresentedDailyLevelCurrSession(bool value)
   }
 }
 
-const Utility::ActionDelegate& DailyLevelGraphicsManager::OnPresented() {
-  static const Utility::ActionDelegate none;
-  const DailyLevelGraphicsManager* manager = Instance();
-  return manager ? manager->onPresented : none;
-}
-
-void DailyLevelGraphicsManager::SetOnPresented(Utility::ActionDelegate action) {
+void DailyLevelGraphicsManager::AddOnPresented(Utility::ActionDelegate action) {
   if (DailyLevelGraphicsManager* manager = Instance()) {
-    manager->onPresented = std::move(action);
+    manager->onPresented.Add(std::move(action));
     manager->TryInvokePresented();
   }
 }
 
+void DailyLevelGraphicsManager::RemoveOnPresented(const Utility::ActionDelegate& action) {
+  if (DailyLevelGraphicsManager* manager = Instance()) manager->onPresented.Remove(action);
+}
+
 void DailyLevelGraphicsManager::TryInvokePresented() {
-  if (!onPresented || !hasPresentedDailyLevelCurrSession) return;
-  const Utility::ActionDelegate action = std::move(onPresented);
-  onPresented = {};
-  action();
+  if (onPresented.Empty() || !hasPresentedDailyLevelCurrSession) return;
+  const CombinedAction<> actions = onPresented;
+  onPresented.Clear();
+  actions.Invoke();
 }
 
 // One flag with the daily model's, which sets it when the group has just been completed.

@@ -56,8 +56,10 @@ public:
   static bool IsHiddenReward(const std::string& itemKey);
   static bool HasPresentedDailyLevelCurrSession();
   static void SetHasPresentedDailyLevelCurrSession(bool value);
-  static const Utility::ActionDelegate& OnPresented();
-  static void SetOnPresented(Utility::ActionDelegate action);
+  // Each waiting action runs once the cards have been presented in this
+  // run, at once when they already were; several may wait (tutorial flows).
+  static void AddOnPresented(Utility::ActionDelegate action);
+  static void RemoveOnPresented(const Utility::ActionDelegate& action);
   static bool HasRewardToClaim();
   static void SetHasRewardToClaim(bool value);
   // Claims the completed group's reward through the cloud and shows it in
@@ -94,7 +96,7 @@ private:
   std::function<void(DailyLevelInterface&)> onDailyLevelClickedAction;
   std::function<void(RewardInterface&)> onRewardClickedAction;
   bool interactable = true;
-  Utility::ActionDelegate onPresented;
+  CombinedAction<> onPresented;
   bool hasPresentedDailyLevelCurrSession = false;
 };
 
