@@ -27,22 +27,6 @@ constexpr UI::Vector2 centre{0.5f, 0.5f};
 constexpr UI::Vector2 top{0.5f, 1.0f};
 constexpr UI::Color gold{0.98f, 0.78f, 0.2f, 1.0f};
 
-// "STATE": 1 shown, 0 closing.
-std::shared_ptr<const UI::AnimatorController> StateController() {
-  static const std::shared_ptr<const UI::AnimatorController> controller = [] {
-    auto made = std::make_shared<UI::AnimatorController>();
-    made->parameters.push_back({"STATE", UI::AnimatorParameterType::Int, 0.0f});
-    made->states.push_back({"Closed", {"Closed", 0.0f, false, {}}, 1.0f, ""});
-    made->states.push_back({"Shown", {"Shown", 0.0f, false, {}}, 1.0f, ""});
-    using Mode = UI::AnimatorCondition::Mode;
-    made->transitions.push_back({"Closed", "Shown", {{"STATE", Mode::Equals, 1.0f}}, std::nullopt});
-    made->transitions.push_back({"Shown", "Closed", {{"STATE", Mode::Equals, 0.0f}}, std::nullopt});
-    made->defaultState = "Closed";
-    return made;
-  }();
-  return controller;
-}
-
 UI::Label& Text(SceneObject& parent, const char* name, float size, UI::Color color, UI::Vector2 position,
                 UI::Vector2 extent) {
   UI::Label& label = UI::Controls::CreateLabel(parent, name, "", size, color);
@@ -88,7 +72,7 @@ void BuildDaily(SceneObject& root) {
   screen.rewardInterface = &reward;
   screen.rewardInfoText =
       &Text(panel, "RewardInfoText", Palette::kSmallSize, Palette::InkMuted, {0.0f, -280.0f}, {680.0f, 36.0f});
-  screen.animHandler = &root.AddComponent<UIAnimator>(StateController());
+  screen.animHandler = &root.AddComponent<UIAnimator>(RewardTemplates::StateController());
 }
 
 void BuildChapterFinish(SceneObject& root) {
@@ -116,7 +100,7 @@ void BuildChapterFinish(SceneObject& root) {
   UI::RectTransform::Of(close.GetSceneObject())
       .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 28.0f}, DialogTemplates::buttonSize);
   screen.confirmButtons.emplace_back(&close);
-  screen.animHandler = &root.AddComponent<UIAnimator>(StateController());
+  screen.animHandler = &root.AddComponent<UIAnimator>(RewardTemplates::StateController());
 }
 
 }  // namespace

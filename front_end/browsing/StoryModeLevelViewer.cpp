@@ -26,8 +26,8 @@ void StoryModeLevelViewer::Set(MetaDataPtr level, bool useReportButton) {
     ViewerErrors::ReportNested(nullListText, std::string(className) + invalidMethodText, true);
     return;
   }
-  const auto rewards = level && level->LevelReward() ? level->LevelReward()->Rewards()
-                                                     : std::vector<LevelReward::Reward>{};
+  const auto rewards =
+      level && level->LevelReward() ? level->LevelReward()->Rewards() : std::vector<LevelReward::Reward>{};
   const bool showReward = level && !rewards.empty() && !Network::User::PlayInformation::IsLevelBeaten(level->uuid);
   if (rewardDisplay) {
     if (showReward) {

@@ -28,8 +28,8 @@
 namespace RewardTest {
 namespace {
 
-using GI::StoryModeLevelBrowser;
 using GI::StoryModeChapterFinishScreen;
+using GI::StoryModeLevelBrowser;
 using GI::MainMenu::MenuSelectionTab;
 
 class StoryModeLevelBrowserTest : public StoryModeFixture {
