@@ -16,6 +16,7 @@
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MenuSelectionTab.h"
+#include "front_end/hub/PurchaseConfirmScreen.h"
 #include "online/SocialLinkManager.h"
 #include "online/UserManager.h"
 #include "platform/statemachine/StateMachine.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "progression/LockedAssetManager.h"
 #include "progression/AchievementManager.h"
+#include "progression/Database/CatalogDatabase.h"
 #include "progression/RankManager.h"
 #include "progression/RewardServices.h"
 #include "shell/pages/ReportCallback.h"
@@ -117,6 +119,16 @@ public:
   void UpdateLockedAssets() override { GI::LockedAssetManager::UpdateLockedAssets(); }
   InstructionValue EditorTutorialState() const override { return InstructionValue::FINISHED; }
   SlotItem ProjectSlotItem() const override { return {3, 10}; }
+  // A theme on offer (project slots are bought through their own price).
+  void PromptPurchase(const std::string& dialogTemplate, const std::string& itemKey, const std::string& text,
+                      std::function<void()> purchased) override {
+    if (itemKey == GI::CurrencyManager::projectSlotsKey) return;
+    auto item = std::dynamic_pointer_cast<TambleEngine::Items::InventoryItem>(
+        TambleEngine::Database::CatalogDatabase::GetItemByKey(itemKey));
+    if (!item) return;
+    if (auto* dialog = GI::PurchaseConfirmScreen::CreateConfirmScreen(dialogTemplate, nullptr))
+      dialog->Set(item, text, std::move(purchased), nullptr);
+  }
   void SetNextMainMenuTab(TabType tab) override { nextTab = tab; }
   TabType NextMainMenuTab() const override { return nextTab; }
   void CreateTabNewProject() override { GI::MainMenu::CreateManageTab::NewProject(false); }

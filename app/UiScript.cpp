@@ -8,6 +8,8 @@
 #include "front_end/browsing/StoryModeLevelBrowser.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
+#include "online/UserManager.h"
+#include "progression/Currency/CurrencyManager.h"
 #include "platform/engine/World.h"
 #include "progression/StoryMode/Chapter.h"
 #include "shell/pages/UIObject.h"
@@ -77,10 +79,26 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     }
     return false;
   }
+  if (step.contains("goto") && step["goto"].is_string()) {
+    const std::string name = step["goto"].get<std::string>();
+    for (GI::UIObject* page : Platform::Engine::World::FindComponents<GI::UIObject>(true)) {
+      if (page->GetSceneObject().Name() != name) continue;
+      page->GoTo();
+      waitFrames = settleFrames;
+      return true;
+    }
+    errors.push_back("no page " + name);
+    failed = true;
+    return false;
+  }
   if (step.contains("tap") && step["tap"].is_string()) {
     const std::string name = step["tap"].get<std::string>();
+    // A shelf's card answers to its item's name too ("Frog" for "Frog_ShelfContent3").
+    const auto named = [&name](const std::string& objectName) {
+      return objectName == name || objectName.rfind(name + "_ShelfContent", 0) == 0;
+    };
     for (GI::ButtonInterface* button : Platform::Engine::World::FindComponents<GI::ButtonInterface>()) {
-      if (button->GetSceneObject().Name() != name || !button->GetSceneObject().ActiveInHierarchy()) continue;
+      if (!named(button->GetSceneObject().Name()) || !button->GetSceneObject().ActiveInHierarchy()) continue;
       button->OnPointerUpEvent(false);
       waitFrames = settleFrames;
       return true;
@@ -124,6 +142,12 @@ std::string UiScript::StateLine() const {
   state["dialogs"] = dialogs;
   state["tab"] = Tab::TabName(Tab::CurrentTabType());
   state["previousTab"] = Tab::TabName(Tab::PreviousTabType());
+  if (const auto* user = TambleEngine::Network::UserManager::User.get()) {
+    state["equipped"] = user->EquippedItems();
+    using Currency = GI::CurrencyManager::CurrencyType;
+    state["currencies"] = {{"GOLD", GI::CurrencyManager::GetAmount(Currency::GOLD)},
+                           {"GEM", GI::CurrencyManager::GetAmount(Currency::GEM)}};
+  }
   // The story's state once its page was shown: the chapter on the map and the beaten story levels.
   if (std::find(pages.begin(), pages.end(), "StoryModeLevelBrowser") != pages.end()) {
     nlohmann::ordered_json beaten = nlohmann::ordered_json::array();

@@ -79,6 +79,7 @@
 #include "front_end/browsing/StoryDialogTemplates.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
+#include "front_end/hub/ShopTemplates.h"
 #include "front_end/rewards/RewardTemplates.h"
 #include <nlohmann/json.hpp>
 
@@ -432,6 +433,7 @@ void RegisterScenes() {
     AchievementManager::AddManagers(host);
     CurrencyBarTemplate::AddManager(host);
     BrowsingTemplates::AddManagers(host);
+    ShopTemplates::AddManagers(host);
   });
   Scenes::RegisterStartupScenes();
   // Every level is played on the play page: one in the main menu, one in the editor.
@@ -845,6 +847,7 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::RewardTemplates::Register();
   TambleEngine::GraphicalInterface::StoryDialogTemplates::Register();
+  TambleEngine::GraphicalInterface::ShopTemplates::Register();
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();

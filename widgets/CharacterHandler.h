@@ -1,23 +1,29 @@
 // The dialogue characters that speak through the speech bubbles, by key
-// name: each with its name, portrait and sounds. The hub's cast installs
-// itself as the source; until then a cast of one, "WorkshopKeeper", speaks
-// with the bubble template's own portrait. Main thread only.
+// name: each with its name, portrait and sounds. A persistent manager holds
+// the cast; the shipped cast ("WorkshopKeeper" and "WorkshopKeeperSad",
+// their portraits drawn in code) fills it at start-up and also answers
+// while no manager is on the persistent host. Main thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/ui/Sprite.h"
 #include "foundation/TypeName.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Sprite.h"
+#include "shell/scenes/ScenePersistentObject.h"
 
 namespace TambleEngine::GraphicalInterface {
 
-class CharacterHandler {
+class CharacterHandler : public ScenePersistentObject {
 public:
   static constexpr const char* className =
       ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::CharacterHandler>();
   static constexpr const char* workshopKeeper = "WorkshopKeeper";
+  static constexpr const char* workshopKeeperSad = "WorkshopKeeperSad";
+  static constexpr const char* notFoundMessage = "Couldn't find a character";
 
   // A dialogue character, as the speech bubbles read it.
   struct Character {
@@ -31,21 +37,28 @@ public:
     // A talk sound every this many letters (below 1 counts as 1).
     int audioTalkFeedbackEveryXLetter = 5;
   };
+  using CharacterDict = std::map<std::string, std::shared_ptr<const Character>>;
 
-  // Where the characters come from.
-  class Cast {
-  public:
-    virtual ~Cast() = default;
-    // None when the cast has no character of that key.
-    virtual std::shared_ptr<const Character> Find(const std::string& keyName) const = 0;
-  };
+  CharacterDict characterDictionary;
 
-  // The character of that key; none, with a logged error, when there is no such character.
+  // The manager on the persistent host; none (logged) when there is none.
+  static CharacterHandler* Instance();
+  // The character stored under the key. An unknown key logs an error and
+  // throws std::runtime_error ("Couldn't find a character"): the caller's
+  // dialog does not open.
   static std::shared_ptr<const Character> GetCharacter(const std::string& keyName);
-  // None puts the default cast back.
-  static void Install(std::unique_ptr<Cast> cast);
-  // The default cast's workshop keeper.
+  // The shipped cast's workshop keeper as it answers without a graphics
+  // context (no portrait).
   static std::shared_ptr<const Character> DefaultWorkshopKeeper();
+  // The shipped cast; with a live graphics context the portraits are drawn.
+  static CharacterDict ShippedCast();
+
+  // Fills an empty dictionary with the shipped cast.
+  void Init() override;
+
+private:
+  static CharacterHandler* QuietInstance();
+  static Platform::Engine::Handle<CharacterHandler> cached;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -84,6 +84,15 @@ void BuildShelfSelection(SceneObject& root) {
 
 }  // namespace
 
+UI::Label& DialogTemplates::BuildCentredLabel(SceneObject& parent, const char* name, float size, UI::Color color,
+                                              UI::Vector2 position, UI::Vector2 extent) {
+  UI::Label& label = UI::Controls::CreateLabel(parent, name, "", size, color);
+  label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  label.SetRaycastTarget(false);
+  UI::RectTransform::Of(label.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, extent);
+  return label;
+}
+
 std::string DialogTemplates::PathOf(std::string_view name) {
   return std::string(UIHandler::UIESSENTIALRESOURCEPATH) + std::string(name);
 }

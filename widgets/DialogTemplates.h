@@ -42,6 +42,10 @@ public:
   static Platform::Engine::SceneObject& BuildPopUp(Platform::Engine::SceneObject& root);
   // A wrapping, centred text line across the top of the panel.
   static Platform::UI::Label& BuildInfoLabel(Platform::Engine::SceneObject& panel);
+  // A label centred in its box, the box placed around the parent's middle; no pointer hits.
+  static Platform::UI::Label& BuildCentredLabel(Platform::Engine::SceneObject& parent, const char* name, float size,
+                                                Platform::UI::Color color, Platform::UI::Vector2 position,
+                                                Platform::UI::Vector2 extent);
   // A framework button with its hit area, a coloured face and a label.
   static ButtonInterface& BuildButton(Platform::Engine::SceneObject& parent, std::string name, std::string text,
                                       Platform::UI::Color color);

@@ -1,5 +1,6 @@
 #include "widgets/ShelfServices.h"
 
+#include <exception>
 #include <utility>
 
 #include "widgets/CharacterHandler.h"
@@ -33,8 +34,13 @@ void ShelfServices::DisplayDialog(const std::string& text, const std::string& ch
       right ? Bubble::ScreenPlacement::BottomRight : Bubble::ScreenPlacement::BottomLeft;
   const Bubble::TextBubbleType bubbleType =
       type == BubbleType::RESOURCE ? Bubble::TextBubbleType::RESOURCE : Bubble::TextBubbleType::NORMAL;
-  Bubble::DisplayDialog({text}, CharacterHandler::GetCharacter(characterKey), placement, {}, std::move(picture),
-                        bubbleType);
+  std::shared_ptr<const CharacterHandler::Character> character;
+  try {
+    character = CharacterHandler::GetCharacter(characterKey);
+  } catch (const std::exception&) {
+    return;  // logged; no speaker, no bubble
+  }
+  Bubble::DisplayDialog({text}, std::move(character), placement, {}, std::move(picture), bubbleType);
 }
 
 ShelfServices& ShelfServices::Current() { return *Slot(); }

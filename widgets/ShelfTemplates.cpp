@@ -99,8 +99,12 @@ ButtonInterface& BuildCategoryCard(SceneObject& parent, std::string name) {
 }
 
 CardParts BuildCardParts(SceneObject& parent, std::string name, std::string title) {
+  return BuildCardPartsOn(UI::RectTransform::CreateObject(std::move(name), &parent).GetSceneObject(), std::move(title));
+}
+
+CardParts BuildCardPartsOn(SceneObject& object, std::string title) {
   CardParts parts;
-  parts.object = &UI::RectTransform::CreateObject(std::move(name), &parent).GetSceneObject();
+  parts.object = &object;
   UI::RectTransform::Of(*parts.object).SetSizeDelta({200.0f, 240.0f});
   parts.object->AddComponent<NonDrawingGraphic>();
   parts.face = &UI::Controls::CreatePanel(*parts.object, "Face", UI::Palette::Paper);

@@ -34,6 +34,8 @@ struct CardParts {
   Platform::Engine::SceneObject* well = nullptr;
 };
 CardParts BuildCardParts(Platform::Engine::SceneObject& parent, std::string name, std::string title);
+// The same on an object that has a rect transform already (a template root).
+CardParts BuildCardPartsOn(Platform::Engine::SceneObject& object, std::string title);
 void WireCard(ButtonInterface& card, const CardParts& parts);
 
 // A picture card whose widget is T (a kind of button): the card of a kind

@@ -108,9 +108,15 @@ void CreateManager::DisplayFinishedPublishing(const PublishInfo& info) {
   auto afterRankUp = [showAutomatic, fake] {
     Services::Current().SetShowAchievementsAutomatic(showAutomatic);
     if (!fake) return;
-    TextBubbleInterface::DisplayDialog(
-        {tutorialDoneDialogue}, CharacterHandler::GetCharacter(CharacterHandler::workshopKeeper),
-        TextBubbleInterface::ScreenPlacement::BottomLeft, {}, nullptr, TextBubbleInterface::TextBubbleType::NORMAL);
+    std::shared_ptr<const CharacterHandler::Character> keeper;
+    try {
+      keeper = CharacterHandler::GetCharacter(CharacterHandler::workshopKeeper);
+    } catch (const std::exception&) {
+      return;  // logged
+    }
+    TextBubbleInterface::DisplayDialog({tutorialDoneDialogue}, std::move(keeper),
+                                       TextBubbleInterface::ScreenPlacement::BottomLeft, {}, nullptr,
+                                       TextBubbleInterface::TextBubbleType::NORMAL);
   };
   Action afterCelebration = [afterRankUp] { Services::Current().DisplayLastRankUp(afterRankUp); };
   if (fake) {

@@ -5,6 +5,8 @@
 
 #include "front_end/browsing/BrowsingPageTemplates.h"
 #include "front_end/browsing/StoryPageTemplate.h"
+#include "front_end/hub/CharacterPreviewRenderer.h"
+#include "platform/render/RenderTexture.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/CreditTab.h"
 #include "front_end/hub/MainMenuSection.h"
@@ -12,6 +14,7 @@
 #include "front_end/hub/MenuSelectionTab.h"
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
+#include "front_end/hub/ShopTemplates.h"
 #include "front_end/hub/StandInPages.h"
 #include "platform/engine/World.h"
 #include "platform/ui/BuiltinSprites.h"
@@ -316,6 +319,32 @@ void BuildStory(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   StoryModeLevelBrowser& story = StoryPageTemplate::Build(tabBar.GetSceneObject(), canvasRoot, canvas);
   AsTabPage(story);
   story.enterEditorWithNewProject = [] { CreateManageTab::EnterEditorWithNewProject(1); };
+  // The avatar on the map is the avatar preview's picture, walking and jumping with it.
+  using Preview = CharacterPreviewRenderer;
+  story.showAvatarPreview = [](bool shown) {
+    if (shown) {
+      Preview::Show(Preview::Genre::Platformer, true);
+    } else {
+      Preview::Hide();
+    }
+  };
+  if (StoryModeChapterDisplay* map = story.chapterDisplayer.Get()) {
+    auto& avatar = map->Character();
+    avatar.previewTexture = [fallback = avatar.previewTexture]() -> std::shared_ptr<Platform::Render::Texture> {
+      if (auto rendered = Preview::GetRenderTexture()) return rendered;
+      return fallback ? fallback() : nullptr;
+    };
+    avatar.setPose = [](StoryModeChapterDisplay::CharacterHandler::Pose pose, bool faceRight) {
+      using Pose = StoryModeChapterDisplay::CharacterHandler::Pose;
+      if (pose == Pose::Walk) {
+        Preview::PlayWalkAnim(faceRight ? Preview::Direction::Right : Preview::Direction::Left);
+      } else if (pose == Pose::Jump) {
+        Preview::PlayJump();
+      } else {
+        Preview::PlayIdleAnim();
+      }
+    };
+  }
   StoryModeLevelViewer& viewer = StoryPageTemplate::BuildStoryViewer(
       tabBar.GetSceneObject(), CanvasPage(canvasRoot, "StoryModeLevelViewer", 0, true));
   AsTabPage(viewer);
@@ -336,6 +365,9 @@ void BuildStory(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
 void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   MenuSelectionTab& tabBar = BuildTabBar(pageRoot, canvasRoot);
   BuildHome(tabBar, canvasRoot);
+  // The shop is a child page of the home page, which opens it.
+  if (SceneObject* home = tabBar.GetSceneObject().FindChild("MainMenuTab"))
+    ShopTemplates::BuildShopPage(*home, canvasRoot);
   BrowsingPageTemplates::BuildLevelBrowser(tabBar.GetSceneObject(), canvasRoot);
   BrowsingPageTemplates::BuildLevelViewer(tabBar.GetSceneObject(), canvasRoot);
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");

@@ -40,11 +40,7 @@ constexpr ScreenLook questLook{
 
 UI::Label& Text(SceneObject& parent, const char* name, float size, UI::Color color, UI::Vector2 position,
                 UI::Vector2 extent) {
-  UI::Label& label = UI::Controls::CreateLabel(parent, name, "", size, color);
-  label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
-  label.SetRaycastTarget(false);
-  UI::RectTransform::Of(label.GetSceneObject()).Place(centre, centre, position, extent);
-  return label;
+  return DialogTemplates::BuildCentredLabel(parent, name, size, color, position, extent);
 }
 
 UI::Image& Disc(SceneObject& parent, const char* name, UI::Color color, UI::Vector2 position, float diameter) {

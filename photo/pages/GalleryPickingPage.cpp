@@ -1,5 +1,6 @@
 #include "photo/pages/GalleryPickingPage.h"
 
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -41,7 +42,13 @@ void GalleryPickingPage::AskForGallery(Action granted) {
     request();
     return;
   }
-  TextBubbleInterface::DisplayDialog({kGalleryAccessRequest}, CharacterHandler::GetCharacter(kCharacterKey),
+  std::shared_ptr<const CharacterHandler::Character> speaker;
+  try {
+    speaker = CharacterHandler::GetCharacter(kCharacterKey);
+  } catch (const std::exception&) {
+    return;  // logged; the request is not explained, so it is not made
+  }
+  TextBubbleInterface::DisplayDialog({kGalleryAccessRequest}, std::move(speaker),
                                      TextBubbleInterface::ScreenPlacement::BottomLeft, request, nullptr,
                                      TextBubbleInterface::TextBubbleType::NORMAL);
 }

@@ -81,7 +81,13 @@ void TakePhotoTab::OnEnter() {
     next();
     return;
   }
-  TextBubbleInterface::DisplayDialog({kCameraAccessRequest}, CharacterHandler::GetCharacter(kCharacterKey),
+  std::shared_ptr<const CharacterHandler::Character> speaker;
+  try {
+    speaker = CharacterHandler::GetCharacter(kCharacterKey);
+  } catch (const std::exception&) {
+    return;  // logged; the request is not explained, so it is not made
+  }
+  TextBubbleInterface::DisplayDialog({kCameraAccessRequest}, std::move(speaker),
                                      TextBubbleInterface::ScreenPlacement::BottomLeft, next, nullptr,
                                      TextBubbleInterface::TextBubbleType::NORMAL);
 }

@@ -44,6 +44,7 @@ public:
 }  // namespace
 
 void ShadowRendering::Install() {
+  installed = true;
   ShadowManager::SetEnabled(TambleEngine::PlayerPrefs::GetLocalValue(settingsKey, 1) != 0);
   Native::Geometry::SetLineRenderers(
       {[] { return ShadowManager::Enabled(); },

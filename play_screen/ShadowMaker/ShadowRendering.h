@@ -11,12 +11,16 @@
 namespace ShadowMaker {
 
 class ShadowRendering {
+  static inline bool installed = false;
+
 public:
   static constexpr const char* settingsKey = "LineRendererEnabled";
   static constexpr float lineWidth = 0.006f;
   static constexpr float lineDepth = -0.001f;
 
   static void Install();
+  // Whether Install ran: the shadow maps are then set up at each scene start.
+  static bool Installed() { return installed; }
   // Gives a geometry layer its "LineObject": a mesh renderer, mesh filter,
   // blocker and receiver showing the outlines.
   static Platform::Engine::SceneObject* CreateLineObject(

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -268,17 +269,16 @@ TEST_F(ShelfBubbleTest, ALockedCardSpeaksThroughTheKeepersResourceBubbleWithItsP
   EXPECT_EQ(Shown(bubble), "Ready?");
 }
 
-TEST_F(ShelfBubbleTest, AnUnknownSpeakerIsReportedAndTheBubbleSpeaksWithoutOne) {
+TEST_F(ShelfBubbleTest, AnUnknownSpeakerIsReportedAndNoBubbleOpens) {
   FoundationTest::ErrorLogCapture errors;
-  Bubble& bubble = Display({"greet"}, CharacterHandler::GetCharacter("Nobody"));
-  EXPECT_EQ(errors.errors,
-            std::vector<std::string>{
-                "TambleEngine.GraphicalInterface.CharacterHandler: Couldn't find character in dictionary. "
-                "Nobody"});
-  EXPECT_EQ(bubble.characterNameText->Text(), "");
-  ASSERT_TRUE(UntilTextStarts(bubble));
+  EXPECT_THROW(CharacterHandler::GetCharacter("Nobody"), std::runtime_error);
+  ShelfServices::Current().DisplayDialog("ask", "Nobody", ShelfServices::BubblePosition::BottomLeft, nullptr,
+                                         ShelfServices::BubbleType::DEFAULT);
+  const std::string logged =
+      "TambleEngine.GraphicalInterface.CharacterHandler: Couldn't find character in dictionary. Nobody";
+  EXPECT_EQ(errors.errors, (std::vector<std::string>{logged, logged}));
+  EXPECT_TRUE(Bubble::ObjectList().empty());
   Run(0.5, 0.01);
-  EXPECT_EQ(Shown(bubble), "Hello");
   EXPECT_TRUE(sounds.empty());
 }
 

@@ -17,8 +17,8 @@ run() {
   "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --ui-script "$here/$2" --print-state --frames 3000 \
     2>/dev/null || fail "run $1: exit status $?"
 }
-expected='{"pages":["MenuSelectionTab","MainMenuTab","CreateManageTab","ProjectSelection","ProjectViewerTab","WorldEditorAdvanced","CreateManageTab","ProjectSelection"],"dialogs":[],"tab":"Create","previousTab":"Create"}'
-reopened='{"pages":["MenuSelectionTab","MainMenuTab","CreateManageTab","ProjectSelection","ProjectViewerTab","WorldEditorAdvanced"],"dialogs":[],"tab":"Create","previousTab":"Create"}'
+expected='{"pages":["MenuSelectionTab","MainMenuTab","CreateManageTab","ProjectSelection","ProjectViewerTab","WorldEditorAdvanced","CreateManageTab","ProjectSelection"],"dialogs":[],"tab":"Create","previousTab":"Create","equipped":["AVATAR_FOX","BORDER_WOOD","HEAD_ROUND","TORSO_PLAIN","TRAIL_DUST"],"currencies":{"GOLD":100,"GEM":5}}'
+reopened='{"pages":["MenuSelectionTab","MainMenuTab","CreateManageTab","ProjectSelection","ProjectViewerTab","WorldEditorAdvanced"],"dialogs":[],"tab":"Create","previousTab":"Create","equipped":["AVATAR_FOX","BORDER_WOOD","HEAD_ROUND","TORSO_PLAIN","TRAIL_DUST"],"currencies":{"GOLD":100,"GEM":5}}'
 first="$(run one create_road.json)"
 second="$(run two create_road.json)"
 [ "$first" = "$expected" ] || fail "unexpected state: $first"

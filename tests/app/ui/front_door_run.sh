@@ -11,7 +11,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-expected='{"pages":["MenuSelectionTab","MainMenuTab","LevelBrowser","MainMenuTab","CreateManageTab","ProjectSelection"],"dialogs":[],"tab":"Create","previousTab":"Create"}'
+expected='{"pages":["MenuSelectionTab","MainMenuTab","LevelBrowser","MainMenuTab","CreateManageTab","ProjectSelection"],"dialogs":[],"tab":"Create","previousTab":"Create","equipped":["AVATAR_FOX","BORDER_WOOD","HEAD_ROUND","TORSO_PLAIN","TRAIL_DUST"],"currencies":{"GOLD":100,"GEM":5}}'
 run() {
   "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --ui-script "$here/front_door.json" --print-state \
     2>/dev/null || fail "run $1: exit status $?"

@@ -12,7 +12,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-expected='{"pages":["MenuSelectionTab","MainMenuTab","StoryModeLevelBrowser","StoryModeLevelViewer"],"dialogs":[],"tab":"StoryMode","previousTab":"StoryMode","story":{"chapter":0,"beaten":[]}}'
+expected='{"pages":["MenuSelectionTab","MainMenuTab","StoryModeLevelBrowser","StoryModeLevelViewer"],"dialogs":[],"tab":"StoryMode","previousTab":"StoryMode","equipped":["AVATAR_FOX","BORDER_WOOD","HEAD_ROUND","TORSO_PLAIN","TRAIL_DUST"],"currencies":{"GOLD":100,"GEM":5},"story":{"chapter":0,"beaten":[]}}'
 run() {
   "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --ui-script "$here/story.json" --print-state \
     2>/dev/null || fail "run $1: exit status $?"

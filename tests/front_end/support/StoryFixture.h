@@ -57,10 +57,13 @@ protected:
     NetworkManager::Reset();
     cloud.SetUp();
     GI::StoryDialogTemplates::Register();
+    // A login asks for the story's levels; these tests answer that themselves.
+    TambleEngine::StoryModeManager::requestLevelList = [](auto) {};
     SignInUser({{"GOLD", 250}, {"GEM", 20}});
   }
 
   void TearDown() override {
+    TambleEngine::StoryModeManager::ResetForTests();
     GI::StoryDialogTemplates::Unregister();
     GI::RewardOwnership::SetInventorySource(nullptr);
     Settle();
