@@ -419,7 +419,7 @@ StoryModeChapterDisplay& BuildChapterDisplay(SceneObject& parent) {
     display.firstTimeEnterEffects.emplace_back(&burst.GetSceneObject());
   }
 
-  UI::RectTransform& holder = Spot(object, "Character", defaultSpot, {96.0f, 96.0f});
+  UI::RectTransform& holder = Spot(object, "Character", defaultSpot, {150.0f, 150.0f});
   UI::RawImage& picture = UI::Controls::CreateRawImage(holder.GetSceneObject(), "Avatar");
   picture.SetRaycastTarget(false);
   picture.SetTexture(AvatarPicture());
