@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/Debug.h"
+#include "front_end/browsing/BrowsingTutorialServices.h"
 #include "editing/Project.h"
 #include "front_end/browsing/LevelBrowser.h"
 #include "editor/workspace/EditorManager.h"
@@ -39,7 +40,7 @@
 
 namespace TambleEngine::GraphicalInterface {
 
-class GameTutorialServices final : public TutorialServices {
+class GameTutorialServices final : public BrowsingTutorialServices {
 public:
   // The dispatcher knows receivers by address: each handler gets one of its own.
   void RegisterOnSignal(const std::string& signal, SignalHandler handler) override {

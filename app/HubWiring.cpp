@@ -12,6 +12,7 @@
 #include "editor/workspace/ProjectViewerTab.h"
 #include "front_end/hub/CatalogRewardIcons.h"
 #include "front_end/browsing/BrowsingServices.h"
+#include "front_end/browsing/DailyLevelViewer.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
@@ -66,6 +67,14 @@ class ProgramBrowsingServices final : public GI::BrowsingServices {
 public:
   void UnPublishLevel(const std::string& levelKey, std::function<void()> finished) override {
     GI::Editor::CreateManager::UnPublishLevel(levelKey, std::move(finished));
+  }
+  // Daily levels always show with their group and without the report button.
+  void OpenDailyLevelViewer(const std::shared_ptr<TambleEngine::DailyLevel>& level, const DailyLevels& group,
+                            std::shared_ptr<GI::UIElement::UXData> uxData) override {
+    auto* viewer = GI::UIHandler::TryGetUIObject<GI::DailyLevelViewer>();
+    if (!viewer) return;
+    viewer->Set(level, group, false);
+    viewer->GoTo(true, nullptr, std::move(uxData));
   }
 };
 

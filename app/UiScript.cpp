@@ -1,5 +1,6 @@
 #include "app/UiScript.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -9,12 +10,14 @@
 #include "front_end/browsing/LeaderboardHolder.h"
 #include "front_end/browsing/LevelBrowser.h"
 #include "front_end/browsing/ProjectViewerTab.h"
+#include "front_end/browsing/StoryModeLevelBrowser.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "online/UserManager.h"
 #include "platform/engine/World.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
+#include "progression/StoryMode/Chapter.h"
 #include "shell/pages/UIObject.h"
 #include "shell/utility/UtilityTemplates.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -239,6 +242,14 @@ std::string UiScript::StateLine() const {
     state["equipped"] = user->EquippedItems();
   }
   AddBrowsingState(state);
+  // The story's state once its page was shown: the chapter on the map and the beaten story levels.
+  if (std::find(pages.begin(), pages.end(), "StoryModeLevelBrowser") != pages.end()) {
+    nlohmann::ordered_json beaten = nlohmann::ordered_json::array();
+    for (int i = 0; i < TambleEngine::StoryModeManager::GetChapterCount(); ++i)
+      for (const auto& level : TambleEngine::StoryModeManager::GetChapterByIndex(i)->levels)
+        if (level.metaData && level.IsBeaten()) beaten.push_back(level.metaData->uuid);
+    state["story"] = {{"chapter", GI::StoryModeLevelBrowser::CurrentChapterIndex()}, {"beaten", beaten}};
+  }
   if (!errors.empty()) state["errors"] = errors;
   return state.dump();
 }

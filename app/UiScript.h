@@ -9,7 +9,8 @@
 // Every step but "frames" is followed by 20 frames, so moves settle. The
 // printed line holds "pages" (every page that became current, in order),
 // "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab",
-// and "currencies" (the player's GOLD and GEM) once the currencies are up.
+// "currencies" (the player's GOLD and GEM) once the currencies are up and,
+// once the story page was shown, "story" {"chapter", "beaten"}.
 #pragma once
 
 #include <memory>

@@ -79,6 +79,7 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/browsing/BrowsingCardServices.h"
 #include "front_end/browsing/BrowsingTemplates.h"
+#include "front_end/browsing/StoryDialogTemplates.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/ShopTemplates.h"
@@ -825,6 +826,7 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::RewardTemplates::Register();
   TambleEngine::GraphicalInterface::Events::ContestTemplates::Register();
+  TambleEngine::GraphicalInterface::StoryDialogTemplates::Register();
   TambleEngine::GraphicalInterface::ShopTemplates::Register();
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());

@@ -195,6 +195,13 @@ std::optional<DailyLevelGroupHandler::MetaDataList> DailyLevelGroupHandler::GetM
     ShowError("Invalid start index, the daily levels passed didn't match eachothers group.");
     return std::nullopt;
   }
+  return PlayOrder(firstToPlay, dailyLevelList);
+}
+
+DailyLevelGroupHandler::MetaDataList DailyLevelGroupHandler::PlayOrder(
+    const DailyLevelGroup::LevelPtr& firstToPlay, const std::vector<DailyLevelGroup::LevelPtr>& dailyLevelList) {
+  const auto start = std::find(dailyLevelList.begin(), dailyLevelList.end(), firstToPlay);
+  if (!firstToPlay || start == dailyLevelList.end()) return {};
   MetaDataList completed;
   MetaDataList open;
   const std::size_t from = static_cast<std::size_t>(start - dailyLevelList.begin());

@@ -60,6 +60,11 @@ public:
                                                                               bool throwException);
   static std::optional<MetaDataList> GetMetaDataInPlayOrder(
       const DailyLevelGroup::LevelPtr& firstToPlay, const std::vector<DailyLevelGroup::LevelPtr>& dailyLevelList);
+  // The order alone, for levels already known to be one group's: from the
+  // first round the list, the completed ones first when the first is
+  // completed, else only the open ones. Empty when the first is not listed.
+  static MetaDataList PlayOrder(const DailyLevelGroup::LevelPtr& firstToPlay,
+                                const std::vector<DailyLevelGroup::LevelPtr>& dailyLevelList);
   static std::optional<DailyLevelGroup::Reward> GetCurrentReward(std::optional<GroupType> groupType = std::nullopt);
 
 private:

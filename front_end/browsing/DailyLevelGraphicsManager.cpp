@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/Debug.h"
+#include "front_end/browsing/DailyLevelRewardScreen.h"
 #include "front_end/browsing/LevelRecordViews.h"
 #include "progression/DailyLevelServices.h"
 #include "shell/input/CanvasEventCaller.h"
@@ -226,24 +227,22 @@ void DailyLevelGraphicsManager::SetHasPresentedDailyLevelCurrSession(bool value)
   }
 }
 
-const Utility::ActionDelegate& DailyLevelGraphicsManager::OnPresented() {
-  static const Utility::ActionDelegate none;
-  const DailyLevelGraphicsManager* manager = Instance();
-  return manager ? manager->onPresented : none;
-}
-
-void DailyLevelGraphicsManager::SetOnPresented(Utility::ActionDelegate action) {
+void DailyLevelGraphicsManager::AddOnPresented(Utility::ActionDelegate action) {
   if (DailyLevelGraphicsManager* manager = Instance()) {
-    manager->onPresented = std::move(action);
+    manager->onPresented.Add(std::move(action));
     manager->TryInvokePresented();
   }
 }
 
+void DailyLevelGraphicsManager::RemoveOnPresented(const Utility::ActionDelegate& action) {
+  if (DailyLevelGraphicsManager* manager = Instance()) manager->onPresented.Remove(action);
+}
+
 void DailyLevelGraphicsManager::TryInvokePresented() {
-  if (!onPresented || !hasPresentedDailyLevelCurrSession) return;
-  const Utility::ActionDelegate action = std::move(onPresented);
-  onPresented = {};
-  action();
+  if (onPresented.Empty() || !hasPresentedDailyLevelCurrSession) return;
+  const CombinedAction<> actions = onPresented;
+  onPresented.Clear();
+  actions.Invoke();
 }
 
 // One flag with the daily model's, which sets it when the group has just been completed.
@@ -251,6 +250,33 @@ bool DailyLevelGraphicsManager::HasRewardToClaim() { return DailyLevelServices::
 
 void DailyLevelGraphicsManager::SetHasRewardToClaim(bool value) {
   DailyLevelServices::Current().SetHasRewardToClaim(value);
+}
+
+void DailyLevelGraphicsManager::TryClaimAndDisplayDailyLevelsCompletedScreen(Utility::ActionDelegate onFinished) {
+  if (!HasRewardToClaim()) {
+    if (onFinished) onFinished();
+    return;
+  }
+  DailyLevelModel::Current().AddOnCurrentGroupReady([onFinished = std::move(onFinished)] {
+    DailyLevelModel& model = DailyLevelModel::Current();
+    if (!model.TryClaimReward()) {
+      Debug::Log(std::string(className) + ": Tried claiming reward of: " +
+                 DailyLevelGroupHandler::Name(model.GetCurrentLevelSet()) + ". But failed.");
+      if (onFinished) onFinished();
+      return;
+    }
+    SetHasRewardToClaim(false);
+    const std::optional<DailyLevelGroup::Reward> reward = model.GetCurrentReward();
+    DailyLevelRewardScreen* screen =
+        DailyLevelRewardScreen::CreateStandardConfirmScreen(DailyLevelRewardScreen::rewardTemplate);
+    if (!screen || !reward) {
+      if (onFinished) onFinished();
+      return;
+    }
+    if (onFinished) screen->AddOnDestroyCallback(onFinished);
+    screen->Set(model.GetDailyLevels().value_or(DailyLevelModel::LevelList{}), *reward, claimedInfoText,
+                reward->first ? reward->first->itemName : std::string(), false);
+  });
 }
 
 }  // namespace TambleEngine::GraphicalInterface

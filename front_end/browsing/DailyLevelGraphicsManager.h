@@ -31,6 +31,7 @@ public:
   static constexpr const char* className =
       ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::DailyLevelGraphicsManager>();
   static constexpr const char* rewardTitle = "Daily Level Reward";
+  static constexpr const char* claimedInfoText = "Your Reward:";
   using GroupType = DailyLevelModel::GroupType;
   using CardTemplate = std::function<DailyLevelInterface&(Platform::Engine::SceneObject& parent)>;
   using RewardTemplate = std::function<RewardInterface&(Platform::Engine::SceneObject& parent)>;
@@ -55,10 +56,16 @@ public:
   static bool IsHiddenReward(const std::string& itemKey);
   static bool HasPresentedDailyLevelCurrSession();
   static void SetHasPresentedDailyLevelCurrSession(bool value);
-  static const Utility::ActionDelegate& OnPresented();
-  static void SetOnPresented(Utility::ActionDelegate action);
+  // Each waiting action runs once the cards have been presented in this
+  // run, at once when they already were; several may wait (tutorial flows).
+  static void AddOnPresented(Utility::ActionDelegate action);
+  static void RemoveOnPresented(const Utility::ActionDelegate& action);
   static bool HasRewardToClaim();
   static void SetHasRewardToClaim(bool value);
+  // Claims the completed group's reward through the cloud and shows it in
+  // the "DailyLevelRewardScreen" pop-up; onFinished runs when that closes,
+  // or at once when nothing waits or the claim fails (the flag then stays).
+  static void TryClaimAndDisplayDailyLevelsCompletedScreen(Utility::ActionDelegate onFinished);
 
   void Init() override;
   void OnSceneUnloaded() override;
@@ -89,7 +96,7 @@ private:
   std::function<void(DailyLevelInterface&)> onDailyLevelClickedAction;
   std::function<void(RewardInterface&)> onRewardClickedAction;
   bool interactable = true;
-  Utility::ActionDelegate onPresented;
+  CombinedAction<> onPresented;
   bool hasPresentedDailyLevelCurrSession = false;
 };
 

@@ -34,6 +34,16 @@ std::optional<DailyLevelGroup::Reward> DailyLevelModel::GetCurrentReward() const
   return DailyLevelGroupHandler::GetCurrentReward();
 }
 
+std::optional<DailyLevelGroupHandler::MetaDataList> DailyLevelModel::GetMetaDataInPlayOrder(
+    const DailyLevelGroup::LevelPtr& firstToPlay, const LevelList& dailyLevelList) const {
+  return DailyLevelGroupHandler::GetMetaDataInPlayOrder(firstToPlay, dailyLevelList);
+}
+
+bool DailyLevelModel::TryClaimReward() {
+  const DailyLevelGroupHandler::GroupPtr group = DailyLevelGroupHandler::GetDailyLevelGroup(std::nullopt, false);
+  return group && group->TryClaimReward();
+}
+
 DailyLevelModel& DailyLevelModel::Current() {
   static DailyLevelModel fallback;
   return Installed() ? *Installed() : fallback;

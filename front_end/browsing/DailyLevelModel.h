@@ -30,6 +30,11 @@ public:
   // None when the group has no level list.
   virtual std::optional<LevelList> GetDailyLevels() const;
   virtual std::optional<DailyLevelGroup::Reward> GetCurrentReward() const;
+  // DailyLevelGroupHandler::GetMetaDataInPlayOrder: none when the levels are not the current group's.
+  virtual std::optional<DailyLevelGroupHandler::MetaDataList> GetMetaDataInPlayOrder(
+      const DailyLevelGroup::LevelPtr& firstToPlay, const LevelList& dailyLevelList) const;
+  // DailyLevelGroup::TryClaimReward of the current group: the cloud grants it once.
+  virtual bool TryClaimReward();
 
   static DailyLevelModel& Current();
   // None puts the default back.

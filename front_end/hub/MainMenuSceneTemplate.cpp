@@ -6,6 +6,9 @@
 #include "front_end/browsing/BrowsingPageTemplates.h"
 #include "front_end/contests/ContestTemplates.h"
 #include "front_end/contests/EventTab.h"
+#include "front_end/browsing/StoryPageTemplate.h"
+#include "front_end/hub/CharacterPreviewRenderer.h"
+#include "platform/render/RenderTexture.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/CreditTab.h"
 #include "front_end/hub/MailboxTab.h"
@@ -16,7 +19,6 @@
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
 #include "front_end/hub/ShopTemplates.h"
-#include "front_end/hub/StandInPages.h"
 #include "front_end/rewards/RewardTemplates.h"
 #include "platform/ui/Animator.h"
 #include "platform/render/Texture2D.h"
@@ -578,6 +580,52 @@ void BuildMailbox(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   mailbox.closeButton = &close;
 }
 
+void BuildStory(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
+  SceneObject& canvas = CanvasPage(canvasRoot, "StoryModeLevelBrowser", 0, true);
+  StoryModeLevelBrowser& story = StoryPageTemplate::Build(tabBar.GetSceneObject(), canvasRoot, canvas);
+  AsTabPage(story);
+  story.enterEditorWithNewProject = [] { CreateManageTab::EnterEditorWithNewProject(1); };
+  // The avatar on the map is the avatar preview's picture, walking and jumping with it.
+  using Preview = CharacterPreviewRenderer;
+  story.showAvatarPreview = [](bool shown) {
+    if (shown) {
+      Preview::Show(Preview::Genre::Platformer, true);
+    } else {
+      Preview::Hide();
+    }
+  };
+  if (StoryModeChapterDisplay* map = story.chapterDisplayer.Get()) {
+    auto& avatar = map->Character();
+    avatar.previewTexture = [fallback = avatar.previewTexture]() -> std::shared_ptr<Platform::Render::Texture> {
+      if (auto rendered = Preview::GetRenderTexture()) return rendered;
+      return fallback ? fallback() : nullptr;
+    };
+    avatar.setPose = [](StoryModeChapterDisplay::CharacterHandler::Pose pose, bool faceRight) {
+      using Pose = StoryModeChapterDisplay::CharacterHandler::Pose;
+      if (pose == Pose::Walk) {
+        Preview::PlayWalkAnim(faceRight ? Preview::Direction::Right : Preview::Direction::Left);
+      } else if (pose == Pose::Jump) {
+        Preview::PlayJump();
+      } else {
+        Preview::PlayIdleAnim();
+      }
+    };
+  }
+  StoryModeLevelViewer& viewer = StoryPageTemplate::BuildStoryViewer(
+      tabBar.GetSceneObject(), CanvasPage(canvasRoot, "StoryModeLevelViewer", 0, true));
+  AsTabPage(viewer);
+  const Platform::Engine::Handle<StoryModeLevelViewer> shown(&viewer);
+  story.openViewer = [shown](const StoryModeLevelBrowser::Levels& levels, StoryModeLevelInterface& node) {
+    if (!shown) return;
+    // Story levels show no report button.
+    shown->Set(levels, false);
+    shown->GoTo(true, nullptr,
+                std::make_shared<UIElement::UXData>(&Platform::UI::RectTransform::Of(node.GetSceneObject())));
+  };
+  AsTabPage(StoryPageTemplate::BuildDailyViewer(tabBar.GetSceneObject(),
+                                                CanvasPage(canvasRoot, "DailyLevelViewer", 0, true)));
+}
+
 }  // namespace
 
 void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
@@ -589,7 +637,7 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   BrowsingPageTemplates::BuildLevelBrowser(tabBar.GetSceneObject(), canvasRoot);
   BrowsingPageTemplates::BuildLevelViewer(tabBar.GetSceneObject(), canvasRoot);
   TitledTab<CreateManageTab>(tabBar, canvasRoot, "CreateManageTab", "Create");
-  TitledTab<StoryModeLevelBrowser>(tabBar, canvasRoot, "StoryModeLevelBrowser", "Story");
+  BuildStory(tabBar, canvasRoot);
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);
   Events::ContestTemplates::BuildEventTab(tabBar.GetSceneObject(), canvasRoot);
   Events::ContestTemplates::BuildProjectSelection(tabBar.GetSceneObject(), canvasRoot);

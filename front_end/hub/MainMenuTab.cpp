@@ -15,7 +15,6 @@
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
 #include "front_end/hub/ShopTab.h"
-#include "front_end/hub/StandInPages.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "shell/pages/ReportCallback.h"

@@ -11,7 +11,7 @@
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuTab.h"
 #include "front_end/hub/SettingsManager.h"
-#include "front_end/hub/StandInPages.h"
+#include "front_end/browsing/StoryModeLevelBrowser.h"
 #include "shell/pages/UIHandler.h"
 
 namespace TambleEngine::GraphicalInterface::MainMenu {

@@ -2,7 +2,7 @@
 
 #include "front_end/hub/MenuSelectionTab.h"
 #include "front_end/browsing/LevelBrowser.h"
-#include "front_end/hub/StandInPages.h"
+#include "front_end/browsing/StoryModeLevelBrowser.h"
 #include "shell/pages/UIHandler.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -17,7 +17,7 @@ void GoToPage() {
 
 void PlayHub::OnInitPage() {
   UIObject::OnInitPage();
-  if (storyModeButton) storyModeButton->SetOnClick([] { GoToPage<MainMenu::StoryModeLevelBrowser>(); });
+  if (storyModeButton) storyModeButton->SetOnClick([] { GoToPage<StoryModeLevelBrowser>(); });
   if (levelbrowserButton) levelbrowserButton->SetOnClick([] { GoToPage<LevelBrowser>(); });
   if (cancelButton) cancelButton->SetOnClick([this] { Cancel(); });
 }

@@ -11,7 +11,6 @@
 #include "front_end/hub/RankPreviewTab.h"
 #include "front_end/hub/ShopTab.h"
 #include "front_end/browsing/LevelBrowser.h"
-#include "front_end/hub/StandInPages.h"
 #include "online/Analytics.h"
 #include "shell/pages/UIHandler.h"
 

@@ -38,22 +38,6 @@ constexpr ScreenLook basicLook{RewardManager::basicRewardScreen, "NEW REWARD!", 
 constexpr ScreenLook questLook{
     RewardManager::questRewardScreen, "QUEST COMPLETE!", Palette::Success, {0.16f, 0.45f, 0.31f, 1.0f}};
 
-// "STATE": 1 while an item is shown, 0 between items and while closing.
-std::shared_ptr<const UI::AnimatorController> StateController() {
-  static const std::shared_ptr<const UI::AnimatorController> controller = [] {
-    auto made = std::make_shared<UI::AnimatorController>();
-    made->parameters.push_back({"STATE", UI::AnimatorParameterType::Int, 0.0f});
-    made->states.push_back({"Hidden", {"Hidden", 0.0f, false, {}}, 1.0f, ""});
-    made->states.push_back({"Shown", {"Shown", 0.0f, false, {}}, 1.0f, ""});
-    using Mode = UI::AnimatorCondition::Mode;
-    made->transitions.push_back({"Hidden", "Shown", {{"STATE", Mode::Equals, 1.0f}}, std::nullopt});
-    made->transitions.push_back({"Shown", "Hidden", {{"STATE", Mode::Equals, 0.0f}}, std::nullopt});
-    made->defaultState = "Hidden";
-    return made;
-  }();
-  return controller;
-}
-
 UI::Label& Text(SceneObject& parent, const char* name, float size, UI::Color color, UI::Vector2 position,
                 UI::Vector2 extent) {
   return DialogTemplates::BuildCentredLabel(parent, name, size, color, position, extent);
@@ -142,10 +126,25 @@ void BuildScreen(SceneObject& root, const ScreenLook& look) {
       Text(hint.GetSceneObject(), "HintText", Palette::kSmallSize, Palette::InkMuted, {0.0f, 0.0f}, {290.0f, 40.0f});
   hintText.SetText("Tap to continue");
   screen.closeGraphics = {&cross, &hint};
-  screen.animHandler = &root.AddComponent<UIAnimator>(StateController());
+  screen.animHandler = &root.AddComponent<UIAnimator>(RewardTemplates::StateController());
 }
 
 }  // namespace
+
+std::shared_ptr<const UI::AnimatorController> RewardTemplates::StateController() {
+  static const std::shared_ptr<const UI::AnimatorController> controller = [] {
+    auto made = std::make_shared<UI::AnimatorController>();
+    made->parameters.push_back({"STATE", UI::AnimatorParameterType::Int, 0.0f});
+    made->states.push_back({"Hidden", {"Hidden", 0.0f, false, {}}, 1.0f, ""});
+    made->states.push_back({"Shown", {"Shown", 0.0f, false, {}}, 1.0f, ""});
+    using Mode = UI::AnimatorCondition::Mode;
+    made->transitions.push_back({"Hidden", "Shown", {{"STATE", Mode::Equals, 1.0f}}, std::nullopt});
+    made->transitions.push_back({"Shown", "Hidden", {{"STATE", Mode::Equals, 0.0f}}, std::nullopt});
+    made->defaultState = "Hidden";
+    return made;
+  }();
+  return controller;
+}
 
 void RewardTemplates::Register() {
   for (const ScreenLook& look : {basicLook, questLook}) {

@@ -8,7 +8,10 @@
 
 #include "front_end/rewards/RewardInterface.h"
 #include "front_end/rewards/RewardVisual.h"
+#include <memory>
+
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/AnimatorController.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -25,6 +28,8 @@ public:
   static RewardInterface& BuildRewardTile(Platform::Engine::SceneObject& parent);
   // A reward line (small picture, "x n"), 160 x 48.
   static RewardVisual& BuildRewardLine(Platform::Engine::SceneObject& parent);
+  // The reward pop-ups' animator: "STATE" 1 shown, 0 between items and while closing.
+  static std::shared_ptr<const Platform::UI::AnimatorController> StateController();
 };
 
 }  // namespace TambleEngine::GraphicalInterface

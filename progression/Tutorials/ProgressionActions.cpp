@@ -115,6 +115,75 @@ void DailyLevelWaitForReady::ReadParameters(Parameters& parameters) {
   parameters.Event("onReady", onReady);
 }
 
+void DailyLevelWaitForPresented::OnGo() {
+  const auto alive = LifeToken();
+  const unsigned visitOfHook = Visit();
+  waiting = [this, alive, visitOfHook] {
+    if (alive.expired() || visitOfHook != Visit() || !IsOnThisState()) return;
+    SendEvent(onReady);
+  };
+  TutorialServices::Current().OnDailyLevelsPresented(waiting);
+}
+
+void DailyLevelWaitForPresented::OnExit() {
+  if (waiting) TutorialServices::Current().RemoveOnDailyLevelsPresented(waiting);
+  waiting = {};
+  ActionBaseState::OnExit();
+}
+
+void DailyLevelWaitForPresented::ReadParameters(Parameters& parameters) {
+  ActionBaseState::ReadParameters(parameters);
+  parameters.Event("onReady", onReady);
+}
+
+void DailyLevelDisplayerOnAnimationFinished::OnGo() {
+  const auto alive = LifeToken();
+  const unsigned visitOfHook = Visit();
+  waiting = [this, alive, visitOfHook] {
+    if (alive.expired() || visitOfHook != Visit() || !IsOnThisState()) return;
+    SendEvent(onReady);
+  };
+  if (!TutorialServices::Current().OnDailyDisplayFinished(dailyLevelDisplayHandler, waiting)) {
+    Debug::LogError(ActionClassName() + ": No daily-level display named " + dailyLevelDisplayHandler + ".");
+    waiting = {};
+  }
+}
+
+void DailyLevelDisplayerOnAnimationFinished::OnExit() {
+  if (waiting) TutorialServices::Current().RemoveOnDailyDisplayFinished(dailyLevelDisplayHandler, waiting);
+  waiting = {};
+  ActionBaseState::OnExit();
+}
+
+void DailyLevelDisplayerOnAnimationFinished::ReadParameters(Parameters& parameters) {
+  ActionBaseState::ReadParameters(parameters);
+  parameters.Event("onReady", onReady);
+  parameters.Text("dailyLevelDisplayHandler", dailyLevelDisplayHandler);
+}
+
+void StoryModeDisplayerOnChapterChange::AddHook(const TutorialServices::Action& action) {
+  if (!TutorialServices::Current().OnStoryChapterChanged(chapterDisplay, action))
+    Debug::LogError(ActionClassName() + ": No story map named " + chapterDisplay + ".");
+}
+
+void StoryModeDisplayerOnChapterChange::ReadParameters(Parameters& parameters) {
+  HookedCallbackState::ReadParameters(parameters);
+  parameters.Text("chapterDisplay", chapterDisplay);
+}
+
+void StoryModeDisplayerValidateChapterIndex::OnGo() {
+  const std::optional<int> shown = TutorialServices::Current().StoryChapterIndex(chapterDisplay);
+  SendEvent(shown && *shown == chapterIndex ? trueTrigger : falseTrigger);
+}
+
+void StoryModeDisplayerValidateChapterIndex::ReadParameters(Parameters& parameters) {
+  ActionBaseState::ReadParameters(parameters);
+  parameters.Text("chapterDisplay", chapterDisplay);
+  parameters.Int("chapterIndex", chapterIndex);
+  parameters.Event("trueTrigger", trueTrigger);
+  parameters.Event("falseTrigger", falseTrigger);
+}
+
 void DailyLevelTryDisplayCompletedScreen::OnGo() {
   ActionCallbackState::OnGo();
   if (!DailyLevelsReady(ActionClassName())) {

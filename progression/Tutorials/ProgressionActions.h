@@ -74,6 +74,39 @@ public:
   void ReadParameters(Platform::StateMachine::Parameters& parameters) override;
 };
 
+// Sends onReady once the daily-level cards have been presented on the home
+// page in this run, at once when they already were.
+class DailyLevelWaitForPresented : public ActionBaseState {
+public:
+  TAMBLE_TUTORIAL_ACTION(DailyLevelWaitForPresented)
+  std::string onReady;
+  void OnGo() override;
+  void OnExit() override;
+  std::string ErrorCheck() const override { return onReady.empty() ? "\nNull event.\n" : std::string(); }
+  void ReadParameters(Platform::StateMachine::Parameters& parameters) override;
+
+private:
+  TutorialServices::Action waiting;
+};
+
+// Sends onReady when the named daily-level display's presentation ends.
+class DailyLevelDisplayerOnAnimationFinished : public ActionBaseState {
+public:
+  TAMBLE_TUTORIAL_ACTION(DailyLevelDisplayerOnAnimationFinished)
+  std::string onReady;
+  // The display's object, by its name path in the scene.
+  std::string dailyLevelDisplayHandler;
+  void OnGo() override;
+  void OnExit() override;
+  std::string ErrorCheck() const override {
+    return dailyLevelDisplayHandler.empty() ? "\nNull displayer.\n" : std::string();
+  }
+  void ReadParameters(Platform::StateMachine::Parameters& parameters) override;
+
+private:
+  TutorialServices::Action waiting;
+};
+
 class DailyLevelTryDisplayCompletedScreen : public ActionCallbackState {
 public:
   TAMBLE_TUTORIAL_ACTION(DailyLevelTryDisplayCompletedScreen)
@@ -97,6 +130,34 @@ public:
   std::string onSelect;
   std::string onEquip;
   void OnGo() override;
+  void ReadParameters(Platform::StateMachine::Parameters& parameters) override;
+};
+
+// Runs the callback when the named story map changes chapter.
+class StoryModeDisplayerOnChapterChange : public HookedCallbackState {
+public:
+  TAMBLE_TUTORIAL_ACTION(StoryModeDisplayerOnChapterChange)
+  std::string chapterDisplay;
+  std::string ErrorCheck() const override { return chapterDisplay.empty() ? "\nNull displayer.\n" : std::string(); }
+  void ReadParameters(Platform::StateMachine::Parameters& parameters) override;
+
+protected:
+  void AddHook(const TutorialServices::Action& action) override;
+  void RemoveHook(const TutorialServices::Action& action) override {
+    TutorialServices::Current().RemoveOnStoryChapterChanged(chapterDisplay, action);
+  }
+};
+
+// Sends trueTrigger when the named story map shows chapter chapterIndex, else falseTrigger.
+class StoryModeDisplayerValidateChapterIndex : public ActionBaseState {
+public:
+  TAMBLE_TUTORIAL_ACTION(StoryModeDisplayerValidateChapterIndex)
+  std::string chapterDisplay;
+  int chapterIndex = 0;
+  std::string trueTrigger;
+  std::string falseTrigger;
+  void OnGo() override;
+  std::string ErrorCheck() const override { return chapterDisplay.empty() ? "\nNull displayer.\n" : std::string(); }
   void ReadParameters(Platform::StateMachine::Parameters& parameters) override;
 };
 

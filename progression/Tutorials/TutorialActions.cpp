@@ -89,6 +89,10 @@ void TutorialActions::RegisterAll() {
   Add<EventTryIntroduce>("Introduces the contests once per run.");
   Add<DailyLevelWaitForReady>("Waits until the daily levels are ready.");
   Add<DailyLevelTryDisplayCompletedScreen>("Shows the all-completed daily-level reward when one waits.");
+  Add<DailyLevelWaitForPresented>("Waits until the daily-level cards were presented on the home page.");
+  Add<DailyLevelDisplayerOnAnimationFinished>("Waits for a daily-level display's presentation to end.");
+  Add<StoryModeDisplayerOnChapterChange>("Waits for the story map to change chapter.");
+  Add<StoryModeDisplayerValidateChapterIndex>("Sends whether the story map shows a chapter.");
   Add<PlayLevelbrowserYield>("Holds back or releases the level browser.");
   Add<ShopPromptSelection>("Points the shop at an item.");
   Add<AchievementOnNextClaimed>("Waits for the next claimed achievement.");

@@ -155,5 +155,12 @@ void TutorialServices::DisplayLastRankUp(Action onDone) { onDone(); }
 void TutorialServices::OnNextRankUpScreenFinished(Action) { Unavailable("OnNextRankUpScreenFinished"); }
 void TutorialServices::RemoveOnNextRankUpScreenFinished(const Action&) {}
 void TutorialServices::OnStoryModeReady(Action) { Unavailable("OnStoryModeReady"); }
+void TutorialServices::OnDailyLevelsPresented(Action) { Unavailable("OnDailyLevelsPresented"); }
+void TutorialServices::RemoveOnDailyLevelsPresented(const Action&) {}
+bool TutorialServices::OnDailyDisplayFinished(const std::string&, Action) { return false; }
+void TutorialServices::RemoveOnDailyDisplayFinished(const std::string&, const Action&) {}
+bool TutorialServices::OnStoryChapterChanged(const std::string&, Action) { return false; }
+void TutorialServices::RemoveOnStoryChapterChanged(const std::string&, const Action&) {}
+std::optional<int> TutorialServices::StoryChapterIndex(const std::string&) const { return std::nullopt; }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,17 @@ public:
   virtual void OnNextRankUpScreenFinished(Action action);
   virtual void RemoveOnNextRankUpScreenFinished(const Action& action);
   virtual void OnStoryModeReady(Action action);
+  // The daily-level cards presented on the home page in this run (at once when they were).
+  virtual void OnDailyLevelsPresented(Action action);
+  virtual void RemoveOnDailyLevelsPresented(const Action& action);
+  // The end of the named daily-level display's presentation; false when no display has the name.
+  virtual bool OnDailyDisplayFinished(const std::string& displayName, Action action);
+  virtual void RemoveOnDailyDisplayFinished(const std::string& displayName, const Action& action);
+  // The named story map's chapter changes; false when no map has the name.
+  virtual bool OnStoryChapterChanged(const std::string& displayName, Action action);
+  virtual void RemoveOnStoryChapterChanged(const std::string& displayName, const Action& action);
+  // The named story map's current chapter; none when no map has the name.
+  virtual std::optional<int> StoryChapterIndex(const std::string& displayName) const;
 
   // --- Widgets ---
   virtual void DisplayConfirmScreen(const std::string& templateName, const std::string& text, Action confirm,

@@ -48,10 +48,7 @@ public:
 class FinishLevelCloudTest : public RewardFixture {
 protected:
   // The daily set, the campaign and the contests as the game's persistent host holds them.
-  void AddHostManagers(Platform::Engine::SceneObject& host) override {
-    RewardFixture::AddHostManagers(host);
-    TambleEngine::Progression::AddManagers(host);
-  }
+  void AddHostManagers(Platform::Engine::SceneObject& host) override { TambleEngine::Progression::AddManagers(host); }
   void SetUp() override {
     RewardFixture::SetUp();
     // The cloud answers the grants now, not the fixture's double, and the

@@ -18,7 +18,6 @@
 #include "front_end/hub/MailboxServices.h"
 #include "front_end/hub/MailboxTab.h"
 #include "front_end/hub/MainMenuTab.h"
-#include "front_end/hub/StandInPages.h"
 #include "front_end/support/HubFixture.h"
 
 namespace {

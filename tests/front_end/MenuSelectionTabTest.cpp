@@ -48,9 +48,10 @@ TEST_F(MenuSelectionTabTest, TheTabTableMovesBetweenPagesAndKeepsThePreviousTab)
     Tab previous;
   };
   const std::vector<Step> steps = {
-      // The level browser, like the home page, reports its own tab on entry.
+      // The level browser and the story page, like the home page, report their own tab on entry.
       {[](MenuSelectionTab& bar) { bar.ToPlay(nullptr); }, "LevelBrowser", Tab::Play, Tab::Play},
-      {[](MenuSelectionTab& bar) { bar.ToStoryMode(nullptr); }, "StoryModeLevelBrowser", Tab::StoryMode, Tab::Play},
+      {[](MenuSelectionTab& bar) { bar.ToStoryMode(nullptr); }, "StoryModeLevelBrowser", Tab::StoryMode,
+       Tab::StoryMode},
       // The home page reports its own tab once more on entry.
       {[](MenuSelectionTab& bar) { bar.ToHomeTab(nullptr); }, "MainMenuTab", Tab::Home, Tab::Home},
       // The Create tab forwards to the editor's project pages, which these tests do not build.

@@ -62,7 +62,10 @@ protected:
     MenuSoundPlayer::Install(std::make_unique<RecordingSounds>(sounds));
     ButtonInterface::ResetForTests();
     RegisterGameScenes();
-    Scenes::RegisterPersistentHost([this](Platform::Engine::SceneObject& host) { AddHostManagers(host); });
+    Scenes::RegisterPersistentHost([this](Platform::Engine::SceneObject& host) {
+      RewardTemplates::AddManagers(host);
+      AddHostManagers(host);
+    });
     TambleEngine::PlayerPrefs::DeleteLocalValues();
     BeforeManagers();
     TambleEngine::PlayerPrefs::SaveLocalPlayerPrefs();
@@ -112,10 +115,8 @@ protected:
 
   // What a test stores before the start-up initialises the managers.
   virtual void BeforeManagers() {}
-  // The persistent host's managers: the reward managers, and more where a test needs them.
-  virtual void AddHostManagers(Platform::Engine::SceneObject& host) {
-    TambleEngine::GraphicalInterface::RewardTemplates::AddManagers(host);
-  }
+  // Further persistent managers a suite needs.
+  virtual void AddHostManagers(Platform::Engine::SceneObject& /*host*/) {}
 
   // The signed-in player's items.
   void SignIn(std::map<std::string, long long> amounts) {

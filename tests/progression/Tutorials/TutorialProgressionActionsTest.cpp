@@ -174,3 +174,43 @@ TEST_F(TutorialProgressionActionsTest, TheShippedHomeFlowIntroducesTheDailyLevel
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TutorialProgressionActionsTest, WaitingForTheDailyPresentationSendsOnceAndLeavingTheStateStopsWaiting) {
+  const char* flow = R"({"machine": "m", "events": ["SHOWN", "AWAY"], "states": [
+      {"name": "Wait", "actions": [{"class": "DailyLevelWaitForPresented", "params": {"onReady": "SHOWN"}}],
+       "transitions": {"SHOWN": "Shown", "AWAY": "Away"}}, {"name": "Shown"}, {"name": "Away"}]})";
+  Machine& machine = Start(flow);
+  EXPECT_EQ(StateOf(machine), "Wait");
+  ASSERT_EQ(services->presentedWaiting.size(), 1u);
+  const auto presented = services->presentedWaiting[0];
+  presented();
+  EXPECT_EQ(StateOf(machine), "Shown");
+  presented();
+  EXPECT_EQ(StateOf(machine), "Shown") << "sent once";
+
+  Machine& left = Start(flow);
+  ASSERT_EQ(services->presentedWaiting.size(), 1u);
+  left.SendEvent("AWAY");
+  EXPECT_TRUE(services->presentedWaiting.empty()) << "its waiting action is taken off";
+  EXPECT_EQ(DailyLevelWaitForPresented().ErrorCheck(), "\nNull event.\n");
+}
+
+TEST_F(TutorialProgressionActionsTest, TheStoryMapsChapterPicksTheTriggerAndAMissingMapTakesTheFalseOne) {
+  services->storyMaps["StoryModeChapterDisplay"] = 1;
+  const auto ask = [this](const std::string& map, int chapter) {
+    return StateOf(Start(R"({"machine": "m", "events": ["T", "F"], "states": [
+        {"name": "Ask", "actions": [{"class": "StoryModeDisplayerValidateChapterIndex", "params": {"chapterDisplay": ")" +
+                         map + R"(", "chapterIndex": )" + std::to_string(chapter) + R"(, "trueTrigger": "T",
+            "falseTrigger": "F"}}], "transitions": {"T": "True", "F": "False"}}, {"name": "True"}, {"name": "False"}]})"));
+  };
+  EXPECT_EQ(ask("StoryModeChapterDisplay", 1), "True");
+  EXPECT_EQ(ask("StoryModeChapterDisplay", 0), "False");
+  EXPECT_EQ(ask("Elsewhere", 1), "False");
+  EXPECT_EQ(StoryModeDisplayerValidateChapterIndex().ErrorCheck(), "\nNull displayer.\n");
+  EXPECT_EQ(StoryModeDisplayerOnChapterChange().ErrorCheck(), "\nNull displayer.\n");
+  EXPECT_EQ(DailyLevelDisplayerOnAnimationFinished().ErrorCheck(), "\nNull displayer.\n");
+}
+
+}  // namespace

@@ -249,6 +249,24 @@ public:
   Action dailyLevelsReady;
   void AddOnDailyLevelsReady(Action action) override { dailyLevelsReady = std::move(action); }
   void OnStoryModeReady(Action action) override { storyReady = std::move(action); }
+  // The home page's card presentation and the story maps by name.
+  std::vector<Action> presentedWaiting;
+  std::map<std::string, int> storyMaps;
+  std::map<std::string, std::vector<Action>> chapterChanged;
+  void OnDailyLevelsPresented(Action action) override { presentedWaiting.push_back(std::move(action)); }
+  void RemoveOnDailyLevelsPresented(const Action& action) override { std::erase(presentedWaiting, action); }
+  bool OnStoryChapterChanged(const std::string& name, Action action) override {
+    if (!storyMaps.contains(name)) return false;
+    chapterChanged[name].push_back(std::move(action));
+    return true;
+  }
+  void RemoveOnStoryChapterChanged(const std::string& name, const Action& action) override {
+    std::erase(chapterChanged[name], action);
+  }
+  std::optional<int> StoryChapterIndex(const std::string& name) const override {
+    const auto it = storyMaps.find(name);
+    return it == storyMaps.end() ? std::nullopt : std::optional<int>(it->second);
+  }
 };
 
 class TutorialFixture : public ShopFixture {
