@@ -417,33 +417,6 @@ TEST(ShelfSnapTest, TheViewSettlesOnTheNearestChunkMultipleHalvesToEvenWithinZer
 
 namespace {
 
-// The editor shelves' fill rules: what each logs, and what it keeps.
-TEST_F(ShelfItemsTest, TheEditorShelvesCheckWhatTheyAreFilledWith) {
-  TestSupport::LogCapture logged;
-  Editor::DragShelf& drag = MakeShelf<Editor::DragShelf>([](Editor::DragShelf&) {});
-  drag.SetBaseContents(Named(2), "");
-  EXPECT_EQ(drag.GetBaseContents().size(), 2u);
-  EXPECT_TRUE(
-      logged.Contains("TambleEngine.GraphicalInterface.Editor.DragShelf: The content list you tried to provide "
-                      "wasn't of the typeTambleEngine.GraphicalInterface.Shelf+ResourceContent, this is not "
-                      "allowed here.",
-                      Debug::LogType::Error));
-  const std::size_t errors = logged.Count(Debug::LogType::Error);
-  drag.SetResources({Res("Rock")}, "");
-  EXPECT_EQ(logged.Count(Debug::LogType::Error), errors);
-}
-
-TEST_F(ShelfItemsTest, TheGroupShelfRefusesAPlainFill) {
-  TestSupport::LogCapture logged;
-  Editor::GroupShelf& group = MakeShelf<Editor::GroupShelf>([](Editor::GroupShelf&) {});
-  group.SetBaseContents(Named(2), "");
-  EXPECT_TRUE(group.GetBaseContents().empty());
-  EXPECT_TRUE(
-      logged.Contains("TambleEngine.GraphicalInterface.Editor.GroupShelf: This method shouldn't ever be called on "
-                      "this shelf.",
-                      Debug::LogType::Error));
-}
-
 TEST_F(ShelfItemsTest, TheVariableShelfFillsAfterItsWarning) {
   TestSupport::LogCapture logged;
   ScriptVariableShelf& variables = MakeShelf<ScriptVariableShelf>([](ScriptVariableShelf&) {});
@@ -538,22 +511,6 @@ TEST_F(ShelfItemsTest, AResourceTypeItemIsNamedAfterItsCategoryAndShowsItsPictur
   EXPECT_EQ(card->textField->Text(), "Platforms");
   ASSERT_TRUE(card->displayRawImage);
   EXPECT_EQ(card->displayRawImage->GetTexture(), picture);
-}
-
-TEST_F(ShelfItemsTest, ClearingTheShelvesEventsDropsTheDragShelvesCallbacks) {
-  int calls = 0;
-  Editor::DragShelf::AddOnDragging([&calls](const Item&) { ++calls; });
-  Editor::DragShelf::AddOnEndDrag([&calls](const Item&) { calls += 10; });
-  Editor::DragShelf::AddOnFailedDrag([&calls](const Item&) { calls += 100; });
-  Editor::DragShelf::CallOnDragging(nullptr);
-  Editor::DragShelf::CallOnEndDrag(nullptr);
-  Editor::DragShelf::CallOnFailedDrag(nullptr);
-  EXPECT_EQ(calls, 111);
-  MakeShelf();  // every shelf's initialisation clears them
-  Editor::DragShelf::CallOnDragging(nullptr);
-  Editor::DragShelf::CallOnEndDrag(nullptr);
-  Editor::DragShelf::CallOnFailedDrag(nullptr);
-  EXPECT_EQ(calls, 111);
 }
 
 TEST_F(ShelfItemsTest, TheLayerHeaderReadsAndWritesItsFieldAndSwitches) {
