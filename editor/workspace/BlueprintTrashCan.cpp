@@ -68,7 +68,9 @@ void BlueprintTrashCan::TryRemove(Edit::Blueprint* blueprint, const std::functio
 // --- The cans ---
 
 void BlueprintTrashCan::CollectInstances() {
-  if (instancesCollected) return;
+  // A scene that went without unloading its cans leaves only dead handles.
+  std::erase_if(instances, [](const auto& can) { return !can; });
+  if (instancesCollected && !instances.empty()) return;
   instancesCollected = true;
   instances.clear();
   for (BlueprintTrashCan* can : Platform::Engine::World::FindComponents<BlueprintTrashCan>(true)) {
