@@ -8,6 +8,10 @@
 
 #include "editor/workspace/BlueprintTrashCan.h"
 #include "editor/workspace/RemoveResourceConfirm.h"
+#include "editor/workspace/ScriptVariableEditTab.h"
+#include "shell/input/CanvasEventCaller.h"
+#include "shell/pages/UIPage.h"
+#include "widgets/EditorShelves.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/render/Texture.h"
@@ -112,6 +116,61 @@ BlueprintTrashCan& BuildBlueprintTrashCan(SceneObject& canvasObject) {
   can.openTrashCanSprite = CanSprite(true);
   can.closedTrashCanSprite = CanSprite(false);
   return can;
+}
+
+ScriptVariableEditTab& BuildVariableEditor(SceneObject& pagesRoot, SceneObject& objectsRoot) {
+  constexpr const char* pageName = "ScriptVariableEditTab";
+  SceneObject& canvasObject = UI::RectTransform::CreateObject(pageName, &pagesRoot).GetSceneObject();
+  UI::Controls::AddCanvas(canvasObject, 10);
+  canvasObject.AddComponent<CanvasEventCaller>();
+  canvasObject.AddComponent<UIPage>();
+  UI::Image& shade = UI::Controls::CreatePanel(canvasObject, "Shade", UI::Palette::Shade);
+  UI::RectTransform::Of(shade.GetSceneObject()).Stretch({0.0f, 0.0f}, {0.0f, 0.0f});
+  UI::Image& card = UI::Controls::CreatePanel(canvasObject, "Card", UI::Palette::Paper);
+  UI::Controls::RoundCorners(card);
+  SceneObject& cardObject = card.GetSceneObject();
+  UI::RectTransform::Of(cardObject).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 600.0f});
+  auto& page = SceneObject::Create(pageName, &objectsRoot)->AddComponent<ScriptVariableEditTab>();
+  UI::Label& title =
+      UI::Controls::CreateLabel(cardObject, "ResourceName", "", UI::Palette::kTitleSize, UI::Palette::Ink);
+  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  title.SetStyle(UI::FontStyle::Bold);
+  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {900.0f, 60.0f});
+  page.resourceNameText = &title;
+  UI::Label& hint = UI::Controls::CreateLabel(cardObject, "Hint", "Tap a value to change it", UI::Palette::kSmallSize,
+                                              UI::Palette::InkMuted);
+  hint.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(hint.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -84.0f}, {900.0f, 30.0f});
+  UI::Image& well = UI::Controls::CreatePanel(cardObject, "VariableShelf", UI::Palette::PaperShade);
+  UI::Controls::RoundCorners(well);
+  UI::RectTransform::Of(well.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {1000.0f, 250.0f});
+  UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &well.GetSceneObject());
+  items.Stretch({16.0f, 16.0f}, {16.0f, 16.0f});
+  // The entries are made full size; the row is shrunk to fit the well.
+  items.SetLocalScale({0.8f, 0.8f, 1.0f});
+  auto& shelf = well.GetSceneObject().AddComponent<ScriptVariableShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(well.GetSceneObject());
+  shelf.shelfParent = &items.GetSceneObject();
+  page.variableShelf = &shelf;
+  UI::Image& description = UI::Controls::CreatePanel(cardObject, "Description", UI::Palette::Paper);
+  description.SetRaycastTarget(false);
+  UI::RectTransform::Of(description.GetSceneObject())
+      .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 124.0f}, {1000.0f, 70.0f});
+  UI::Label& text =
+      UI::Controls::CreateLabel(description.GetSceneObject(), "Text", "", UI::Palette::kBodySize, UI::Palette::Ink);
+  text.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(text.GetSceneObject()).Stretch({12.0f, 4.0f}, {12.0f, 4.0f});
+  page.descriptionGraphics = &description.GetSceneObject();
+  page.descriptionText = &text;
+  ButtonInterface& confirm = DialogTemplates::BuildButton(cardObject, "ConfirmButton", "Done", UI::Palette::Success);
+  UI::RectTransform::Of(confirm.GetSceneObject())
+      .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {130.0f, 28.0f}, DialogTemplates::buttonSize);
+  page.confirmButton = &confirm;
+  ButtonInterface& cancel = DialogTemplates::BuildButton(cardObject, "CancelButton", "Cancel", UI::Palette::InkMuted);
+  UI::RectTransform::Of(cancel.GetSceneObject())
+      .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {-130.0f, 28.0f}, DialogTemplates::buttonSize);
+  page.cancelButton = &cancel;
+  return page;
 }
 
 }  // namespace TambleEngine::GraphicalInterface::Editor::EditorResourceTemplates

@@ -8,6 +8,7 @@
 #include "editor/workspace/EditorAdvanced.h"
 #include "editor/workspace/EditorCategories.h"
 #include "editor/workspace/EditorResourceTemplates.h"
+#include "editor/workspace/ScriptVariableEditTab.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/EditorRibbon.h"
 #include "editor/workspace/EditorSection.h"
@@ -294,6 +295,7 @@ void BuildAdvancedType(SceneObject& parent) {
   BuildEditingCanvas(*pagesRoot, advanced, entry);
   BuildToolbar(*pagesRoot, *objectsRoot);
   entry.subPages.themeSelection = &BuildThemePage(*pagesRoot, *objectsRoot);
+  entry.subPages.scriptVariable = &EditorResourceTemplates::BuildVariableEditor(*pagesRoot, *objectsRoot);
   entry.themeSelectionButton->GetSceneObject().SetActive(true);
   advanced.entryUIObject = &entry;
   advanced.ownedUIObjects.emplace_back(&entry);

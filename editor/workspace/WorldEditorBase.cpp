@@ -21,6 +21,7 @@
 #include "editor/workspace/BlueprintShelfView.h"
 #include "editor/workspace/BlueprintTrashCan.h"
 #include "editor/workspace/GroupShelf.h"
+#include "editor/workspace/ScriptVariableEditTab.h"
 #include "editor/workspace/ChecklistTab.h"
 #include "editor/workspace/EditorCategories.h"
 #include "editor/workspace/EditorManager.h"
@@ -558,7 +559,10 @@ void WorldEditorBase::GoToBehaviorViewer(std::shared_ptr<UXData> uxData) {
     return;
   }
   if (InstanceHandler::IsPerformingAction()) return;
-  if (UIObject* page = subPages.scriptVariable.Get()) OpenSubPage(*page, {}, std::move(uxData));
+  UIObject* page = subPages.scriptVariable.Get();
+  if (!page) return;
+  if (auto* variables = dynamic_cast<ScriptVariableEditTab*>(page)) variables->Set(InstanceHandler::CurrentInstance());
+  OpenSubPage(*page, {}, std::move(uxData));
 }
 
 void WorldEditorBase::GoToColorSamplingManager() {

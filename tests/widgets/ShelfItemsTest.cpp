@@ -22,6 +22,7 @@
 #include "platform/ui/Controls.h"
 #include "widgets/ShelfIndication.h"
 #include "widgets/ShelfInterface.h"
+#include "widgets/InputVariableInterface.h"
 #include "widgets/ShelfItems.h"
 #include "widgets/ShelfServices.h"
 #include "widgets/ShelfSnap.h"
@@ -60,6 +61,8 @@ class NamedVariable final : public Shelf::ScriptVariableView {
 public:
   explicit NamedVariable(std::string variableName) : name(std::move(variableName)) {}
   const std::string& GetName() const override { return name; }
+  // An empty text: the plain card shows the name alone.
+  ValueKind Kind() const override { return ValueKind::Text; }
   std::string name;
 };
 
@@ -436,11 +439,11 @@ TEST_F(ShelfItemsTest, TheVariableShelfFillsAfterItsWarning) {
 class RecordingVariableCard final : public InputVariableInterface {
 public:
   void Set(std::shared_ptr<const Shelf::ScriptVariableView> scriptVariable,
-           std::shared_ptr<const Shelf::VariableDataView> variableData, Action helpButtonAction,
-           Action rightButtonAction, Action leftButtonAction) override {
+           std::shared_ptr<const Shelf::VariableDataView> givenData, Action helpButtonAction, Action rightButtonAction,
+           Action leftButtonAction) override {
     ++sets;
     variable = scriptVariable;
-    data = variableData;
+    data = givenData;
     help = helpButtonAction;
     hadRight = static_cast<bool>(rightButtonAction);
     hadLeft = static_cast<bool>(leftButtonAction);
