@@ -21,7 +21,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Label.h"
 #include "shell/input/UIEventListener.h"
-#include "support/EditorFixture.h"
+#include "support/AdvancedPageFixture.h"
 
 using namespace EditorTest;
 
@@ -39,23 +39,17 @@ public:
   bool Remove(bool, std::optional<Key>) override { return false; }
 };
 
-class BlueprintTrashCanTest : public EditorFixture {
+class BlueprintTrashCanTest : public AdvancedPageFixture {
 protected:
   void SetUp() override {
-    EditorFixture::SetUp();
-    Editor::InstanceManager::ResetForTests();
-    RegisterEditorScene(false, true);
-    ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
-    project = EditorManager::EditingProject();
-    page = dynamic_cast<Editor::WorldEditorAdvanced*>(GI::UIObject::CurrentUIObject());
-    ASSERT_NE(page, nullptr);
+    AdvancedPageFixture::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_FALSE(BlueprintTrashCan::Instances().empty());
     can = BlueprintTrashCan::Instances().front().Get();
   }
   void TearDown() override {
     BlueprintTrashCan::SetBlueprint(nullptr);
-    Editor::InstanceManager::ResetForTests();
-    EditorFixture::TearDown();
+    AdvancedPageFixture::TearDown();
   }
 
   template <class T = TambleEngine::Edit::Blueprint>
@@ -80,8 +74,6 @@ protected:
     Frames(2);
   }
 
-  TambleEngine::Edit::Project* project = nullptr;
-  Editor::WorldEditorAdvanced* page = nullptr;
   BlueprintTrashCan* can = nullptr;
 };
 

@@ -30,7 +30,7 @@
 #include "shell/input/InputHandler.h"
 #include "shell/utility/Utility.h"
 #include "shell/pages/UIHandler.h"
-#include "support/EditorFixture.h"
+#include "support/AdvancedPageFixture.h"
 
 using namespace EditorTest;
 
@@ -48,16 +48,11 @@ using Selection = TambleEngine::Play::TagItem::SelectionType;
 using Platform::UI::ScriptedInput;
 using Platform::UI::Vector2;
 
-class DragShelfTest : public EditorFixture {
+class DragShelfTest : public AdvancedPageFixture {
 protected:
   void SetUp() override {
-    EditorFixture::SetUp();
-    Editor::InstanceManager::ResetForTests();
-    RegisterEditorScene(false, true);
-    ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
-    project = EditorManager::EditingProject();
-    page = dynamic_cast<Editor::WorldEditorAdvanced*>(GI::UIObject::CurrentUIObject());
-    ASSERT_NE(page, nullptr);
+    AdvancedPageFixture::SetUp();
+    if (HasFatalFailure()) return;
     for (const char* name : {"Grass", "Rock"}) {
       auto& blueprint =
           project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
@@ -80,8 +75,7 @@ protected:
     Platform::UI::Input::SetMousePresent(mouseWasPresent);
     NavigationHandler::LockedRaw(false);
     InstanceHandler::Locked(false);
-    Editor::InstanceManager::ResetForTests();
-    EditorFixture::TearDown();
+    AdvancedPageFixture::TearDown();
   }
 
   // Redraws the shelf and opens the group that holds the blueprint's card.
@@ -151,8 +145,6 @@ protected:
     CardListener(item).PointerUp()();
   }
 
-  TambleEngine::Edit::Project* project = nullptr;
-  Editor::WorldEditorAdvanced* page = nullptr;
   GroupShelf* shelf = nullptr;
   bool mouseWasPresent = false;
   bool pressed = false;

@@ -17,7 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/input/CanvasEventCaller.h"
-#include "support/EditorFixture.h"
+#include "support/AdvancedPageFixture.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/ui/Palette.h"
 #include "shell/pages/UIPage.h"
@@ -31,14 +31,11 @@ namespace GI = TambleEngine::GraphicalInterface;
 using Editor::ResourceLibrary;
 using TAG = TambleEngine::Play::TagItem::TAG;
 
-class ResourceLibraryTest : public EditorFixture {
+class ResourceLibraryTest : public AdvancedPageFixture {
 protected:
   void SetUp() override {
-    EditorFixture::SetUp();
-    Editor::InstanceManager::ResetForTests();
-    RegisterEditorScene(false, true);
-    ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
-    project = EditorManager::EditingProject();
+    AdvancedPageFixture::SetUp();
+    if (HasFatalFailure()) return;
     library = &AddPage<ResourceLibrary>("Library", nullptr);
     SceneObject& canvas = *Platform::Engine::World::FindComponent<GI::UIPage>(true)->GetSceneObject().Parent();
     SceneObject& shelfObject = Platform::UI::RectTransform::CreateObject("LibraryShelf", &canvas).GetSceneObject();
@@ -57,10 +54,6 @@ protected:
     library->imageDisplay = &Platform::UI::RectTransform::CreateObject("Picture", &shelfObject).GetSceneObject();
     home = GI::UIObject::CurrentUIObject();
     Frames(2);
-  }
-  void TearDown() override {
-    Editor::InstanceManager::ResetForTests();
-    EditorFixture::TearDown();
   }
   static GI::ButtonInterface& DialogTemplatesButton(SceneObject& parent, const std::string& name) {
     return GI::DialogTemplates::BuildButton(parent, name, name, Platform::UI::Palette::Accent);
@@ -90,7 +83,6 @@ protected:
     return nullptr;
   }
 
-  TambleEngine::Edit::Project* project = nullptr;
   ResourceLibrary* library = nullptr;
   GI::UIObject* home = nullptr;
 };

@@ -24,7 +24,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/TextField.h"
-#include "support/EditorFixture.h"
+#include "support/AdvancedPageFixture.h"
 #include "widgets/InputScreen.h"
 #include "widgets/InputVariableInterface.h"
 #include "widgets/SliderInputScreen.h"
@@ -55,22 +55,14 @@ struct Declared {
   std::string customName;
 };
 
-class ScriptVariableEditTabTest : public EditorFixture {
+class ScriptVariableEditTabTest : public AdvancedPageFixture {
 protected:
   void SetUp() override {
-    EditorFixture::SetUp();
-    Editor::InstanceManager::ResetForTests();
-    RegisterEditorScene(false, true);
-    ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED)));
-    project = EditorManager::EditingProject();
-    world = dynamic_cast<Editor::WorldEditorAdvanced*>(GI::UIObject::CurrentUIObject());
-    ASSERT_NE(world, nullptr);
-    page = dynamic_cast<ScriptVariableEditTab*>(world->subPages.scriptVariable.Get());
-    ASSERT_NE(page, nullptr);
-  }
-  void TearDown() override {
-    Editor::InstanceManager::ResetForTests();
-    EditorFixture::TearDown();
+    AdvancedPageFixture::SetUp();
+    if (HasFatalFailure()) return;
+    world = page;
+    variables = dynamic_cast<ScriptVariableEditTab*>(world->subPages.scriptVariable.Get());
+    ASSERT_NE(variables, nullptr);
   }
 
   // A placed object whose behaviour has one script per list of declared variables.
@@ -113,12 +105,12 @@ protected:
     return i.GetVariableList()->GetList();
   }
   void Enter(TambleEngine::Play::Instance& instance) {
-    page->Set(&instance);
-    page->GoTo();
+    variables->Set(&instance);
+    variables->GoTo();
     Frames(3);
-    ASSERT_EQ(GI::UIObject::CurrentUIObject(), page);
+    ASSERT_EQ(GI::UIObject::CurrentUIObject(), variables);
   }
-  const GI::Shelf::ContentList& Entries() const { return page->variableShelf->GetBaseContents(); }
+  const GI::Shelf::ContentList& Entries() const { return variables->variableShelf->GetBaseContents(); }
   Item EntryNamed(const std::string& name) const {
     for (const Item& item : Entries()) {
       if (item->name == name) return item;
@@ -131,9 +123,8 @@ protected:
   static GI::SliderInputScreen* Slider() { return Platform::Engine::World::FindComponent<GI::SliderInputScreen>(); }
   static GI::InputScreen* TextDialog() { return Platform::Engine::World::FindComponent<GI::InputScreen>(); }
 
-  TambleEngine::Edit::Project* project = nullptr;
   Editor::WorldEditorAdvanced* world = nullptr;
-  ScriptVariableEditTab* page = nullptr;
+  ScriptVariableEditTab* variables = nullptr;
 };
 
 TEST_F(ScriptVariableEditTabTest, OnlyExposedNumberTextAndOnOffValuesGetEntries) {
@@ -145,7 +136,7 @@ TEST_F(ScriptVariableEditTabTest, OnlyExposedNumberTextAndOnOffValuesGetEntries)
   std::vector<std::string> names;
   for (const Item& item : Entries()) names.push_back(item->name);
   EXPECT_EQ(names, (std::vector<std::string>{"channel", "label", "on"}));
-  EXPECT_EQ(page->resourceNameText->Text(), "Lamp");
+  EXPECT_EQ(variables->resourceNameText->Text(), "Lamp");
 }
 
 // A colour channel shows its letter in its colour and a tap steps to the next.
@@ -165,9 +156,9 @@ TEST_F(ScriptVariableEditTabTest, AChannelTapSteppedAndNormalised) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(Card(entry).ValueText(), "<size=50><b>" + c.shownBefore + "</b></size>");
     EXPECT_FLOAT_EQ(Values(lamp)[0]->GetValue<float>().second, c.start) << "showing changes nothing";
-    page->OnClickVariable(entry);
+    variables->OnClickVariable(entry);
     EXPECT_EQ(Card(entry).ValueText(), "<size=50><b>" + c.shownAfter + "</b></size>");
-    page->ReportBack(true);
+    variables->ReportBack(true);
     Frames(2);
     EXPECT_FLOAT_EQ(Values(lamp)[0]->GetValue<float>().second, c.stored);
     world->GoTo();
@@ -182,7 +173,7 @@ TEST_F(ScriptVariableEditTabTest, AChannelAtNineShowsACyanAAfterATap) {
   auto& card = Card(EntryNamed("channel"));
   auto& swatch = Platform::UI::Controls::CreateImage(card.GetSceneObject(), "Swatch");
   card.colorChangeGraphics.emplace_back(&swatch);
-  page->OnClickVariable(EntryNamed("channel"));
+  variables->OnClickVariable(EntryNamed("channel"));
   const Platform::UI::Color cyan{0, 1, 1, 1};
   EXPECT_EQ(swatch.GetColor().r, cyan.r);
   EXPECT_EQ(swatch.GetColor().g, cyan.g);
@@ -206,7 +197,7 @@ TEST_F(ScriptVariableEditTabTest, NumbersOpenTheSliderRoundedForWholeNumbersAndS
     Enter(lamp);
     const Item entry = EntryNamed("speed");
     EXPECT_EQ(Card(entry).ValueText(), c.shown);
-    page->OnClickVariable(entry);
+    variables->OnClickVariable(entry);
     GI::SliderInputScreen* slider = Slider();
     ASSERT_NE(slider, nullptr);
     EXPECT_FLOAT_EQ(slider->CurrentValue(), c.sliderStart);
@@ -214,7 +205,7 @@ TEST_F(ScriptVariableEditTabTest, NumbersOpenTheSliderRoundedForWholeNumbersAndS
     slider->OnSliderChanged(c.chosen / 10.0f);
     slider->Confirm();
     Frames(2);
-    page->ReportBack(true);
+    variables->ReportBack(true);
     Frames(2);
     EXPECT_NEAR(Values(lamp)[0]->GetValue<float>().second, c.stored, 0.051f);
     world->GoTo();
@@ -226,7 +217,7 @@ TEST_F(ScriptVariableEditTabTest, AnEmptyTextChangesNothingAndCancelLeavesEveryV
   auto& lamp = Placed({{{"label", "textvariable"}, {"on", "boolvariable"}}});
   Values(lamp)[0]->SetValue(std::string("Hello"));
   Enter(lamp);
-  page->OnClickVariable(EntryNamed("label"));
+  variables->OnClickVariable(EntryNamed("label"));
   GI::InputScreen* dialog = TextDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->StartValue(), "Hello");
@@ -234,9 +225,9 @@ TEST_F(ScriptVariableEditTabTest, AnEmptyTextChangesNothingAndCancelLeavesEveryV
   dialog->Confirm();
   Frames(2);
   EXPECT_EQ(Card(EntryNamed("label")).ValueText(), "Hello");
-  page->OnClickVariable(EntryNamed("on"));
+  variables->OnClickVariable(EntryNamed("on"));
   EXPECT_EQ(Card(EntryNamed("on")).ValueText(), "On");
-  page->ReportBack(false);
+  variables->ReportBack(false);
   Frames(2);
   EXPECT_EQ(Values(lamp)[0]->GetValue<std::string>().second, "Hello");
   EXPECT_FALSE(Values(lamp)[1]->GetValue<bool>().second);
@@ -247,8 +238,8 @@ TEST_F(ScriptVariableEditTabTest, TwoScriptsDeclaringOneNameKeepTheirOwnValues) 
   ASSERT_EQ(Values(lamp).size(), 2u);
   Enter(lamp);
   ASSERT_EQ(Entries().size(), 2u);
-  page->OnClickVariable(Entries()[1]);  // only the second script's value
-  page->ReportBack(true);
+  variables->OnClickVariable(Entries()[1]);  // only the second script's value
+  variables->ReportBack(true);
   Frames(2);
   EXPECT_FALSE(Values(lamp)[0]->GetValue<bool>().second);
   EXPECT_TRUE(Values(lamp)[1]->GetValue<bool>().second);
@@ -276,8 +267,8 @@ TEST_F(ScriptVariableEditTabTest, TheEntryCountIsKeptPerProject) {
   project = EditorManager::EditingProject();
   world = dynamic_cast<Editor::WorldEditorAdvanced*>(GI::UIObject::CurrentUIObject());
   ASSERT_NE(world, nullptr);
-  page = dynamic_cast<ScriptVariableEditTab*>(world->subPages.scriptVariable.Get());
-  ASSERT_NE(page, nullptr);
+  variables = dynamic_cast<ScriptVariableEditTab*>(world->subPages.scriptVariable.Get());
+  ASSERT_NE(variables, nullptr);
   Enter(Placed({{{"on", "boolvariable"}}}));
   EXPECT_EQ(ScriptVariableEditTab::GetEditorEnterCount(project), 1);
   EXPECT_EQ(ScriptVariableEditTab::GetEditorEnterCount(first), 0);
@@ -296,7 +287,7 @@ TEST_F(ScriptVariableEditTabTest, TheEditorAsDrawn) {
   values[2]->SetValue(std::string("Hello"));
   values[3]->SetValue(true);
   Enter(lamp);
-  page->OnClickVariable(EntryNamed("on"));
+  variables->OnClickVariable(EntryNamed("on"));
   Wait(0.8);
   RenderTest::ExpectMatchesReference(UITest::RenderUI(), "ScriptVariableEditTab",
                                      RenderTest::SourceDir() / "tests/editor/reference");
