@@ -187,11 +187,11 @@ void BuildShelf(SceneObject& canvasObject, WorldEditorAdvanced& page) {
   // buttons in a row beside it.
   ButtonInterface& back =
       DialogTemplates::BuildButton(well.GetSceneObject(), "BackButton", "Back", UI::Palette::Accent);
-  Rect(back.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-12.0f, -4.0f}, {96.0f, 28.0f});
+  Rect(back.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, -4.0f}, {120.0f, 36.0f});
   back.GetSceneObject().SetActive(false);
   shelf.backButton = &back;
   UI::RectTransform& categories = UI::RectTransform::CreateObject("Categories", &well.GetSceneObject());
-  categories.Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-120.0f, -4.0f}, {300.0f, 28.0f});
+  categories.Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-140.0f, -4.0f}, {300.0f, 36.0f});
   categories.SetLocalScale({28.0f / shelfCardHeight, 28.0f / shelfCardHeight, 1.0f});
   shelf.categoryParent = &categories.GetSceneObject();
   page.groupShelfWorld = &shelf;
