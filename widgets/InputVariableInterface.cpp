@@ -61,6 +61,11 @@ std::string InputVariableInterface::DisplayName() const {
 }
 
 void InputVariableInterface::SetColor(Platform::UI::Color color) {
+  // A plain card without colour graphics of its own shows the colour in its picture.
+  if (colorChangeGraphics.empty()) {
+    if (displayRawImage) displayRawImage->SetColor(color);
+    if (displayImage) displayImage->SetColor(color);
+  }
   for (const auto& graphic : colorChangeGraphics) {
     if (graphic) graphic->SetColor(color);
   }
