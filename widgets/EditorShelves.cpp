@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/Debug.h"
+#include "widgets/InputVariableInterface.h"
 #include "widgets/ShelfItems.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -23,6 +24,24 @@ void ScriptVariableShelf::SetBaseContentList(ContentList contentList, const std:
                     ": You tried assigning a none scriptvariable content, please assign that instead.");
   }
   ClickShelf::SetBaseContentList(std::move(contentList), name);
+}
+
+void ScriptVariableShelf::OnSetActive() {
+  ClickShelf::OnSetActive();
+  SetEntriesActive(true);
+}
+
+void ScriptVariableShelf::OnSetInactive() {
+  ClickShelf::OnSetInactive();
+  SetEntriesActive(false);
+}
+
+void ScriptVariableShelf::SetEntriesActive(bool active) {
+  Platform::Engine::SceneObject* parent = ItemParent();
+  if (!parent) return;
+  for (InputVariableInterface* entry : parent->GetComponentsInChildren<InputVariableInterface>(true)) {
+    if (entry->GetActiveState() != active) entry->SetActive(active);
+  }
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -35,6 +35,14 @@ public:
   void SetScriptVariables(const std::vector<std::shared_ptr<T>>& scriptVariables, const std::string& name) {
     SetBaseContentList(ScriptVariablesToContentList(scriptVariables), name);
   }
+
+protected:
+  // Every entry under the item parent, shown or not, follows the shelf.
+  void OnSetActive() override;
+  void OnSetInactive() override;
+
+private:
+  void SetEntriesActive(bool active);
 };
 
 }  // namespace TambleEngine::GraphicalInterface

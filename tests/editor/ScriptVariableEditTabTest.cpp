@@ -274,6 +274,29 @@ TEST_F(ScriptVariableEditTabTest, TheEntryCountIsKeptPerProject) {
   EXPECT_EQ(ScriptVariableEditTab::GetEditorEnterCount(first), 0);
 }
 
+// The description runs letter by letter from the first tap of an entry; a
+// second tap of the same entry does not start it again, another entry's does.
+TEST_F(ScriptVariableEditTabTest, DescriptionsRunLetterByLetterAndRestartOnlyForAnotherEntry) {
+  auto& lamp = Placed({{{"on", "boolvariable"}, {"label", "textvariable"}}});
+  Enter(lamp);
+  EXPECT_FALSE(variables->descriptionGraphics->ActiveSelf());
+  variables->OnClickVariable(EntryNamed("on"));
+  EXPECT_TRUE(variables->descriptionGraphics->ActiveSelf());
+  Wait(0.2);
+  EXPECT_EQ(variables->descriptionText->Text(), "About on");
+  variables->OnClickVariable(EntryNamed("on"));
+  EXPECT_EQ(variables->descriptionText->Text(), "About on") << "not started again";
+  variables->OnClickVariable(EntryNamed("label"));
+  if (auto* dialog = TextDialog()) dialog->Cancel();
+  Frames(1);
+  EXPECT_LT(variables->descriptionText->Text().size(), std::string("About label").size()) << "started again";
+  Wait(0.3);
+  EXPECT_EQ(variables->descriptionText->Text(), "About label");
+  // Hiding the shelf hides its entries with it.
+  variables->variableShelf->SetActive(false);
+  EXPECT_FALSE(Card(EntryNamed("on")).GetActiveState());
+}
+
 // The variable editor drawn headless with a channel, a whole number, a
 // text and an on/off entry, the description of the tapped one under them.
 TEST_F(ScriptVariableEditTabTest, TheEditorAsDrawn) {
