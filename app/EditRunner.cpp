@@ -40,7 +40,7 @@
 #include "play_screen/CameraShake.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/widget_bases/ButtonInterface.h"
-#include "widgets/EditorShelves.h"
+#include "editor/workspace/GroupShelf.h"
 #include "foundation/SerializeAttribute.h"
 #include "foundation/TypeName.h"
 #include "level/Resource.h"
@@ -212,12 +212,25 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
   }
   if (owner == "GroupShelf") {
     // The card of the blueprint of that name.
+    // The card of the blueprint of that name; the group that holds it is
+    // opened first when its card is not on display.
+    const auto named = [&field](const std::shared_ptr<Shelf::BaseContent>& item) {
+      const Play::Blueprint* blueprint = Editor::BlueprintShelfView::Of(item.get());
+      return blueprint && blueprint->GetName() == field;
+    };
     for (auto* shelf : Platform::Engine::World::FindComponents<Editor::GroupShelf>()) {
-      for (const auto& item : shelf->GroupItems()) {
-        const Play::Blueprint* blueprint = Editor::BlueprintShelfView::Of(item.get());
-        if (!blueprint || blueprint->GetName() != field) continue;
-        BaseInterface* card = item->GetBaseInterface();
-        return CentreOfObject(ObjectOf(card));
+      for (const auto& item : shelf->GalleryContents()) {
+        if (named(item)) return CentreOfObject(ObjectOf(item->GetBaseInterface()));
+      }
+      for (const auto& top : shelf->GetBaseContents()) {
+        auto group = std::dynamic_pointer_cast<Shelf::GroupContent>(top);
+        if (!group) continue;
+        const auto leaves = Editor::GroupShelf::GetAllContentsInContent(group);
+        if (std::none_of(leaves.begin(), leaves.end(), named)) continue;
+        shelf->DisplayGroup(group, false);
+        for (const auto& item : shelf->GalleryContents()) {
+          if (named(item)) return CentreOfObject(ObjectOf(item->GetBaseInterface()));
+        }
       }
     }
   }

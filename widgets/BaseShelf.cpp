@@ -11,7 +11,6 @@
 #include "shell/input/InputHandler.h"
 #include "shell/services/MenuSoundPlayer.h"
 #include "shell/utility/UtilityCoroutine.h"
-#include "widgets/EditorShelves.h"
 #include "widgets/ShelfItems.h"
 #include "widgets/ShelfSnap.h"
 
@@ -33,6 +32,8 @@ struct SharedState {
   BaseShelf::Action onOpeningNextCallback;
   BaseShelf::Action onOpeningCallback;
   BaseShelf::Action onClosingNextCallback;
+  // What the shelves above this layer clear with the shared events.
+  CombinedAction<> clearEventsHooks;
   // Added to the input handler's click-up at every shelf initialisation; the
   // same delegate, so it sits there once.
   const Utility::ActionDelegate releaseAnywhere = [] { State().clickedDownShelf = nullptr; };
@@ -80,7 +81,12 @@ void BaseShelf::ClearEvents() {
   Shared().onOpeningNextCallback = {};
   Shared().onOpeningCallback = {};
   Shared().onClosingNextCallback = {};
-  Editor::DragShelf::ClearEvents();
+  Shared().clearEventsHooks.Invoke();
+}
+
+void BaseShelf::AddClearEventsHook(const Action& hook) {
+  Shared().clearEventsHooks.Remove(hook);
+  Shared().clearEventsHooks.Add(hook);
 }
 
 void BaseShelf::ResetForTests() {
@@ -272,7 +278,7 @@ void BaseShelf::UpdateShelf() {
   for (const std::shared_ptr<Shelf::BaseContent>& item : topContentList) {
     if (item) InitButton(item);
   }
-  LayOutRow();
+  LayOutRow(topContentList, shelfParent.Get());
   if (Platform::UI::SnapScrollView* view = snapView.Get()) {
     std::vector<RectTransform*> panels;
     for (const std::shared_ptr<Shelf::BaseContent>& item : topContentList) {
@@ -294,25 +300,45 @@ void BaseShelf::UpdateShelf() {
   }
 }
 
-void BaseShelf::LayOutRow() {
+void BaseShelf::LayOutRow(const ContentList& items, SceneObject* parent) const {
   // Only a shelf without a scroll view lays its cards out itself (a row
-  // centred on the shelf); a scroll view's content has its own layout.
-  if (scrollRect || !shelfParent) return;
-  if (shelfParent->GetComponent<Platform::UI::GridLayoutGroup>()) return;
-  std::vector<RectTransform*> cards;
-  float rowWidth = 0.0f;
-  for (const std::shared_ptr<Shelf::BaseContent>& item : topContentList) {
+  // centred on the shelf, with wrapRows a new row where the parent's width
+  // ends); a scroll view's content has its own layout.
+  if (scrollRect || !parent) return;
+  if (parent->GetComponent<Platform::UI::GridLayoutGroup>()) return;
+  auto* parentRect = parent->GetComponent<RectTransform>();
+  const float available = wrapRows && parentRect ? parentRect->Size().x : 0.0f;
+  struct Row {
+    std::vector<RectTransform*> cards;
+    float width = 0.0f;
+    float height = 0.0f;
+  };
+  std::vector<Row> rows(1);
+  for (const std::shared_ptr<Shelf::BaseContent>& item : items) {
     BaseInterface* card = item ? item->GetBaseInterface() : nullptr;
     if (!card) continue;
     RectTransform& rect = RectTransform::Of(card->GetSceneObject());
-    rowWidth += rect.SizeDelta().x + (cards.empty() ? 0.0f : cardGap);
-    cards.push_back(&rect);
+    const Vector2 size = rect.SizeDelta();
+    const float grown = rows.back().width + (rows.back().cards.empty() ? 0.0f : cardGap) + size.x;
+    if (!rows.back().cards.empty() && available > 0.0f && grown > available) rows.emplace_back();
+    Row& row = rows.back();
+    row.width += (row.cards.empty() ? 0.0f : cardGap) + size.x;
+    row.height = std::max(row.height, size.y);
+    row.cards.push_back(&rect);
   }
-  float x = -rowWidth / 2.0f;
-  for (RectTransform* rect : cards) {
-    const Vector2 size = rect->SizeDelta();
-    rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x + size.x / 2.0f, 0.0f}, size);
-    x += size.x + cardGap;
+  float totalHeight = 0.0f;
+  for (const Row& row : rows) totalHeight += row.height;
+  totalHeight += cardGap * static_cast<float>(rows.size() - 1);
+  float y = totalHeight / 2.0f;
+  for (const Row& row : rows) {
+    float x = -row.width / 2.0f;
+    const float centreY = rows.size() == 1 ? 0.0f : y - row.height / 2.0f;
+    for (RectTransform* rect : row.cards) {
+      const Vector2 size = rect->SizeDelta();
+      rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x + size.x / 2.0f, centreY}, size);
+      x += size.x + cardGap;
+    }
+    y -= row.height + cardGap;
   }
 }
 

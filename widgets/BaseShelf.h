@@ -62,6 +62,8 @@ public:
   static Action& OnOpeningCallback();
   static Action& OnClosingNextCallback();
   static void ClearEvents();
+  // Runs at every ClearEvents from now on; the same delegate is held once.
+  static void AddClearEventsHook(const Action& hook);
   static BaseShelf* HoveringShelf();
   static BaseShelf* ClickedDownShelf();
   // Back to the start (tests).
@@ -141,6 +143,10 @@ protected:
   void CallOnCloseShelfEvents();
   void ResetScrollRect();
   void TrySetDragState(DragState state);
+  // Lays the items' cards out in a row centred on the parent, unless the
+  // shelf scrolls or the parent has a layout of its own.
+  void LayOutRow(const ContentList& items, Platform::Engine::SceneObject* parent) const;
+  bool wrapRows = false;
 
   ContentList topContentList;
   ContentList displayingContents;
@@ -151,7 +157,6 @@ protected:
 private:
   void SetDockedInstant(bool open);
   Platform::Engine::Routine Slide(Platform::UI::Rect target);
-  void LayOutRow();
   void ScrollToTopLeft();
 
   Platform::Engine::Handle<Platform::UI::ScrollRect> scrollRect;

@@ -1,8 +1,5 @@
-// The three shelves of the level editor as far as the shelf base shapes
-// them: the drag shelf holds resource items, the group shelf is filled by
-// its groups only and refuses a plain list, and the script-variable shelf
-// holds script-variable items. Their drag, group and variable behaviour
-// grows with the editor. Main thread only.
+// The shelf of a placed object's script variables: its items are
+// script-variable items, each drawn as a variable entry. Main thread only.
 #pragma once
 
 #include <memory>
@@ -16,59 +13,6 @@
 #include "foundation/TypeName.h"
 
 namespace TambleEngine::GraphicalInterface {
-
-namespace Editor {
-
-class DragShelf : public ClickShelf {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Editor::DragShelf>();
-  std::string ClassName() const override { return className; }
-  // Fills as the base does, then logs a list whose first item is not a resource item.
-  void SetBaseContentList(ContentList contentList, const std::string& name) override;
-  // The callbacks of the drag shelves, run with the dragged item: while it
-  // is dragged, when the drag ends, and when it ends where nothing takes it.
-  using DragCallback = Shelf::ShelfContentAction;
-  static void AddOnDragging(DragCallback callback);
-  static void AddOnEndDrag(DragCallback callback);
-  static void AddOnFailedDrag(DragCallback callback);
-  static void CallOnDragging(const std::shared_ptr<Shelf::BaseContent>& content);
-  static void CallOnEndDrag(const std::shared_ptr<Shelf::BaseContent>& content);
-  static void CallOnFailedDrag(const std::shared_ptr<Shelf::BaseContent>& content);
-  // Drops every drag callback of the drag shelves.
-  static void ClearEvents();
-  // Whether a card of a drag shelf is being dragged out. Cards are not
-  // dragged out of the shelves yet, so never.
-  static bool IsDragging() { return false; }
-};
-
-class GroupShelf : public ClickShelf {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Editor::GroupShelf>();
-  std::string ClassName() const override { return className; }
-  // Never used on this shelf: logs and changes nothing.
-  void SetBaseContentList(ContentList contentList, const std::string& name) override;
-
-  // The groups, in order; each group's categories hold the cards.
-  const std::vector<std::shared_ptr<Shelf::GroupContent>>& Groups() const { return groups; }
-  void AddGroup(std::shared_ptr<Shelf::GroupContent> group);
-  // Drops the groups and their cards.
-  void ClearGroups();
-  void SetGroupsActive(bool active) { groupsActive = active; }
-  bool GroupsActive() const { return groupsActive; }
-  // Every item of every group, in order; none while the groups are off.
-  ContentList GroupItems() const;
-  // The cards of every item of the groups, in one row.
-  void DrawGraphics() override;
-
-private:
-  void DropCards();
-  std::vector<std::shared_ptr<Shelf::GroupContent>> groups;
-  bool groupsActive = false;
-};
-
-}  // namespace Editor
 
 class ScriptVariableShelf : public ClickShelf {
 public:
@@ -91,6 +35,14 @@ public:
   void SetScriptVariables(const std::vector<std::shared_ptr<T>>& scriptVariables, const std::string& name) {
     SetBaseContentList(ScriptVariablesToContentList(scriptVariables), name);
   }
+
+protected:
+  // Every entry under the item parent, shown or not, follows the shelf.
+  void OnSetActive() override;
+  void OnSetInactive() override;
+
+private:
+  void SetEntriesActive(bool active);
 };
 
 }  // namespace TambleEngine::GraphicalInterface

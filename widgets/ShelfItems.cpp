@@ -1,4 +1,5 @@
 #include "widgets/ShelfItems.h"
+#include "widgets/InputVariableInterface.h"
 
 #include <algorithm>
 #include <string>
@@ -237,15 +238,6 @@ void Shelf::ChunkContent::InitActions() {
 
 void Shelf::ChunkContent::UpdateButton() {
   for (const std::shared_ptr<BaseContent>& item : contentList) item->UpdateButton();
-}
-
-void InputVariableInterface::Set(std::shared_ptr<const Shelf::ScriptVariableView> scriptVariable,
-                                 std::shared_ptr<const Shelf::VariableDataView>, Action helpButtonAction,
-                                 Action rightButtonAction, Action leftButtonAction) {
-  if (scriptVariable) SetText(scriptVariable->GetName());
-  helpAction = std::move(helpButtonAction);
-  rightAction = std::move(rightButtonAction);
-  leftAction = std::move(leftButtonAction);
 }
 
 namespace {

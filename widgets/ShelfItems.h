@@ -48,12 +48,31 @@ struct Shelf::ResourceType {
 // data; the level model that holds them lies above this layer.
 class Shelf::ScriptVariableView {
 public:
+  enum class ValueKind { Number, Text, OnOff, Other };
   virtual ~ScriptVariableView() = default;
   virtual const std::string& GetName() const = 0;
+  virtual ValueKind Kind() const { return ValueKind::Other; }
+  virtual float Number() const { return 0.0f; }
+  virtual std::string Text() const { return {}; }
+  virtual bool OnOff() const { return false; }
+  // A value of another kind than the variable's is ignored.
+  virtual void SetNumber(float) {}
+  virtual void SetText(const std::string&) {}
+  virtual void SetOnOff(bool) {}
+  // A variable of its own with the same name and value; none when the
+  // variable cannot be copied.
+  virtual std::shared_ptr<ScriptVariableView> Copy() const { return nullptr; }
 };
+// What the entry reads of a variable's declared data.
 class Shelf::VariableDataView {
 public:
   virtual ~VariableDataView() = default;
+  virtual std::string CustomName() const { return {}; }
+  virtual std::string Description() const { return {}; }
+  virtual float Min() const { return 0.0f; }
+  virtual float Max() const { return 1.0f; }
+  virtual int ExposeLevel() const { return 0; }
+  virtual bool HasTag(const std::string&) const { return false; }
 };
 
 class Shelf::SimpleContent : public Shelf::BaseContent {
@@ -192,23 +211,6 @@ public:
 
 protected:
   BaseInterface* CreateButton(Platform::Engine::SceneObject& shelfParent, CanvasEventCaller* caller) override;
-};
-
-// The editor's card of one script variable's value.
-class InputVariableInterface : public ButtonInterface {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::InputVariableInterface>();
-  std::string ClassName() const override { return className; }
-  // Shows the variable's name and keeps the actions for the card's help and
-  // side buttons (the card's own press stays the shelf's).
-  virtual void Set(std::shared_ptr<const Shelf::ScriptVariableView> scriptVariable,
-                   std::shared_ptr<const Shelf::VariableDataView> variableData, Action helpButtonAction,
-                   Action rightButtonAction, Action leftButtonAction);
-
-  Action helpAction;
-  Action rightAction;
-  Action leftAction;
 };
 
 class Shelf::ScriptVariableContent : public Shelf::BaseContent {

@@ -7,6 +7,8 @@
 #include "photo/pages/CreateBlueprintTemplates.h"
 #include "editor/workspace/EditorAdvanced.h"
 #include "editor/workspace/EditorCategories.h"
+#include "editor/workspace/EditorResourceTemplates.h"
+#include "editor/workspace/ScriptVariableEditTab.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/EditorRibbon.h"
 #include "editor/workspace/EditorSection.h"
@@ -22,7 +24,7 @@
 #include "editor/workspace/ToolBarManager.h"
 #include "widgets/ClickShelf.h"
 #include "editor/workspace/WorldEditorAdvanced.h"
-#include "widgets/EditorShelves.h"
+#include "editor/workspace/GroupShelf.h"
 #include "shell/widget_bases/BaseInterface.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -182,6 +184,17 @@ void BuildShelf(SceneObject& canvasObject, WorldEditorAdvanced& page) {
   shelf.shelfCollider = &Rect(well.GetSceneObject());
   shelf.shelfParent = &items.GetSceneObject();
   shelf.shelfNameText = &name;
+  // Back out of an opened group at the top right, the group's category
+  // buttons in a row beside it.
+  ButtonInterface& back =
+      DialogTemplates::BuildButton(well.GetSceneObject(), "BackButton", "Back", UI::Palette::Accent);
+  Rect(back.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, -4.0f}, {120.0f, 36.0f});
+  back.GetSceneObject().SetActive(false);
+  shelf.backButton = &back;
+  UI::RectTransform& categories = UI::RectTransform::CreateObject("Categories", &well.GetSceneObject());
+  categories.Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-140.0f, -4.0f}, {300.0f, 36.0f});
+  categories.SetLocalScale({28.0f / shelfCardHeight, 28.0f / shelfCardHeight, 1.0f});
+  shelf.categoryParent = &categories.GetSceneObject();
   page.groupShelfWorld = &shelf;
 }
 
@@ -196,6 +209,7 @@ void BuildEditingCanvas(SceneObject& pagesRoot, EditorTypeObject& type, WorldEdi
   BuildRibbon(canvasObject, type, page);
   BuildFooters(canvasObject, page);
   BuildShelf(canvasObject, page);
+  EditorResourceTemplates::BuildBlueprintTrashCan(canvasObject);
 }
 
 // The theme page: the themes on a shelf across the middle, a done button.
@@ -284,6 +298,7 @@ void BuildAdvancedType(SceneObject& parent) {
   // Each editor type shows its own can, engaged while the type is.
   InstanceTrashCanTemplate::Build(*pagesRoot);
   entry.subPages.themeSelection = &BuildThemePage(*pagesRoot, *objectsRoot);
+  entry.subPages.scriptVariable = &EditorResourceTemplates::BuildVariableEditor(*pagesRoot, *objectsRoot);
   entry.themeSelectionButton->GetSceneObject().SetActive(true);
   advanced.entryUIObject = &entry;
   advanced.ownedUIObjects.emplace_back(&entry);
@@ -329,6 +344,7 @@ void BuildCategories(SceneObject& parent) {
 
 void Build(SceneObject& sectionObject) {
   sectionObject.AddComponent<EditorSection>();
+  EditorResourceTemplates::Register();
   // Play tests run on the editor scene's own play page.
   PlayPageTemplate::AddToScene();
   SceneObject* root = SceneObject::Create("Editor");

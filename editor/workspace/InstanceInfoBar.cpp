@@ -8,7 +8,7 @@
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/SceneLookup.h"
-#include "editor/workspace/VariableManager.h"
+#include "widgets/VariableManager.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
 #include "level/Instance.h"

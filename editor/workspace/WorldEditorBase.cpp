@@ -20,6 +20,8 @@
 #include "platform/engine/World.h"
 #include "editor/workspace/BlueprintShelfView.h"
 #include "editor/workspace/BlueprintTrashCan.h"
+#include "editor/workspace/GroupShelf.h"
+#include "editor/workspace/ScriptVariableEditTab.h"
 #include "editor/workspace/ChecklistTab.h"
 #include "editor/workspace/EditorCategories.h"
 #include "editor/workspace/EditorManager.h"
@@ -54,7 +56,6 @@
 #include "widgets/BaseShelf.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/DialogTemplates.h"
-#include "widgets/EditorShelves.h"
 #include "widgets/ShelfItems.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
@@ -194,8 +195,8 @@ void WorldEditorBase::OnClear() {
   NavigationHandler::Clear();
   InstanceHandler::Clear();
   ToolBarManager::ClearAllInstances();
-  if (GroupShelf* shelf = groupShelfWorld.Get()) shelf->ClearGroups();
-  BlueprintTrashCan::ClearAll();
+  if (GroupShelf* shelf = groupShelfWorld.Get()) shelf->ClearShelf();
+  BlueprintTrashCan::ClearAllInstances();
   lastFrameInstanceHandlerPeformedAction = false;
   lastTimeHandlerAction = 0;
 }
@@ -217,7 +218,7 @@ void WorldEditorBase::UpdateCall() {
   UIObject::UpdateCall();
   if (holdFrameWork) return;
   InstanceTrashCan::UpdateCallAllInstances();
-  BlueprintTrashCan::UpdateCallAll();
+  BlueprintTrashCan::UpdateCall();
   DecideToolbarButtons();
   NavigationHandler::UpdateCallPersistent();
   InstanceHandler::UpdateCallPersistent();
@@ -279,7 +280,11 @@ void WorldEditorBase::InitGroupShelf() {
   GroupShelf* shelf = groupShelfWorld.Get();
   if (!shelf) return;
   shelf->SetShelfName(shelfName);
-  shelf->ClearGroups();
+  shelf->ClearShelf();
+  // A card pulled out of the shelf arms the blueprint trash cans; its drop
+  // is handled as a release.
+  shelf->SetBeginDrag([this](const std::shared_ptr<Shelf::BaseContent>& item) { BeginDragContent(item); });
+  shelf->SetEndDrag([this](const std::shared_ptr<Shelf::BaseContent>& item) { PlaceNewContent(item); });
   const EditorCategories* categories = EditorCategories::Instance();
   Edit::Project* project = EditorManager::EditingProject();
   if (categories && project) {
@@ -303,10 +308,9 @@ void WorldEditorBase::InitGroupShelf() {
           };
         }
       }
-      shelf->AddGroup(std::move(group));
+      shelf->AddShelf(std::move(group));
     }
   }
-  shelf->SetGroupsActive(true);
   shelf->DrawGraphics();
 }
 
@@ -315,7 +319,7 @@ void WorldEditorBase::PlaceNewContent(const std::shared_ptr<Shelf::BaseContent>&
   if (!blueprint) {
     Debug::LogError(ShortClassName() + notBlueprintText);
   } else if (BlueprintTrashCan::IsHoveringAndDestructable()) {
-    BlueprintTrashCan::TryRemove([this] { InitGroupShelf(); });
+    BlueprintTrashCan::TryRemove(dynamic_cast<Edit::Blueprint*>(blueprint), [this] { InitGroupShelf(); });
   } else {
     PlaceNewInstance(*blueprint, 0.5f, 0.5f);
     if (GroupShelf* shelf = groupShelfWorld.Get()) shelf->ToggleOpen(false, false);
@@ -555,7 +559,10 @@ void WorldEditorBase::GoToBehaviorViewer(std::shared_ptr<UXData> uxData) {
     return;
   }
   if (InstanceHandler::IsPerformingAction()) return;
-  if (UIObject* page = subPages.scriptVariable.Get()) OpenSubPage(*page, {}, std::move(uxData));
+  UIObject* page = subPages.scriptVariable.Get();
+  if (!page) return;
+  if (auto* variables = dynamic_cast<ScriptVariableEditTab*>(page)) variables->Set(InstanceHandler::CurrentInstance());
+  OpenSubPage(*page, {}, std::move(uxData));
 }
 
 void WorldEditorBase::GoToColorSamplingManager() {

@@ -14,7 +14,7 @@
 #include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/InstanceInfoBar.h"
 #include "editor/workspace/InstanceManager.h"
-#include "editor/workspace/VariableManager.h"
+#include "widgets/VariableManager.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/support/LogCapture.h"
 #include "level/Instance.h"

@@ -45,7 +45,7 @@
 #include "shell/services/OnlineFrontDoor.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "widgets/ConfirmScreen.h"
-#include "widgets/EditorShelves.h"
+#include "editor/workspace/GroupShelf.h"
 #include "support/EditorFixture.h"
 #include "support/UnitQuadSheet.h"
 #include "support/SignedInFrontDoor.h"
@@ -120,7 +120,7 @@ protected:
     page->UpdateShelf();
     auto* shelf = page->groupShelfWorld.Get();
     if (!shelf) return nullptr;
-    for (const auto& item : shelf->GroupItems()) {
+    for (const auto& item : shelf->GetAllBaseContents()) {
       const auto* blueprint = Editor::BlueprintShelfView::Of(item.get());
       if (blueprint && blueprint->GetName() == name) return item;
     }

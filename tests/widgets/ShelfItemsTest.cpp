@@ -22,6 +22,7 @@
 #include "platform/ui/Controls.h"
 #include "widgets/ShelfIndication.h"
 #include "widgets/ShelfInterface.h"
+#include "widgets/InputVariableInterface.h"
 #include "widgets/ShelfItems.h"
 #include "widgets/ShelfServices.h"
 #include "widgets/ShelfSnap.h"
@@ -60,6 +61,8 @@ class NamedVariable final : public Shelf::ScriptVariableView {
 public:
   explicit NamedVariable(std::string variableName) : name(std::move(variableName)) {}
   const std::string& GetName() const override { return name; }
+  // An empty text: the plain card shows the name alone.
+  ValueKind Kind() const override { return ValueKind::Text; }
   std::string name;
 };
 
@@ -417,33 +420,6 @@ TEST(ShelfSnapTest, TheViewSettlesOnTheNearestChunkMultipleHalvesToEvenWithinZer
 
 namespace {
 
-// The editor shelves' fill rules: what each logs, and what it keeps.
-TEST_F(ShelfItemsTest, TheEditorShelvesCheckWhatTheyAreFilledWith) {
-  TestSupport::LogCapture logged;
-  Editor::DragShelf& drag = MakeShelf<Editor::DragShelf>([](Editor::DragShelf&) {});
-  drag.SetBaseContents(Named(2), "");
-  EXPECT_EQ(drag.GetBaseContents().size(), 2u);
-  EXPECT_TRUE(
-      logged.Contains("TambleEngine.GraphicalInterface.Editor.DragShelf: The content list you tried to provide "
-                      "wasn't of the typeTambleEngine.GraphicalInterface.Shelf+ResourceContent, this is not "
-                      "allowed here.",
-                      Debug::LogType::Error));
-  const std::size_t errors = logged.Count(Debug::LogType::Error);
-  drag.SetResources({Res("Rock")}, "");
-  EXPECT_EQ(logged.Count(Debug::LogType::Error), errors);
-}
-
-TEST_F(ShelfItemsTest, TheGroupShelfRefusesAPlainFill) {
-  TestSupport::LogCapture logged;
-  Editor::GroupShelf& group = MakeShelf<Editor::GroupShelf>([](Editor::GroupShelf&) {});
-  group.SetBaseContents(Named(2), "");
-  EXPECT_TRUE(group.GetBaseContents().empty());
-  EXPECT_TRUE(
-      logged.Contains("TambleEngine.GraphicalInterface.Editor.GroupShelf: This method shouldn't ever be called on "
-                      "this shelf.",
-                      Debug::LogType::Error));
-}
-
 TEST_F(ShelfItemsTest, TheVariableShelfFillsAfterItsWarning) {
   TestSupport::LogCapture logged;
   ScriptVariableShelf& variables = MakeShelf<ScriptVariableShelf>([](ScriptVariableShelf&) {});
@@ -463,11 +439,11 @@ TEST_F(ShelfItemsTest, TheVariableShelfFillsAfterItsWarning) {
 class RecordingVariableCard final : public InputVariableInterface {
 public:
   void Set(std::shared_ptr<const Shelf::ScriptVariableView> scriptVariable,
-           std::shared_ptr<const Shelf::VariableDataView> variableData, Action helpButtonAction,
-           Action rightButtonAction, Action leftButtonAction) override {
+           std::shared_ptr<const Shelf::VariableDataView> givenData, Action helpButtonAction, Action rightButtonAction,
+           Action leftButtonAction) override {
     ++sets;
     variable = scriptVariable;
-    data = variableData;
+    data = givenData;
     help = helpButtonAction;
     hadRight = static_cast<bool>(rightButtonAction);
     hadLeft = static_cast<bool>(leftButtonAction);
@@ -538,22 +514,6 @@ TEST_F(ShelfItemsTest, AResourceTypeItemIsNamedAfterItsCategoryAndShowsItsPictur
   EXPECT_EQ(card->textField->Text(), "Platforms");
   ASSERT_TRUE(card->displayRawImage);
   EXPECT_EQ(card->displayRawImage->GetTexture(), picture);
-}
-
-TEST_F(ShelfItemsTest, ClearingTheShelvesEventsDropsTheDragShelvesCallbacks) {
-  int calls = 0;
-  Editor::DragShelf::AddOnDragging([&calls](const Item&) { ++calls; });
-  Editor::DragShelf::AddOnEndDrag([&calls](const Item&) { calls += 10; });
-  Editor::DragShelf::AddOnFailedDrag([&calls](const Item&) { calls += 100; });
-  Editor::DragShelf::CallOnDragging(nullptr);
-  Editor::DragShelf::CallOnEndDrag(nullptr);
-  Editor::DragShelf::CallOnFailedDrag(nullptr);
-  EXPECT_EQ(calls, 111);
-  MakeShelf();  // every shelf's initialisation clears them
-  Editor::DragShelf::CallOnDragging(nullptr);
-  Editor::DragShelf::CallOnEndDrag(nullptr);
-  Editor::DragShelf::CallOnFailedDrag(nullptr);
-  EXPECT_EQ(calls, 111);
 }
 
 TEST_F(ShelfItemsTest, TheLayerHeaderReadsAndWritesItsFieldAndSwitches) {

@@ -1,4 +1,4 @@
-#include "editor/workspace/VariableManager.h"
+#include "widgets/VariableManager.h"
 
 #include <algorithm>
 #include <array>
@@ -24,8 +24,9 @@ constexpr std::array<Platform::Render::Color, 10> channelColors{{
     {0.2f, 0.8f, 0.8f, 1},
 }};
 
-// Halves go to the even neighbour.
-float RoundHalfEven(float v) {
+}  // namespace
+
+float VariableManager::RoundHalfEven(float v) {
   const float whole = std::trunc(v);
   const float fraction = v - whole;
   if (fraction == 0.5f || fraction == -0.5f) {
@@ -34,8 +35,6 @@ float RoundHalfEven(float v) {
   }
   return v >= 0 ? std::floor(v + 0.5f) : std::ceil(v - 0.5f);
 }
-
-}  // namespace
 
 void VariableManager::HandleChannelABC(float& value, std::string& displayText, Platform::Render::Color& displayColor) {
   if (value > 9) value = 0;

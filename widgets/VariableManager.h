@@ -14,6 +14,8 @@ public:
   // and rounded, halves to even) and gives its letter and colour. A value
   // that is no number is reported and leaves the colour white.
   static void HandleChannelABC(float& value, std::string& displayText, Platform::Render::Color& displayColor);
+  // To a whole number in single precision, halves to the even neighbour.
+  static float RoundHalfEven(float value);
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

@@ -1,0 +1,176 @@
+#include "editor/workspace/EditorResourceTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "editor/workspace/BlueprintTrashCan.h"
+#include "editor/workspace/RemoveResourceConfirm.h"
+#include "editor/workspace/ScriptVariableEditTab.h"
+#include "shell/input/CanvasEventCaller.h"
+#include "shell/pages/UIPage.h"
+#include "widgets/EditorShelves.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Templates.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
+#include "widgets/DialogTemplates.h"
+
+namespace TambleEngine::GraphicalInterface::Editor::EditorResourceTemplates {
+namespace {
+
+using Platform::Engine::SceneObject;
+namespace UI = Platform::UI;
+
+constexpr int canSize = 96;
+
+// Inside a box given by its centre and half sizes, turned by `angle` about its left lower corner.
+bool InBox(float x, float y, float cx, float cy, float hx, float hy, float angle = 0.0f, float px = 0.0f,
+           float py = 0.0f) {
+  const float c = std::cos(-angle);
+  const float s = std::sin(-angle);
+  const float rx = px + (x - px) * c - (y - py) * s;
+  const float ry = py + (x - px) * s + (y - py) * c;
+  return std::fabs(rx - cx) <= hx && std::fabs(ry - cy) <= hy;
+}
+
+// A can of ink-coloured strokes: a tapering body with three ribs, a lid
+// and its handle, the lid tilted up when open.
+std::shared_ptr<const UI::Sprite> CanSprite(bool open) {
+  auto texture = std::make_shared<Platform::Render::Texture2D>(canSize, canSize);
+  std::vector<Platform::Render::Color32> pixels(static_cast<std::size_t>(canSize) * canSize);
+  const float lidAngle = open ? 0.55f : 0.0f;
+  for (int py = 0; py < canSize; ++py) {
+    for (int px = 0; px < canSize; ++px) {
+      const float x = px + 0.5f;
+      const float y = py + 0.5f;
+      // The body narrows towards the bottom.
+      const float t = std::clamp((y - 8.0f) / 60.0f, 0.0f, 1.0f);
+      const float half = 24.0f + 6.0f * t;
+      const bool inBody = y >= 8.0f && y <= 68.0f && std::fabs(x - 48.0f) <= half;
+      const bool inInner = y >= 13.0f && y <= 63.0f && std::fabs(x - 48.0f) <= half - 5.0f;
+      const bool rib = inInner && y > 18.0f && y < 58.0f &&
+                       (std::fabs(x - 36.0f) < 2.5f || std::fabs(x - 48.0f) < 2.5f || std::fabs(x - 60.0f) < 2.5f);
+      const bool lid = InBox(x, y, 48.0f, 75.0f, 34.0f, 4.0f, lidAngle, 14.0f, 71.0f);
+      const bool handle = InBox(x, y, 48.0f, 82.0f, 9.0f, 3.5f, lidAngle, 14.0f, 71.0f);
+      Platform::Render::Color32 pixel{0, 0, 0, 0};
+      if ((inBody && !inInner) || rib || lid || handle) {
+        pixel = {255, 255, 255, 255};
+      } else if (inInner) {
+        pixel = {255, 255, 255, 70};
+      }
+      pixels[static_cast<std::size_t>(py) * canSize + px] = pixel;
+    }
+  }
+  texture->SetPixels32(pixels);
+  texture->SetWrapMode(Platform::Render::WrapMode::Clamp);
+  texture->SetName(open ? "BlueprintTrashCanOpen" : "BlueprintTrashCanClosed");
+  return UI::Sprite::Create(texture->Name(), texture);
+}
+
+void BuildRemoveDialog(SceneObject& root) {
+  auto& screen = root.AddComponent<RemoveResourceConfirm>();
+  DialogTemplates::BuildConfirmLayout(root, screen, "Remove", "Cancel", UI::Palette::Danger);
+  SceneObject& panel = *screen.infoText->GetSceneObject().Parent();
+  UI::Label& name = UI::Controls::CreateLabel(panel, "ResourceName", "", UI::Palette::kTitleSize, UI::Palette::Ink);
+  name.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  name.SetStyle(UI::FontStyle::Bold);
+  UI::RectTransform::Of(name.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 56.0f});
+  screen.resourceNameText = &name;
+  UI::Label& caption =
+      UI::Controls::CreateLabel(panel, "ReferencesCaption", "Uses:", UI::Palette::kSmallSize, UI::Palette::InkMuted);
+  caption.SetAlignment(UI::HorizontalAlignment::Right, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(caption.GetSceneObject()).Place({0.5f, 0.5f}, {1.0f, 0.5f}, {-4.0f, -30.0f}, {200.0f, 32.0f});
+  UI::Label& count = UI::Controls::CreateLabel(panel, "References", "0", UI::Palette::kBodySize, UI::Palette::Danger);
+  count.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(count.GetSceneObject()).Place({0.5f, 0.5f}, {0.0f, 0.5f}, {4.0f, -30.0f}, {200.0f, 32.0f});
+  screen.nrReferencesText = &count;
+}
+
+}  // namespace
+
+void Register() {
+  Platform::Engine::Templates::Register(DialogTemplates::PathOf(BlueprintTrashCan::dialogTemplate), BuildRemoveDialog);
+}
+
+BlueprintTrashCan& BuildBlueprintTrashCan(SceneObject& canvasObject) {
+  UI::Image& plate = UI::Controls::CreatePanel(canvasObject, "BlueprintTrashCan", UI::Palette::Danger);
+  UI::Controls::RoundCorners(plate, 24.0f);
+  UI::RectTransform& area = UI::RectTransform::Of(plate.GetSceneObject());
+  area.Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, 40.0f}, {132.0f, 132.0f});
+  UI::Image& picture = UI::Controls::CreateImage(plate.GetSceneObject(), "Can", nullptr, UI::Palette::TextOnDark);
+  picture.SetRaycastTarget(false);
+  UI::RectTransform& pictureRect = UI::RectTransform::Of(picture.GetSceneObject());
+  pictureRect.Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {static_cast<float>(canSize), canSize});
+  auto& can = plate.GetSceneObject().AddComponent<BlueprintTrashCan>();
+  can.rootCollider = &area;
+  can.trashCanGraphicImage = &picture;
+  can.trashCanGraphicRectTransform = &pictureRect;
+  can.openTrashCanSprite = CanSprite(true);
+  can.closedTrashCanSprite = CanSprite(false);
+  return can;
+}
+
+ScriptVariableEditTab& BuildVariableEditor(SceneObject& pagesRoot, SceneObject& objectsRoot) {
+  constexpr const char* pageName = "ScriptVariableEditTab";
+  SceneObject& canvasObject = UI::RectTransform::CreateObject(pageName, &pagesRoot).GetSceneObject();
+  UI::Controls::AddCanvas(canvasObject, 10);
+  canvasObject.AddComponent<CanvasEventCaller>();
+  canvasObject.AddComponent<UIPage>();
+  UI::Image& shade = UI::Controls::CreatePanel(canvasObject, "Shade", UI::Palette::Shade);
+  UI::RectTransform::Of(shade.GetSceneObject()).Stretch({0.0f, 0.0f}, {0.0f, 0.0f});
+  UI::Image& card = UI::Controls::CreatePanel(canvasObject, "Card", UI::Palette::Paper);
+  UI::Controls::RoundCorners(card);
+  SceneObject& cardObject = card.GetSceneObject();
+  UI::RectTransform::Of(cardObject).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 600.0f});
+  auto& page = SceneObject::Create(pageName, &objectsRoot)->AddComponent<ScriptVariableEditTab>();
+  UI::Label& title =
+      UI::Controls::CreateLabel(cardObject, "ResourceName", "", UI::Palette::kTitleSize, UI::Palette::Ink);
+  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  title.SetStyle(UI::FontStyle::Bold);
+  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {900.0f, 60.0f});
+  page.resourceNameText = &title;
+  UI::Label& hint = UI::Controls::CreateLabel(cardObject, "Hint", "Tap a value to change it", UI::Palette::kSmallSize,
+                                              UI::Palette::InkMuted);
+  hint.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(hint.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -84.0f}, {900.0f, 30.0f});
+  UI::Image& well = UI::Controls::CreatePanel(cardObject, "VariableShelf", UI::Palette::PaperShade);
+  UI::Controls::RoundCorners(well);
+  UI::RectTransform::Of(well.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {1000.0f, 250.0f});
+  UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &well.GetSceneObject());
+  items.Stretch({16.0f, 16.0f}, {16.0f, 16.0f});
+  // The entries are made full size; the row is shrunk to fit the well.
+  items.SetLocalScale({0.8f, 0.8f, 1.0f});
+  auto& shelf = well.GetSceneObject().AddComponent<ScriptVariableShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(well.GetSceneObject());
+  shelf.shelfParent = &items.GetSceneObject();
+  page.variableShelf = &shelf;
+  UI::Image& description = UI::Controls::CreatePanel(cardObject, "Description", UI::Palette::Paper);
+  description.SetRaycastTarget(false);
+  UI::RectTransform::Of(description.GetSceneObject())
+      .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 124.0f}, {1000.0f, 70.0f});
+  UI::Label& text =
+      UI::Controls::CreateLabel(description.GetSceneObject(), "Text", "", UI::Palette::kBodySize, UI::Palette::Ink);
+  text.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(text.GetSceneObject()).Stretch({12.0f, 4.0f}, {12.0f, 4.0f});
+  page.descriptionGraphics = &description.GetSceneObject();
+  page.descriptionText = &text;
+  ButtonInterface& confirm = DialogTemplates::BuildButton(cardObject, "ConfirmButton", "Done", UI::Palette::Success);
+  UI::RectTransform::Of(confirm.GetSceneObject())
+      .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {130.0f, 28.0f}, DialogTemplates::buttonSize);
+  page.confirmButton = &confirm;
+  ButtonInterface& cancel = DialogTemplates::BuildButton(cardObject, "CancelButton", "Cancel", UI::Palette::InkMuted);
+  UI::RectTransform::Of(cancel.GetSceneObject())
+      .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {-130.0f, 28.0f}, DialogTemplates::buttonSize);
+  page.cancelButton = &cancel;
+  return page;
+}
+
+}  // namespace TambleEngine::GraphicalInterface::Editor::EditorResourceTemplates
