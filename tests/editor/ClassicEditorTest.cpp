@@ -1,0 +1,385 @@
+// The classic editor over the editor scene the game builds: the map-object
+// rules, the entry page, the creation page's sizes and build, and the
+// classic editing page's bounds, zoom, colour sampling and toolbar.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "editing/Behavior.h"
+#include "editing/Scene.h"
+#include "editing/Tamble.h"
+#include "editor/tabs/ClassicBaseTab.h"
+#include "editor/tabs/CreateMapObjectTab.h"
+#include "editor/tabs/WorldEditorClassic.h"
+#include "editor/workspace/EditorClassic.h"
+#include "editor/workspace/InstanceEffectManager.h"
+#include "engine_objects/GameObject.h"
+#include "engine_objects/Native/Texture2DUtility.h"
+#include "foundation/support/LogCapture.h"
+#include "level/Instance.h"
+#include "platform/ui/Screen.h"
+#include "shell/loading/LoadingScreenManager.h"
+#include "support/EditorFixture.h"
+
+namespace EditorTest {
+namespace {
+
+namespace Classic = TambleEngine::GraphicalInterface::Editor::Classic;
+using Classic::CreateMapObjectTab;
+using Classic::EditorClassic;
+using Classic::WorldEditorClassic;
+using TAG = TambleEngine::Play::TagItem::TAG;
+using Keyword = TambleEngine::ProjectMetaData::KeywordFlag;
+using TambleEngine::GraphicalInterface::UIHandler;
+
+bool Blocks(const Editor::InstanceHandler::BlockAction& blocks, TAG tag) {
+  for (int i = 0; i < blocks.Count(); ++i) {
+    if (blocks.Item(i).tag == tag) return true;
+  }
+  return false;
+}
+
+constexpr const char* drawingPath = TAMBLE_SOURCE_DIR "/tests/app/ui/drawing.png";
+
+// Builds maps through a pipeline that may be told to fail.
+class FailingCreateMapObjectTab final : public CreateMapObjectTab {
+public:
+  bool fail = false;
+
+protected:
+  bool SetMapImage(TambleEngine::Edit::Tamble& tamble, TexturePtr photo, bool transparent,
+                   TambleEngine::Play::Tamble::LayerList layers) override {
+    if (fail) return false;
+    return CreateMapObjectTab::SetMapImage(tamble, std::move(photo), transparent, std::move(layers));
+  }
+};
+
+class ClassicEditorTest : public EditorFixture {
+protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    Editor::InstanceEffectManager::shakeHook = [](float, float) {};
+  }
+  void TearDown() override {
+    Editor::InstanceEffectManager::shakeHook = {};
+    EditorClassic::ResetForTests();
+    EditorFixture::TearDown();
+  }
+
+  // A stored classic project, opened; with the keyword it has had a map.
+  bool OpenClassic(bool hasMap = false, const std::string& name = "Sheet") {
+    using UserOwned = Editor::ProjectHandler::UserOwned;
+    MetaDataPtr metaData = UserOwned::NewProjectMetaData();
+    metaData->name = name;
+    if (hasMap) metaData->Keyword(static_cast<std::uint32_t>(Keyword::HasClassicMapObject));
+    ProjectPtr project;
+    ProjectPtr made;
+    UserOwned::NewProject(project, metaData, ProjectType::CLASSIC, [&](ProjectPtr done) { made = std::move(done); });
+    if (!FramesUntil([&] { return made != nullptr; }, 400)) return false;
+    if (!Editor::ProjectHandler::SaveAndStoreProject(made.get())) return false;
+    made->Destroy(false);
+    CreateManager::GoToProject(metaData, CreateManager::EnterProjectType::EDIT);
+    return FramesUntil(
+        [] {
+          auto* opened = EditorManager::EditingProject();
+          return EditorManager::Mode() == Mode::EDIT && opened && opened->LoadedAndPlayable() &&
+                 (CurrentPage() == "CreateMapObjectTab" || CurrentPage() == "WorldEditorClassic");
+        },
+        600);
+  }
+
+  static TambleEngine::Edit::Project& Project() { return *EditorManager::EditingProject(); }
+  static CreateMapObjectTab& CreationPage() { return *UIHandler::TryGetUIObject<CreateMapObjectTab>(nullptr, true); }
+  static std::uint32_t Keywords() { return EditorManager::EditingProjectMetaData()->Keyword(); }
+
+  static TambleEngine::Edit::Blueprint& AddMapBlueprint() {
+    auto& blueprint = Project().Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
+    blueprint.SetTag(TAG::MapObject | TAG::Transformable);
+    return blueprint;
+  }
+
+  static std::shared_ptr<Platform::Render::Texture2D> Drawing() {
+    return TambleEngine::DataType::Native::Texture2D::Utility::LoadImage(drawingPath, true);
+  }
+
+  // Builds a map on the creation page from the drawing; true once done.
+  bool Build(CreateMapObjectTab& page) {
+    bool done = false;
+    page.CreateNewMapObject(Drawing(), [&done] { done = true; });
+    return FramesUntil([&] { return done || !page.IsBuilding(); }, 600) && done;
+  }
+
+  static TambleEngine::Play::Instance* Player() { return Project().FindInstance(std::string("Player")); }
+
+  // The standard player's instance named so that the editor finds it.
+  static void NamePlayer() {
+    for (TambleEngine::Play::Instance* instance : Project().GetInstances(nullptr)) {
+      const TambleEngine::Play::Blueprint* blueprint = instance->GetBlueprint();
+      if (blueprint && blueprint->GetName() == "Standard_PlatformPlayer") instance->GetGameObject()->SetName("Player");
+    }
+  }
+};
+
+TEST_F(ClassicEditorTest, ANewClassicProjectOpensTheCreationPageInTheClassicType) {
+  TestSupport::LogCapture log;
+  ASSERT_TRUE(OpenClassic());
+  EXPECT_EQ(EditorManager::GetEditorType(), Editor::EditorTypeObject::EditorType::Classic);
+  EXPECT_EQ(CurrentPage(), "CreateMapObjectTab");
+  EXPECT_EQ(CreationPage().CurrentMode(), CreateMapObjectTab::Mode::CAMERA);
+  EXPECT_TRUE(CreationPage().FirstMapForProject());
+  for (const auto& entry : log.Entries()) {
+    EXPECT_EQ(entry.message.find("no classic editor type"), std::string::npos) << entry.message;
+  }
+  // The map cannot be scaled by gesture, an objective neither rotated nor scaled.
+  EXPECT_TRUE(Blocks(Editor::InstanceHandler::ScaleBlock(), TAG::MapObject));
+  EXPECT_TRUE(Blocks(Editor::InstanceHandler::ScaleBlock(), TAG::Objective));
+  EXPECT_TRUE(Blocks(Editor::InstanceHandler::RotationBlock(), TAG::Objective));
+  EXPECT_FALSE(Blocks(Editor::InstanceHandler::RotationBlock(), TAG::MapObject));
+}
+
+TEST_F(ClassicEditorTest, TheMapObjectIsTheOneBlueprintTaggedMapObject) {
+  ASSERT_TRUE(OpenClassic());
+  TestSupport::LogCapture log;
+  // None: nothing cached, the next read searches again.
+  EXPECT_EQ(EditorClassic::CurrentMapObject(), nullptr);
+  auto& first = AddMapBlueprint();
+  EXPECT_EQ(EditorClassic::CurrentMapObject(), &first);
+  // One: cached, and named when written.
+  EditorClassic::CurrentMapObject(&first);
+  EXPECT_EQ(first.GetName(), "MyClassicMapBlueprint");
+  EXPECT_EQ(first.GetDisplayName(), "MyClassicMap");
+  // Two: logged on each read, and none.
+  AddMapBlueprint();
+  EditorClassic::CurrentMapObject(nullptr);
+  const std::string several = std::string(EditorClassic::className) + EditorClassic::severalMapObjectsText;
+  EXPECT_EQ(EditorClassic::CurrentMapObject(), nullptr);
+  EXPECT_EQ(EditorClassic::CurrentMapObject(), nullptr);
+  EXPECT_EQ(log.Count(several), 2u);
+}
+
+TEST_F(ClassicEditorTest, OutsideTheClassicEditorTheSingletonIsNoneAndNothingIsCached) {
+  ASSERT_TRUE(OpenClassic());
+  auto& map = AddMapBlueprint();
+  ASSERT_EQ(EditorClassic::CurrentMapObject(), &map);
+  ASSERT_NE(EditorClassic::Instance(), nullptr);
+
+  const MetaDataPtr advanced = StoreProject(ProjectType::ADVANCED, "Advanced");
+  TestSupport::LogCapture log;
+  CreateManager::GoToProject(advanced, CreateManager::EnterProjectType::EDIT);
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorAdvanced"; }, 600));
+  // Opening the advanced project logged nothing of the classic editor.
+  for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find("Classic.EditorClassic"), std::string::npos);
+  const std::size_t before = log.Entries().size();
+  // The write path checks the current editor itself, silently.
+  EditorClassic::CurrentMapObject(&map);
+  EXPECT_EQ(log.Entries().size(), before);
+  EXPECT_EQ(EditorClassic::Instance(), nullptr);
+  EXPECT_EQ(log.Count(std::string(EditorClassic::className) + EditorClassic::notClassicText), 1u);
+}
+
+TEST_F(ClassicEditorTest, BackingOutOfTheFirstPhotoLeavesTheProject) {
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  page.ReportBack(State::FAILED);
+  ASSERT_TRUE(FramesUntil([] { return EditorManager::EditingProject() == nullptr; }, 600));
+  // "successful" false; no keyword changed.
+  ASSERT_FALSE(online->events.empty());
+  bool sent = false;
+  for (const auto& [name, properties] : online->events) {
+    if (name != "menu_change" || properties.value("changed_from", "") != "CreateMapObjectTab") continue;
+    sent = true;
+    EXPECT_FALSE(properties["successful"].get<bool>());
+    EXPECT_EQ(properties["mode_used"], "CAMERA");
+    EXPECT_TRUE(properties["first_map_for_project"].get<bool>());
+  }
+  EXPECT_TRUE(sent);
+}
+
+TEST_F(ClassicEditorTest, AProjectWithAMapGoesStraightToTheClassicEditingPage) {
+  ASSERT_TRUE(OpenClassic(true));
+  EXPECT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+}
+
+TEST_F(ClassicEditorTest, TheTutorialPhotoIsTheFakeMapUntilTheTutorialIsFinished) {
+  progressionLog.tutorial = Editor::EditorProgressionServices::InstructionValue::STARTED;
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  EXPECT_EQ(page.CurrentMode(), CreateMapObjectTab::Mode::FAKEMAP);
+  // The tutorial picture is shown; the photo button reports SUCCESS and builds nothing.
+  ASSERT_NE(page.DisplayTexture(), nullptr);
+  Frames(2);
+  page.OnTakePhoto();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+  EXPECT_EQ(EditorClassic::CurrentMapObject(), nullptr);
+  EXPECT_NE(Keywords() & static_cast<std::uint32_t>(Keyword::HasTemplateImage), 0u);
+  EXPECT_NE(Keywords() & static_cast<std::uint32_t>(Keyword::HasClassicMapObject), 0u);
+}
+
+TEST_F(ClassicEditorTest, TheSliderSetsTheMapScaleAndTheIconSize) {
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  EXPECT_FLOAT_EQ(page.CurrentScale(), 86.5f);
+  const struct {
+    float value, scale, icon;
+  } cases[] = {{0.0f, 48.0f, 0.0625f}, {1.0f, 125.0f, 0.024f}, {0.5f, 86.5f, 3.0f / 86.5f}};
+  for (const auto& c : cases) {
+    page.OnSliderChanged(c.value);
+    EXPECT_FLOAT_EQ(page.CurrentScale(), c.scale);
+    EXPECT_NEAR(page.PlayerAnchorSize().x, c.icon, 1e-6f);
+  }
+}
+
+TEST_F(ClassicEditorTest, ABuildPlacesTheMapAndStandsThePlayerAtItsCentre) {
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  NamePlayer();
+  ASSERT_NE(Player(), nullptr);
+  Frames(3);
+  page.playerScaleSlider->SetValue(1.0f);
+  ASSERT_TRUE(Build(page));
+
+  TambleEngine::Edit::Blueprint* map = EditorClassic::CurrentMapObject();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetName(), "MyClassicMapBlueprint");
+  EXPECT_TRUE(TambleEngine::Play::TagItem::Contains(map->GetTag(), TAG::MapObject));
+  EXPECT_FLOAT_EQ(map->GetGameObject()->GetScale()->X(), 125.0f);
+  auto* tamble = map->GetResource<TambleEngine::Edit::Tamble>();
+  ASSERT_NE(tamble, nullptr);
+  EXPECT_NE(tamble->GetGeometry(), nullptr);
+  TambleEngine::Play::Instance* instance = EditorClassic::CurrentMapObjectInstance();
+  ASSERT_NE(instance, nullptr);
+  const auto start = EditorManager::CurrentEditor()->StartEditorBounds();
+  const auto position = instance->GetGameObject()->GetPosition();
+  EXPECT_FLOAT_EQ(position->X(), start.center.x);
+  EXPECT_FLOAT_EQ(position->Y(), start.center.y);
+  ASSERT_NE(Player(), nullptr);
+  EXPECT_NEAR(Player()->GetGameObject()->GetPosition()->X(), position->X(), 1e-3f);
+  EXPECT_NEAR(Player()->GetGameObject()->GetPosition()->Y(), position->Y(), 1e-3f);
+  EXPECT_NE(Keywords() & static_cast<std::uint32_t>(Keyword::HasClassicMapObject), 0u);
+  // The editing page's largest zoom follows the map.
+  EXPECT_FLOAT_EQ(Editor::NavigationHandler::MaxZoom(), 6.0f + 0.5f * 125.0f);
+
+  // A camera map carries no template keyword; the camera frames the map.
+  page.ReportBack(State::SUCCESS);
+  EXPECT_EQ(Keywords() & static_cast<std::uint32_t>(Keyword::HasTemplateImage), 0u);
+  EXPECT_FALSE(TambleEngine::GraphicalInterface::LoadingScreenManager::IsShowingLoadingScreen());
+}
+
+TEST_F(ClassicEditorTest, ANewPhotoReplacesTheMapAndStartsFromItsScale) {
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  Frames(3);
+  page.playerScaleSlider->SetValue(0.0f);
+  ASSERT_TRUE(Build(page));
+  TambleEngine::Edit::Blueprint* first = EditorClassic::CurrentMapObject();
+  ASSERT_NE(first, nullptr);
+  page.ReportBack(State::SUCCESS);
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+
+  UIHandler::TryGetUIObject<WorldEditorClassic>(nullptr, true)->TakeNewPhoto();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "CreateMapObjectTab"; }, 200));
+  EXPECT_FALSE(page.FirstMapForProject());
+  EXPECT_FLOAT_EQ(page.CurrentScale(), 48.0f);
+  ASSERT_TRUE(Build(page));
+  const TAG masks[] = {TAG::MapObject};
+  EXPECT_EQ(Project().GetResourcesByTag<TambleEngine::Edit::Blueprint>(masks).size(), 1u);
+  EXPECT_NE(EditorClassic::CurrentMapObject(), nullptr);
+  EXPECT_EQ(Project().GetInstances(EditorClassic::CurrentMapObject()).size(), 1u);
+}
+
+TEST_F(ClassicEditorTest, SeveralMapObjectsAreAllRemovedBeforeTheNewMap) {
+  ASSERT_TRUE(OpenClassic());
+  AddMapBlueprint();
+  AddMapBlueprint();
+  TestSupport::LogCapture log;
+  ASSERT_TRUE(Build(CreationPage()));
+  const TAG masks[] = {TAG::MapObject};
+  EXPECT_EQ(Project().GetResourcesByTag<TambleEngine::Edit::Blueprint>(masks).size(), 1u);
+  EXPECT_NE(EditorClassic::CurrentMapObject(), nullptr);
+  EXPECT_EQ(log.Count(std::string(CreateMapObjectTab::className) + CreateMapObjectTab::severalMapsText), 1u);
+}
+
+TEST_F(ClassicEditorTest, AFailedRebuildKeepsTheGroundThePlayerHad) {
+  ASSERT_TRUE(OpenClassic());
+  ASSERT_TRUE(Build(CreationPage()));
+  TambleEngine::Edit::Blueprint* old = EditorClassic::CurrentMapObject();
+  ASSERT_NE(old, nullptr);
+  const std::size_t resources = Project().GetAllResources().size();
+
+  auto& failing = AddPage<FailingCreateMapObjectTab>("FailingCreateMapObjectTab", nullptr);
+  failing.fail = true;
+  Frames(2);
+  std::vector<State> reports;
+  failing.SetReportCallback(std::make_shared<TambleEngine::GraphicalInterface::ReportCallback>(
+      [&reports](State state) { reports.push_back(state); }));
+  bool done = false;
+  failing.CreateNewMapObject(Drawing(), [&done] { done = true; });
+  ASSERT_TRUE(FramesUntil([&] { return !failing.IsBuilding(); }, 200));
+  EXPECT_FALSE(done);
+  EXPECT_EQ(reports, std::vector<State>{State::FAILED});
+  EXPECT_EQ(EditorClassic::CurrentMapObject(), old);
+  EXPECT_EQ(Project().GetAllResources().size(), resources);
+  EXPECT_FALSE(TambleEngine::GraphicalInterface::LoadingScreenManager::IsShowingLoadingScreen());
+}
+
+TEST_F(ClassicEditorTest, AProjectWithoutAPlayerStillGetsItsMap) {
+  ASSERT_TRUE(OpenClassic());
+  TestSupport::LogCapture log;
+  ASSERT_TRUE(Build(CreationPage()));
+  EXPECT_NE(EditorClassic::CurrentMapObjectInstance(), nullptr);
+  EXPECT_EQ(log.Count(std::string(CreateMapObjectTab::className) + CreateMapObjectTab::noPlayerText), 1u);
+}
+
+TEST_F(ClassicEditorTest, ANarrowWindowStillFramesSavesAndEndsTheLoadingScreen) {
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  ASSERT_TRUE(Build(page));
+  Platform::UI::Screen::SetSizeOverride(360, 640);
+  CountSaves();
+  page.ReportBack(State::SUCCESS);
+  Platform::UI::Screen::SetSizeOverride(std::nullopt, std::nullopt);
+  Frames(3);
+  EXPECT_GE(saves, 1);
+  const float r = 360.0f / 640.0f;
+  const float z = page.MapAspectRatio() > 1 ? r * page.CurrentScale() * 0.5f : page.CurrentScale() * 0.5f / r;
+  EXPECT_NEAR(Editor::NavigationHandler::WantedZoom(), z * 1.4f, 1e-3f);
+  EXPECT_FALSE(TambleEngine::GraphicalInterface::LoadingScreenManager::IsShowingLoadingScreen());
+}
+
+TEST_F(ClassicEditorTest, TheEditingPageFitsItsBoundsAndZoomToTheMap) {
+  ASSERT_TRUE(OpenClassic());
+  auto& map = AddMapBlueprint();
+  EditorClassic::CurrentMapObject(&map);
+  for (const auto& [scale, zoom] : std::vector<std::pair<float, float>>{{86.5f, 49.25f}, {48.0f, 30.0f}}) {
+    WorldEditorClassic::SetMapScale(scale);
+    EXPECT_FLOAT_EQ(WorldEditorClassic::GetMapScale(), scale);
+    WorldEditorClassic::UpdateBoundsToMap();
+    EXPECT_FLOAT_EQ(Editor::NavigationHandler::MaxZoom(), zoom);
+  }
+  EditorClassic::CurrentMapObject(nullptr);
+  map.SetTag(TAG::ContentObject);
+  TestSupport::LogCapture log;
+  EXPECT_FLOAT_EQ(WorldEditorClassic::GetMapScale(), -1.0f);
+  EXPECT_EQ(log.Count(std::string(Classic::ClassicBaseTab::className) + WorldEditorClassic::noMapScaleText), 1u);
+}
+
+TEST_F(ClassicEditorTest, ColourSamplingOnlyForCameraMapsWithNothingSelected) {
+  ASSERT_TRUE(OpenClassic());
+  auto* editing = UIHandler::TryGetUIObject<WorldEditorClassic>(nullptr, true);
+  EXPECT_FALSE(editing->CanColorSample());  // no map
+  auto& map = AddMapBlueprint();
+  EditorClassic::CurrentMapObject(&map);
+  EXPECT_TRUE(editing->CanColorSample());
+  auto metaData = EditorManager::EditingProjectMetaData();
+  metaData->Keyword(metaData->Keyword() | static_cast<std::uint32_t>(Keyword::HasTemplateImage));
+  EXPECT_FALSE(editing->CanColorSample());
+  TestSupport::LogCapture log;
+  editing->GoToColorSamplingManager();
+  EXPECT_EQ(log.Count(std::string(WorldEditorClassic::className) + ": Tried colorsampling but not allowed currently."),
+            1u);
+}
+
+}  // namespace
+}  // namespace EditorTest
