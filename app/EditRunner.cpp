@@ -427,14 +427,14 @@ void OpenLevel(const std::string& level, const std::function<void()>& frame) {
   if (!opening->opened) throw std::runtime_error("cannot open " + level + ": " + opening->error);
 }
 
-// A new advanced project in the data folder's store, opened as the Create
-// tab opens a project.
-void OpenNewProject(const std::function<void()>& frame) {
+// A new project of the type in the data folder's store, opened as the
+// Create tab opens a project.
+void OpenNewProject(const std::function<void()>& frame, Play::ProjectType type) {
   using UserOwned = Editor::ProjectHandler::UserOwned;
   auto metaData = UserOwned::NewProjectMetaData();
   Editor::ProjectHandler::ProjectPtr project;
   Editor::ProjectHandler::ProjectPtr made;
-  UserOwned::NewProject(project, metaData, Play::ProjectType::ADVANCED,
+  UserOwned::NewProject(project, metaData, type,
                         [&made](Editor::ProjectHandler::ProjectPtr done) { made = std::move(done); });
   for (int i = 0; i < EditRunner::startUpFrames && !made; ++i) frame();
   if (!made) throw std::runtime_error("no new project was made");
@@ -471,7 +471,7 @@ int EditRunner::Main(const Options& options) {
     }
 
     if (options.level == newProject) {
-      OpenNewProject(frame);
+      OpenNewProject(frame, options.classic ? Play::ProjectType::CLASSIC : Play::ProjectType::ADVANCED);
     } else {
       OpenLevel(options.level, frame);
     }

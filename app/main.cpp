@@ -289,6 +289,7 @@ void Usage() {
       "       tamble --headless --check-catalog [FILE]\n"
       "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n"
       "       tamble --edit LEVEL|new [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n"
+      "       tamble --edit-new classic|advanced [--ui-script FILE] [--print-state] [--headless]\n"
       "       tamble --headless --check-flows [FILE...]\n"
       "       tamble --browse ORDER [--data-dir DIR] [--cloud-dir DIR]\n"
       "       tamble --play-online UUID [--input FILE] [--seconds S] [--like] [--data-dir DIR] [--cloud-dir DIR]\n");
@@ -360,6 +361,12 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--edit" && hasValue) {
       if (!options.edit) options.edit.emplace();
       options.edit->level = argv[++i];
+    } else if (arg == "--edit-new" && hasValue) {
+      const std::string type = argv[++i];
+      if (type != "classic" && type != "advanced") return std::nullopt;
+      if (!options.edit) options.edit.emplace();
+      options.edit->level = TambleApp::EditRunner::newProject;
+      options.edit->classic = type == "classic";
     } else if (arg == "--ui-script" && hasValue) {
       options.uiScript = argv[++i];
     } else if (arg == "--print-state") {

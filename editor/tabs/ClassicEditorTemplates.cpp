@@ -55,8 +55,8 @@ void BuildEntryPage(ClassicBaseTab& page, SceneObject& pagesRoot) {
 void BuildEditingPage(WorldEditorClassic& page, EditorClassic& type, SceneObject& pagesRoot) {
   SceneObject& canvas = EditorSceneTemplate::BuildEditingCanvas(pagesRoot, type, page, page.GetSceneObject().Name());
   SceneObject* ribbon = canvas.FindChild("Ribbon");
-  ButtonInterface& retake = DialogTemplates::BuildButton(ribbon ? *ribbon : canvas, "RetakePhotoButton", "New Photo",
-                                                         UI::Palette::Accent);
+  ButtonInterface& retake =
+      DialogTemplates::BuildButton(ribbon ? *ribbon : canvas, "RetakePhotoButton", "New Photo", UI::Palette::Accent);
   Rect(retake.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {200.0f, 0.0f}, {220.0f, 64.0f});
   page.retakePhotoButton = &retake;
   page.backButton = type.buttonBackFromEditor;
@@ -197,8 +197,9 @@ std::shared_ptr<Platform::Render::Texture2D> ClassicEditorTemplates::PlayerIconT
       const float ex = dx - 10.0f;
       const float ey = dy - 8.0f;
       Platform::Render::Color32 c{0, 0, 0, 0};
-      if (d <= radius) c = d > radius - 5.0f ? Platform::Render::Color32{44, 46, 66, 255}
-                                              : Platform::Render::Color32{236, 120, 64, 255};
+      if (d <= radius)
+        c = d > radius - 5.0f ? Platform::Render::Color32{44, 46, 66, 255}
+                              : Platform::Render::Color32{236, 120, 64, 255};
       if (ex * ex + ey * ey <= 30.0f) c = {44, 46, 66, 255};
       pixels.push_back(c);
     }

@@ -237,7 +237,7 @@ void CreateMapObjectTab::InitializeMode() {
 
 void CreateMapObjectTab::UpdateOptionButtons() {
   const std::pair<ButtonInterface*, Mode> options[] = {{cameraOptionButton.Get(), Mode::CAMERA},
-                                                        {templateOptionButton.Get(), Mode::TEMPLATE}};
+                                                       {templateOptionButton.Get(), Mode::TEMPLATE}};
   for (const auto& [button, mode] : options) {
     if (!button) continue;
     button->SetHightlightIndicate(currMode == mode, true);
@@ -580,17 +580,17 @@ Platform::Engine::Routine CreateMapObjectTab::BuildMapObject(TexturePtr photo, A
   Play::Tamble::LayerList layers;
   for (const auto& [key, layer] : behavior->GetLayerDict()) {
     if (key < 0 || !layer) continue;
-    layers.push_back(std::make_unique<Play::Tamble::SampleLayer>(layer->GetOpaque(), layer->GetGeometry(),
-                                                                  layer->GetTrigger(), Play::Tamble::LayerMode::Polygon,
-                                                                  std::vector<std::shared_ptr<DataType::Vector2>>{},
-                                                                  nullptr, nullptr));
+    layers.push_back(std::make_unique<Play::Tamble::SampleLayer>(
+        layer->GetOpaque(), layer->GetGeometry(), layer->GetTrigger(), Play::Tamble::LayerMode::Polygon,
+        std::vector<std::shared_ptr<DataType::Vector2>>{}, nullptr, nullptr));
   }
   const bool transparent = NativeTexture::Utility::HasAlpha(photo, alphaThreshold);
   NativeTexture::Utility::ConvertTexture(photo, std::nullopt, std::nullopt, std::nullopt, false);
   co_await Platform::Engine::NextFrame();
   if (!SetMapImage(tamble, photo, transparent, std::move(layers))) {
     discard();
-    if (EditorClassic::CurrentMapObject() == nullptr && oldMaps.size() == 1) EditorClassic::CurrentMapObject(oldMaps[0]);
+    if (EditorClassic::CurrentMapObject() == nullptr && oldMaps.size() == 1)
+      EditorClassic::CurrentMapObject(oldMaps[0]);
     fail(".CreateNewMapObject: The picture couldn't be turned into a map.");
     co_return;
   }
@@ -610,9 +610,9 @@ Platform::Engine::Routine CreateMapObjectTab::BuildMapObject(TexturePtr photo, A
 bool CreateMapObjectTab::SetMapImage(Edit::Tamble& tamble, TexturePtr photo, bool transparent,
                                      Play::Tamble::LayerList layers) {
   const auto encode = transparent ? NativeTexture::Encode::PNG : NativeTexture::Encode::JPG100;
-  return tamble.SetImage(std::make_unique<NativeTexture>(std::move(photo), false, encode,
-                                                         NativeTexture::FilterMode::BILINEAR),
-                         std::move(layers), nullptr, 1.0f, true, true);
+  return tamble.SetImage(
+      std::make_unique<NativeTexture>(std::move(photo), false, encode, NativeTexture::FilterMode::BILINEAR),
+      std::move(layers), nullptr, 1.0f, true, true);
 }
 
 void CreateMapObjectTab::WrapUpNewBlueprint(Edit::Blueprint& blueprint) {
@@ -641,7 +641,8 @@ void CreateMapObjectTab::WrapUpNewBlueprint(Edit::Blueprint& blueprint) {
   } else {
     Debug::LogWarning(std::string(className) + noPlayerText);
   }
-  if (auto metaData = EditorManager::EditingProjectMetaData()) SetKeyword(*metaData, Keyword::HasClassicMapObject, true);
+  if (auto metaData = EditorManager::EditingProjectMetaData())
+    SetKeyword(*metaData, Keyword::HasClassicMapObject, true);
 }
 
 // --- Reporting back and leaving ---
@@ -649,7 +650,8 @@ void CreateMapObjectTab::WrapUpNewBlueprint(Edit::Blueprint& blueprint) {
 void CreateMapObjectTab::FrameMap() {
   float z = NavigationHandler::MaxZoom();
   if (currMode != Mode::FAKEMAP) {
-    const float r = static_cast<float>(Platform::UI::Screen::Width()) / static_cast<float>(Platform::UI::Screen::Height());
+    const float r =
+        static_cast<float>(Platform::UI::Screen::Width()) / static_cast<float>(Platform::UI::Screen::Height());
     // A window narrower than tall is framed by the same rule: the map is
     // still saved and the loading screen still ends.
     if (r < 1) Debug::LogWarning(std::string(className) + unsupportedAspectText);

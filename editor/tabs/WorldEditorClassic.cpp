@@ -118,8 +118,7 @@ const std::vector<WorldEditorBase::TAG>& WorldEditorClassic::GetSelectableTags()
 
 bool WorldEditorClassic::CanColorSample() const {
   const auto metaData = EditorManager::EditingProjectMetaData();
-  const bool templateImage =
-      metaData && metaData->ContainsKeyword(ProjectMetaData::KeywordFlag::HasTemplateImage);
+  const bool templateImage = metaData && metaData->ContainsKeyword(ProjectMetaData::KeywordFlag::HasTemplateImage);
   return !templateImage && EditorClassic::CurrentMapObject() && !InstanceHandler::CurrentInstance();
 }
 

@@ -95,7 +95,8 @@ protected:
   static std::uint32_t Keywords() { return EditorManager::EditingProjectMetaData()->Keyword(); }
 
   static TambleEngine::Edit::Blueprint& AddMapBlueprint() {
-    auto& blueprint = Project().Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
+    auto& blueprint =
+        Project().Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
     blueprint.SetTag(TAG::MapObject | TAG::Transformable);
     return blueprint;
   }
