@@ -327,6 +327,13 @@ private:
       ScriptedInput::Type(event["type"].get<std::string>());
     } else if (event.contains("key")) {
       ScriptedInput::PressKey(KeyNamed(event["key"].get<std::string>()));
+    } else if (event.contains("slide")) {
+      // A slider set to a value as a drag along it would (the editor scene has no pointer event system).
+      const Json& slide = event["slide"];
+      SceneObject* object = FindUI(slide.at("ui").get<std::string>());
+      auto* slider = object ? object->GetComponent<Platform::UI::Slider>() : nullptr;
+      if (!slider) throw std::runtime_error("no slider in " + event.dump());
+      slider->SetValue(slide.at("value").get<float>());
     } else if (event.contains("screenshot")) {
       if (screenshot) screenshot();
     } else {

@@ -68,6 +68,18 @@ void SetKeyword(ProjectMetaData& metaData, Keyword flag, bool on) {
   metaData.Keyword(on ? metaData.Keyword() | bit : metaData.Keyword() & ~bit);
 }
 
+// The instance named "Player"; in projects whose player instance carries
+// its blueprint's generated name, the first instance of a Player-tagged
+// blueprint.
+Play::Instance* FindPlayer(Edit::Project& project) {
+  if (Play::Instance* named = project.FindInstance(std::string("Player"))) return named;
+  for (Play::Instance* instance : project.GetInstances(nullptr)) {
+    const Play::Blueprint* blueprint = instance->GetBlueprint();
+    if (blueprint && Play::TagItem::Contains(blueprint->GetTag(), Play::TagItem::TAG::Player)) return instance;
+  }
+  return nullptr;
+}
+
 void EndLoading() { Loading::EndLoading(Loading::EndLoadingType::ONLYOVERRIDEABLE); }
 
 void ShowError(const std::string& text) {
@@ -339,7 +351,8 @@ void CreateMapObjectTab::OnCameraReady() {
   if (photoImageAspectRatioFitter) {
     photoImageAspectRatioFitter->SetAspectRatio(static_cast<float>(camera->Width()) /
                                                 static_cast<float>(camera->Height()));
-    photoImageAspectRatioFitter->SetAspectMode(Platform::UI::AspectRatioFitter::AspectMode::EnvelopeParent);
+    // Inside the frame: the page draws no mask that would cut an enveloping picture.
+    photoImageAspectRatioFitter->SetAspectMode(Platform::UI::AspectRatioFitter::AspectMode::FitInParent);
   }
   mapAspectRatio = static_cast<float>(camera->Height()) / static_cast<float>(camera->Width());
   SetShown(cameraOptionButton.Get(), true);
@@ -634,7 +647,7 @@ void CreateMapObjectTab::WrapUpNewBlueprint(Edit::Blueprint& blueprint) {
     object.SetPosition(mx, my, object.GetPosition()->Z());
   }
   WorldEditorClassic::UpdateBoundsToMap();
-  if (Play::Instance* player = project ? project->FindInstance(std::string("Player")) : nullptr) {
+  if (Play::Instance* player = project ? FindPlayer(*project) : nullptr) {
     DataType::GameObject& object = *player->GetGameObject();
     object.SetPosition(mx + (currPlayerAnchorPos.x - 0.5f) * currentScale,
                        my + (currPlayerAnchorPos.y - 0.5f) * currentScale * mapAspectRatio, object.GetPosition()->Z());

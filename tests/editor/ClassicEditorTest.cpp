@@ -112,14 +112,13 @@ protected:
     return FramesUntil([&] { return done || !page.IsBuilding(); }, 600) && done;
   }
 
-  static TambleEngine::Play::Instance* Player() { return Project().FindInstance(std::string("Player")); }
-
-  // The standard player's instance named so that the editor finds it.
-  static void NamePlayer() {
+  // The standard player's instance (its name is generated from its blueprint's).
+  static TambleEngine::Play::Instance* Player() {
     for (TambleEngine::Play::Instance* instance : Project().GetInstances(nullptr)) {
       const TambleEngine::Play::Blueprint* blueprint = instance->GetBlueprint();
-      if (blueprint && blueprint->GetName() == "Standard_PlatformPlayer") instance->GetGameObject()->SetName("Player");
+      if (blueprint && blueprint->GetName() == "Standard_PlatformPlayer") return instance;
     }
+    return nullptr;
   }
 };
 
@@ -235,7 +234,6 @@ TEST_F(ClassicEditorTest, TheSliderSetsTheMapScaleAndTheIconSize) {
 TEST_F(ClassicEditorTest, ABuildPlacesTheMapAndStandsThePlayerAtItsCentre) {
   ASSERT_TRUE(OpenClassic());
   CreateMapObjectTab& page = CreationPage();
-  NamePlayer();
   ASSERT_NE(Player(), nullptr);
   Frames(3);
   page.playerScaleSlider->SetValue(1.0f);
@@ -327,6 +325,8 @@ TEST_F(ClassicEditorTest, AFailedRebuildKeepsTheGroundThePlayerHad) {
 
 TEST_F(ClassicEditorTest, AProjectWithoutAPlayerStillGetsItsMap) {
   ASSERT_TRUE(OpenClassic());
+  while (TambleEngine::Play::Instance* player = Player()) Editor::InstanceManager::DestroyInstance(player);
+  Frames(2);
   TestSupport::LogCapture log;
   ASSERT_TRUE(Build(CreationPage()));
   EXPECT_NE(EditorClassic::CurrentMapObjectInstance(), nullptr);
