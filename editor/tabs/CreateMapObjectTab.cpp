@@ -672,7 +672,7 @@ void CreateMapObjectTab::FrameMap() {
   }
   const EditorBounds bounds = EditorManager::GetEditorBounds();
   NavigationHandler::MoveToPosition(bounds.center.x, bounds.center.y, z, true, true);
-  NavigationHandler::WantedZoom(z * 1.4f);
+  NavigationHandler::SetWantedZoom(z * 1.4f, true);
 }
 
 void CreateMapObjectTab::ReportBack(State state) {

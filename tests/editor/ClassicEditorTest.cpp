@@ -12,6 +12,7 @@
 #include "editing/Tamble.h"
 #include "editor/tabs/ClassicBaseTab.h"
 #include "editor/tabs/CreateMapObjectTab.h"
+#include "editor/tabs/LeaveEditorOptionTab.h"
 #include "editor/tabs/WorldEditorClassic.h"
 #include "editor/workspace/EditorClassic.h"
 #include "editor/workspace/InstanceEffectManager.h"
@@ -380,6 +381,92 @@ TEST_F(ClassicEditorTest, ColourSamplingOnlyForCameraMapsWithNothingSelected) {
   editing->GoToColorSamplingManager();
   EXPECT_EQ(log.Count(std::string(WorldEditorClassic::className) + ": Tried colorsampling but not allowed currently."),
             1u);
+}
+
+TEST_F(ClassicEditorTest, TheToolbarOffersCopyAndFlipForInstantiablesAndTheDrawToolWithNothingSelected) {
+  ASSERT_TRUE(OpenClassic());
+  ASSERT_TRUE(Build(CreationPage()));
+  CreationPage().ReportBack(State::SUCCESS);
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+  auto* editing = UIHandler::TryGetUIObject<WorldEditorClassic>(nullptr, true);
+  editing->holdFrameWork = true;
+  Editor::ToolBarManager::ToolLayout& layout = Editor::ToolBarManager::Instance()->toolLayout;
+  editing->DecideToolbarButtons();
+  EXPECT_TRUE(layout.drawToolButton.Active());
+  EXPECT_FALSE(layout.duplicateButton.Active());
+
+  auto& blueprint =
+      Project().Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
+  blueprint.SetTag(TAG::ContentObject | TAG::Transformable | TAG::Instantiable);
+  auto* placed =
+      Editor::InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *Editor::ProjectHandler::GetMainScene(&Project()),
+                                              true, 20, Editor::InstanceEffectManager::EffectType::SMALL);
+  ASSERT_NE(placed, nullptr);
+  Editor::InstanceHandler::Attach(placed);
+  editing->DecideToolbarButtons();
+  EXPECT_TRUE(layout.duplicateButton.Active());
+  EXPECT_TRUE(layout.flipButton.Active());
+  EXPECT_FALSE(layout.cropButton.Active());
+  EXPECT_FALSE(layout.drawToolButton.Active());
+  EXPECT_FALSE(layout.colorSamplingButton.Active());
+  EXPECT_FALSE(editing->CanColorSample());
+}
+
+TEST_F(ClassicEditorTest, TheFrameBoundsAreTwiceTheProjectAroundTheEditorBoundsCentre) {
+  ASSERT_TRUE(OpenClassic());
+  ASSERT_TRUE(Build(CreationPage()));
+  const auto project = EditorManager::GetProjectBounds();
+  const auto before = EditorManager::GetEditorBounds();
+  WorldEditorClassic::UpdateBoundsToMap();
+  const auto after = EditorManager::GetEditorBounds();
+  // The frame holds the whole content, so it is the editor bounds as given.
+  EXPECT_NEAR(after.Size().x, 2 * project.Size().x, 1e-3f);
+  EXPECT_NEAR(after.Size().y, 2 * project.Size().y, 1e-3f);
+  EXPECT_NEAR(after.center.x, before.center.x, 1e-3f);
+  EXPECT_NEAR(after.center.y, before.center.y, 1e-3f);
+}
+
+TEST_F(ClassicEditorTest, LeavingTheEditingPageReportsItsVisit) {
+  ASSERT_TRUE(OpenClassic(true));
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+  UIHandler::TryGetUIObject<WorldEditorClassic>(nullptr, true)->TakeNewPhoto();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "CreateMapObjectTab"; }, 200));
+  const nlohmann::ordered_json* sent = nullptr;
+  for (const auto& [name, properties] : online->events) {
+    if (name == "menu_change" && properties.value("changed_from", "") == "WorldEditorClassic") sent = &properties;
+  }
+  ASSERT_NE(sent, nullptr);
+  EXPECT_FALSE((*sent)["used_highlight_geometry"].get<bool>());
+  EXPECT_TRUE(sent->contains("duration"));
+  // Backing out of a retake returns to the editing page, the project stays open.
+  CreationPage().ReportBack(State::FAILED);
+  EXPECT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+  EXPECT_NE(EditorManager::EditingProject(), nullptr);
+}
+
+TEST_F(ClassicEditorTest, RetakingFromTheLeaveOrRetakePageReturnsToTheEditingPage) {
+  ASSERT_TRUE(OpenClassic(true));
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+  auto* leave = UIHandler::TryGetUIObject<Classic::LeaveEditorOptionTab>(nullptr, true);
+  leave->GoTo();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "LeaveEditorOptionTab"; }, 200));
+  leave->retakePhotoButton->TriggerClickEvent();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "CreateMapObjectTab"; }, 200));
+  CreationPage().ReportBack(State::FAILED);
+  EXPECT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+}
+
+TEST_F(ClassicEditorTest, TheTutorialMapIsFramedWithTheLargestZoom) {
+  progressionLog.tutorial = Editor::EditorProgressionServices::InstructionValue::STARTED;
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  // The tutorial's project holds its map already.
+  auto& map = AddMapBlueprint();
+  map.GetGameObject()->SetScale(86.5f, 86.5f, 1);
+  page.ReportBack(State::SUCCESS);
+  // The editing page fitted the largest zoom to the map before the framing.
+  EXPECT_FLOAT_EQ(Editor::NavigationHandler::MaxZoom(), 49.25f);
+  EXPECT_FLOAT_EQ(Editor::NavigationHandler::WantedZoom(), 49.25f * 1.4f);
 }
 
 }  // namespace
