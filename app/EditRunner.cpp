@@ -53,6 +53,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScriptedInput.h"
+#include "engine_objects/Geometry.h"
+#include "engine_objects/Native/OutlineLayerData.h"
 #include "platform/ui/Slider.h"
 #include "shell/loading/LoadingScreenManager.h"
 #include "shell/loading/LoadingScreenManagerBehaviour.h"
@@ -585,8 +587,20 @@ int EditRunner::Main(const Options& options) {
         for (const auto& instance : scene->GetInstanceList()) {
           const Play::Blueprint* blueprint = instance->GetBlueprint();
           const Play::Tamble* drawing = blueprint ? blueprint->GetResource<Play::Tamble>() : nullptr;
-          instances.push_back({{"blueprint", blueprint ? blueprint->GetName() : ""},
-                               {"geometry", drawing != nullptr && drawing->GetGeometry() != nullptr}});
+          Json entry = {{"blueprint", blueprint ? blueprint->GetName() : ""},
+                        {"geometry", drawing != nullptr && drawing->GetGeometry() != nullptr}};
+          // The outlines' points, so that a rebuilt geometry shows as changed.
+          if (const auto* geometry =
+                  drawing ? dynamic_cast<const DataType::Geometry*>(drawing->GetGeometry()) : nullptr) {
+            std::size_t points = 0;
+            for (const auto& layer : geometry->GetLayerDataList()) {
+              if (const auto* outlined = dynamic_cast<const DataType::Native::OutlineLayerData*>(layer.get())) {
+                for (const auto& outline : outlined->GetOutlines()) points += outline.size();
+              }
+            }
+            entry["outlinePoints"] = points;
+          }
+          instances.push_back(std::move(entry));
         }
       }
     }
