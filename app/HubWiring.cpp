@@ -95,9 +95,12 @@ public:
 // the Create tab's two operations of the main menu.
 class ProgramEditorProgression final : public GI::Editor::EditorProgressionServices {
 public:
+  explicit ProgramEditorProgression(bool initialTutorialFinished) : tutorialFinished(initialTutorialFinished) {}
   void SetCurrencyBarVisible(bool, bool, bool) override {}
   void UpdateLockedAssets() override { GI::LockedAssetManager::UpdateLockedAssets(); }
-  InstructionValue EditorTutorialState() const override { return InstructionValue::FINISHED; }
+  InstructionValue EditorTutorialState() const override {
+    return tutorialFinished ? InstructionValue::FINISHED : InstructionValue::STARTED;
+  }
   SlotItem ProjectSlotItem() const override { return {3, 10}; }
   void SetNextMainMenuTab(TabType tab) override { nextTab = tab; }
   TabType NextMainMenuTab() const override { return nextTab; }
@@ -110,6 +113,7 @@ public:
 
 private:
   TabType nextTab = TabType::Home;
+  bool tutorialFinished = true;
 };
 
 GI::ButtonInterface& PageButton(SceneObject& canvas, const std::string& name, const std::string& text, UI::Color color,
@@ -153,9 +157,9 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
 
 }  // namespace
 
-void InstallHubServices() {
+void InstallHubServices(bool editorTutorialFinished) {
   GI::MainMenu::HubServices::Install(std::make_unique<ProgramHubServices>());
-  GI::Editor::EditorProgressionServices::Install(std::make_unique<ProgramEditorProgression>());
+  GI::Editor::EditorProgressionServices::Install(std::make_unique<ProgramEditorProgression>(editorTutorialFinished));
   GI::Editor::EditorPublishServices::Install(std::make_unique<ProgramPublishServices>());
   GI::MainMenu::MainMenuSceneTemplate::SetProjectPagesBuilder(BuildProjectPages);
 }

@@ -84,16 +84,19 @@ void BuildCreationPage(CreateMapObjectTab& page, SceneObject& pagesRoot) {
   icon.SetTexture(ClassicEditorTemplates::PlayerIconTexture());
   page.playerIconGraphics = &icon;
 
-  // The size slider along the bottom, between "Small" and "Big".
-  UI::Image& sliderCard = UI::Controls::CreatePanel(canvas, "ScaleCard", UI::Palette::Paper);
-  UI::Controls::RoundCorners(sliderCard);
-  Rect(sliderCard.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {560.0f, 96.0f});
-  UI::Slider& slider = UI::Controls::CreateSlider(sliderCard.GetSceneObject(), "PlayerScaleSlider");
-  Rect(slider.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {360.0f, 40.0f});
+  // The size slider along the bottom on a card of its own, between "Small"
+  // and "Big"; the card and labels hide with the slider.
+  UI::Slider& slider = UI::Controls::CreateSlider(canvas, "PlayerScaleSlider");
+  Rect(slider.GetSceneObject()).Place({0.5f, 0.0f}, centre, {0.0f, 88.0f}, {360.0f, 40.0f});
   page.playerScaleSlider = &slider;
+  UI::Image& sliderCard = UI::Controls::CreatePanel(slider.GetSceneObject(), "ScaleCard", UI::Palette::Paper);
+  UI::Controls::RoundCorners(sliderCard);
+  sliderCard.SetRaycastTarget(false);
+  Rect(sliderCard.GetSceneObject()).Stretch({-100.0f, -28.0f}, {-100.0f, -28.0f});
+  sliderCard.GetSceneObject().SetAsFirstSibling();
   for (const bool big : {false, true}) {
-    UI::Label& label = UI::Controls::CreateLabel(sliderCard.GetSceneObject(), big ? "Big" : "Small",
-                                                 big ? "Big" : "Small", UI::Palette::kSmallSize, UI::Palette::Ink);
+    UI::Label& label = UI::Controls::CreateLabel(slider.GetSceneObject(), big ? "Big" : "Small", big ? "Big" : "Small",
+                                                 UI::Palette::kSmallSize, UI::Palette::Ink);
     label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
     Rect(label.GetSceneObject()).Place(centre, centre, {big ? 230.0f : -230.0f, 0.0f}, {90.0f, 40.0f});
   }

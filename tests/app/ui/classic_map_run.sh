@@ -6,7 +6,9 @@
 # its centre and the stored project's HasClassicMapObject keyword; the
 # screenshots of the creation page (the icon over the camera picture) and of
 # the editing page must match their references. A second script builds the
-# map from the "Islands" template at the smallest size.
+# map from the "Islands" template at the smallest size. With
+# --editor-tutorial the page shows the tutorial picture and its photo
+# button reaches the editing page without building a map.
 # Usage: classic_map_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 tamble="$1"
@@ -53,6 +55,17 @@ PY
 }
 [ "$(check "$camera" 125 "$work/camera")" = 0 ] || fail "camera map: $camera"
 [ "$(check "$template" 48 "$work/template")" = 4 ] || fail "template map: $template"
+cat >"$work/tutorial.json" <<'JSON'
+{"events": [{"time": 0.6, "page": "CreateMapObjectTab", "tap": {"ui": "CreateMapObjectTab/TakePhotoButton"}},
+            {"time": 0.4, "page": "WorldEditorClassic", "move": [640, 360]}]}
+JSON
+tutorial=$(run tutorial "$work/tutorial.json" --editor-tutorial) || fail "tutorial run: $(tail -3 "$work/tutorial.err")"
+python3 - "$tutorial" <<'PY' || fail "tutorial map: $tutorial"
+import json, sys
+state = json.loads(sys.argv[1])
+assert state["pages"][-2:] == ["CreateMapObjectTab", "WorldEditorClassic"], state["pages"]
+assert not [i for i in state["project"]["instances"] if i["blueprint"] == "MyClassicMapBlueprint"], state
+PY
 python3 "$here/../png_match.py" "$work/creation.png" "$here/reference/classic_creation.png" || fail "creation page differs"
 python3 "$here/../png_match.py" "$work/editing.png" "$here/reference/classic_editing.png" || fail "editing page differs"
 echo "classic map: ok"
