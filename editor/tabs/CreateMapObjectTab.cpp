@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editing/Behavior.h"
@@ -373,12 +374,20 @@ void CreateMapObjectTab::GotoTemplateMode() {
   const Platform::Engine::Handle<TemplateSelectionTab> page(templates);
   templates->GoTo(std::make_shared<ReportCallback>([self, page, own, previous](State state) {
                     if (!self) return;
-                    self->GoTo(own, nullptr);
-                    if (state == State::SUCCESS && page) {
-                      self->SetDisplayTexture(page->SelectedTemplate(), false);
-                    } else if (previous == Mode::CAMERA) {
-                      self->GotoCameraMode();
-                    }
+                    // The picture is taken now (the template page gives it up with its
+                    // SUCCESS) and shown once the page is entered again, after the
+                    // entry's start values.
+                    TexturePtr chosen = state == State::SUCCESS && page ? page->SelectedTemplate() : nullptr;
+                    auto once = std::make_shared<bool>(false);
+                    auto onEnter = [self, chosen, previous, once] {
+                      if (!self || std::exchange(*once, true)) return;
+                      if (chosen) {
+                        self->SetDisplayTexture(chosen, false);
+                      } else if (previous == Mode::CAMERA) {
+                        self->GotoCameraMode();
+                      }
+                    };
+                    self->GoTo(own, std::make_shared<GoToData>(onEnter, UIHandler::PageList{}));
                   }),
                   nullptr);
   UpdateOptionButtons();
@@ -600,6 +609,12 @@ Platform::Engine::Routine CreateMapObjectTab::BuildMapObject(TexturePtr photo, A
   const bool transparent = NativeTexture::Utility::HasAlpha(photo, alphaThreshold);
   NativeTexture::Utility::ConvertTexture(photo, std::nullopt, std::nullopt, std::nullopt, false);
   co_await Platform::Engine::NextFrame();
+  // The player may have left the project between frames: its resources are gone with it.
+  if (EditorManager::EditingProject() != project) {
+    building = false;
+    EndLoading();
+    co_return;
+  }
   if (!SetMapImage(tamble, photo, transparent, std::move(layers))) {
     discard();
     if (EditorClassic::CurrentMapObject() == nullptr && oldMaps.size() == 1)
@@ -612,6 +627,11 @@ Platform::Engine::Routine CreateMapObjectTab::BuildMapObject(TexturePtr photo, A
   if (!oldMaps.empty()) EditorSortOrder::Current().UpdateInstanceLists(false);
   EditorClassic::CurrentMapObject(&blueprint);
   co_await Platform::Engine::NextFrame();
+  if (EditorManager::EditingProject() != project) {
+    building = false;
+    EndLoading();
+    co_return;
+  }
   blueprint.SetResource(&tamble);
   blueprint.SetResource(behavior);
   WrapUpNewBlueprint(blueprint);

@@ -13,6 +13,8 @@
 #include "editor/tabs/ClassicBaseTab.h"
 #include "editor/tabs/CreateMapObjectTab.h"
 #include "editor/tabs/LeaveEditorOptionTab.h"
+#include "photo/pages/TemplateSelectionTab.h"
+#include "platform/ui/RectTransform.h"
 #include "editor/tabs/WorldEditorClassic.h"
 #include "editor/workspace/EditorClassic.h"
 #include "editor/workspace/InstanceEffectManager.h"
@@ -106,10 +108,11 @@ protected:
     return TambleEngine::DataType::Native::Texture2D::Utility::LoadImage(drawingPath, true);
   }
 
-  // Builds a map on the creation page from the drawing; true once done.
-  bool Build(CreateMapObjectTab& page) {
+  // Builds a map on the creation page from the drawing (or the picture);
+  // true once done.
+  bool Build(CreateMapObjectTab& page, std::shared_ptr<Platform::Render::Texture2D> picture = nullptr) {
     bool done = false;
-    page.CreateNewMapObject(Drawing(), [&done] { done = true; });
+    page.CreateNewMapObject(picture ? std::move(picture) : Drawing(), [&done] { done = true; });
     return FramesUntil([&] { return done || !page.IsBuilding(); }, 600) && done;
   }
 
@@ -287,6 +290,48 @@ TEST_F(ClassicEditorTest, ANewPhotoReplacesTheMapAndStartsFromItsScale) {
   EXPECT_EQ(Project().GetResourcesByTag<TambleEngine::Edit::Blueprint>(masks).size(), 1u);
   EXPECT_NE(EditorClassic::CurrentMapObject(), nullptr);
   EXPECT_EQ(Project().GetInstances(EditorClassic::CurrentMapObject()).size(), 1u);
+}
+
+TEST_F(ClassicEditorTest, APictureWithTransparencyIsStoredAsPngAnOpaqueOneAsJpg) {
+  using Encode = TambleEngine::DataType::Texture2D::Encode;
+  ASSERT_TRUE(OpenClassic());
+  const auto storedEncode = [] {
+    auto* tamble = EditorClassic::CurrentMapObject()->GetResource<TambleEngine::Edit::Tamble>();
+    return dynamic_cast<const TambleEngine::DataType::Texture2D*>(tamble->GetColorTexture())->GetEncode();
+  };
+  ASSERT_TRUE(Build(CreationPage()));
+  EXPECT_EQ(storedEncode(), Encode::JPG100);
+  // One pixel just below the threshold makes the picture transparent.
+  auto picture = Drawing();
+  picture->SetPixel(3, 3, {1.0f, 1.0f, 1.0f, 0.98f});
+  picture->Apply(false, false);
+  ASSERT_TRUE(Build(CreationPage(), std::move(picture)));
+  EXPECT_EQ(storedEncode(), Encode::PNG);
+}
+
+TEST_F(ClassicEditorTest, ATemplatePickedShowsItsPictureWithTheIconAndMakesATemplateMap) {
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  page.templateOptionButton->TriggerClickEvent();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "TemplateSelectionTab"; }, 200));
+  UIHandler::TryGetUIObject<Classic::TemplateSelectionTab>(nullptr, true)->ChooseTemplate("Hills");
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "CreateMapObjectTab"; }, 200));
+  Frames(3);
+  EXPECT_EQ(page.CurrentMode(), CreateMapObjectTab::Mode::TEMPLATE);
+  ASSERT_NE(page.DisplayTexture(), nullptr);
+  EXPECT_FLOAT_EQ(page.MapAspectRatio(), 600.0f / 800.0f);
+  // The icon stands centred in the picture, mirrored, after the entry's start values.
+  const auto& icon = Platform::UI::RectTransform::Of(page.playerIconGraphics->GetSceneObject());
+  EXPECT_FLOAT_EQ(icon.LocalScale().x, -1.0f);
+  EXPECT_EQ(&icon.Parent()->GetSceneObject(), page.photoDisplayObject.Get());
+  EXPECT_TRUE(page.takePhotoButton->GetSceneObject().ActiveSelf());
+
+  page.OnTakePhoto();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 400));
+  EXPECT_NE(EditorClassic::CurrentMapObject(), nullptr);
+  EXPECT_NE(Keywords() & static_cast<std::uint32_t>(Keyword::HasTemplateImage), 0u);
+  // A map made from a template never offers colour sampling.
+  EXPECT_FALSE(UIHandler::TryGetUIObject<WorldEditorClassic>(nullptr, true)->CanColorSample());
 }
 
 TEST_F(ClassicEditorTest, SeveralMapObjectsAreAllRemovedBeforeTheNewMap) {

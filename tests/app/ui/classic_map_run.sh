@@ -11,15 +11,7 @@
 # button reaches the editing page without building a map.
 # Usage: classic_map_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-run() {
-  SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --edit-new classic \
-    --camera "$here/drawing.png" --ui-script "$2" --print-state "${@:3}" 2>"$work/$1.err"
-}
+source "$(dirname "$0")/classic_run_common.sh"
 # The editing page's screenshot: the same script without the creation page's.
 python3 - "$here/classic_map.json" "$work/editing.json" <<'PY'
 import json, sys

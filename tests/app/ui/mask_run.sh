@@ -9,15 +9,7 @@
 # brush) must match tests/app/ui/reference/mask_edit.png.
 # Usage: mask_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-run() {
-  SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --edit-new classic \
-    --camera "$here/drawing.png" --ui-script "$2" --print-state "${@:3}" 2>"$work/$1.err"
-}
+source "$(dirname "$0")/classic_run_common.sh"
 masked=$(run mask "$here/mask.json" --screenshot "$work/mask.png") || fail "mask run: $(tail -3 "$work/mask.err")"
 plain=$(run plain "$here/classic_map.json") || fail "plain run: $(tail -3 "$work/plain.err")"
 python3 - "$masked" "$plain" <<'PY' || fail "state: $masked"
