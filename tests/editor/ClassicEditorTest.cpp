@@ -22,6 +22,13 @@
 #include "engine_objects/Native/Texture2DUtility.h"
 #include "foundation/support/LogCapture.h"
 #include "level/Instance.h"
+#include "photo/support/ScriptedPermissions.h"
+#include "platform/device/PermissionProvider.h"
+#include "widgets/ConfirmScreen.h"
+#include "widgets/TextBubbleInterface.h"
+#include "widgets/TextBubbleTemplates.h"
+#include "widgets/OverlayTemplates.h"
+#include "shell/scenes/ScenePersistent.h"
 #include "platform/ui/Screen.h"
 #include "shell/loading/LoadingScreenManager.h"
 #include "support/EditorFixture.h"
@@ -332,6 +339,57 @@ TEST_F(ClassicEditorTest, ATemplatePickedShowsItsPictureWithTheIconAndMakesATemp
   EXPECT_NE(Keywords() & static_cast<std::uint32_t>(Keyword::HasTemplateImage), 0u);
   // A map made from a template never offers colour sampling.
   EXPECT_FALSE(UIHandler::TryGetUIObject<WorldEditorClassic>(nullptr, true)->CanColorSample());
+}
+
+// The camera's permission refused in the system dialog, and no second try.
+class ClassicCameraRefusedTest : public ClassicEditorTest {
+protected:
+  void SetUp() override {
+    ClassicEditorTest::SetUp();
+    // The character's bubble: its templates and the overlay managers that place it.
+    namespace GI = TambleEngine::GraphicalInterface;
+    GI::OverlayTemplates::Register();
+    GI::TextBubbleTemplates::Register();
+    GI::OverlayTemplates::AddManagers(GI::ScenePersistent::Instance()->GetSceneObject());
+    permissions.cameraAuthorized = false;
+    Platform::Device::PermissionProvider::Install(std::make_unique<PhotoTest::ScriptedPermissions>(permissions));
+  }
+  void TearDown() override {
+    Platform::Device::PermissionProvider::Install(nullptr);
+    TambleEngine::GraphicalInterface::TextBubbleInterface::DestroyAll();
+    ClassicEditorTest::TearDown();
+    TambleEngine::GraphicalInterface::TextBubbleTemplates::Unregister();
+    TambleEngine::GraphicalInterface::OverlayTemplates::Unregister();
+  }
+  static std::vector<TambleEngine::GraphicalInterface::ConfirmScreen*> OpenDialogs() {
+    std::vector<TambleEngine::GraphicalInterface::ConfirmScreen*> open;
+    for (auto* screen : Platform::Engine::World::FindComponents<TambleEngine::GraphicalInterface::ConfirmScreen>()) {
+      if (!screen->IsDestroying()) open.push_back(screen);
+    }
+    return open;
+  }
+  PhotoTest::PermissionScript permissions;
+};
+
+TEST_F(ClassicCameraRefusedTest, ARefusedCameraLeavesTheProjectWithoutAReport) {
+  using TambleEngine::GraphicalInterface::TextBubbleInterface;
+  ASSERT_TRUE(OpenClassic());
+  // The character asks first; the system is asked once the bubble closes.
+  ASSERT_EQ(TextBubbleInterface::ObjectList().size(), 1u);
+  EXPECT_EQ(permissions.cameraRequests, 0);
+  Frames(30);
+  ASSERT_TRUE(TextBubbleInterface::ObjectList().front()->DestroyInterface());
+  Frames(30);
+  EXPECT_EQ(permissions.cameraRequests, 1);
+  Frames(251);  // the system dialog's 5 s
+  const auto open = OpenDialogs();
+  ASSERT_EQ(open.size(), 1u);
+  Frames(8);
+  open.front()->cancelButton->OnPointerUpEvent(false);
+  ASSERT_TRUE(FramesUntil([] { return EditorManager::EditingProject() == nullptr; }, 600));
+  for (const auto& [name, properties] : online->events) {
+    EXPECT_FALSE(name == "menu_change" && properties.value("changed_from", "") == "CreateMapObjectTab");
+  }
 }
 
 TEST_F(ClassicEditorTest, SeveralMapObjectsAreAllRemovedBeforeTheNewMap) {
