@@ -22,7 +22,10 @@
 #include "engine_objects/Native/Texture2DUtility.h"
 #include "foundation/support/LogCapture.h"
 #include "level/Instance.h"
+#include "photo/camera/CameraManager.h"
+#include "photo/support/FakeCamera.h"
 #include "photo/support/ScriptedPermissions.h"
+#include "platform/device/CameraSource.h"
 #include "platform/device/PermissionProvider.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/TextBubbleInterface.h"
@@ -390,6 +393,53 @@ TEST_F(ClassicCameraRefusedTest, ARefusedCameraLeavesTheProjectWithoutAReport) {
   for (const auto& [name, properties] : online->events) {
     EXPECT_FALSE(name == "menu_change" && properties.value("changed_from", "") == "CreateMapObjectTab");
   }
+}
+
+// A camera device whose feed never delivers a picture.
+class ClassicCameraFailsTest : public ClassicEditorTest {
+protected:
+  void SetUp() override {
+    ClassicEditorTest::SetUp();
+    feed.neverDelivers = true;
+    Platform::Device::CameraSource::Install(std::make_unique<PhotoTest::FakeCameraSource>(feed));
+    Editor::CameraManager::ResetForTests();
+  }
+  void TearDown() override {
+    ClassicEditorTest::TearDown();
+    Platform::Device::CameraSource::Install(nullptr);
+    Editor::CameraManager::ResetForTests();
+  }
+  static TambleEngine::GraphicalInterface::ConfirmScreen* OnlyDialog() {
+    TambleEngine::GraphicalInterface::ConfirmScreen* found = nullptr;
+    int count = 0;
+    for (auto* screen : Platform::Engine::World::FindComponents<TambleEngine::GraphicalInterface::ConfirmScreen>()) {
+      if (screen->IsDestroying()) continue;
+      found = screen;
+      ++count;
+    }
+    return count == 1 ? found : nullptr;
+  }
+  PhotoTest::FakeFeed feed;
+};
+
+TEST_F(ClassicCameraFailsTest, ACameraThatNeverStartsOffersARetryWhoseCancelLeavesTheProject) {
+  ASSERT_TRUE(OpenClassic());
+  EXPECT_EQ(feed.opened, 1);
+  Frames(505);  // the camera's 10 s
+  auto* dialog = OnlyDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->infoText->Text(), "Failed to load camera!\nTry again?");
+  EXPECT_FALSE(CreationPage().takePhotoButton->GetSceneObject().ActiveSelf());
+  Frames(8);
+  dialog->confirmButton->OnPointerUpEvent(false);
+  Frames(2);
+  EXPECT_EQ(feed.opened, 2);  // started again
+  Frames(505);
+  dialog = OnlyDialog();
+  ASSERT_NE(dialog, nullptr);
+  Frames(8);
+  dialog->cancelButton->OnPointerUpEvent(false);
+  EXPECT_TRUE(FramesUntil([] { return EditorManager::EditingProject() == nullptr; }, 600));
 }
 
 TEST_F(ClassicEditorTest, SeveralMapObjectsAreAllRemovedBeforeTheNewMap) {
