@@ -302,19 +302,9 @@ void CreateMapObjectTab::RequestCamera() {
 }
 
 void CreateMapObjectTab::StartUpCamera() {
-  const int mine = ++cameraAttempt;
-  CameraManager::StartUp(maxPhotoSize);
-  if (!CameraManager::HasCamera()) {
-    OnCameraReady();
-    return;
-  }
-  startingCamera = true;
-  Loading::BeginLoading(startingCameraText, Loading::LoadingType::POPUPSCREEN, false, 0.0f, true);
   const Self self(this);
-  CameraManager::Play(cameraWaitTime, [self, mine](bool success) {
-    if (!self || self->cameraAttempt != mine) return;
-    self->startingCamera = false;
-    EndLoading();
+  cameraStart.Start(maxPhotoSize, startingCameraText, cameraWaitTime, [self](bool success) {
+    if (!self) return;
     if (success) {
       self->OnCameraReady();
     } else if (self->IsCurrent() && self->StillHandlingMap()) {
@@ -718,11 +708,7 @@ void CreateMapObjectTab::ReportBack(State state) {
 void CreateMapObjectTab::OnLeave(UIObject* nextUIObject) {
   UIObject::OnLeave(nextUIObject);
   if (!unloadCameraOnLeave) return;
-  ++cameraAttempt;
-  if (startingCamera) {
-    startingCamera = false;
-    EndLoading();
-  }
+  cameraStart.Cancel();
   CameraManager::Stop();
   if (characterPreview) characterPreview->Hide();
   SetShown(photoDisplayObject.Get(), false);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "level/Tamble.h"
+#include "photo/camera/CameraStart.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
@@ -169,10 +170,7 @@ private:
   bool cameraTryingToReadyUp = false;
   bool firstMapForProject = false;
   bool building = false;
-  // Each camera start and each leave counts one up, so an answer meant for
-  // an earlier start is known as such.
-  int cameraAttempt = 0;
-  bool startingCamera = false;
+  CameraStart cameraStart;
 
   static inline bool unloadCameraOnLeave = true;
   static inline std::unique_ptr<CharacterPreview> characterPreview;
