@@ -442,6 +442,20 @@ TEST_F(ClassicCameraFailsTest, ACameraThatNeverStartsOffersARetryWhoseCancelLeav
   EXPECT_TRUE(FramesUntil([] { return EditorManager::EditingProject() == nullptr; }, 600));
 }
 
+TEST_F(ClassicCameraFailsTest, ACameraThatAnswersWhileAnotherPageIsShownShowsNothing) {
+  feed.neverDelivers = false;
+  feed.firstFrameDelay = 100;
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  // The template page comes up while the camera still starts, and keeps it running.
+  page.templateOptionButton->TriggerClickEvent();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "TemplateSelectionTab"; }, 50));
+  Frames(200);
+  EXPECT_FALSE(page.CameraReady());
+  EXPECT_FALSE(page.photoDisplayObject->ActiveSelf());
+  EXPECT_EQ(OnlyDialog(), nullptr);
+}
+
 TEST_F(ClassicEditorTest, SeveralMapObjectsAreAllRemovedBeforeTheNewMap) {
   ASSERT_TRUE(OpenClassic());
   AddMapBlueprint();
