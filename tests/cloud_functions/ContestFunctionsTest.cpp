@@ -51,10 +51,10 @@ protected:
                         {"Validate_Until", Stamp(now + (id == submission ? 2 : opens + 4) * day)}});
     SeedObject(CloudFunctions::CatalogCopy::objectKey,
                TestSupport::CatalogZip({{"EVENT_LIST",
-                                         {{"Key", "EVENT_LIST"},
-                                          {"Type", "METADATA"},
-                                          {"Tags", {"Config"}},
-                                          {"CustomData", {{"Events", events}}}}}}),
+                                    {{"Key", "EVENT_LIST"},
+                                     {"Type", "METADATA"},
+                                     {"Tags", {"Config"}},
+                                     {"CustomData", {{"Events", events}}}}}}),
                false);
     auto registry = std::make_shared<CloudFunctions::FunctionRegistry>();
     auto catalog = std::make_shared<CloudFunctions::CatalogCopy>();
