@@ -54,6 +54,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScriptedInput.h"
+#include "engine_objects/Geometry.h"
+#include "engine_objects/Native/OutlineLayerData.h"
 #include "platform/ui/Slider.h"
 #include "shell/loading/LoadingScreenManager.h"
 #include "shell/loading/LoadingScreenManagerBehaviour.h"
@@ -345,6 +347,13 @@ private:
       ScriptedInput::Type(event["type"].get<std::string>());
     } else if (event.contains("key")) {
       ScriptedInput::PressKey(KeyNamed(event["key"].get<std::string>()));
+    } else if (event.contains("slide")) {
+      // A slider set to a value as a drag along it would (the editor scene has no pointer event system).
+      const Json& slide = event["slide"];
+      SceneObject* object = FindUI(slide.at("ui").get<std::string>());
+      auto* slider = object ? object->GetComponent<Platform::UI::Slider>() : nullptr;
+      if (!slider) throw std::runtime_error("no slider in " + event.dump());
+      slider->SetValue(slide.at("value").get<float>());
     } else if (event.contains("screenshot")) {
       if (screenshot) screenshot();
     } else {
@@ -445,14 +454,14 @@ void OpenLevel(const std::string& level, const std::function<void()>& frame) {
   if (!opening->opened) throw std::runtime_error("cannot open " + level + ": " + opening->error);
 }
 
-// A new advanced project in the data folder's store, opened as the Create
-// tab opens a project.
-void OpenNewProject(const std::function<void()>& frame) {
+// A new project of the type in the data folder's store, opened as the
+// Create tab opens a project.
+void OpenNewProject(const std::function<void()>& frame, Play::ProjectType type) {
   using UserOwned = Editor::ProjectHandler::UserOwned;
   auto metaData = UserOwned::NewProjectMetaData();
   Editor::ProjectHandler::ProjectPtr project;
   Editor::ProjectHandler::ProjectPtr made;
-  UserOwned::NewProject(project, metaData, Play::ProjectType::ADVANCED,
+  UserOwned::NewProject(project, metaData, type,
                         [&made](Editor::ProjectHandler::ProjectPtr done) { made = std::move(done); });
   for (int i = 0; i < EditRunner::startUpFrames && !made; ++i) frame();
   if (!made) throw std::runtime_error("no new project was made");
@@ -489,7 +498,7 @@ int EditRunner::Main(const Options& options) {
     }
 
     if (options.level == newProject) {
-      OpenNewProject(frame);
+      OpenNewProject(frame, options.classic ? Play::ProjectType::CLASSIC : Play::ProjectType::ADVANCED);
     } else {
       OpenLevel(options.level, frame);
     }
@@ -596,8 +605,20 @@ int EditRunner::Main(const Options& options) {
         for (const auto& instance : scene->GetInstanceList()) {
           const Play::Blueprint* blueprint = instance->GetBlueprint();
           const Play::Tamble* drawing = blueprint ? blueprint->GetResource<Play::Tamble>() : nullptr;
-          instances.push_back({{"blueprint", blueprint ? blueprint->GetName() : ""},
-                               {"geometry", drawing != nullptr && drawing->GetGeometry() != nullptr}});
+          Json entry = {{"blueprint", blueprint ? blueprint->GetName() : ""},
+                        {"geometry", drawing != nullptr && drawing->GetGeometry() != nullptr}};
+          // The outlines' points, so that a rebuilt geometry shows as changed.
+          if (const auto* geometry =
+                  drawing ? dynamic_cast<const DataType::Geometry*>(drawing->GetGeometry()) : nullptr) {
+            std::size_t points = 0;
+            for (const auto& layer : geometry->GetLayerDataList()) {
+              if (const auto* outlined = dynamic_cast<const DataType::Native::OutlineLayerData*>(layer.get())) {
+                for (const auto& outline : outlined->GetOutlines()) points += outline.size();
+              }
+            }
+            entry["outlinePoints"] = points;
+          }
+          instances.push_back(std::move(entry));
         }
       }
     }

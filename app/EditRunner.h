@@ -45,6 +45,9 @@ class EditRunner {
 public:
   struct Options {
     std::string level;
+    // With level "new": a new classic project (--edit-new classic) instead
+    // of an advanced one.
+    bool classic = false;
     std::optional<std::string> uiScript;
     bool printState = false;
     // Frames to run in all once the script has played; none: stop with it.

@@ -116,9 +116,12 @@ public:
 // the Create tab's two operations of the main menu.
 class ProgramEditorProgression final : public GI::Editor::EditorProgressionServices {
 public:
+  explicit ProgramEditorProgression(bool initialTutorialFinished) : tutorialFinished(initialTutorialFinished) {}
   void SetCurrencyBarVisible(bool, bool, bool) override {}
   void UpdateLockedAssets() override { GI::LockedAssetManager::UpdateLockedAssets(); }
-  InstructionValue EditorTutorialState() const override { return InstructionValue::FINISHED; }
+  InstructionValue EditorTutorialState() const override {
+    return tutorialFinished ? InstructionValue::FINISHED : InstructionValue::STARTED;
+  }
   SlotItem ProjectSlotItem() const override { return {3, 10}; }
   // A theme on offer (project slots are bought through their own price).
   void PromptPurchase(const std::string& dialogTemplate, const std::string& itemKey, const std::string& text,
@@ -141,6 +144,7 @@ public:
 
 private:
   TabType nextTab = TabType::Home;
+  bool tutorialFinished = true;
 };
 
 GI::ButtonInterface& PageButton(SceneObject& canvas, const std::string& name, const std::string& text, UI::Color color,
@@ -184,10 +188,10 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
 
 }  // namespace
 
-void InstallHubServices() {
+void InstallHubServices(bool editorTutorialFinished) {
   GI::MainMenu::HubServices::Install(std::make_unique<ProgramHubServices>());
   GI::BrowsingServices::Install(std::make_unique<ProgramBrowsingServices>());
-  GI::Editor::EditorProgressionServices::Install(std::make_unique<ProgramEditorProgression>());
+  GI::Editor::EditorProgressionServices::Install(std::make_unique<ProgramEditorProgression>(editorTutorialFinished));
   GI::Editor::EditorPublishServices::Install(std::make_unique<ProgramPublishServices>());
   GI::MainMenu::MainMenuSceneTemplate::SetProjectPagesBuilder(BuildProjectPages);
   GI::CatalogRewardIcons::Install();

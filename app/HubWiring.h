@@ -2,7 +2,8 @@
 // and the tab the editor asked the main menu to open on its return.
 #pragma once
 
-void InstallHubServices();
+// The editor tutorial counts as finished unless told otherwise (--editor-tutorial).
+void InstallHubServices(bool editorTutorialFinished = true);
 // Before the main menu's scene is built: the editor's pending tab becomes the
 // tab bar's next tab, and the editor's is cleared.
 void TakeEditorsNextTab();

@@ -245,6 +245,8 @@ struct Options {
   long long frames = -1;  // until quit
   std::optional<double> frameTime;
   std::optional<std::string> screenshot;
+  // The editor tutorial counts as unfinished (a new classic map is the tutorial's FAKEMAP).
+  bool editorTutorial = false;
   std::optional<TambleEngine::Play::Simulation::LevelRunner::Options> play;
   bool playPage = false;
   // --then: levels the play page plays after the first, through the queue.
@@ -296,6 +298,7 @@ void Usage() {
       "       tamble --headless --check-catalog [FILE]\n"
       "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n"
       "       tamble --edit LEVEL|new [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n"
+      "       tamble --edit-new classic|advanced [--editor-tutorial] [--ui-script FILE] [--print-state] [--headless]\n"
       "       tamble --headless --check-flows [FILE...]\n"
       "       tamble --browse ORDER [--data-dir DIR] [--cloud-dir DIR]\n"
       "       tamble --play-online UUID [--input FILE] [--seconds S] [--like] [--data-dir DIR] [--cloud-dir DIR]\n");
@@ -370,6 +373,14 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--edit" && hasValue) {
       if (!options.edit) options.edit.emplace();
       options.edit->level = argv[++i];
+    } else if (arg == "--editor-tutorial") {
+      options.editorTutorial = true;
+    } else if (arg == "--edit-new" && hasValue) {
+      const std::string type = argv[++i];
+      if (type != "classic" && type != "advanced") return std::nullopt;
+      if (!options.edit) options.edit.emplace();
+      options.edit->level = TambleApp::EditRunner::newProject;
+      options.edit->classic = type == "classic";
     } else if (arg == "--ui-script" && hasValue) {
       options.uiScript = argv[++i];
     } else if (arg == "--print-state") {
@@ -857,7 +868,7 @@ int main(int argc, char** argv) {
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
   TambleEngine::GraphicalInterface::AudioManager::InstallSoundSeams();
   TambleEngine::GraphicalInterface::Overlays::Install();
-  InstallHubServices();
+  InstallHubServices(!options->editorTutorial);
   std::unique_ptr<UiScript> uiScript;
   if (options->uiScript) {
     std::string error;

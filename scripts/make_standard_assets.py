@@ -11,7 +11,8 @@ and every new project takes its standard assets from:
 Its contents: the frame pieces, the standard player and camera of
 assets/levels/StandardAssets_json.txt, the standard goal (a trigger that wins
 the level when the player touches it, once every collectable is taken when
-its "collectableCheck" is on) and the three grass ground pieces a new
+its "collectableCheck" is on), the behaviour classic maps are built with
+("Standard_ClassicAutoMap_Behavior") and the three grass ground pieces a new
 advanced project is given ("Standard_Grass_Left", "_Flat", "_Right"). Every
 resource is numbered afresh in storage order. The blob collection is the
 source's own (assets/levels/StandardAssets_binary.txt): the added pieces
@@ -34,6 +35,7 @@ TARGET = os.path.join(ROOT, "assets", "standardassets")
 
 ALL_TAGS = 0x7FFFFFFF
 CONTENT_OBJECT = 1
+MAP_OBJECT = 2
 INSTANTIABLE = 4
 TRANSFORMABLE = 32
 DESTRUCTABLE = 64
@@ -145,6 +147,24 @@ def goal_behavior(script_index):
     }
 
 
+def classic_map_behavior():
+    """The behaviour a classic project's map is built with: the paper (layer
+    0, no ground) and the drawn lines (layer 1, solid ground), found in the
+    photo without samples. Its tag is the map object's."""
+    def layer(index, opaque, geometry):
+        return {"layerData": {"layerIndex": index, "name": "layer", "opaque": opaque, "geometry": geometry,
+                              "trigger": False, "description": "", "scripts": []},
+                "key": str(index)}
+
+    return {
+        "tag": MAP_OBJECT | TRANSFORMABLE | PLATFORM,
+        "name": "Standard_ClassicAutoMap_Behavior",
+        "resourceNumber": 0,
+        "layers": [layer(0, False, False), layer(1, True, True)],
+        "physicsLayer": ALL_TAGS,
+    }
+
+
 # Unit pieces, scaled up by their instances: a ramp up on the left, a flat
 # top, a ramp down on the right (the middle one is mirrored in new projects).
 GRASS = [
@@ -167,6 +187,7 @@ def build():
     tables["Script"].append(goal_script())
     tables["Behavior"].append(goal_behavior(len(tables["Script"]) - 1))
     goal_behavior_index = len(tables["Behavior"]) - 1
+    tables["Behavior"].append(classic_map_behavior())
     # The editor selects and moves the player and the goal, but neither is
     # placed again nor deleted; grass pieces are placed from the shelf.
     for entry in tables["Blueprint"]:

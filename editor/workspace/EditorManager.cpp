@@ -160,10 +160,8 @@ void EditorManager::ChooseEditorType(bool classic) {
   EditorTypeObject* advanced = advancedEditorObject.Get();
   EditorTypeObject* chosen = classic ? classicEditorObject.Get() : advanced;
   if (classic && !chosen) {
-    // The classic type comes with the classic editor's pages; until its
-    // object is in the scene a classic project opens in the advanced one.
-    Debug::LogWarning(std::string(className) +
-                      ": The scene holds no classic editor type, opening the classic project in the advanced one.");
+    // A scene built without the classic type: the project still opens.
+    Debug::LogError(std::string(className) + ": The scene holds no classic editor type.");
     chosen = advanced;
   }
   currentEditorObject = chosen;

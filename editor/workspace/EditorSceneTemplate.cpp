@@ -5,7 +5,9 @@
 #include "editor/workspace/EditorWizardHost.h"
 #include "photo/pages/CreateBlueprint.h"
 #include "photo/pages/CreateBlueprintTemplates.h"
+#include "editor/tabs/ClassicEditorTemplates.h"
 #include "editor/workspace/EditorAdvanced.h"
+#include "editor/workspace/EditorClassic.h"
 #include "editor/workspace/EditorCategories.h"
 #include "editor/workspace/EditorResourceTemplates.h"
 #include "editor/workspace/ScriptVariableEditTab.h"
@@ -60,7 +62,7 @@ UI::RectTransform& Rect(SceneObject& object) { return UI::RectTransform::Of(obje
 
 // The ribbon across the top with the back button, the title and the Points
 // display.
-void BuildRibbon(SceneObject& canvasObject, EditorTypeObject& type, WorldEditorAdvanced& page) {
+void BuildRibbon(SceneObject& canvasObject, EditorTypeObject& type, WorldEditorBase& page) {
   UI::Image& ribbon = UI::Controls::CreatePanel(canvasObject, "Ribbon", UI::Palette::Paper);
   UI::RectTransform& ribbonRect = Rect(ribbon.GetSceneObject());
   ribbonRect.Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {UI::Palette::kReferenceWidth, ribbonHeight});
@@ -118,7 +120,7 @@ void BuildRibbon(SceneObject& canvasObject, EditorTypeObject& type, WorldEditorA
 
 // The footer with the play and publish buttons, and the one with the scale
 // slider that takes its place while a scalable instance is selected.
-void BuildFooters(SceneObject& canvasObject, WorldEditorAdvanced& page) {
+void BuildFooters(SceneObject& canvasObject, WorldEditorBase& page) {
   UI::Image& normal = UI::Controls::CreatePanel(canvasObject, "NormalFooter", {0.0f, 0.0f, 0.0f, 0.0f});
   normal.SetRaycastTarget(false);
   Rect(normal.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 24.0f}, {520.0f, footerHeight});
@@ -137,12 +139,14 @@ void BuildFooters(SceneObject& canvasObject, WorldEditorAdvanced& page) {
       DialogTemplates::BuildButton(normal.GetSceneObject(), "CreateResourceButton", "New", UI::Palette::Accent);
   Rect(create.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 16.0f}, {240.0f, footerHeight - 12.0f});
   create.GetSceneObject().SetActive(false);
-  page.createResourceButton = &create;
   ButtonInterface& theme =
       DialogTemplates::BuildButton(normal.GetSceneObject(), "ThemeSelectionButton", "Theme", UI::Palette::InkMuted);
   Rect(theme.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 16.0f}, {240.0f, footerHeight - 12.0f});
   theme.GetSceneObject().SetActive(false);
-  page.themeSelectionButton = &theme;
+  if (auto* advanced = dynamic_cast<WorldEditorAdvanced*>(&page)) {
+    advanced->createResourceButton = &create;
+    advanced->themeSelectionButton = &theme;
+  }
 
   UI::Image& sliderFooter = UI::Controls::CreatePanel(canvasObject, "ScaleSliderFooter", UI::Palette::Paper);
   UI::Controls::RoundCorners(sliderFooter);
@@ -167,7 +171,7 @@ void BuildFooters(SceneObject& canvasObject, WorldEditorAdvanced& page) {
 }
 
 // "Your Shelf" along the bottom left: the project's blueprints by category.
-void BuildShelf(SceneObject& canvasObject, WorldEditorAdvanced& page) {
+void BuildShelf(SceneObject& canvasObject, WorldEditorBase& page) {
   UI::Image& well = UI::Controls::CreatePanel(canvasObject, "YourShelf", UI::Palette::Paper);
   UI::Controls::RoundCorners(well);
   Rect(well.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {680.0f, shelfHeight});
@@ -198,10 +202,13 @@ void BuildShelf(SceneObject& canvasObject, WorldEditorAdvanced& page) {
   page.groupShelfWorld = &shelf;
 }
 
+}  // namespace
+
 // The editing page's canvas: the ribbon over the open desk where the level
 // shows, the shelf and the footers.
-void BuildEditingCanvas(SceneObject& pagesRoot, EditorTypeObject& type, WorldEditorAdvanced& page) {
-  SceneObject& canvasObject = UI::RectTransform::CreateObject(entryPageName, &pagesRoot).GetSceneObject();
+SceneObject& BuildEditingCanvas(SceneObject& pagesRoot, EditorTypeObject& type, WorldEditorBase& page,
+                                const std::string& name) {
+  SceneObject& canvasObject = UI::RectTransform::CreateObject(name, &pagesRoot).GetSceneObject();
   UI::Controls::AddCanvas(canvasObject);
   // The buttons hear their presses through the canvas's caller.
   canvasObject.AddComponent<CanvasEventCaller>();
@@ -210,7 +217,10 @@ void BuildEditingCanvas(SceneObject& pagesRoot, EditorTypeObject& type, WorldEdi
   BuildFooters(canvasObject, page);
   BuildShelf(canvasObject, page);
   EditorResourceTemplates::BuildBlueprintTrashCan(canvasObject);
+  return canvasObject;
 }
+
+namespace {
 
 // The theme page: the themes on a shelf across the middle, a done button.
 ThemeSelectionTab& BuildThemePage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
@@ -259,7 +269,8 @@ void BuildToolbar(SceneObject& pagesRoot, SceneObject& objectsRoot) {
     const char* text;
     bool offered;
   };
-  // The new-resource, script-variable and theme tools come with their pages.
+  // The new-resource, script-variable and theme tools come with their pages;
+  // only the classic editing page offers the draw tool.
   const Tool tools[] = {
       {&ToolBarManager::ToolLayout::cropButton, "CropButton", "Crop", true},
       {&ToolBarManager::ToolLayout::colorSamplingButton, "ColorSamplingButton", "Colours", true},
@@ -270,7 +281,7 @@ void BuildToolbar(SceneObject& pagesRoot, SceneObject& objectsRoot) {
       {&ToolBarManager::ToolLayout::behaviourViewerButton, "BehaviourViewerButton", "Script", false},
       {&ToolBarManager::ToolLayout::resetToRectangleButton, "ResetToRectangleButton", "Reset", false},
       {&ToolBarManager::ToolLayout::themeButton, "ThemeButton", "Theme", false},
-      {&ToolBarManager::ToolLayout::drawToolButton, "DrawToolButton", "Draw", false},
+      {&ToolBarManager::ToolLayout::drawToolButton, "DrawToolButton", "Draw", true},
   };
   float y = -ribbonHeight - 24.0f;
   for (const Tool& tool : tools) {
@@ -293,7 +304,7 @@ void BuildAdvancedType(SceneObject& parent) {
   advanced.uiPagesRoot = pagesRoot->GetHandle();
   advanced.uiObjectsRoot = objectsRoot->GetHandle();
   auto& entry = SceneObject::Create(entryPageName, objectsRoot)->AddComponent<WorldEditorAdvanced>();
-  BuildEditingCanvas(*pagesRoot, advanced, entry);
+  BuildEditingCanvas(*pagesRoot, advanced, entry, entryPageName);
   BuildToolbar(*pagesRoot, *objectsRoot);
   // Each editor type shows its own can, engaged while the type is.
   InstanceTrashCanTemplate::Build(*pagesRoot);
@@ -357,6 +368,7 @@ void Build(SceneObject& sectionObject) {
   manager.autosavingIndication = BuildIndicator(*managerObject).GetHandle();
   BuildAdvancedType(*root);
   manager.advancedEditorObject = root->FindChild(advancedName)->GetComponent<EditorAdvanced>();
+  manager.classicEditorObject = &Classic::ClassicEditorTemplates::Build(*root);
   BuildCategories(*root);
   PublishPagesTemplate::Build(*root);
   // Room for four colour-channel letters.

@@ -1,10 +1,17 @@
 // The contents of the editor scene, built in code in the game's own look:
 // the section, the editor manager with its autosave indicator, the advanced
-// editor type with its main editing page and toolbar, the resource
+// editor type with its main editing page and toolbar, the classic type, the resource
 // categories, and the info bar, follower and tracker of the selection.
 #pragma once
 
+#include <string>
+
 #include "platform/engine/SceneObject.h"
+
+namespace TambleEngine::GraphicalInterface::Editor {
+class EditorTypeObject;
+class WorldEditorBase;
+}  // namespace TambleEngine::GraphicalInterface::Editor
 
 namespace TambleEngine::GraphicalInterface::Editor::EditorSceneTemplate {
 
@@ -15,6 +22,11 @@ inline constexpr const char* toolbarName = "ToolBarManager";
 inline constexpr const char* themePageName = "ThemeSelectionTab";
 inline constexpr const char* indicatorName = "AutosaveIndicator";
 
+// A main editing page's canvas page of that name under pagesRoot: the
+// ribbon with the type's back button and the Points display, the footers
+// with play, publish and the size slider, and "Your Shelf". Gives its root.
+Platform::Engine::SceneObject& BuildEditingCanvas(Platform::Engine::SceneObject& pagesRoot, EditorTypeObject& type,
+                                                  WorldEditorBase& page, const std::string& name);
 // Puts the section on `sectionObject` and builds the rest beside it.
 void Build(Platform::Engine::SceneObject& sectionObject);
 // The editor scene (EDIT) with these contents.

@@ -118,6 +118,8 @@ void InstanceTrashCan::OnInit() {
   }
   UpdateColliderViewPos();
   onDeletedCallbackList.clear();
+  // Hidden until the editing page finds something to delete.
+  ShowGraphics(false);
   if (graphicRoot) graphicRootStartPos = {graphicRoot->AnchoredPosition().x, graphicRoot->AnchoredPosition().y};
   SetIndicateDestroy(false, true);
 }
@@ -128,6 +130,8 @@ void InstanceTrashCan::OnClear() {
   locked = false;
   punchScale = 1;
   StopTweens();
+  graphicsShown = false;
+  ShowGraphics(false);
   if (graphicRoot) {
     graphicRoot->SetOffsetMin({0.0f, 0.0f});
     graphicRoot->SetOffsetMax({0.0f, 0.0f});

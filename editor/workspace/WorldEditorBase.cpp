@@ -184,6 +184,8 @@ void WorldEditorBase::OnLeave(UIObject* nextUIObject) {
   }
   ToolBarManager::Show(false);
   InstanceHandler::UnAttach(false);
+  // The can belongs to this page's editing; the next page shows none.
+  InstanceTrashCan::ClearAllInstances();
   if (BaseShelf::OnOpeningCallback() == detachAction) BaseShelf::OnOpeningCallback() = {};
   InstanceManager::OnAssetValuesChanged({});
 }

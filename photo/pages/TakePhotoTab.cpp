@@ -12,7 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/input/InputHandler.h"
 #include "shell/input/UIEventListener.h"
-#include "shell/loading/LoadingScreenManager.h"
 #include "shell/pages/UIPage.h"
 #include "shell/utility/Utility.h"
 #include "widgets/CharacterHandler.h"
@@ -102,24 +101,9 @@ void TakePhotoTab::RequestCameraPermission(Action successAction) {
 }
 
 void TakePhotoTab::StartUpCamera() {
-  const int mine = ++attempt;
-  CameraManager::StartUp(kMaxPhotoSize);
-  if (!CameraManager::HasCamera()) {
-    OnCameraReady();
-    return;
-  }
-  startingCamera = true;
-  LoadingScreenManager::BeginLoading(kStartingCameraText, LoadingScreenManager::LoadingType::POPUPSCREEN, false, 0.0f,
-                                     true);
   const Self self(this);
-  CameraManager::Play(kCameraWaitTime, [self, mine](bool success) {
-    // An answer for an earlier start, or one arriving after the player
-    // left: the pop-up was closed on leaving and the camera is released,
-    // so neither a failure nor a success shows anything.
-    if (!self || self->attempt != mine) return;
-    self->startingCamera = false;
-    LoadingScreenManager::EndLoading(LoadingScreenManager::EndLoadingType::ONLYOVERRIDEABLE);
-    if (!self->IsCurrent()) return;
+  cameraStart.Start(kMaxPhotoSize, kStartingCameraText, kCameraWaitTime, [self](bool success) {
+    if (!self || !self->IsCurrent()) return;
     if (success && CameraManager::CameraTexture()) {
       self->OnCameraReady();
     } else {
@@ -204,11 +188,7 @@ void TakePhotoTab::ReportBack(State state) {
 
 void TakePhotoTab::OnLeave(UIObject* nextUIObject) {
   UIObject::OnLeave(nextUIObject);
-  ++attempt;
-  if (startingCamera) {
-    startingCamera = false;
-    LoadingScreenManager::EndLoading(LoadingScreenManager::EndLoadingType::ONLYOVERRIDEABLE);
-  }
+  cameraStart.Cancel();
   CameraManager::Stop();
   HidePreview();
   if (displayImage) displayImage->SetTexture(nullptr);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "photo/camera/CameraStart.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/RenderTexture.h"
@@ -61,10 +62,7 @@ private:
   void ShowCameraFailed();
   void HidePreview();
 
-  // Each camera start and each leave counts one up, so an answer meant for
-  // an earlier start is known as such.
-  int attempt = 0;
-  bool startingCamera = false;
+  CameraStart cameraStart;
   std::shared_ptr<Platform::Render::RenderTexture> preview;
 };
 

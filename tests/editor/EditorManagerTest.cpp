@@ -58,15 +58,14 @@ TEST_F(EditorManagerTest, OpeningEndsInEditOnTheEntryPageWithTheProjectReady) {
   EXPECT_FALSE(TambleEngine::ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred());
 }
 
-TEST_F(EditorManagerTest, AClassicProjectWithoutAClassicTypeOpensTheAdvancedOneWithOneWarning) {
+TEST_F(EditorManagerTest, AClassicProjectOpensTheClassicTypeOfTheGamesScene) {
   const MetaDataPtr metaData = StoreProject(ProjectType::CLASSIC);
   TestSupport::LogCapture log;
   ASSERT_TRUE(Open(metaData));
-  EXPECT_EQ(EditorManager::GetEditorType(), Editor::EditorTypeObject::EditorType::Advanced);
-  EXPECT_EQ(CurrentPage(), Editor::EditorSceneTemplate::entryPageName);
-  EXPECT_EQ(log.Count(std::string(EditorManager::className) +
-                      ": The scene holds no classic editor type, opening the classic project in the advanced one."),
-            1u);
+  EXPECT_EQ(EditorManager::GetEditorType(), Editor::EditorTypeObject::EditorType::Classic);
+  // A project without a map goes to take its first photo.
+  EXPECT_TRUE(FramesUntil([] { return CurrentPage() == "CreateMapObjectTab"; }, 100));
+  EXPECT_EQ(log.Count(std::string(EditorManager::className) + ": The scene holds no classic editor type."), 0u);
 }
 
 TEST_F(EditorManagerTest, TheChosenTypeDrivesThePagesAndTheOtherIsSwitchedOff) {

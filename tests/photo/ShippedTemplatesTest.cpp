@@ -1,6 +1,7 @@
 // The template drawings the classic map-object page offers, drawn here in
 // the game's look (ink on squared paper) and shipped as
-// assets/templates/<name>.jpg: each shipped file must decode to what is
+// assets/templates/<name>.jpg (and the editor tutorial's picture as
+// editor_tutorial.jpg): each shipped file must decode to what is
 // drawn here. TAMBLE_UPDATE_TEMPLATES=1 writes them again.
 #include <gtest/gtest.h>
 
@@ -94,6 +95,12 @@ Sheet Draw(const std::string& name) {
     sheet.Block(560, 280, 780, 340, kGround);
     sheet.Spikes(220, 560, 580, 40);
     sheet.Disc(90, 440, 32, kPlayer);
+  } else if (name == "EditorTutorial") {
+    // The editor tutorial's first map: a plain walk to a raised goal.
+    sheet.Block(20, 500, 780, 580, kGround);
+    sheet.Block(300, 420, 460, 500, kGround);
+    sheet.Block(560, 320, 740, 360, kPlatform);
+    sheet.Disc(90, 460, 32, kPlayer);
   } else {  // Tower
     sheet.Block(20, 520, 780, 580, kGround);
     sheet.Block(560, 120, 700, 520, kGround);
@@ -108,10 +115,16 @@ Sheet Draw(const std::string& name) {
 
 TEST(ShippedTemplatesTest, TheShippedTemplatesAreTheDrawingsMadeHere) {
   const bool update = std::getenv("TAMBLE_UPDATE_TEMPLATES") != nullptr;
+  // The template drawings, and the editor tutorial's picture beside them.
+  std::vector<std::pair<std::string, std::string>> files;
   for (const std::string& name : TemplateSelectionTab::ShippedTemplateNames()) {
-    SCOPED_TRACE(name);
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    files.emplace_back(name, lower);
+  }
+  files.emplace_back("EditorTutorial", "editor_tutorial");
+  for (const auto& [name, lower] : files) {
+    SCOPED_TRACE(name);
     const auto path = RenderTest::SourceDir() / "assets/templates" / (lower + ".jpg");
     const auto drawn = Draw(name).Rgba();
     if (update) {
