@@ -1,5 +1,5 @@
 // The finish screens' services as the whole game gives them: the editor's
-// publish step, the contest vote (the current contest, the cloud's record
+// publish step, the story map's beaten levels, the contest vote (the current contest, the cloud's record
 // of the player's votes and the vote dialog) and the leaderboard panel,
 // which the front end draws on the finish screen's board place the first
 // time a board is asked for. The rest is the recording stand-in's until its
@@ -13,6 +13,7 @@
 #include "editor/workspace/EditorFinishScreenServices.h"
 #include "front_end/browsing/LeaderboardHolder.h"
 #include "front_end/browsing/LeaderboardTemplates.h"
+#include "front_end/browsing/StoryModeLevelBrowser.h"
 #include "front_end/contests/EventLevelVoteScreen.h"
 #include "online/NetworkManager.h"
 #include "platform/engine/World.h"
@@ -38,6 +39,10 @@ public:
     const auto current = Events::EventManager::CurrentEvent();
     if (current && current->id == asked.id)
       Events::EventLevelVoteScreen::Open(current, level, informationTerm, rewardTerm);
+  }
+  // The story map marks the level and its chapter's reward as due.
+  void PingStoryLevelBeaten(const std::string& uuid, bool isBeatenPreviously) override {
+    StoryModeLevelBrowser::PingStoryLevelBeaten(uuid, isBeatenPreviously);
   }
   // Only a level of the cloud has a board; a shipped or own level's run shows none.
   void SetHighscores(const FinishData& record, int nrScores) override {
