@@ -57,6 +57,17 @@ std::map<std::string, long long> CatalogCopy::AllocationsOf(const std::map<std::
     const long long amount = InitialAmount(record);
     if (amount > 0) allocations[key] = amount;
   }
+  // The avatar and skin parts a new player wears are theirs from the start,
+  // so equipping them again is owning them; only items of the catalog count.
+  if (const auto defaults = records.find("DEFAULT_ITEMS"); defaults != records.end()) {
+    const auto data = defaults->second.find("CustomData");
+    if (data != defaults->second.end() && data->is_object() && data->contains("ItemList") &&
+        (*data)["ItemList"].is_array()) {
+      for (const auto& key : (*data)["ItemList"])
+        if (key.is_string() && records.contains(key.get<std::string>()))
+          allocations.emplace(key.get<std::string>(), 1);
+    }
+  }
   return allocations;
 }
 

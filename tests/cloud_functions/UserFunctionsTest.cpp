@@ -74,7 +74,9 @@ TEST_F(UserFunctionsTest, TheFirstLoginMakesTheItemFromTheCatalogAndLaterLoginsR
   EXPECT_EQ(version.find_first_not_of("0123456789ABCDEF"), std::string::npos) << version;
   EXPECT_EQ(withCatalog["userData"]["inventory"]["GOLD"], 100) << "a currency's \"Initial\"";
   EXPECT_EQ(withCatalog["userData"]["inventory"]["GEM"], 5);
-  EXPECT_FALSE(withCatalog["userData"]["inventory"].contains("AVATAR_FOX")) << "no allocation, not owned";
+  EXPECT_EQ(withCatalog["userData"]["inventory"]["AVATAR_FOX"], 1) << "the default avatar is owned from the start";
+  EXPECT_EQ(withCatalog["userData"]["inventory"]["HEAD_ROUND"], 1) << "and so are the default skin parts";
+  EXPECT_FALSE(withCatalog["userData"]["inventory"].contains("AVATAR_CAT")) << "no allocation, not owned";
 
   // A changed object is read again; an archive that cannot be read is refused and keeps nothing.
   SeedCatalog("not a zip");
