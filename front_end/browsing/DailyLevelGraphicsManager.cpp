@@ -1,5 +1,7 @@
 #include "front_end/browsing/DailyLevelGraphicsManager.h"
 
+#include "shell/scenes/ScenePersistent.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -26,7 +28,12 @@ DailyLevelGraphicsManager::~DailyLevelGraphicsManager() {
   if (TheInstance() == this) TheInstance() = nullptr;
 }
 
-DailyLevelGraphicsManager* DailyLevelGraphicsManager::Instance() { return TheInstance(); }
+DailyLevelGraphicsManager* DailyLevelGraphicsManager::Instance() {
+  if (DailyLevelGraphicsManager* made = TheInstance()) return made;
+  // The persistent host's copy: a copy of the manager is not made through the
+  // constructor that notes it, and the original it was made from is gone.
+  return ScenePersistent::GetSingletonComponent<DailyLevelGraphicsManager>();
+}
 
 void DailyLevelGraphicsManager::Init() {
   ScenePersistentObject::Init();

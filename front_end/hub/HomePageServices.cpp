@@ -1,7 +1,9 @@
 #include "front_end/hub/HomePageServices.h"
 
 #include "editing/ProjectHandler.h"
+#include "front_end/browsing/BrowsingServices.h"
 #include "front_end/browsing/DailyLevelGraphicsManager.h"
+#include "front_end/browsing/LevelRecordViews.h"
 #include "front_end/hub/CharacterPreviewRenderer.h"
 #include "front_end/hub/PlayerProfileManager.h"
 #include "front_end/rewards/RewardPingManager.h"
@@ -141,6 +143,15 @@ std::vector<HomePageServices::Contest> HomePageServices::Contests() const {
 HomePageServices& HomePageServices::Current() {
   static HomePageServices gameServices;
   return Installed() ? *Installed() : gameServices;
+}
+
+void HomePageServices::OpenDailyLevel(DailyLevelInterface& card, Origin origin) {
+  const auto view = std::dynamic_pointer_cast<const DailyLevelRecordView>(card.GetDailyLevel());
+  if (!view || !view->Level()) return;
+  BrowsingServices::DailyLevels group;
+  if (const auto levels = DailyLevelGroupHandler::GetDailyLevels(std::nullopt, false))
+    group.assign(levels->begin(), levels->end());
+  BrowsingServices::Current().OpenDailyLevelViewer(view->Level(), group, std::move(origin));
 }
 
 void HomePageServices::HideCharacterPreview() { CharacterPreviewRenderer::Hide(); }

@@ -71,9 +71,8 @@ public:
   virtual bool HasPresentedDailyLevels() const;
   virtual void SetPresentedDailyLevels(bool presented);
   virtual void SetDailyLevelActions(std::function<void(DailyLevelInterface&)> level, std::function<void()> reward);
-  // The daily-level viewer with the card's level and the current group's;
-  // the viewer is another screen's, so the game installs it.
-  virtual void OpenDailyLevel(DailyLevelInterface&, Origin) {}
+  // The daily-level viewer with the card's level and the current group's.
+  virtual void OpenDailyLevel(DailyLevelInterface& card, Origin origin);
 
   // --- Contests and other screens ---
   virtual std::vector<Contest> Contests() const;

@@ -34,7 +34,9 @@ UIEventListener& InteractableInterface::Listener() {
     if (UIEventListener* own = GetSceneObject().GetComponent<UIEventListener>()) {
       listener = own;
     } else {
-      listener = &UIEventListener::AssignUIEventListener(GetSceneObject());
+      // Registered below once the widget lies under a canvas: a card made on
+      // a manager's host first is moved under its page's canvas later.
+      listener = &GetSceneObject().AddComponent<UIEventListener>();
     }
   }
   // A widget handed back to its pool left its caller; reused, it registers
