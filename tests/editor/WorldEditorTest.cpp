@@ -558,3 +558,96 @@ TEST_F(WorldEditorInputTest, ADragOnEmptyGroundPansOnlyPastTheThreshold) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the input service on a touch screen.
+class WorldEditorTouchTest : public WorldEditorTest {
+protected:
+  void SetUp() override {
+    WorldEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    TambleEngine::GraphicalInterface::UIServices::Install(
+        std::make_unique<InputReadingUIServices>(std::make_shared<TestSupport::EventLog>()));
+    mouseWasPresent = Platform::UI::Input::MousePresent();
+    Platform::UI::Input::SetMousePresent(false);
+    TambleEngine::GraphicalInterface::InputHandler::Initialize();
+    TambleEngine::GraphicalInterface::UICameraManager::PlaceCamera(*camera, {0, 0, 0});
+    camera->View().SetOrthographicSize(10);
+    Frames(5);
+  }
+  void TearDown() override {
+    for (const int finger : touching) Platform::UI::ScriptedInput::EndTouch(finger);
+    TambleEngine::GraphicalInterface::InputHandler::UnInitialize();
+    Platform::UI::Input::SetMousePresent(mouseWasPresent);
+    WorldEditorTest::TearDown();
+  }
+  static Platform::UI::Vector2 At(float x, float y) {
+    return {x * static_cast<float>(Platform::UI::Screen::Width()), y * static_cast<float>(Platform::UI::Screen::Height())};
+  }
+  void Begin(int finger, Platform::UI::Vector2 at) {
+    Platform::UI::ScriptedInput::BeginTouch(finger, at);
+    touching.push_back(finger);
+  }
+  void End(int finger) {
+    Platform::UI::ScriptedInput::EndTouch(finger);
+    std::erase(touching, finger);
+  }
+  // A rock at the middle of the view, selected.
+  Instance& SelectedRock() {
+    auto& blueprint = MakeBlueprint("Rock", TAG::ContentObject | TAG::Transformable, Selection::Platform);
+    Instance* rock = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, 20,
+                                                     Editor::InstanceEffectManager::EffectType::SMALL);
+    EXPECT_NE(rock, nullptr);
+    meshes.push_back(ShowAsUnitQuad(*rock));
+    rock->GetGameObject()->SetPosition(0, 0, 20);
+    rock->GetGameObject()->SetScale(2, 2, 1);
+    InstanceHandler::Attach(rock);
+    InstanceHandler::FinishAnimation();
+    Frames(10);
+    return *rock;
+  }
+
+  bool mouseWasPresent = false;
+  std::vector<int> touching;
+  std::vector<std::shared_ptr<Platform::Render::Mesh>> meshes;
+};
+
+TEST_F(WorldEditorTouchTest, TheSliderCannotBeUsedWithTwoFingersDown) {
+  SelectedRock();
+  Wait(0.3);
+  EXPECT_TRUE(page->SliderEnabled());
+  Begin(0, At(0.2f, 0.8f));
+  Begin(1, At(0.3f, 0.8f));
+  Frames(2);
+  EXPECT_FALSE(page->SliderEnabled()) << "two fingers are a pinch, not the slider";
+  End(0);
+  End(1);
+  Wait(0.3);
+  EXPECT_TRUE(page->SliderEnabled());
+}
+
+// A second finger that joins a drag of the selection stays with the
+// selection: the camera does not take the frame.
+TEST_F(WorldEditorTouchTest, ASecondFingerDuringADragOfTheSelectionKeepsTheFrameForIt) {
+  SelectedRock();
+  const auto start = CameraPosition(*camera);
+  Begin(0, At(0.5f, 0.5f));
+  Frames(2);
+  for (int i = 1; i <= 5; ++i) {
+    Platform::UI::ScriptedInput::MoveTouch(0, At(0.5f + 0.01f * static_cast<float>(i), 0.5f));
+    Frames(1);
+  }
+  ASSERT_TRUE(InstanceHandler::IsPerformingAction()) << "the finger drags the rock";
+  Begin(1, At(0.65f, 0.6f));
+  Frames(1);
+  for (int i = 1; i <= 5; ++i) {
+    Platform::UI::ScriptedInput::MoveTouch(1, At(0.65f + 0.01f * static_cast<float>(i), 0.6f));
+    Frames(1);
+  }
+  EXPECT_TRUE(InstanceHandler::IsPerformingAction()) << "the selection keeps the gesture";
+  EXPECT_NEAR(CameraPosition(*camera).x, start.x, 1e-4f) << "the camera did not take the frame";
+  EXPECT_NEAR(CameraPosition(*camera).y, start.y, 1e-4f);
+}
+
+}  // namespace
