@@ -10,6 +10,7 @@
 #include "editor/workspace/EditorPublishServices.h"
 #include "editor/workspace/ProjectSelection.h"
 #include "editor/workspace/ProjectViewerTab.h"
+#include "editor/workspace/ThemeSelectionTab.h"
 #include "front_end/hub/CatalogRewardIcons.h"
 #include "front_end/browsing/BrowsingServices.h"
 #include "front_end/browsing/DailyLevelViewer.h"
@@ -27,6 +28,8 @@
 #include "progression/LockedAssetManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/Database/CatalogDatabase.h"
+#include "progression/Inventory.h"
+#include "progression/Items/InventoryItemClasses.h"
 #include "progression/RankManager.h"
 #include "progression/RewardServices.h"
 #include "shell/pages/ReportCallback.h"
@@ -112,10 +115,47 @@ public:
   }
 };
 
+// A theme of the catalog as the editor's theme page shows it.
+class CatalogThemeView final : public GI::Editor::ThemeItemView {
+public:
+  explicit CatalogThemeView(std::shared_ptr<const TambleEngine::Items::ThemeItem> initialItem)
+      : item(std::move(initialItem)) {}
+  const std::string& ItemName() const override { return item->itemName; }
+  const std::string& Key() const override { return item->key; }
+  int SortingIndex() const override { return item->sortingIndex; }
+  GI::ThemeManager::ThemeType ThemeType() const override {
+    return static_cast<GI::ThemeManager::ThemeType>(item->themeType);
+  }
+
+private:
+  std::shared_ptr<const TambleEngine::Items::ThemeItem> item;
+};
+
+template <class Items>
+std::vector<std::shared_ptr<const GI::Editor::ThemeItemView>> ThemeViews(const Items& items) {
+  std::vector<std::shared_ptr<const GI::Editor::ThemeItemView>> views;
+  for (const auto& item : items)
+    if (auto theme = std::dynamic_pointer_cast<const TambleEngine::Items::ThemeItem>(item))
+      views.push_back(std::make_shared<CatalogThemeView>(std::move(theme)));
+  return views;
+}
+
 // The editor's stand-in values until progression installs its own, with
 // the Create tab's two operations of the main menu.
 class ProgramEditorProgression final : public GI::Editor::EditorProgressionServices {
 public:
+  // The player's themes and the catalog's, in catalog order.
+  std::vector<std::shared_ptr<const GI::Editor::ThemeItemView>> InventoryThemes(
+      const std::vector<std::string>& tags) const override {
+    auto* user = TambleEngine::Network::UserManager::User.get();
+    const auto* inventory = user ? dynamic_cast<const TambleEngine::Items::Inventory*>(&user->Inventory()) : nullptr;
+    return inventory ? ThemeViews(inventory->GetItemsByTags(tags))
+                     : std::vector<std::shared_ptr<const GI::Editor::ThemeItemView>>{};
+  }
+  std::vector<std::shared_ptr<const GI::Editor::ThemeItemView>> CatalogThemes(
+      const std::vector<std::string>& tags) const override {
+    return ThemeViews(TambleEngine::Database::CatalogDatabase::GetItemsWithTags(tags));
+  }
   explicit ProgramEditorProgression(bool initialTutorialFinished) : tutorialFinished(initialTutorialFinished) {}
   void SetCurrencyBarVisible(bool, bool, bool) override {}
   void UpdateLockedAssets() override { GI::LockedAssetManager::UpdateLockedAssets(); }
