@@ -422,36 +422,29 @@ void AddEditorState(Json& state) {
 }
 
 void OpenLevel(const std::string& level, const std::function<void()>& frame) {
-  // As the game opens a project: in the editor scene once it is set up, so
-  // that the level's objects belong to the scene that edits them and are
-  // not swept away by the scene change.
-  struct Opening {
-    std::string error;
-    bool opened = false;
-  };
-  const auto opening = std::make_shared<Opening>();
-  SceneHandler::GoToScene(
-      SceneHandler::SceneIndex::EDIT,
-      [opening, level] {
-        const Play::Simulation::LevelRunner loader(
-            [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& reason) {
-              return std::unique_ptr<Play::Project>(
-                  Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, reason));
-            });
-        std::unique_ptr<Play::Project> loaded = loader.Load(level, opening->error);
-        auto* edit = dynamic_cast<Edit::Project*>(loaded.get());
-        if (!edit) return;
-        loaded.release();
-        Editor::ProjectHandler::ProjectPtr project(edit);
-        auto metaData = Editor::ProjectHandler::UserOwned::NewProjectMetaData();
-        metaData->projectType = Play::ProjectType::ADVANCED;
-        project->SetProjectMetaData(metaData);
-        opening->opened = true;
-        Editor::CreateManager::OnProjectReady(project);
-      },
-      {}, LoadingScreenManager::LoadingType::ILLUSTRATEDRAWING1, true);
-  for (int i = 0; i < EditRunner::startUpFrames && !opening->opened && opening->error.empty(); ++i) frame();
-  if (!opening->opened) throw std::runtime_error("cannot open " + level + ": " + opening->error);
+  // As a player's level comes into the editor: stored as an advanced
+  // project of the store under a new reference name, then opened as the
+  // Create tab opens a project.
+  const Play::Simulation::LevelRunner loader(
+      [](std::string_view json, std::span<const std::uint8_t> bytes, std::string& reason) {
+        return std::unique_ptr<Play::Project>(
+            Edit::Project::TryLoad(json, bytes, SerializeAttribute::Flag::Edit, true, reason));
+      });
+  std::string error;
+  std::unique_ptr<Play::Project> loaded = loader.Load(level, error);
+  auto* edit = dynamic_cast<Edit::Project*>(loaded.get());
+  if (!edit) throw std::runtime_error("cannot open " + level + ": " + error);
+  loaded.release();
+  Editor::ProjectHandler::ProjectPtr project(edit);
+  auto metaData = Editor::ProjectHandler::UserOwned::NewProjectMetaData();
+  metaData->projectType = Play::ProjectType::ADVANCED;
+  project->SetProjectMetaData(metaData);
+  const bool stored = Editor::ProjectHandler::SaveAndStoreProject(project.get());
+  project->Destroy(false);
+  project.reset();
+  if (!stored) throw std::runtime_error("cannot store " + level + " as a project");
+  frame();
+  Editor::CreateManager::GoToProject(metaData, Editor::CreateManager::EnterProjectType::EDIT);
 }
 
 // A new project of the type in the data folder's store, opened as the

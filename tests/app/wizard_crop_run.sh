@@ -16,6 +16,8 @@ state=$(run wizard --ui-script "$here/ui/wizard_crop.json" --screenshot "$work/c
   || fail "wizard run: exit status $? ($(tail -3 "$work/wizard.err"))"
 case "$state" in *'"reports":[{"page":"CreateBlueprint","state":"FAILED"}]'*) ;; *) fail "no FAILED report: $state" ;; esac
 case "$state" in *'"SelectionPhotoOrigin","ImportPhotoTab","CropTab"'*) ;; *) fail "the crop page was not passed: $state" ;; esac
+# The level came in as an advanced project of the store, opened from there.
+case "$state" in *'"stored":["My Project"]'*) ;; *) fail "the level was not stored as a project: $state" ;; esac
 project() { sed 's/.*"project"://' <<<"$1"; }
 [ "$(project "$state")" = "$(project "$opened")" ] || fail "the project changed: $(project "$state")"
 python3 "$here/png_match.py" "$work/crop.png" "$here/reference/wizard_crop.png" || fail "screenshot differs"
