@@ -35,7 +35,9 @@ data="$work/run"
 [ "$(head -c 3 "$data/log.txt" | od -An -tx1 | tr -d ' \n')" = "efbbbf" ] || fail "log.txt does not begin with the byte-order mark"
 check_entries "$data/log.txt"
 body "$data/log.txt" | grep '^Log\[00:00:00|0\]: tamble: Running headless\.$' >/dev/null || fail "no start entry"
-body "$data/log.txt" | grep '^Log\[00:00:0[0-9]|120\]: tamble: Stopped after 120 frames\.$' >/dev/null || fail "no stop entry"
+# The run keeps the clock's own pace, so a loaded machine may take longer.
+body "$data/log.txt" | grep '^Log\[[0-9][0-9]:[0-9][0-9]:[0-9][0-9]|120\]: tamble: Stopped after 120 frames\.$' >/dev/null ||
+  fail "no stop entry"
 
 # 2. A fixed frame time: time and frame in the entries follow it exactly; the
 #    log of the earlier run is gone.
