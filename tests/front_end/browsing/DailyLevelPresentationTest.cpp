@@ -373,6 +373,16 @@ protected:
     UI::RectTransform::Of(card.GetSceneObject()).Stretch();
     return card;
   }
+  // A backdrop over the canvas on which cards stand in a grid of spots.
+  SceneObject& MakeShelf() {
+    SceneObject& shelf = UI::Controls::CreatePanel(*canvas, "Shelf", {0.3f, 0.45f, 0.6f, 1.0f}).GetSceneObject();
+    UI::RectTransform::Of(shelf).Stretch();
+    return shelf;
+  }
+  static SceneObject& Spot(SceneObject& shelf, const std::string& name, int column, int row) {
+    const UI::Vector2 min{20.0f + 170.0f * static_cast<float>(column), 380.0f - 240.0f * static_cast<float>(row)};
+    return GI::BrowsingTemplates::Box(shelf, name, min, {150.0f, 200.0f}).GetSceneObject();
+  }
   static void Wake(SceneObject& root) {
     for (auto* element : root.GetComponentsInChildren<GI::UIElement>(true)) {
       if (element->IsInit()) continue;
@@ -383,11 +393,9 @@ protected:
 };
 
 TEST_F(CardShelfRenderTest, TheFixtureShelfOfLevelProjectDailyAndRewardCards) {
-  SceneObject& shelf = UI::Controls::CreatePanel(*canvas, "Shelf", {0.3f, 0.45f, 0.6f, 1.0f}).GetSceneObject();
-  UI::RectTransform::Of(shelf).Stretch();
+  SceneObject& shelf = MakeShelf();
   const auto spot = [&](const std::string& name, int column, int row) -> SceneObject& {
-    return GI::BrowsingTemplates::Box(shelf, name, {20.0f + 170.0f * column, 380.0f - 240.0f * row}, {150.0f, 200.0f})
-        .GetSceneObject();
+    return Spot(shelf, name, column, row);
   };
   const auto record = [](const std::string& key, const std::string& name, Platform::Render::Color ground) {
     auto made = std::make_shared<PictureRecord>();
@@ -480,6 +488,7 @@ public:
   std::shared_ptr<const GI::InventoryItemView> GetInventoryItemByKey(const std::string& key) const override {
     return key == coin->Key() ? coin : nullptr;
   }
+  std::vector<std::string> GetLevelReferenceNameList() const override { return {"My Park"}; }
   std::shared_ptr<Coin> coin = std::make_shared<Coin>();
 };
 
@@ -596,6 +605,28 @@ TEST_F(CardPoolTest, APublishedProjectShowsThePlaceholderUntilItsCountsArriveThe
   EXPECT_TRUE(Active(card.recentlyPublishedIndications.front()));
 }
 
+TEST_F(CardPoolTest, APublishedProjectsItemShowsThePlaceholderNotZeroCountsUntilTheCountsAreKnown) {
+  auto item = std::make_shared<GI::Shelf::ProjectMetaDataContent>(std::make_shared<ShelfProject>(),
+                                                                  GI::ProjectMetaDataInterface::SlotType::Normal, true);
+  auto* card = Draw<GI::ProjectMetaDataInterface>(item);
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->IsPublished());
+  EXPECT_FALSE(card->HasReceivedPlaysAndLikes());
+  EXPECT_TRUE(Active(card->preFetchedStatsHolder));
+  EXPECT_FALSE(Active(card->nrLikesHolder));
+  item->SetLikesAndPlays(0, 7);
+  EXPECT_FALSE(Active(card->preFetchedStatsHolder));
+  EXPECT_EQ(card->nrPlaysHolder->GetComponentInChildren<UI::Label>(true)->Text(), "7");
+  // Counts known before the card is built reach it when it is.
+  auto known = std::make_shared<GI::Shelf::ProjectMetaDataContent>(
+      std::make_shared<ShelfProject>(), GI::ProjectMetaDataInterface::SlotType::Normal, true);
+  known->SetLikesAndPlays(5, 9);
+  auto* knownCard = Draw<GI::ProjectMetaDataInterface>(known);
+  ASSERT_NE(knownCard, nullptr);
+  EXPECT_TRUE(Active(knownCard->nrLikesHolder));
+  EXPECT_EQ(knownCard->nrLikesHolder->GetComponentInChildren<UI::Label>(true)->Text(), "5");
+}
+
 TEST_F(CardPoolTest, ADayCardTakesTheBackgroundOfItsDayAndTheLookOfItsPlaceInTheCalendar) {
   struct Case {
     int day, current;
@@ -631,11 +662,9 @@ TEST_F(CardPoolTest, ADayCardTakesTheBackgroundOfItsDayAndTheLookOfItsPlaceInThe
 }
 
 TEST_F(CardPoolTest, TheSlotLooksAndTheDailyLoginCalendar) {
-  SceneObject& shelf = UI::Controls::CreatePanel(*canvas, "Shelf", {0.3f, 0.45f, 0.6f, 1.0f}).GetSceneObject();
-  UI::RectTransform::Of(shelf).Stretch();
+  SceneObject& shelf = MakeShelf();
   const auto spot = [&](const std::string& name, int column, int row) -> SceneObject& {
-    return GI::BrowsingTemplates::Box(shelf, name, {20.0f + 170.0f * column, 380.0f - 240.0f * row}, {150.0f, 200.0f})
-        .GetSceneObject();
+    return Spot(shelf, name, column, row);
   };
   using Slot = GI::ProjectMetaDataInterface::SlotType;
   const std::pair<Slot, const char*> slots[] = {{Slot::Normal, "Counting"},
