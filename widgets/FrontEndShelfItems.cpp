@@ -41,7 +41,7 @@ UIEventListener* Shelf::ProjectMetaDataContent::InitInterface(SceneObject& shelf
   card->Set(projectMetaData, slotType);
   card->SetDisplayPublishedInfo(displayPublishedInfo);
   card->SetPublished(isPublishedProject);
-  card->SetLikesAndPlays(likesAndPlays.first, likesAndPlays.second);
+  if (likesAndPlaysKnown) card->SetLikesAndPlays(likesAndPlays.first, likesAndPlays.second);
   if (e) card->SetEvent(e);
   SetGameObjectName(name + std::to_string(SiblingIndexOf(*card)));
   RegisterCardListener(caller);
@@ -50,6 +50,7 @@ UIEventListener* Shelf::ProjectMetaDataContent::InitInterface(SceneObject& shelf
 
 void Shelf::ProjectMetaDataContent::SetLikesAndPlays(int likes, int plays) {
   likesAndPlays = {likes, plays};
+  likesAndPlaysKnown = true;
   if (auto* card = dynamic_cast<ProjectMetaDataInterface*>(GetBaseInterface())) card->SetLikesAndPlays(likes, plays);
 }
 

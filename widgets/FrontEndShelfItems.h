@@ -36,6 +36,8 @@ public:
   void SetSlotType(SlotType value) { slotType = value; }
   bool IsPublishedProject() const { return isPublishedProject; }
   const std::pair<int, int>& LikesAndPlays() const { return likesAndPlays; }
+  // Whether the online counts have arrived; until then the card shows its placeholder.
+  bool HasLikesAndPlays() const { return likesAndPlaysKnown; }
 
   std::shared_ptr<const ProjectMetaDataView> projectMetaData;
   bool displayPublishedInfo = true;
@@ -46,6 +48,7 @@ protected:
 private:
   bool isPublishedProject = false;
   std::pair<int, int> likesAndPlays{0, 0};
+  bool likesAndPlaysKnown = false;
   std::shared_ptr<const ContestEventView> e;
   SlotType slotType = SlotType::Normal;
 };

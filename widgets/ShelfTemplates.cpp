@@ -19,8 +19,17 @@ namespace {
 namespace UI = Platform::UI;
 using Platform::Engine::SceneObject;
 
-// A rim just outside the card, hidden until a mark switches it on; put
-// behind the card's face.
+// A picture filling the given well, shown by the button's texture.
+void Picture(ButtonInterface& card, SceneObject& well, float margin) {
+  UI::RawImage& picture = UI::Controls::CreateRawImage(well, "Display");
+  picture.SetRaycastTarget(false);
+  picture.SetColor(UI::Color::Clear());
+  UI::RectTransform::Of(picture.GetSceneObject()).Stretch({margin, margin}, {margin, margin});
+  card.displayRawImage = &picture;
+}
+
+}  // namespace
+
 UI::RectTransform& Rim(SceneObject& card, const char* name, UI::Color color, float margin) {
   UI::Image& rim = UI::Controls::CreatePanel(card, name, color);
   rim.SetRaycastTarget(false);
@@ -31,8 +40,6 @@ UI::RectTransform& Rim(SceneObject& card, const char* name, UI::Color color, flo
   return rect;
 }
 
-// A shade over the whole card with a small lock in its middle: a body and
-// a shackle drawn as two panels.
 UI::RectTransform& LockShade(SceneObject& card) {
   UI::Image& shade = UI::Controls::CreatePanel(card, "Locked", UI::Color{0.1f, 0.1f, 0.12f, 0.55f});
   shade.SetRaycastTarget(false);
@@ -50,17 +57,6 @@ UI::RectTransform& LockShade(SceneObject& card) {
   shade.GetSceneObject().SetActive(false);
   return rect;
 }
-
-// A picture filling the given well, shown by the button's texture.
-void Picture(ButtonInterface& card, SceneObject& well, float margin) {
-  UI::RawImage& picture = UI::Controls::CreateRawImage(well, "Display");
-  picture.SetRaycastTarget(false);
-  picture.SetColor(UI::Color::Clear());
-  UI::RectTransform::Of(picture.GetSceneObject()).Stretch({margin, margin}, {margin, margin});
-  card.displayRawImage = &picture;
-}
-
-}  // namespace
 
 ButtonInterface& BuildStandardCard(SceneObject& parent, std::string name, std::string text) {
   return DialogTemplates::BuildButton(parent, std::move(name), std::move(text), UI::Palette::Accent);

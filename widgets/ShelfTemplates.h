@@ -23,6 +23,13 @@ ResourceInterface& BuildResourceCardOn(Platform::Engine::SceneObject& object, st
 // gives its path.
 std::string RegisterResourceCardTemplate();
 ButtonInterface& BuildCategoryCard(Platform::Engine::SceneObject& parent, std::string name);
+// A rim just outside the card, hidden until a mark switches it on; put
+// behind the card's face.
+Platform::UI::RectTransform& Rim(Platform::Engine::SceneObject& card, const char* name, Platform::UI::Color color,
+                                 float margin);
+// A shade over the whole card with a small lock in its middle (a body and a
+// shackle), hidden until the locked look switches it on.
+Platform::UI::RectTransform& LockShade(Platform::Engine::SceneObject& card);
 
 // The parts of a picture card: a paper face with a picture well on top and
 // a title below, and an attention rim around it.

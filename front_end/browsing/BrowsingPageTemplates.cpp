@@ -117,26 +117,7 @@ void RegisterCardTemplates() {
       row.elementHolder = &root;
     });
   }
-  const std::pair<UIManager::InterfaceObjectType, std::string> cards[] = {
-      {UIManager::InterfaceObjectType::LEVELMETADATA, "LevelCard"},
-      {UIManager::InterfaceObjectType::DAILYLEVELMETADATA, "DailyLevelCard"}};
-  for (const auto& [kind, name] : cards) {
-    const std::string path = TemplatePath(name);
-    if (!Platform::Engine::Templates::Exists(path)) {
-      const bool daily = kind == UIManager::InterfaceObjectType::DAILYLEVELMETADATA;
-      Platform::Engine::Templates::Register(path, [daily](SceneObject& root) {
-        if (daily) {
-          BrowsingTemplates::BuildDailyLevelCardOn(root);
-        } else {
-          BrowsingTemplates::BuildLevelCardOn(root);
-        }
-      });
-    }
-    UIManager* manager = UIManager::Instance();
-    if (!manager) continue;
-    auto& entry = manager->InterfaceDictionary()[kind];
-    if (entry.baseInterface.empty()) entry.baseInterface = path;
-  }
+  if (UIManager* manager = UIManager::Instance()) BrowsingTemplates::RegisterCardTemplates(*manager);
 }
 
 // An order tab: an underline while its list is shown, dimmed otherwise.

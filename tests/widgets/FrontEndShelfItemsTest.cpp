@@ -302,13 +302,12 @@ TEST_F(FrontEndShelfItemsTest, EachItemFillsItsCardInOrderAndNamesItsNode) {
   const std::vector<Case> cases = {
       {std::make_shared<Shelf::ProjectMetaDataContent>(std::make_shared<Project>("Park", "park-ref"),
                                                        ProjectMetaDataInterface::SlotType::Normal, true),
-       {"Project.Set(Park,0)", "Project.SetDisplayPublishedInfo(1)", "Project.SetPublished(1)",
-        "Project.SetLikesAndPlays(0,0)"},
+       // No counts before the cloud sends them: the card keeps its placeholder.
+       {"Project.Set(Park,0)", "Project.SetDisplayPublishedInfo(1)", "Project.SetPublished(1)"},
        "Park1_ShelfContent1"},
       {std::make_shared<Shelf::ProjectMetaDataContent>(nullptr, ProjectMetaDataInterface::SlotType::PromptBuySlot,
                                                        false),
-       {"Project.Set(none,3)", "Project.SetDisplayPublishedInfo(0)", "Project.SetPublished(0)",
-        "Project.SetLikesAndPlays(0,0)"},
+       {"Project.Set(none,3)", "Project.SetDisplayPublishedInfo(0)", "Project.SetPublished(0)"},
        "1_ShelfContent1"},
       {std::make_shared<Shelf::LevelMetaDataContent>(std::make_shared<Level>("Hills"),
                                                      std::make_shared<Contest>("Jam")),

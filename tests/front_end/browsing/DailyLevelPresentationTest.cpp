@@ -15,6 +15,9 @@
 #include "front_end/browsing/DailyLevelGraphicsManager.h"
 #include "front_end/browsing/DailyLevelModel.h"
 #include "front_end/browsing/LevelRecordViews.h"
+#include "shell/pages/UIManager.h"
+#include "widgets/FrontEndShelfItems.h"
+#include "widgets/ShelfServices.h"
 #include "front_end/support/RewardFixture.h"
 #include "progression/DailyLevelServices.h"
 #include "platform/render/Texture2D.h"
@@ -370,6 +373,16 @@ protected:
     UI::RectTransform::Of(card.GetSceneObject()).Stretch();
     return card;
   }
+  // A backdrop over the canvas on which cards stand in a grid of spots.
+  SceneObject& MakeShelf() {
+    SceneObject& shelf = UI::Controls::CreatePanel(*canvas, "Shelf", {0.3f, 0.45f, 0.6f, 1.0f}).GetSceneObject();
+    UI::RectTransform::Of(shelf).Stretch();
+    return shelf;
+  }
+  static SceneObject& Spot(SceneObject& shelf, const std::string& name, int column, int row) {
+    const UI::Vector2 min{20.0f + 170.0f * static_cast<float>(column), 380.0f - 240.0f * static_cast<float>(row)};
+    return GI::BrowsingTemplates::Box(shelf, name, min, {150.0f, 200.0f}).GetSceneObject();
+  }
   static void Wake(SceneObject& root) {
     for (auto* element : root.GetComponentsInChildren<GI::UIElement>(true)) {
       if (element->IsInit()) continue;
@@ -380,11 +393,9 @@ protected:
 };
 
 TEST_F(CardShelfRenderTest, TheFixtureShelfOfLevelProjectDailyAndRewardCards) {
-  SceneObject& shelf = UI::Controls::CreatePanel(*canvas, "Shelf", {0.3f, 0.45f, 0.6f, 1.0f}).GetSceneObject();
-  UI::RectTransform::Of(shelf).Stretch();
+  SceneObject& shelf = MakeShelf();
   const auto spot = [&](const std::string& name, int column, int row) -> SceneObject& {
-    return GI::BrowsingTemplates::Box(shelf, name, {20.0f + 170.0f * column, 380.0f - 240.0f * row}, {150.0f, 200.0f})
-        .GetSceneObject();
+    return Spot(shelf, name, column, row);
   };
   const auto record = [](const std::string& key, const std::string& name, Platform::Render::Color ground) {
     auto made = std::make_shared<PictureRecord>();
@@ -436,6 +447,258 @@ TEST_F(CardShelfRenderTest, TheFixtureShelfOfLevelProjectDailyAndRewardCards) {
   EXPECT_TRUE(beaten.LookActive("BEATEN"));
   EXPECT_TRUE(contest.LookActive("EVENT"));
   RenderTest::ExpectMatchesReference(UITest::RenderUI(), "browsing_card_shelf",
+                                     RenderTest::SourceDir() / "tests/front_end/reference");
+}
+
+// --- The card templates in the card pool ---
+
+// The shelf's look-ups with one reward, GOLD, drawn as a coin.
+class CoinShelf final : public GI::ShelfServices {
+public:
+  struct Coin final : GI::InventoryItemView {
+    Kind GetKind() const override { return Kind::Other; }
+    const std::string& ItemName() const override { return key; }
+    const std::string& Key() const override { return key; }
+    int SortingIndex() const override { return 0; }
+    std::shared_ptr<Platform::Render::Texture> DisplayTexture() const override { return picture; }
+    std::string key = "GOLD";
+    std::shared_ptr<Platform::Render::Texture2D> picture = [] {
+      auto texture = std::make_shared<Platform::Render::Texture2D>(32, 32);
+      for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+          const int r = (x - 16) * (x - 16) + (y - 16) * (y - 16);
+          texture->SetPixel(x, y,
+                            r < 100   ? Platform::Render::Color{1.0f, 0.8f, 0.2f, 1.0f}
+                            : r < 196 ? Platform::Render::Color{0.95f, 0.55f, 0.1f, 1.0f}
+                                      : Platform::Render::Color{0.0f, 0.0f, 0.0f, 0.0f});
+        }
+      }
+      texture->Apply();
+      return texture;
+    }();
+  };
+  Platform::UI::Color GetTagColor(std::int32_t) const override { return UI::Color::White(); }
+  bool IsLocked(const std::string&) const override { return false; }
+  std::optional<std::string> GetLockedInformation(const std::string&) const override { return std::nullopt; }
+  void DisplayDialog(const std::string&, const std::string&, BubblePosition, std::shared_ptr<Platform::Render::Texture>,
+                     BubbleType) override {}
+  std::vector<std::shared_ptr<const GI::Shelf::ResourceView>> EditingProjectBlueprints(std::int32_t) const override {
+    return {};
+  }
+  std::shared_ptr<const GI::InventoryItemView> GetInventoryItemByKey(const std::string& key) const override {
+    return key == coin->Key() ? coin : nullptr;
+  }
+  std::vector<std::string> GetLevelReferenceNameList() const override { return {"My Park"}; }
+  std::shared_ptr<Coin> coin = std::make_shared<Coin>();
+};
+
+class CardPoolTest : public CardShelfRenderTest {
+protected:
+  void SetUp() override {
+    CardShelfRenderTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(UIManager(), nullptr);
+    kinds = UIManager()->InterfaceDictionary();
+    GI::BrowsingTemplates::RegisterCardTemplates(*UIManager());
+    GI::ShelfServices::Install(std::make_unique<CoinShelf>());
+  }
+  void TearDown() override {
+    GI::ShelfServices::Install(nullptr);
+    if (UIManager()) UIManager()->InterfaceDictionary() = kinds;
+    CardShelfRenderTest::TearDown();
+  }
+  static GI::UIManager* UIManager() { return GI::UIManager::Instance(); }
+
+  // The item's card, drawn on the canvas as a shelf draws it.
+  template <class Card>
+  Card* Draw(const std::shared_ptr<GI::Shelf::BaseContent>& item, SceneObject* parent = nullptr) {
+    item->InitInterface(parent ? *parent : *canvas, caller);
+    return dynamic_cast<Card*>(item->GetBaseInterface());
+  }
+  static bool Active(const Platform::Engine::Handle<SceneObject>& object) { return object && object->ActiveSelf(); }
+  static bool LockedShown(const GI::InteractableInterface& card) {
+    const auto& locked = const_cast<GI::InteractableInterface&>(card).LockedArray();
+    return locked && !locked->empty() && (*locked)[0] && (*locked)[0]->GetSceneObject().ActiveSelf();
+  }
+
+  GI::UIManager::InterfaceDict kinds;
+};
+
+TEST_F(CardPoolTest, EveryShelfItemOfTheseKindsBuildsTheGamesCardAndAnAuthoredTemplateIsKept) {
+  using Kind = GI::UIManager::InterfaceObjectType;
+  for (Kind kind : {Kind::LEVELMETADATA, Kind::DAILYLEVELMETADATA, Kind::PROJECTMETADATA, Kind::DAILYLOGIN}) {
+    EXPECT_EQ(UIManager()->InterfaceDictionary()[kind].baseInterface, GI::BrowsingTemplates::CardTemplatePath(kind));
+  }
+  auto record = std::make_shared<PictureRecord>();
+  record->uuid = "entry";
+  record->name = "Dune";
+  record->picture = HillPicture({0.9f, 0.8f, 0.45f, 1.0f});
+  auto* level = Draw<GI::LevelMetaDataInterface>(
+      std::make_shared<GI::Shelf::LevelMetaDataContent>(std::make_shared<GI::LevelRecordView>(record)));
+  ASSERT_NE(level, nullptr);
+  // The game's card, not the plain fallback: it shows its picture and has the contest's score panel.
+  EXPECT_FALSE(level->thumbnailDisplays.empty());
+  ASSERT_TRUE(level->eventLevelScoreInterface);
+  EXPECT_FALSE(level->eventLevelScoreInterface->GetSceneObject().ActiveSelf());
+  level->SetEventData(std::make_shared<ShelfContest>());
+  EXPECT_TRUE(level->eventLevelScoreInterface->GetSceneObject().ActiveSelf());
+  level->SetEventData(nullptr);
+  EXPECT_FALSE(level->eventLevelScoreInterface->GetSceneObject().ActiveSelf());
+
+  auto* project = Draw<GI::ProjectMetaDataInterface>(std::make_shared<GI::Shelf::ProjectMetaDataContent>(
+      std::make_shared<ShelfProject>(), GI::ProjectMetaDataInterface::SlotType::Normal, true));
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->lastTimeEditedText->Text(), "2024-03-07 09:05");
+  auto* login = Draw<GI::DailyLoginInterface>(std::make_shared<GI::Shelf::DailyLoginContent>("GOLD", 50, 2, 2, false));
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->titleText->Text(), "Day 3");
+
+  // A screen's own template of a kind stays what that kind builds.
+  UIManager()->InterfaceDictionary()[Kind::PROJECTMETADATA] = {"UIEssentialAssets/SomeScreensProjectCard"};
+  GI::BrowsingTemplates::RegisterCardTemplates(*UIManager());
+  EXPECT_EQ(UIManager()->InterfaceDictionary()[Kind::PROJECTMETADATA].baseInterface,
+            "UIEssentialAssets/SomeScreensProjectCard");
+}
+
+TEST_F(CardPoolTest, EmptyAndBuySlotsShowTheirOwnLooksLockedOnlyWhenTheirTypeSaysSo) {
+  using Slot = GI::ProjectMetaDataInterface::SlotType;
+  struct Case {
+    Slot slot;
+    bool empty, buy, locked;
+  };
+  for (const Case& c :
+       {Case{Slot::EmptySlot, true, false, false}, Case{Slot::EmptyButLockedSlot, true, false, true},
+        Case{Slot::PromptBuySlot, false, true, false}, Case{Slot::PromptBuyButLockedSlot, false, true, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.slot));
+    auto* card =
+        Draw<GI::ProjectMetaDataInterface>(std::make_shared<GI::Shelf::ProjectMetaDataContent>(nullptr, c.slot, true));
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(Active(card->normalSlotGraphics));
+    EXPECT_EQ(Active(card->emptySlotGraphics), c.empty);
+    EXPECT_EQ(Active(card->promptBuySlotGraphics), c.buy);
+    EXPECT_EQ(LockedShown(*card), c.locked);
+  }
+  // A normal slot shows its project again, unlocked.
+  auto* card = Draw<GI::ProjectMetaDataInterface>(
+      std::make_shared<GI::Shelf::ProjectMetaDataContent>(nullptr, Slot::EmptyButLockedSlot, true));
+  ASSERT_NE(card, nullptr);
+  card->Set(std::make_shared<ShelfProject>(), Slot::Normal);
+  EXPECT_TRUE(Active(card->normalSlotGraphics));
+  EXPECT_FALSE(Active(card->emptySlotGraphics));
+  EXPECT_FALSE(LockedShown(*card));
+}
+
+TEST_F(CardPoolTest, APublishedProjectShowsThePlaceholderUntilItsCountsArriveThenTheCounts) {
+  GI::ProjectMetaDataInterface& card = GI::BrowsingTemplates::BuildProjectCard(*canvas);
+  Wake(card.GetSceneObject());
+  card.Set(std::make_shared<ShelfProject>(), GI::ProjectMetaDataInterface::SlotType::Normal);
+  card.SetPublished(true);
+  EXPECT_TRUE(card.publishIcon->GetSceneObject().ActiveSelf());
+  EXPECT_TRUE(Active(card.preFetchedStatsHolder));
+  EXPECT_FALSE(Active(card.nrLikesHolder));
+  card.SetLikesAndPlays(12, 340);
+  EXPECT_FALSE(Active(card.preFetchedStatsHolder));
+  ASSERT_TRUE(Active(card.nrLikesHolder) && Active(card.nrPlaysHolder));
+  EXPECT_EQ(card.nrLikesHolder->GetComponentInChildren<UI::Label>(true)->Text(), "12");
+  EXPECT_EQ(card.nrPlaysHolder->GetComponentInChildren<UI::Label>(true)->Text(), "340");
+  card.PingPublishedProject();
+  EXPECT_TRUE(Active(card.recentlyPublishedIndications.front()));
+}
+
+TEST_F(CardPoolTest, APublishedProjectsItemShowsThePlaceholderNotZeroCountsUntilTheCountsAreKnown) {
+  auto item = std::make_shared<GI::Shelf::ProjectMetaDataContent>(std::make_shared<ShelfProject>(),
+                                                                  GI::ProjectMetaDataInterface::SlotType::Normal, true);
+  auto* card = Draw<GI::ProjectMetaDataInterface>(item);
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->IsPublished());
+  EXPECT_FALSE(card->HasReceivedPlaysAndLikes());
+  EXPECT_TRUE(Active(card->preFetchedStatsHolder));
+  EXPECT_FALSE(Active(card->nrLikesHolder));
+  item->SetLikesAndPlays(0, 7);
+  EXPECT_FALSE(Active(card->preFetchedStatsHolder));
+  EXPECT_EQ(card->nrPlaysHolder->GetComponentInChildren<UI::Label>(true)->Text(), "7");
+  // Counts known before the card is built reach it when it is.
+  auto known = std::make_shared<GI::Shelf::ProjectMetaDataContent>(
+      std::make_shared<ShelfProject>(), GI::ProjectMetaDataInterface::SlotType::Normal, true);
+  known->SetLikesAndPlays(5, 9);
+  auto* knownCard = Draw<GI::ProjectMetaDataInterface>(known);
+  ASSERT_NE(knownCard, nullptr);
+  EXPECT_TRUE(Active(knownCard->nrLikesHolder));
+  EXPECT_EQ(knownCard->nrLikesHolder->GetComponentInChildren<UI::Label>(true)->Text(), "5");
+}
+
+TEST_F(CardPoolTest, ADayCardTakesTheBackgroundOfItsDayAndTheLookOfItsPlaceInTheCalendar) {
+  struct Case {
+    int day, current;
+    std::size_t background;
+    const char* title;
+    bool claimed, attention;
+  };
+  for (const Case& c :
+       {Case{0, 0, 0, "Day 1", false, true}, Case{3, 4, 1, "Day 4", true, false}, Case{5, 2, 1, "Day 6", false, false},
+        Case{6, 3, 2, "Day 7", false, false}, Case{9, 3, 2, "Day 10", false, false}}) {
+    SCOPED_TRACE(c.title);
+    auto* card = Draw<GI::DailyLoginInterface>(
+        std::make_shared<GI::Shelf::DailyLoginContent>("GOLD", 50, c.day, c.current, false));
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->dailyLoginBackgrounds.size(), 3u);
+    EXPECT_EQ(card->rewardBackgroundImage->GetSprite(), card->dailyLoginBackgrounds[c.background]);
+    EXPECT_EQ(card->titleText->Text(), c.title);
+    EXPECT_EQ(LockedShown(*card), c.claimed);
+    const auto& rim = card->HighlightArray();
+    ASSERT_TRUE(rim && !rim->empty());
+    EXPECT_EQ((*rim)[0]->GetSceneObject().ActiveSelf(), c.attention);
+    // The reward's picture and amount are on the card.
+    EXPECT_TRUE(card->visualImage->GetTexture() != nullptr);
+    EXPECT_EQ(card->textField->Text(), "x50");
+    EXPECT_EQ(card->infoText->GetSceneObject().ActiveSelf(), !c.claimed);
+  }
+  // The three backgrounds are three different pictures.
+  const auto first = GI::BrowsingTemplates::DayBackgroundPicture(0);
+  const auto middle = GI::BrowsingTemplates::DayBackgroundPicture(1);
+  const auto last = GI::BrowsingTemplates::DayBackgroundPicture(2);
+  EXPECT_NE(first->GetPixel(30, 60), middle->GetPixel(30, 60));
+  EXPECT_NE(middle->GetPixel(30, 40), last->GetPixel(30, 40));
+}
+
+TEST_F(CardPoolTest, TheSlotLooksAndTheDailyLoginCalendar) {
+  SceneObject& shelf = MakeShelf();
+  const auto spot = [&](const std::string& name, int column, int row) -> SceneObject& {
+    return Spot(shelf, name, column, row);
+  };
+  using Slot = GI::ProjectMetaDataInterface::SlotType;
+  const std::pair<Slot, const char*> slots[] = {{Slot::Normal, "Counting"},
+                                                {Slot::EmptySlot, "Empty"},
+                                                {Slot::EmptyButLockedSlot, "EmptyLocked"},
+                                                {Slot::PromptBuySlot, "Buy"},
+                                                {Slot::PromptBuyButLockedSlot, "BuyLocked"}};
+  int column = 0;
+  for (const auto& [slot, name] : slots) {
+    GI::ProjectMetaDataInterface& card = InSpot(GI::BrowsingTemplates::BuildProjectCard(spot(name, column++, 0)));
+    Wake(card.GetSceneObject());
+    card.Set(slot == Slot::Normal ? std::make_shared<ShelfProject>() : nullptr, slot);
+    card.SetPublished(slot == Slot::Normal);
+  }
+  const std::pair<int, int> days[] = {{0, 1}, {1, 1}, {2, 1}, {6, 1}};
+  column = 0;
+  for (const auto& [day, current] : days) {
+    auto* card = Draw<GI::DailyLoginInterface>(
+        std::make_shared<GI::Shelf::DailyLoginContent>("GOLD", 50 * (day + 1), day, current, false),
+        &spot("Day" + std::to_string(day), column++, 1));
+    ASSERT_NE(card, nullptr);
+    InSpot(*card);
+  }
+  GI::LevelMetaDataInterface& contest = InSpot(GI::BrowsingTemplates::BuildLevelCard(spot("Contest", 4, 1)));
+  Wake(contest.GetSceneObject());
+  auto record = std::make_shared<PictureRecord>();
+  record->uuid = "entry";
+  record->name = "Dune";
+  record->creatorUsername = "maker";
+  record->picture = HillPicture({0.9f, 0.8f, 0.45f, 1.0f});
+  contest.SetLevelMetaData(std::make_shared<GI::LevelRecordView>(record));
+  contest.SetEventData(std::make_shared<ShelfContest>());
+  Wait(0.6);
+  RenderTest::ExpectMatchesReference(UITest::RenderUI(), "browsing_slot_and_login_cards",
                                      RenderTest::SourceDir() / "tests/front_end/reference");
 }
 
