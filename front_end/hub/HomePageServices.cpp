@@ -3,6 +3,7 @@
 #include "editing/ProjectHandler.h"
 #include "front_end/browsing/BrowsingServices.h"
 #include "front_end/browsing/DailyLevelGraphicsManager.h"
+#include "front_end/browsing/DailyLevelScreen.h"
 #include "front_end/browsing/LevelRecordViews.h"
 #include "front_end/hub/CharacterPreviewRenderer.h"
 #include "front_end/hub/PlayerProfileManager.h"
@@ -152,6 +153,16 @@ void HomePageServices::OpenDailyLevel(DailyLevelInterface& card, Origin origin) 
   if (const auto levels = DailyLevelGroupHandler::GetDailyLevels(std::nullopt, false))
     group.assign(levels->begin(), levels->end());
   BrowsingServices::Current().OpenDailyLevelViewer(view->Level(), group, std::move(origin));
+}
+
+void HomePageServices::OpenDailyRewardInfo(const std::string& templateName, const std::string& text) {
+  const auto levels = DailyLevelGroupHandler::GetDailyLevels(std::nullopt, false);
+  const auto reward = DailyLevelGroupHandler::GetCurrentReward();
+  if (!levels || !reward) return;
+  DailyLevelScreen* screen = DailyLevelScreen::CreateStandardConfirmScreen(templateName);
+  if (!screen) return;
+  const bool hidden = reward->first && DailyLevelGraphicsManager::IsHiddenReward(reward->first->key);
+  screen->Set(*levels, *reward, text, "", hidden);
 }
 
 void HomePageServices::HideCharacterPreview() { CharacterPreviewRenderer::Hide(); }

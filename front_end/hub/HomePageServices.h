@@ -73,6 +73,9 @@ public:
   virtual void SetDailyLevelActions(std::function<void(DailyLevelInterface&)> level, std::function<void()> reward);
   // The daily-level viewer with the card's level and the current group's.
   virtual void OpenDailyLevel(DailyLevelInterface& card, Origin origin);
+  // The pop-up of the current group's levels and reward with this text, the
+  // reward blacked out when it is a hidden one.
+  virtual void OpenDailyRewardInfo(const std::string& templateName, const std::string& text);
 
   // --- Contests and other screens ---
   virtual std::vector<Contest> Contests() const;

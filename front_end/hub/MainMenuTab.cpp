@@ -19,7 +19,6 @@
 #include "platform/ui/Sprite.h"
 #include "shell/pages/ReportCallback.h"
 #include "shell/pages/UIHandler.h"
-#include "shell/services/ConfirmDialogService.h"
 #include "shell/utility/UtilityURL.h"
 
 namespace TambleEngine::GraphicalInterface::MainMenu {
@@ -253,8 +252,7 @@ void MainMenuTab::OnClickedDailyLevelReward() {
     if (dailyLevelCompletedIndication) dailyLevelCompletedIndication->Show();
     return;
   }
-  ConfirmDialogService::Current().Show(
-      dailyRewardInfoScreen, dailyRewardInfoText, [] {}, [] {});
+  Home().OpenDailyRewardInfo(dailyRewardInfoScreen, dailyRewardInfoText);
 }
 
 void MainMenuTab::HandleEvent() {

@@ -109,6 +109,24 @@ TEST_F(MainMenuTabTest, ACompletedDailyGroupHidesTheStripAndMarksTheOnlineLevels
   EXPECT_FALSE(homeServices->presented);
 }
 
+// The reward card before the group is completed opens the pop-up of the
+// day's levels and reward; after, only the already-completed hint.
+TEST_F(MainMenuTabTest, TheDailyRewardCardOpensTheRewardPopUpUntilTheGroupIsCompleted) {
+  Enter();
+  ASSERT_TRUE(homeServices->rewardAction);
+  homeServices->rewardAction();
+  EXPECT_EQ(
+      std::count(notes.begin(), notes.end(),
+                 std::string("reward info DailyLevelRewardInfoScreen Complete the Daily Quest to gain this reward!")),
+      1);
+  homeServices->currentCompleted = true;
+  homeServices->rewardAction();
+  EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                          [](const std::string& note) { return note.rfind("reward info", 0) == 0; }),
+            1)
+      << "a completed group shows the hint instead";
+}
+
 TEST_F(MainMenuTabTest, TheContestIconIsTheFirstInSubmissionElseTheLastContests) {
   struct Case {
     const char* what;

@@ -153,7 +153,16 @@ public:
   void SetDailyLevelSet(Group) override {}
   bool HasPresentedDailyLevels() const override { return presented; }
   void SetPresentedDailyLevels(bool value) override { presented = value; }
-  void SetDailyLevelActions(std::function<void(GI::DailyLevelInterface&)>, std::function<void()>) override {}
+  void SetDailyLevelActions(std::function<void(GI::DailyLevelInterface&)>, std::function<void()> reward) override {
+    rewardAction = std::move(reward);
+  }
+  void OpenDailyRewardInfo(const std::string& templateName, const std::string& text) override {
+    notes.push_back("reward info " + templateName + " " + text);
+  }
+  void OpenDailyLevel(GI::DailyLevelInterface&, Origin) override { notes.push_back("daily viewer"); }
+  void GoToProfile(Origin) override { notes.push_back("profile"); }
+  void HideCharacterPreview() override { notes.push_back("hide preview"); }
+  std::function<void()> rewardAction;
   std::vector<Contest> Contests() const override { return contests; }
 
   // A contest whose small icon is a texture of `size` pixels.
