@@ -6,6 +6,8 @@
 #include "photo/pages/CreateBlueprint.h"
 #include "photo/pages/CreateBlueprintTemplates.h"
 #include "editor/tabs/ClassicEditorTemplates.h"
+#include "editor/tabs/NewResourceSelection.h"
+#include "editor/tabs/NewResourceTemplates.h"
 #include "editor/workspace/EditorAdvanced.h"
 #include "editor/workspace/EditorClassic.h"
 #include "editor/workspace/EditorCategories.h"
@@ -311,6 +313,8 @@ void BuildAdvancedType(SceneObject& parent) {
   entry.subPages.themeSelection = &BuildThemePage(*pagesRoot, *objectsRoot);
   entry.subPages.scriptVariable = &EditorResourceTemplates::BuildVariableEditor(*pagesRoot, *objectsRoot);
   entry.themeSelectionButton->GetSceneObject().SetActive(true);
+  entry.subPages.newResource = NewResourceTemplates::Build(*pagesRoot, *objectsRoot).selection;
+  entry.createResourceButton->GetSceneObject().SetActive(true);
   advanced.entryUIObject = &entry;
   advanced.ownedUIObjects.emplace_back(&entry);
   // The road from a photo to a new object, opened by the new-resource page.
