@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <exception>
 #include <stdexcept>
 #include <typeinfo>
@@ -43,9 +44,18 @@ std::string ObjectName(const DataType::Scripting::Script& script) {
 
 int DefaultWorkerCount() { return std::max(1, Utility::Device::GetProcessorCount() - 1); }
 
-// The step budget is real work: measured on the real clock also when the
-// engine's clock is driven by hand (fixed frame times, the level runner).
+// The real clock, also when the engine's clock is driven by hand (fixed
+// frame times, the level runner).
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// What a worker has spent running scripts: its thread's processor time, so
+// that a worker the system has put aside for a while is not charged for the
+// wait (a loaded machine would otherwise disable a level's scripts).
+double WorkerTime() {
+  timespec now{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return Now();
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::string Milliseconds(double seconds) { return std::to_string(static_cast<long long>(seconds * 1000 + 0.5)); }
 
@@ -459,9 +469,8 @@ void ScriptSystem::ExecuteWork() {
   }
   abandonStep.store(false);
   stepCut.store(false);
-  // A step that has used the budget of a whole window starts no more scripts.
-  stepDeadline =
-      options.stepBudgetSeconds > 0 ? Now() + options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
+  // A worker that has used the budget of a whole window in a step starts no more scripts.
+  stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
   workerPool->RunOperation();
@@ -471,6 +480,7 @@ void ScriptSystem::ExecuteWork() {
 
 void ScriptSystem::WorkerOperation(int index) {
   WorkerState& state = workers[static_cast<std::size_t>(index)];
+  state.stepStart = WorkerTime();
   for (;;) {
     WorkItem* item = nullptr;
     {
@@ -479,20 +489,20 @@ void ScriptSystem::WorkerOperation(int index) {
       if (queueHead >= scriptQueue.size()) return;
       item = &scriptQueue[queueHead++];
     }
-    if (OutOfTime()) {
+    if (OutOfTime(state)) {
       // Left for the next step: it changes nothing in this one.
       item->result->Copy(*item->snapshot);
       continue;
     }
-    const double start = Now();
+    const double start = WorkerTime();
     RunScript(state, *item);
-    item->seconds = Now() - start;
+    item->seconds = WorkerTime() - start;
   }
 }
 
-bool ScriptSystem::OutOfTime() {
+bool ScriptSystem::OutOfTime(const WorkerState& state) {
   if (abandonStep.load(std::memory_order_relaxed)) return true;
-  if (stepDeadline <= 0 || Now() <= stepDeadline) return false;
+  if (stepBudget <= 0 || WorkerTime() - state.stepStart <= stepBudget) return false;
   stepCut.store(true, std::memory_order_relaxed);
   return true;
 }
@@ -513,7 +523,7 @@ void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
       for (ObjectStateData* contact : item.contacts) {
         // Each contact is a call with its own budget: many of them must not
         // carry one script past the step's.
-        if (OutOfTime()) break;
+        if (OutOfTime(state)) break;
         script.RunOnCollisionFunction(*contact);
       }
     }

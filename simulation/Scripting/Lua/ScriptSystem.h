@@ -71,7 +71,7 @@ public:
     // The early result pass waits for the workers, so that results land on
     // the same tick in every run (use with one worker for a fixed order).
     bool deterministic = false;
-    // Real seconds of script work that one step may use per worker, on
+    // Processor seconds of script work that one step may use per worker, on
     // average over budgetWindowSteps steps. Past it the scripts that used
     // the most are disabled, worst first, until the rest fits; and a step
     // that has used the budget of a whole window starts no more scripts
@@ -231,6 +231,8 @@ private:
     Instance* currentInstance = nullptr;
     Script* currentScript = nullptr;
     std::vector<std::pair<Instance*, AsyncAction>> actions;
+    // The worker thread's processor time when it began the current step.
+    double stepStart = 0;
   };
 
   void ResolveWork(bool wait);
@@ -272,7 +274,7 @@ private:
   // Worker side.
   void WorkerOperation(int worker);
   // The step has failed or used its time: start nothing more.
-  bool OutOfTime();
+  bool OutOfTime(const WorkerState& state);
   void RunScript(WorkerState& state, WorkItem& item);
   WorkerState& CallingWorker(std::string_view operation) const;
 
@@ -313,9 +315,10 @@ private:
   std::mutex queueLock;
   // Set when the wait for the workers failed: they start nothing more.
   std::atomic<bool> abandonStep{false};
-  // Real-clock time (steady clock, seconds) after which the workers start
-  // no more scripts of the step (0: none); written before they are released.
-  double stepDeadline = 0;
+  // The processor time (seconds) a worker may spend on one step before it
+  // starts no more of its scripts (0: no bound); written before the workers
+  // are released.
+  double stepBudget = 0;
   // The workers left scripts or contacts of the step for the next one.
   std::atomic<bool> stepCut{false};
 
