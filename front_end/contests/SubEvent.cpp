@@ -179,4 +179,29 @@ void CreateLevelEvent::OnDisplay(bool reset) {
   }
 }
 
+bool CreateLevelEvent::FetchBestLevelInList(const LevelList& list, int& bestIndex, float& bestScore) {
+  bestIndex = -1;
+  bestScore = -1.0f;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!list[i] || !(list[i]->eventScoreTotalAverage > bestScore)) continue;
+    bestScore = list[i]->eventScoreTotalAverage;
+    bestIndex = static_cast<int>(i);
+  }
+  return bestIndex >= 0;
+}
+
+CreateLevelEvent::TierPtr CreateLevelEvent::BestMetTier(const std::vector<TierPtr>& tiers, float average) {
+  using Requirement = EventManager::TierReward::RequirementType;
+  const auto asked = [](const EventManager::TierReward& tier) {
+    const auto found = tier.RequirementDict.find(Requirement::LevelTotalScore);
+    return found == tier.RequirementDict.end() ? 0.0f : found->second.Amount;
+  };
+  TierPtr best;
+  for (const TierPtr& tier : tiers) {
+    if (!tier || !tier->IsRequirementMet(Requirement::LevelTotalScore, average)) continue;
+    if (!best || asked(*tier) > asked(*best)) best = tier;
+  }
+  return best;
+}
+
 }  // namespace TambleEngine::GraphicalInterface::Events
