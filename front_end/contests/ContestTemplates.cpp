@@ -496,6 +496,12 @@ EventTab& BuildEventTab(SceneObject& pageParent, SceneObject& canvasRoot) {
   UI::RectTransform::Of(backing.GetSceneObject()).Stretch();
   tab.validEventIndications.push_back(&pages);
   tab.createLevelEvent = &BuildPage<CreateLevelEvent>(pages, "CreateLevelEvent");
+  if (UI::RectTransform* others = tab.createLevelEvent->holderGraphicDict[SubEvent::HolderType::OtherSubmission]) {
+    ButtonInterface& view = DialogTemplates::BuildButton(others->GetSceneObject(), "viewSubmissionsButton",
+                                                         "Play entries", Palette::Success);
+    UI::RectTransform::Of(view.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-110.0f, -28.0f}, {200.0f, 44.0f});
+    tab.createLevelEvent->viewSubmissionsButtons.push_back(&view);
+  }
   tab.createSkinEvent = &BuildPage<CreateSkinEvent>(pages, "CreateSkinEvent");
 
   UI::Label& none = Text(canvas, "NoEvents", Palette::kTitleSize, Palette::TextOnDark, {0.0f, -40.0f}, {800.0f, 80.0f});

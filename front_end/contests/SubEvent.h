@@ -23,6 +23,7 @@
 #include "progression/Events/TierReward.h"
 #include "shell/pages/LevelMetaData.h"
 #include "shell/widget_bases/ButtonInterface.h"
+#include "widgets/FrontEndShelfItems.h"
 #include "widgets/RawImageInterface.h"
 #include "widgets/TextInterface.h"
 #include "widgets/TimerInterface.h"
@@ -121,7 +122,16 @@ public:
   using TierPtr = std::shared_ptr<EventManager::TierReward>;
 
   EventManager::EventType TabType() const override { return EventManager::EventType::LEVEL_CREATION; }
+  // Also wires the view-submissions buttons.
+  void Init() override;
   void OnDisplay(bool reset) override;
+  // The contest's level browser on this contest.
+  void GoToViewSubmissions();
+  // The contest viewer on the card's level, with the shelf's levels to play, back to the contest tab.
+  void OnClickPlayLevel(const std::shared_ptr<Shelf::BaseContent>& card, const Shelf::ContentList& all);
+
+  // --- Authored data ---
+  std::vector<ButtonInterface*> viewSubmissionsButtons;
 
   // The entry with the highest total average, the first of equal ones;
   // false when none is above -1 (no entries, or averages sent as NaN).

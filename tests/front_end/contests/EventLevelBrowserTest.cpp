@@ -12,6 +12,7 @@
 #include "front_end/contests/ContestServices.h"
 #include "front_end/contests/EventLevelViewer.h"
 #include "front_end/contests/EventLevelbrowser.h"
+#include "front_end/contests/EventTab.h"
 #include "front_end/support/HubFixture.h"
 #include "progression/Events/Event.h"
 #include "progression/Events/EventServices.h"
@@ -156,6 +157,31 @@ TEST_F(EventLevelBrowserTest, AChosenEntryOpensTheContestViewerWithTheShownEntri
   EXPECT_EQ(queue[0], GI::ProjectViewerTab::MetaData());
   EXPECT_EQ(queue[1], shown[2]);
   EXPECT_EQ(queue[2], shown[0]);
+}
+
+TEST_F(EventLevelBrowserTest, TheContestPageOpensTheBrowserAndPlaysItsShelfFromTheChosenEntry) {
+  auto* tab = GI::UIHandler::TryGetUIObject<GI::Events::EventTab>();
+  ASSERT_NE(tab, nullptr);
+  GI::Events::CreateLevelEvent& page = *tab->createLevelEvent;
+  page.CurrentEvent = EventManager::GetEvent(12);
+  ASSERT_FALSE(page.viewSubmissionsButtons.empty());
+  page.GoToViewSubmissions();
+  Frames(5);
+  EXPECT_EQ(GI::UIObject::CurrentUIObject(), browser);
+  EXPECT_EQ(browser->currEvent, page.CurrentEvent);
+  entries->answers.at(0)(Levels(3));
+  Frames(5);
+  const auto cards = browser->selectionShelf->GetBaseContents();
+  ASSERT_EQ(cards.size(), 3u);
+  page.OnClickPlayLevel(cards[2], cards);
+  Frames(10);
+  EXPECT_EQ(GI::UIObject::CurrentUIObject(), viewer);
+  viewer->HandleLevelsToPlay();
+  const auto& queue = GI::ProjectViewerTab::CurrentLevelsToPlay();
+  const auto& shown = EventLevelbrowser::LastDisplayedLevelList();
+  ASSERT_EQ(queue.size(), 3u);
+  EXPECT_EQ(queue[0], shown[2]);
+  EXPECT_EQ(queue[1], shown[0]);
 }
 
 TEST_F(EventLevelBrowserTest, TheViewerRefusesALevelWithoutAContest) {
