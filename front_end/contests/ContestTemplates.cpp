@@ -497,9 +497,9 @@ EventTab& BuildEventTab(SceneObject& pageParent, SceneObject& canvasRoot) {
   tab.validEventIndications.push_back(&pages);
   tab.createLevelEvent = &BuildPage<CreateLevelEvent>(pages, "CreateLevelEvent");
   if (UI::RectTransform* others = tab.createLevelEvent->holderGraphicDict[SubEvent::HolderType::OtherSubmission]) {
-    ButtonInterface& view = DialogTemplates::BuildButton(others->GetSceneObject(), "viewSubmissionsButton",
-                                                         "Play entries", Palette::Success);
-    UI::RectTransform::Of(view.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-110.0f, -28.0f}, {200.0f, 44.0f});
+    ButtonInterface& view =
+        DialogTemplates::BuildButton(others->GetSceneObject(), "viewSubmissionsButton", "Play", Palette::Success);
+    UI::RectTransform::Of(view.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-90.0f, 0.0f}, {150.0f, 44.0f});
     tab.createLevelEvent->viewSubmissionsButtons.push_back(&view);
   }
   tab.createSkinEvent = &BuildPage<CreateSkinEvent>(pages, "CreateSkinEvent");
