@@ -336,6 +336,10 @@ StoryModeLevelViewer& BuildStoryViewer(SceneObject& pageParent, SceneObject& can
   return viewer;
 }
 
+SceneObject& BuildViewerCard(ProjectViewerTab& viewer, SceneObject& canvas, UI::Color accent) {
+  return ViewerCard(viewer, canvas, accent);
+}
+
 DailyLevelViewer& BuildDailyViewer(SceneObject& pageParent, SceneObject& canvas) {
   auto& viewer = SceneObject::Create("DailyLevelViewer", &pageParent)->AddComponent<DailyLevelViewer>();
   ViewerCard(viewer, canvas, Palette::Success);

@@ -29,6 +29,10 @@ StoryModeLevelBrowser& Build(Platform::Engine::SceneObject& pageParent, Platform
 // daily level, each a page under `pageParent` on its own canvas page.
 StoryModeLevelViewer& BuildStoryViewer(Platform::Engine::SceneObject& pageParent,
                                        Platform::Engine::SceneObject& canvas);
+// The card of a level viewer (name, creator, counts, thumbnail, stars and
+// buttons) on the canvas, in the accent colour; other viewers build on it.
+Platform::Engine::SceneObject& BuildViewerCard(ProjectViewerTab& viewer, Platform::Engine::SceneObject& canvas,
+                                               Platform::UI::Color accent);
 DailyLevelViewer& BuildDailyViewer(Platform::Engine::SceneObject& pageParent, Platform::Engine::SceneObject& canvas);
 // The avatar drawn in code, shown until the avatar preview renders it.
 std::shared_ptr<Platform::Render::Texture2D> AvatarPicture();

@@ -1,6 +1,9 @@
 #include "front_end/contests/ContestServices.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "foundation/Random.h"
 
 #include "editing/ProjectHandler.h"
 #include "online/NetworkManager.h"
@@ -48,6 +51,21 @@ std::size_t ContestServices::CreationCount() {
 ContestServices::ProjectList ContestServices::LocalProjects() {
   return Editor::ProjectHandler::UserOwned::GetSortedProjectMetaDataList(false, ProjectMetaData::KeywordFlag::None,
                                                                          false);
+}
+
+void ContestServices::FetchLevelList(const Network::GetLevelManager::Search& search,
+                                     std::function<void(const LevelList&)> onFetched) {
+  Network::GetLevelManager::GetLevelList(search, std::move(onFetched), true);
+}
+
+bool ContestServices::IsUnvotedAndUnbeaten(const std::string& levelKey, int contestId) {
+  return !NetworkManager::HasVotedOnLevel(levelKey, contestId) &&
+         !Network::User::PlayInformation::IsLevelBeaten(levelKey);
+}
+
+int ContestServices::RandomIndex(int count) {
+  if (count < 1) return 0;
+  return std::min(count - 1, static_cast<int>(::TambleEngine::Utility::Random::Value() * static_cast<float>(count)));
 }
 
 ContestServices& ContestServices::Current() { return *Installed(); }

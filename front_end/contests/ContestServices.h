@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editing/ProjectMetaData.h"
+#include "online/GetLevelManager.h"
 #include "platform/ui/Vector.h"
 #include "shell/pages/LevelMetaData.h"
 #include "progression/Currency/CurrencyManager.h"
@@ -42,6 +43,14 @@ public:
   virtual std::size_t CreationCount();
   // The player's visible local projects, most recently edited first.
   virtual ProjectList LocalProjects();
+
+  // GetLevelManager::GetLevelList with a forced refresh.
+  virtual void FetchLevelList(const Network::GetLevelManager::Search& search,
+                              std::function<void(const LevelList&)> onFetched);
+  // Neither voted on in the contest (NetworkManager::HasVotedOnLevel) nor beaten.
+  virtual bool IsUnvotedAndUnbeaten(const std::string& levelKey, int contestId);
+  // A uniformly drawn index from 0 up to (not including) count.
+  virtual int RandomIndex(int count);
 
   static ContestServices& Current();
   // None puts the defaults back.

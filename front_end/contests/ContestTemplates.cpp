@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "front_end/browsing/StoryPageTemplate.h"
 #include "front_end/contests/EventLevelVoteScreen.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/rewards/RewardTemplates.h"
@@ -397,6 +398,47 @@ EventProjectSelection& BuildProjectSelection(SceneObject& pageParent, SceneObjec
   return page;
 }
 
+EventLevelbrowser& BuildEventLevelBrowser(SceneObject& pageParent, SceneObject& canvasRoot) {
+  auto& browser = SceneObject::Create("EventLevelbrowser", &pageParent)->AddComponent<EventLevelbrowser>();
+  MainMenu::MainMenuSceneTemplate::AsTabPage(browser);
+  SceneObject& canvas = MainMenu::MainMenuSceneTemplate::CanvasPage(canvasRoot, "EventLevelbrowser", 0, true);
+  Text(canvas, "Title", Palette::kTitleSize, Palette::TextOnDark, {0.0f, 250.0f}, {900.0f, 60.0f}).SetText("Entries");
+  // Six cards in two rows of three.
+  SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, "selectionShelf", Night).GetSceneObject();
+  UI::RectTransform::Of(shelfObject).Place(centre, centre, {0.0f, -20.0f}, {560.0f, 440.0f});
+  SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
+  UI::RectTransform::Of(items).Stretch({20.0f, 15.0f}, {20.0f, 15.0f});
+  auto& grid = items.AddComponent<UI::GridLayoutGroup>();
+  grid.SetCellSize({160.0f, 200.0f});
+  grid.SetSpacing({14.0f, 10.0f});
+  auto& shelf = shelfObject.AddComponent<ClickShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(shelfObject);
+  shelf.shelfParent = &items;
+  browser.selectionShelf = &shelf;
+  UI::Label& empty =
+      Text(canvas, "noLevelsIndication", Palette::kBodySize, Palette::TextOnDark, {0.0f, -20.0f}, {520.0f, 80.0f});
+  empty.GetSceneObject().SetActive(false);
+  browser.noLevelsIndication = &empty;
+  browser.progressCircle =
+      &Shape(canvas, "progressCircle", UI::BuiltinSprites::Ring(), Palette::Accent, {0.0f, -20.0f}, {80.0f, 80.0f})
+           .GetSceneObject();
+  ButtonInterface& refresh = DialogTemplates::BuildButton(canvas, "refreshButton", "Others", Palette::Success);
+  UI::RectTransform::Of(refresh.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-150.0f, 14.0f}, {220.0f, 56.0f});
+  browser.refreshButton = &refresh;
+  ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Back", Palette::Accent);
+  UI::RectTransform::Of(close.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {130.0f, 14.0f}, {220.0f, 56.0f});
+  browser.closeButton = &close;
+  return browser;
+}
+
+EventLevelViewer& BuildEventLevelViewer(SceneObject& pageParent, SceneObject& canvasRoot) {
+  auto& viewer = SceneObject::Create("EventLevelViewer", &pageParent)->AddComponent<EventLevelViewer>();
+  MainMenu::MainMenuSceneTemplate::AsTabPage(viewer);
+  StoryPageTemplate::BuildViewerCard(
+      viewer, MainMenu::MainMenuSceneTemplate::CanvasPage(canvasRoot, "EventLevelViewer", 0, true), Gold);
+  return viewer;
+}
+
 void Register() {
   Platform::Engine::Templates::Register(DialogTemplates::PathOf(EventLevelVoteScreen::templateName),
                                         [](SceneObject& root) { BuildVoteScreen(root); });
@@ -454,6 +496,12 @@ EventTab& BuildEventTab(SceneObject& pageParent, SceneObject& canvasRoot) {
   UI::RectTransform::Of(backing.GetSceneObject()).Stretch();
   tab.validEventIndications.push_back(&pages);
   tab.createLevelEvent = &BuildPage<CreateLevelEvent>(pages, "CreateLevelEvent");
+  if (UI::RectTransform* others = tab.createLevelEvent->holderGraphicDict[SubEvent::HolderType::OtherSubmission]) {
+    ButtonInterface& view =
+        DialogTemplates::BuildButton(others->GetSceneObject(), "viewSubmissionsButton", "Play", Palette::Success);
+    UI::RectTransform::Of(view.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-90.0f, 0.0f}, {150.0f, 44.0f});
+    tab.createLevelEvent->viewSubmissionsButtons.push_back(&view);
+  }
   tab.createSkinEvent = &BuildPage<CreateSkinEvent>(pages, "CreateSkinEvent");
 
   UI::Label& none = Text(canvas, "NoEvents", Palette::kTitleSize, Palette::TextOnDark, {0.0f, -40.0f}, {800.0f, 80.0f});

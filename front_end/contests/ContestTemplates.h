@@ -4,6 +4,8 @@
 // Main thread only.
 #pragma once
 
+#include "front_end/contests/EventLevelViewer.h"
+#include "front_end/contests/EventLevelbrowser.h"
 #include "front_end/contests/EventProjectSelection.h"
 #include "front_end/contests/EventTab.h"
 #include "platform/engine/SceneObject.h"
@@ -25,5 +27,12 @@ EventTab& BuildEventTab(Platform::Engine::SceneObject& pageParent, Platform::Eng
 // The project selection page under `pageParent` with its canvas under `canvasRoot`.
 EventProjectSelection& BuildProjectSelection(Platform::Engine::SceneObject& pageParent,
                                              Platform::Engine::SceneObject& canvasRoot);
+
+// The contest level browser and viewer, each a page under `pageParent` with
+// its canvas under `canvasRoot`.
+EventLevelbrowser& BuildEventLevelBrowser(Platform::Engine::SceneObject& pageParent,
+                                          Platform::Engine::SceneObject& canvasRoot);
+EventLevelViewer& BuildEventLevelViewer(Platform::Engine::SceneObject& pageParent,
+                                        Platform::Engine::SceneObject& canvasRoot);
 
 }  // namespace TambleEngine::GraphicalInterface::Events::ContestTemplates

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "progression/Events/Event.h"
+#include "progression/Events/TierReward.h"
+#include "shell/pages/LevelMetaData.h"
 #include "shell/widget_bases/ButtonInterface.h"
+#include "widgets/FrontEndShelfItems.h"
 #include "widgets/RawImageInterface.h"
 #include "widgets/TextInterface.h"
 #include "widgets/TimerInterface.h"
@@ -113,8 +117,29 @@ public:
   static constexpr const char* className =
       ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Events::CreateLevelEvent>();
   std::string ClassName() const override { return className; }
+  static constexpr int maxNrSubmissions = 3;
+  using LevelList = std::vector<std::shared_ptr<LevelMetaData>>;
+  using TierPtr = std::shared_ptr<EventManager::TierReward>;
+
   EventManager::EventType TabType() const override { return EventManager::EventType::LEVEL_CREATION; }
+  // Also wires the view-submissions buttons.
+  void Init() override;
   void OnDisplay(bool reset) override;
+  // The contest's level browser on this contest.
+  void GoToViewSubmissions();
+  // The contest viewer on the card's level, with the shelf's levels to play, back to the contest tab.
+  void OnClickPlayLevel(const std::shared_ptr<Shelf::BaseContent>& card, const Shelf::ContentList& all);
+
+  // --- Authored data ---
+  std::vector<ButtonInterface*> viewSubmissionsButtons;
+
+  // The entry with the highest total average, the first of equal ones;
+  // false when none is above -1 (no entries, or averages sent as NaN).
+  static bool FetchBestLevelInList(const LevelList& list, int& bestIndex, float& bestScore);
+  // Of the tiers whose requirements the average meets, the one asking the
+  // highest total score (a tier without that requirement asks 0); the
+  // first of equal ones. None when no tier is met.
+  static TierPtr BestMetTier(const std::vector<TierPtr>& tiers, float average);
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Events

@@ -641,6 +641,8 @@ void BuildPages(SceneObject& pageRoot, SceneObject& canvasRoot) {
   if (ProjectPagesBuilder()) ProjectPagesBuilder()(tabBar, canvasRoot);
   Events::ContestTemplates::BuildEventTab(tabBar.GetSceneObject(), canvasRoot);
   Events::ContestTemplates::BuildProjectSelection(tabBar.GetSceneObject(), canvasRoot);
+  Events::ContestTemplates::BuildEventLevelBrowser(tabBar.GetSceneObject(), canvasRoot);
+  Events::ContestTemplates::BuildEventLevelViewer(tabBar.GetSceneObject(), canvasRoot);
   BuildCredits(tabBar, canvasRoot);
   ProfilePagesTemplate::BuildPages(tabBar, canvasRoot);
   BuildMailbox(tabBar, canvasRoot);
