@@ -136,6 +136,31 @@ TEST_F(EventLevelBrowserTest, ShowsSixEntriesAndARefreshDrawsOthers) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(second.contains(list[i]->uuid));
 }
 
+// Three entries: all shown; a refresh that must avoid them shows none and
+// says so; the next refresh may show them again.
+TEST_F(EventLevelBrowserTest, ARefreshWithNothingElseToShowSaysSoAndTheNextShowsTheEntriesAgain) {
+  browser->Set(EventManager::GetEvent(12), nullptr);
+  browser->GoTo();
+  Frames(5);
+  ASSERT_EQ(entries->answers.size(), 1u);
+  entries->answers[0](Levels(3));
+  Frames(5);
+  EXPECT_EQ(Shown().size(), 3u);
+  ASSERT_NE(browser->noLevelsIndication, nullptr);
+  EXPECT_FALSE(browser->noLevelsIndication->GetSceneObject().ActiveInHierarchy());
+
+  browser->ChangeViewingLevels();
+  Frames(5);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(browser->selectionShelf->GetBaseContents().empty());
+  EXPECT_TRUE(browser->noLevelsIndication->GetSceneObject().ActiveInHierarchy());
+
+  browser->ChangeViewingLevels();
+  Frames(5);
+  EXPECT_EQ(Shown().size(), 3u);
+  EXPECT_FALSE(browser->noLevelsIndication->GetSceneObject().ActiveInHierarchy());
+}
+
 TEST_F(EventLevelBrowserTest, AChosenEntryOpensTheContestViewerWithTheShownEntriesInOrder) {
   browser->Set(EventManager::GetEvent(12), nullptr);
   browser->GoTo();
