@@ -225,9 +225,8 @@ constexpr std::array<PokeLook, ScreenPokeManager::graphicTypeCount> pokeLooks = 
     {ScreenPokeManager::GraphicType::StoryMode_ChapterNotCompleted, "Complete this chapter first."},
 }};
 
-ScreenPokeGraphic& BuildPoke(SceneObject& parent, const PokeLook& look) {
-  UI::RectTransform& rect =
-      UI::RectTransform::CreateObject("Poke_" + ScreenPokeManager::GraphicTypeName(look.type), &parent);
+ScreenPokeGraphic& BuildPoke(SceneObject& parent, const std::string& name, const std::string& text) {
+  UI::RectTransform& rect = UI::RectTransform::CreateObject(name, &parent);
   rect.Stretch();
   auto& poke = rect.GetSceneObject().AddComponent<ScreenPokeGraphic>();
   // A card at the lower right that slides in from beyond the right edge.
@@ -250,7 +249,7 @@ ScreenPokeGraphic& BuildPoke(SceneObject& parent, const PokeLook& look) {
         {14.0f, 18.0f});
   Shape(face.GetSceneObject(), "EyeRight", UI::BuiltinSprites::Circle(), UI::Palette::Ink, {16.0f, 10.0f},
         {14.0f, 18.0f});
-  UI::Label& line = UI::Controls::CreateLabel(cardObject, "Line", look.line, UI::Palette::kBodySize);
+  UI::Label& line = UI::Controls::CreateLabel(cardObject, "Line", text, UI::Palette::kBodySize);
   line.SetRaycastTarget(false);
   line.SetWordWrap(true);
   line.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
@@ -264,11 +263,18 @@ void AddScreenPokeManager(SceneObject& host) {
                                                           SortingOrderUIManager::screenPokeManagerSortOrder, canvas);
   manager.canvas = canvas;
   for (const PokeLook& look : pokeLooks) {
-    manager.graphicDictionary[look.type] = &BuildPoke(manager.canvas->GetSceneObject(), look);
+    manager.graphicDictionary[look.type] = &BuildPoke(
+        manager.canvas->GetSceneObject(), "Poke_" + ScreenPokeManager::GraphicTypeName(look.type), look.line);
   }
 }
 
 }  // namespace
+
+ScreenPokeGraphic& BuildHintPoke(SceneObject& parent, const std::string& name, const std::string& line) {
+  ScreenPokeGraphic& poke = BuildPoke(parent, name, line);
+  poke.GetSceneObject().SetActive(false);
+  return poke;
+}
 
 UI::Image& Shape(SceneObject& parent, std::string name, std::shared_ptr<const UI::Sprite> sprite, UI::Color color,
                  UI::Vector2 position, UI::Vector2 size, float rotation) {

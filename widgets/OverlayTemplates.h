@@ -17,6 +17,10 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Vector.h"
 
+namespace TambleEngine::GraphicalInterface {
+class ScreenPokeGraphic;
+}  // namespace TambleEngine::GraphicalInterface
+
 namespace TambleEngine::GraphicalInterface::OverlayTemplates {
 
 inline constexpr const char* touchIndication = "TouchIndication";
@@ -31,6 +35,10 @@ std::string PathOf(std::string_view name);
 Platform::UI::Image& Shape(Platform::Engine::SceneObject& parent, std::string name,
                            std::shared_ptr<const Platform::UI::Sprite> sprite, Platform::UI::Color color,
                            Platform::UI::Vector2 position, Platform::UI::Vector2 size, float rotation = 0.0f);
+// A screen poke with its own line, as the poke manager's are drawn (a card
+// that slides in at the lower right), for a page that shows its own hint.
+ScreenPokeGraphic& BuildHintPoke(Platform::Engine::SceneObject& parent, const std::string& name,
+                                 const std::string& line);
 void Register();
 void Unregister();
 // Puts the mask manager, the screen-poke manager and the UI helper (with

@@ -37,6 +37,7 @@
 #include "shell/scenes/GraphicalInterfaceManager.h"
 #include "widgets/ClickShelf.h"
 #include "widgets/DialogTemplates.h"
+#include "widgets/OverlayTemplates.h"
 #include "widgets/SmallWidgetTemplates.h"
 
 namespace TambleEngine::GraphicalInterface::MainMenu::MainMenuSceneTemplate {
@@ -404,6 +405,9 @@ void BuildHome(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   home.dailyLevelBackgroundBlocker = &blocker;
   home.dailyLevelDisplayHandler = &DailyStrip(canvas);
   home.dailyLevelDisplayHandler->GetSceneObject().SetActive(false);
+  // Said when the day's reward card is pressed after the day's levels are all beaten.
+  home.dailyLevelCompletedIndication = &OverlayTemplates::BuildHintPoke(
+      canvas, "dailyLevelCompletedIndication", "All done for today! New daily levels come tomorrow.");
 }
 
 template <class Page>

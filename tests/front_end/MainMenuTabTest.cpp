@@ -125,6 +125,8 @@ TEST_F(MainMenuTabTest, TheDailyRewardCardOpensTheRewardPopUpUntilTheGroupIsComp
                           [](const std::string& note) { return note.rfind("reward info", 0) == 0; }),
             1)
       << "a completed group shows the hint instead";
+  ASSERT_NE(home->dailyLevelCompletedIndication, nullptr);
+  EXPECT_TRUE(home->dailyLevelCompletedIndication->GetSceneObject().ActiveSelf());
 }
 
 TEST_F(MainMenuTabTest, TheContestIconIsTheFirstInSubmissionElseTheLastContests) {
