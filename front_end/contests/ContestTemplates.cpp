@@ -263,12 +263,15 @@ TimerInterface& BuildTimer(SceneObject& parent, const std::string& name, const s
   const char* units[] = {"d", "h", "m"};
   Platform::UI::Label** fields[] = {&timer.eventTimeLeftDaysText, &timer.eventTimeLeftHoursText,
                                     &timer.eventTimeLeftMinutesText};
+  // The days may run to several digits: their field is the widest, and no field wraps.
+  const float left[] = {0.0f, 114.0f, 178.0f};
+  const float width[] = {110.0f, 60.0f, 60.0f};
   for (int i = 0; i < 3; ++i) {
-    UI::Label& value =
-        Text(object, std::string("Value_") + units[i], Palette::kSmallSize, Palette::Ink,
-             {70.0f * static_cast<float>(i), -16.0f}, {66.0f, 24.0f}, topLeft, UI::HorizontalAlignment::Left);
+    UI::Label& value = Text(object, std::string("Value_") + units[i], Palette::kSmallSize, Palette::Ink,
+                            {left[i], -16.0f}, {width[i], 24.0f}, topLeft, UI::HorizontalAlignment::Left);
     UI::RectTransform::Of(value.GetSceneObject()).SetPivot(topLeft);
     value.SetStyle(UI::FontStyle::Bold);
+    value.SetWordWrap(false);
     *fields[i] = &value;
   }
   return timer;
