@@ -2,6 +2,7 @@
 
 #include "editor/tabs/NewResource.h"
 #include "editor/tabs/NewResourceSelection.h"
+#include "editor/workspace/EditorSceneTemplate.h"
 #include "editor/workspace/GroupShelf.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
@@ -22,22 +23,13 @@ constexpr float cardHeight = 240.0f;  // the shelf templates' card
 
 // A page's canvas: a shade over the editing page and a rounded card.
 SceneObject& BuildCard(SceneObject& pagesRoot, const char* name, UI::Vector2 size, const char* titleText) {
-  SceneObject& canvasObject = UI::RectTransform::CreateObject(name, &pagesRoot).GetSceneObject();
-  UI::Controls::AddCanvas(canvasObject, 10);
-  canvasObject.AddComponent<CanvasEventCaller>();
-  canvasObject.AddComponent<UIPage>();
-  UI::Image& shade = UI::Controls::CreatePanel(canvasObject, "Shade", UI::Palette::Shade);
-  UI::RectTransform::Of(shade.GetSceneObject()).Stretch({0.0f, 0.0f}, {0.0f, 0.0f});
-  UI::Image& card = UI::Controls::CreatePanel(canvasObject, "Card", UI::Palette::Paper);
-  UI::Controls::RoundCorners(card);
-  UI::RectTransform::Of(card.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-  UI::Label& title =
-      UI::Controls::CreateLabel(card.GetSceneObject(), "Title", titleText, UI::Palette::kTitleSize, UI::Palette::Ink);
+  SceneObject& card = EditorSceneTemplate::BuildCardPage(pagesRoot, name, size);
+  UI::Label& title = UI::Controls::CreateLabel(card, "Title", titleText, UI::Palette::kTitleSize, UI::Palette::Ink);
   title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   title.SetStyle(UI::FontStyle::Bold);
   UI::RectTransform::Of(title.GetSceneObject())
       .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {size.x - 80.0f, 60.0f});
-  return card.GetSceneObject();
+  return card;
 }
 
 NewResourceSelection& BuildSelection(SceneObject& pagesRoot, SceneObject& objectsRoot) {

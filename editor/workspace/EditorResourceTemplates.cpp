@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/workspace/BlueprintTrashCan.h"
+#include "editor/workspace/EditorSceneTemplate.h"
 #include "editor/workspace/RemoveResourceConfirm.h"
 #include "editor/workspace/ScriptVariableEditTab.h"
 #include "shell/input/CanvasEventCaller.h"
@@ -120,16 +121,7 @@ BlueprintTrashCan& BuildBlueprintTrashCan(SceneObject& canvasObject) {
 
 ScriptVariableEditTab& BuildVariableEditor(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   constexpr const char* pageName = "ScriptVariableEditTab";
-  SceneObject& canvasObject = UI::RectTransform::CreateObject(pageName, &pagesRoot).GetSceneObject();
-  UI::Controls::AddCanvas(canvasObject, 10);
-  canvasObject.AddComponent<CanvasEventCaller>();
-  canvasObject.AddComponent<UIPage>();
-  UI::Image& shade = UI::Controls::CreatePanel(canvasObject, "Shade", UI::Palette::Shade);
-  UI::RectTransform::Of(shade.GetSceneObject()).Stretch({0.0f, 0.0f}, {0.0f, 0.0f});
-  UI::Image& card = UI::Controls::CreatePanel(canvasObject, "Card", UI::Palette::Paper);
-  UI::Controls::RoundCorners(card);
-  SceneObject& cardObject = card.GetSceneObject();
-  UI::RectTransform::Of(cardObject).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 600.0f});
+  SceneObject& cardObject = EditorSceneTemplate::BuildCardPage(pagesRoot, pageName, {1080.0f, 600.0f});
   auto& page = SceneObject::Create(pageName, &objectsRoot)->AddComponent<ScriptVariableEditTab>();
   UI::Label& title =
       UI::Controls::CreateLabel(cardObject, "ResourceName", "", UI::Palette::kTitleSize, UI::Palette::Ink);

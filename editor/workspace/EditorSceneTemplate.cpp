@@ -222,11 +222,8 @@ SceneObject& BuildEditingCanvas(SceneObject& pagesRoot, EditorTypeObject& type, 
   return canvasObject;
 }
 
-namespace {
-
-// The theme page: the themes on a shelf across the middle, a done button.
-ThemeSelectionTab& BuildThemePage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
-  SceneObject& canvasObject = UI::RectTransform::CreateObject(themePageName, &pagesRoot).GetSceneObject();
+SceneObject& BuildCardPage(SceneObject& pagesRoot, const std::string& name, UI::Vector2 size) {
+  SceneObject& canvasObject = UI::RectTransform::CreateObject(name, &pagesRoot).GetSceneObject();
   UI::Controls::AddCanvas(canvasObject, 10);
   canvasObject.AddComponent<CanvasEventCaller>();
   canvasObject.AddComponent<UIPage>();
@@ -234,7 +231,15 @@ ThemeSelectionTab& BuildThemePage(SceneObject& pagesRoot, SceneObject& objectsRo
   Rect(shade.GetSceneObject()).Stretch({0.0f, 0.0f}, {0.0f, 0.0f});
   UI::Image& card = UI::Controls::CreatePanel(canvasObject, "Card", UI::Palette::Paper);
   UI::Controls::RoundCorners(card);
-  Rect(card.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 520.0f});
+  Rect(card.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+  return card.GetSceneObject();
+}
+
+namespace {
+
+// The theme page: the themes on a shelf across the middle, a done button.
+ThemeSelectionTab& BuildThemePage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
+  UI::Image& card = *BuildCardPage(pagesRoot, themePageName, {1000.0f, 520.0f}).GetComponent<UI::Image>();
   UI::Label& title = UI::Controls::CreateLabel(card.GetSceneObject(), "Title", "Choose a theme",
                                                UI::Palette::kTitleSize, UI::Palette::Ink);
   title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);

@@ -4,6 +4,8 @@
 // categories, and the info bar, follower and tracker of the selection.
 #pragma once
 
+#include "platform/ui/Vector.h"
+
 #include <string>
 
 #include "platform/engine/SceneObject.h"
@@ -27,6 +29,11 @@ inline constexpr const char* indicatorName = "AutosaveIndicator";
 // with play, publish and the size slider, and "Your Shelf". Gives its root.
 Platform::Engine::SceneObject& BuildEditingCanvas(Platform::Engine::SceneObject& pagesRoot, EditorTypeObject& type,
                                                   WorldEditorBase& page, const std::string& name);
+// A pop-up page's canvas of that name under pagesRoot, over the editing
+// page: a shade over everything and a rounded paper card of that size in
+// the middle. Gives the card.
+Platform::Engine::SceneObject& BuildCardPage(Platform::Engine::SceneObject& pagesRoot, const std::string& name,
+                                             Platform::UI::Vector2 size);
 // Puts the section on `sectionObject` and builds the rest beside it.
 void Build(Platform::Engine::SceneObject& sectionObject);
 // The editor scene (EDIT) with these contents.
