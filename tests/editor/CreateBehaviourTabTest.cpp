@@ -1,0 +1,245 @@
+// Making a behaviour in the editor scene as the game builds it: the
+// new-resource page hands the creation page an empty behaviour; back steps
+// back one state at a time; a model's copy takes the new behaviour's place;
+// and a cancelled creation leaves nothing behind in the project.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editing/Behavior.h"
+#include "editor/tabs/CreateBehaviourTab.h"
+#include "editor/tabs/EditBehaviourTab.h"
+#include "editor/tabs/NewResource.h"
+#include "editor/tabs/ProjectResourceView.h"
+#include "editor/tabs/SelectExistingBehaviour.h"
+#include "foundation/support/LogCapture.h"
+#include "platform/engine/World.h"
+#include "support/AdvancedPageFixture.h"
+
+using namespace EditorTest;
+
+namespace {
+
+namespace GI = TambleEngine::GraphicalInterface;
+using Editor::CreateBehaviourTab;
+using Editor::EditBehaviourTab;
+using Editor::NewResource;
+using Editor::SelectExistingBehaviour;
+using GI::Shelf;
+using Item = std::shared_ptr<Shelf::BaseContent>;
+using Step = CreateBehaviourTab::State;
+using TambleEngine::Edit::Behavior;
+using TAG = TambleEngine::Play::TagItem::TAG;
+
+class CreateBehaviourTabTest : public AdvancedPageFixture {
+protected:
+  void SetUp() override {
+    AdvancedPageFixture::SetUp();
+    if (HasFatalFailure()) return;
+    newResource = Platform::Engine::World::FindComponent<NewResource>(true);
+    creation = Platform::Engine::World::FindComponent<CreateBehaviourTab>(true);
+    tab = Platform::Engine::World::FindComponent<EditBehaviourTab>(true);
+    selection = Platform::Engine::World::FindComponent<SelectExistingBehaviour>(true);
+    ASSERT_TRUE(newResource && creation && tab && selection) << "the editor scene holds the behaviour pages";
+    ASSERT_EQ(newResource->behaviourCreation.Get(), creation);
+    model = &project->Create<Behavior>();
+    model->SetName("Walker");
+    model->SetDisplayName("Walking thing");
+    model->SetDescription("Walks to the right.");
+    model->SetTag(TAG::ALL);
+    Behavior::AssignLayer(model->AddLayer(), true, true, false, "Feet", "");
+    Frames(2);
+    before = Behaviours();
+  }
+
+  std::vector<TambleEngine::Play::Behavior*> Behaviours() const {
+    return project->GetAllResources<TambleEngine::Play::Behavior>();
+  }
+  bool Holds(const TambleEngine::Play::Resource* resource) const {
+    const auto all = project->GetAllResources();
+    return std::find(all.begin(), all.end(), resource) != all.end();
+  }
+  static GI::UIObject* Current() { return GI::UIObject::CurrentUIObject(); }
+  // The new-resource page's behaviour creation, on the creation page.
+  Behavior* Start() {
+    newResource->CreateBehaviour();
+    Frames(3);
+    EXPECT_EQ(Current(), creation);
+    return creation->CurrentBehaviour();
+  }
+  Item CardOf(const std::string& name) const {
+    for (const Item& item : selection->resourceShelf->GetBaseContents()) {
+      const TambleEngine::Play::Resource* resource = Editor::ProjectResourceView::Of(item.get());
+      if (resource && resource->GetName() == name) return item;
+    }
+    return nullptr;
+  }
+  // From the creation page: the list of models, the pick, and its confirm.
+  void PickModel() {
+    creation->NewExistingBehaviour();
+    Frames(3);
+    ASSERT_EQ(Current(), selection);
+    const Item card = CardOf("Walker");
+    ASSERT_NE(card, nullptr);
+    selection->SelectBehavior(card);
+    Frames(2);
+    selection->ReportBack(true);
+    Frames(3);
+  }
+
+  NewResource* newResource = nullptr;
+  CreateBehaviourTab* creation = nullptr;
+  EditBehaviourTab* tab = nullptr;
+  SelectExistingBehaviour* selection = nullptr;
+  Behavior* model = nullptr;
+  std::vector<TambleEngine::Play::Behavior*> before;
+};
+
+// Back from each state of the creation, as its table says.
+TEST_F(CreateBehaviourTabTest, BackStepsBackOneStateAtATime) {
+  struct Case {
+    const char* name;
+    std::function<void()> reach;
+    Step state;
+    const char* landsOn;
+    Step after;
+  };
+  const std::vector<Case> cases = {
+      {"select existing", [this] { creation->NewExistingBehaviour(); }, Step::SELECTEXISTING, "CreateBehaviourTab",
+       Step::BASE},
+      {"edit behaviour", [this] { creation->NewEmptyBehaviour(); }, Step::EDITBEHAVIOR, "CreateBehaviourTab",
+       Step::BASE},
+      {"edit existing", [this] { PickModel(); }, Step::EDITBEHAVIOREXISTING, "SelectExistingBehaviour",
+       Step::SELECTEXISTING},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Behavior* made = Start();
+    ASSERT_NE(made, nullptr);
+    c.reach();
+    Frames(3);
+    ASSERT_EQ(creation->CurrentState(), c.state);
+    creation->BackOneStep();
+    Frames(3);
+    EXPECT_EQ(CurrentPage(), c.landsOn);
+    EXPECT_EQ(creation->CurrentState(), c.after);
+    EXPECT_TRUE(Holds(made)) << "still being made";
+    // Back to the start, then out: the creation reports FAILED.
+    while (creation->CurrentState() != Step::BASE) {
+      creation->BackOneStep();
+      Frames(3);
+    }
+    creation->BackOneStep();
+    Frames(3);
+    EXPECT_EQ(Current(), page) << "the editor returns to its main editing page";
+    EXPECT_EQ(Behaviours(), before) << "nothing is left behind";
+  }
+}
+
+TEST_F(CreateBehaviourTabTest, WithoutAnyOtherBehaviourThereIsNoModelToPick) {
+  for (TambleEngine::Play::Behavior* behaviour : Behaviours()) {
+    if (!behaviour->Remove(false)) behaviour->Remove(true);
+  }
+  ASSERT_TRUE(Behaviours().empty());
+  Start();
+  TestSupport::LogCapture log;
+  creation->NewExistingBehaviour();
+  Frames(3);
+  EXPECT_TRUE(log.Contains(CreateBehaviourTab::noBehavioursText, TambleEngine::Debug::LogType::Log));
+  EXPECT_EQ(Current(), creation);
+  EXPECT_EQ(creation->CurrentState(), Step::BASE);
+}
+
+TEST_F(CreateBehaviourTabTest, AFailedReportOfTheModelListOnlyLogs) {
+  Start();
+  creation->NewExistingBehaviour();
+  Frames(3);
+  ASSERT_EQ(Current(), selection);
+  TestSupport::LogCapture log;
+  selection->ReportBack(false);
+  Frames(3);
+  EXPECT_TRUE(log.Contains(std::string(CreateBehaviourTab::className) + CreateBehaviourTab::falseReportText,
+                           TambleEngine::Debug::LogType::Error));
+  EXPECT_EQ(Current(), selection);
+  EXPECT_EQ(creation->CurrentState(), Step::SELECTEXISTING);
+  EXPECT_EQ(Behaviours().size(), before.size() + 1) << "no copy was made";
+}
+
+// The copy of the model takes over the new behaviour's resource name and,
+// once the behaviour page finished, its place in the project; any other
+// ending takes both away again.
+TEST_F(CreateBehaviourTabTest, AFinishedCopyOfAModelTakesThePlaceOfTheEmptyBehaviour) {
+  Behavior* made = Start();
+  ASSERT_NE(made, nullptr);
+  PickModel();
+  ASSERT_EQ(Current(), tab);
+  Behavior* copy = tab->CurrentBehaviour();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, model);
+  EXPECT_EQ(copy->GetName(), NewResource::resourceNameAll);
+  EXPECT_EQ(creation->CurrentState(), Step::EDITBEHAVIOREXISTING);
+  ASSERT_EQ(tab->LayerShelves().size(), 1u);
+  EXPECT_EQ(tab->LayerShelves()[0]->ShelfName(), "1 Feet");
+  tab->ReportBack(GI::UIObject::State::SUCCESS);
+  Frames(3);
+  EXPECT_EQ(Current(), page);
+  EXPECT_TRUE(Holds(copy));
+  EXPECT_FALSE(Holds(made)) << "the emptied start would stay as a stray behaviour";
+  EXPECT_TRUE(Holds(model));
+  EXPECT_EQ(Behaviours().size(), before.size() + 1);
+  EXPECT_EQ(creation->CurrentBehaviour(), nullptr);
+}
+
+TEST_F(CreateBehaviourTabTest, ACancelledCreationLeavesNothingInTheProject) {
+  struct Case {
+    const char* name;
+    std::function<void()> reach;
+  };
+  const std::vector<Case> cases = {
+      {"empty behaviour", [this] { creation->NewEmptyBehaviour(); }},
+      {"copy of a model", [this] { PickModel(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    c.reach();
+    Frames(3);
+    ASSERT_EQ(Current(), tab);
+    tab->ReportBack(GI::UIObject::State::FAILED);
+    Frames(3);
+    EXPECT_EQ(Current(), page);
+    EXPECT_EQ(Behaviours(), before);
+  }
+  Start();
+  creation->NewEmptyBehaviour();
+  Frames(3);
+  Behavior* kept = tab->CurrentBehaviour();
+  tab->ReportBack(GI::UIObject::State::SUCCESS);
+  Frames(3);
+  EXPECT_TRUE(Holds(kept)) << "a finished empty behaviour stays";
+}
+
+TEST_F(CreateBehaviourTabTest, TheModelListShowsTheConfirmButtonOnlyOnceAModelIsPicked) {
+  auto& partial = project->Create<Behavior>();
+  partial.SetName("Partial");
+  partial.SetTag(TAG::ContentObject);
+  Start();
+  creation->NewExistingBehaviour();
+  Frames(3);
+  ASSERT_EQ(Current(), selection);
+  EXPECT_FALSE(selection->confirmButton->GetActiveState());
+  EXPECT_EQ(selection->textBehaviorDescription->Text(), "");
+  EXPECT_EQ(CardOf("Partial"), nullptr) << "lacks tag bits of the behaviour being made";
+  EXPECT_EQ(CardOf(NewResource::resourceNameAll), nullptr) << "not a model of itself";
+  selection->SelectBehavior(CardOf("Walker"));
+  Frames(2);
+  EXPECT_TRUE(selection->confirmButton->GetActiveState());
+  EXPECT_EQ(selection->textBehaviorDescription->Text(), "DESCRIPTION: Walking thing\nWalks to the right.");
+  EXPECT_EQ(selection->Get(), model);
+}
+
+}  // namespace
