@@ -19,6 +19,8 @@
 #include "editing/Project.h"
 #include "editing/ProjectHandler.h"
 #include "editing/Scene.h"
+#include "editing/ScriptData.h"
+#include "editor/tabs/EditBehaviourTab.h"
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/InstanceHandler.h"
@@ -537,6 +539,13 @@ int EditRunner::Main(const Options& options) {
             madeBehavior = &behavior;
             wizard->Set(&blueprint);
           }
+          if (auto* behaviourTab = dynamic_cast<Editor::EditBehaviourTab*>(target);
+              behaviourTab && event.contains("resource")) {
+            const std::string wanted = event["resource"].get<std::string>();
+            auto* behaviour = Editor::EditorManager::EditingProject()->FindResourceByName<Edit::Behavior>(wanted);
+            if (!behaviour) throw std::runtime_error("no behaviour " + wanted);
+            behaviourTab->Set(behaviour);
+          }
           Json* reports = &recorder.reports;
           const auto report = [reports, name, madeBehavior](ReportCallback::ReportCallbackState state) {
             static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
@@ -560,6 +569,25 @@ int EditRunner::Main(const Options& options) {
           Platform::UI::ScriptedInput::PressMouse(at);
           for (int i = 0, n = tap.value("hold", 2); i < n; ++i) frame();
           Platform::UI::ScriptedInput::ReleaseMouse(at);
+          for (int i = 0; i < 4; ++i) frame();
+        } else if (event.contains("drag") && event["drag"].contains("to")) {
+          // Sideways first, so that the shelf takes it for a card's drag, then onto the target.
+          const auto from = CentreOf(event["drag"].at("ui").get<std::string>());
+          const auto to = CentreOf(event["drag"].at("to").get<std::string>());
+          const Platform::UI::Vector2 aside{from.x + 80.0f, from.y};
+          Platform::UI::ScriptedInput::PressMouse(from);
+          frame();
+          frame();
+          for (int i = 1; i <= 4; ++i) {
+            Platform::UI::ScriptedInput::MoveMouse({from.x + (aside.x - from.x) * i / 4, from.y});
+            frame();
+          }
+          for (int i = 1; i <= 8; ++i) {
+            Platform::UI::ScriptedInput::MoveMouse(
+                {aside.x + (to.x - aside.x) * i / 8, aside.y + (to.y - aside.y) * i / 8});
+            frame();
+          }
+          Platform::UI::ScriptedInput::ReleaseMouse(to);
           for (int i = 0; i < 4; ++i) frame();
         } else if (event.contains("drag")) {
           const auto from = CentreOf(event["drag"].at("ui").get<std::string>());
@@ -588,11 +616,26 @@ int EditRunner::Main(const Options& options) {
   }
   if (options.printState) {
     Json resources = Json::array();
+    // Each behaviour's layers in order, with their scripts.
+    Json behaviours = Json::array();
     // The main scene's instances by blueprint, and whether its drawing gives the blueprint geometry.
     Json instances = Json::array();
     if (Edit::Project* project = Editor::EditorManager::EditingProject()) {
       for (Play::Resource* resource : project->GetAllResources()) {
         resources.push_back({{"name", resource->GetName()}, {"type", std::string(resource->FullClassName())}});
+      }
+      for (Play::Behavior* resource : project->GetAllResources<Play::Behavior>()) {
+        auto* behaviour = dynamic_cast<Edit::Behavior*>(resource);
+        if (!behaviour) continue;
+        Json layers = Json::array();
+        for (const auto& [key, layer] : behaviour->GetLayerDict()) {
+          Json scripts = Json::array();
+          for (const Edit::ScriptData* script : behaviour->GetEditScriptDataList(key)) {
+            scripts.push_back(script ? script->GetName() : "");
+          }
+          layers.push_back({{"name", layer->GetName()}, {"scripts", scripts}});
+        }
+        behaviours.push_back({{"name", behaviour->GetName()}, {"layers", layers}});
       }
       if (const Edit::Scene* scene = Editor::ProjectHandler::GetMainScene(project)) {
         for (const auto& instance : scene->GetInstanceList()) {
@@ -619,7 +662,7 @@ int EditRunner::Main(const Options& options) {
                   {"dialogs", recorder.dialogs},
                   {"loading", recorder.loading},
                   {"reports", recorder.reports},
-                  {"project", {{"resources", resources}, {"instances", instances}}}};
+                  {"project", {{"resources", resources}, {"instances", instances}, {"behaviours", behaviours}}}};
     AddEditorState(state);
     std::printf("%s\n", state.dump().c_str());
     std::fflush(stdout);

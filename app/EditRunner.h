@@ -7,16 +7,22 @@
 //   {"pages": [classes entered, in order], "dialogs": [texts shown],
 //    "loading": [texts of the loading screens the script's steps began],
 //    "reports": [{"page", "state"} of pages entered by "goto"],
-//    "project": {"resources": [{"name", "type"}]}}
+//    "project": {"resources": [{"name", "type"}],
+//                "behaviours": [{"name", "layers": [{"name", "scripts"}]}]}}
 //
 // Script: {"events": [...]}, each event one of
 //   {"frames": n}                       runs n frames
 //   {"goto": "<page class>"}            enters the first engaged page of that
 //                                       class with a noting report callback;
 //                                       "CreateBlueprint" first gets an empty
-//                                       blueprint of the editing project
+//                                       blueprint of the editing project;
+//                                       with "resource": "<name>" the
+//                                       behaviour page gets that behaviour,
+//                                       as the library's edit button gives it
 //   {"tap": {"ui": "a/b/c"}}            presses and releases at the object
-//   {"drag": {"ui": "a/b/c", "by": [dx, dy]}}  drags it by screen pixels
+//   {"drag": {"ui": "a/b/c", "by": [dx, dy]}}  drags it by screen pixels;
+//                                       with "to": "d/e" instead of "by",
+//                                       sideways first, then onto that object
 //   {"screenshot": true}                takes the --screenshot here
 // or the timed form, played in order: {"time": s, ...} in game seconds from
 // the script's start or, with "page": "<class>", from when that page became

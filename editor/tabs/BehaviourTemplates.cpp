@@ -35,8 +35,8 @@ constexpr float cardHeight = 240.0f;  // the shelf templates' card
 constexpr UI::Vector2 behaviourCardSize{1200.0f, 680.0f};
 constexpr float layerShelfHeight = 118.0f;
 constexpr float layerShelfGap = 8.0f;
-constexpr float layerHeaderWidth = 330.0f;
-constexpr UI::Vector2 smallButtonSize{180.0f, 56.0f};
+constexpr float layerHeaderWidth = 380.0f;
+constexpr UI::Vector2 smallButtonSize{200.0f, 56.0f};
 
 UI::RectTransform& Rect(SceneObject& object) { return UI::RectTransform::Of(object); }
 
@@ -59,7 +59,7 @@ ButtonInterface& Button(SceneObject& parent, const char* name, const char* text,
 // row of cards shrunk to its height and the shelf's name at its top left.
 template <class ShelfType>
 ShelfType& Well(SceneObject& parent, const char* name, UI::Vector2 anchor, UI::Vector2 position, UI::Vector2 size,
-                float itemsLeft) {
+                float itemsLeft, float itemsTop = 30.0f) {
   UI::Image& well = UI::Controls::CreatePanel(parent, name, UI::Palette::PaperShade);
   UI::Controls::RoundCorners(well);
   SceneObject& object = well.GetSceneObject();
@@ -68,8 +68,8 @@ ShelfType& Well(SceneObject& parent, const char* name, UI::Vector2 anchor, UI::V
   label.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
   Rect(label.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {14.0f, -4.0f}, {300.0f, 26.0f});
   UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &object);
-  items.Stretch({itemsLeft, 8.0f}, {12.0f, 30.0f});
-  const float scale = (size.y - 38.0f) / cardHeight;
+  items.Stretch({itemsLeft, 8.0f}, {12.0f, itemsTop});
+  const float scale = (size.y - itemsTop - 8.0f) / cardHeight;
   items.SetLocalScale({scale, scale, 1.0f});
   // Made inactive, so that the shelf starts with its parts in place.
   object.SetActive(false);
@@ -89,20 +89,20 @@ DragShelfUIElements& BuildLayerShelf(SceneObject& content, int position) {
   // Rows stack downwards from the container's top.
   auto& shelf = Well<DragShelfUIElements>(content, name.c_str(), {0.0f, 1.0f},
                                           {0.0f, -position * (layerShelfHeight + layerShelfGap)},
-                                          {width, layerShelfHeight}, layerHeaderWidth);
+                                          {width, layerShelfHeight}, layerHeaderWidth, 8.0f);
   shelf.closeShelfOnDrag = false;
   SceneObject& object = shelf.GetSceneObject();
   UI::RectTransform& header = UI::RectTransform::CreateObject("Title", &object);
   header.Place({0.0f, 0.0f}, {0.0f, 0.0f}, {12.0f, 8.0f}, {layerHeaderWidth - 24.0f, layerShelfHeight - 40.0f});
   auto& title = header.GetSceneObject().AddComponent<ShelfInterface>();
   UI::TextField& field = UI::Controls::CreateTextField(header.GetSceneObject(), "LayerName", "Layer name");
-  Rect(field.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {160.0f, 48.0f});
+  Rect(field.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {150.0f, 48.0f});
   title.nameInputField = &field;
   UI::Toggle& opaque = UI::Controls::CreateToggle(header.GetSceneObject(), "Opaque", "Opaque");
-  Rect(opaque.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {130.0f, 36.0f});
+  Rect(opaque.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {180.0f, 36.0f});
   title.opaqueToggle = &opaque;
   UI::Toggle& geometry = UI::Controls::CreateToggle(header.GetSceneObject(), "Geometry", "Solid");
-  Rect(geometry.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {130.0f, 36.0f});
+  Rect(geometry.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {180.0f, 36.0f});
   title.geometryToggle = &geometry;
   return shelf;
 }
@@ -126,19 +126,19 @@ EditBehaviourTab& BuildBehaviourTab(SceneObject& pagesRoot, SceneObject& objects
   page.layerShelfTemplate = BuildLayerShelf;
 
   auto& scripts =
-      Well<DragShelfUIElements>(card, "ProjectScriptDataShelf", {0.0f, 0.0f}, {24.0f, 24.0f}, {760.0f, 140.0f}, 12.0f);
+      Well<DragShelfUIElements>(card, "ProjectScriptDataShelf", {0.0f, 0.0f}, {24.0f, 24.0f}, {680.0f, 140.0f}, 12.0f);
   scripts.closeShelfOnDrag = false;
   page.projectScriptDataShelf = &scripts;
 
   const Platform::Engine::Handle<EditBehaviourTab> self(&page);
-  Button(card, "AddLayerButton", "Add layer", UI::Palette::Accent, {1.0f, 0.0f}, {-222.0f, 96.0f}).SetOnClick([self] {
+  Button(card, "AddLayerButton", "Add layer", UI::Palette::Accent, {1.0f, 0.0f}, {-242.0f, 96.0f}).SetOnClick([self] {
     if (self) self->AddNewLayer();
   });
   Button(card, "NewScriptButton", "New script", UI::Palette::Accent, {1.0f, 0.0f}, {-24.0f, 96.0f}).SetOnClick([self] {
     if (self) self->AddNewScriptData();
   });
   Button(card, "DoneButton", "Done", UI::Palette::Success, {1.0f, 0.0f}, {-24.0f, 24.0f});
-  Button(card, "BackButton", "Back", UI::Palette::InkMuted, {1.0f, 0.0f}, {-222.0f, 24.0f});
+  Button(card, "BackButton", "Back", UI::Palette::InkMuted, {1.0f, 0.0f}, {-242.0f, 24.0f});
   return page;
 }
 

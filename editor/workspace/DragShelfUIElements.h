@@ -18,8 +18,14 @@ public:
 
   // Ignored: what a drop does is this shelf's own.
   void SetEndDrag(Shelf::ShelfContentAction) override {}
+  void OnDragging(const std::shared_ptr<Shelf::BaseContent>& content) override;
   // Over another shelf the item moves there; otherwise the card goes back.
   void OnEndDrag(const std::shared_ptr<Shelf::BaseContent>& content) override;
+
+private:
+  // The shelf under the pointer at the drag's last move: the release that
+  // ends the drag takes the pointer off every shelf before the drop is seen.
+  Platform::Engine::Handle<BaseShelf> lastHoveredShelf;
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

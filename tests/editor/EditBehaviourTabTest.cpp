@@ -18,6 +18,8 @@
 #include "editor/tabs/ProjectResourceView.h"
 #include "editor/workspace/DragShelfUIElements.h"
 #include "foundation/support/LogCapture.h"
+#include "shell/input/InputHandler.h"
+#include "shell/input/UIEventListener.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Controls.h"
 #include "shell/pages/UIPage.h"
@@ -283,6 +285,47 @@ TEST_F(EditBehaviourTabTest, ASuccessReportStoresTheProjectAndACancelLeavesItAlo
   const std::string after = StoredProject();
   EXPECT_NE(after, before);
   EXPECT_NE(after.find("Runner"), std::string::npos);
+}
+
+// The real release takes the pointer off every shelf before the card's
+// drag ends; the drop still goes to the shelf the card was last over, and a
+// card last over no shelf comes back.
+TEST_F(EditBehaviourTabTest, AScriptReleasedOverAnotherLayerMovesThereThoughTheReleaseClearsTheHover) {
+  Behavior& behaviour = MakeBehaviour({"Ground", "Water"});
+  ScriptData& walk = MakeScript("Walk");
+  ASSERT_TRUE(behaviour.AddScriptData(walk, Key(behaviour, 0)));
+  OpenTab(behaviour);
+  // The drag follows the pointer of the input handler.
+  GI::InputHandler::UnInitialize();
+  GI::InputHandler::Initialize();
+  const auto listener = [](GI::BaseShelf& shelf) -> GI::UIEventListener& {
+    return *shelf.shelfCollider->GetSceneObject().GetComponent<GI::UIEventListener>();
+  };
+  const auto drag = [&](DragShelfUIElements& from, GI::BaseShelf* over) {
+    const Item item = CardOf(from, "Walk");
+    ASSERT_NE(item, nullptr);
+    auto& card = *item->GetBaseInterface()->GetSceneObject().GetComponent<GI::UIEventListener>();
+    listener(from).PointerInside()();
+    listener(from).BeginDragHorizontal()();
+    card.BeginDragHorizontal()();
+    Frames(1);
+    listener(from).PointerOutside()();
+    if (over) listener(*over).PointerInside()();
+    card.DragHorizontal()();
+    // The release: off every shelf first, then the end of the card's drag.
+    if (over) listener(*over).PointerOutside()();
+    card.EndDragHorizontal()();
+    Frames(1);
+  };
+  drag(LayerShelf(0), nullptr);
+  EXPECT_EQ(Names(LayerShelf(0)), std::vector<std::string>{"Walk"}) << "dropped over no shelf: it comes back";
+  drag(LayerShelf(0), &LayerShelf(1));
+  EXPECT_TRUE(Names(LayerShelf(0)).empty());
+  EXPECT_EQ(Names(LayerShelf(1)), std::vector<std::string>{"Walk"});
+  EXPECT_FALSE(Editor::DragShelf::IsDragging());
+  tab->SaveCurrentBehavior();
+  EXPECT_EQ(Names(behaviour.GetEditScriptDataList(Key(behaviour, 1))), std::vector<std::string>{"Walk"});
+  GI::InputHandler::UnInitialize();
 }
 
 }  // namespace
