@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "editing/Behavior.h"
+#include "editing/Blueprint.h"
+#include "editor/tabs/BehaviourTemplates.h"
 #include "editor/tabs/CreateBehaviourTab.h"
 #include "editor/tabs/EditBehaviourTab.h"
 #include "editor/tabs/NewResource.h"
 #include "editor/tabs/ProjectResourceView.h"
 #include "editor/tabs/SelectExistingBehaviour.h"
+#include "editor/workspace/ResourceLibrary.h"
+#include "shell/pages/UIPage.h"
+#include "shell/widget_bases/ButtonInterface.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/World.h"
 #include "support/AdvancedPageFixture.h"
@@ -240,6 +245,62 @@ TEST_F(CreateBehaviourTabTest, TheModelListShowsTheConfirmButtonOnlyOnceAModelIs
   EXPECT_TRUE(selection->confirmButton->GetActiveState());
   EXPECT_EQ(selection->textBehaviorDescription->Text(), "DESCRIPTION: Walking thing\nWalks to the right.");
   EXPECT_EQ(selection->Get(), model);
+}
+
+// The behaviour page's own buttons: back steps back within a creation and
+// otherwise leaves unsaved (FAILED); done finishes (SUCCESS).
+TEST_F(CreateBehaviourTabTest, TheBehaviourPagesBackStepsBackInACreationAndElsewhereCancels) {
+  const auto press = [this](const char* name) {
+    SceneObject* button = tab->MyUIPage()->GetSceneObject().FindChild(std::string("Card/") + name);
+    ASSERT_NE(button, nullptr) << name;
+    button->GetComponent<GI::ButtonInterface>()->OnClick()();
+    Frames(3);
+  };
+  Start();
+  creation->NewEmptyBehaviour();
+  Frames(3);
+  ASSERT_EQ(Current(), tab);
+  press("BackButton");
+  EXPECT_EQ(Current(), creation);
+  EXPECT_EQ(creation->CurrentState(), Step::BASE);
+
+  std::vector<GI::ReportCallback::ReportCallbackState> heard;
+  const auto open = [&] {
+    page->GoTo();
+    Frames(3);
+    tab->Set(model);
+    tab->GoTo(std::make_shared<GI::ReportCallback>(
+                  [&heard](GI::ReportCallback::ReportCallbackState state) { heard.push_back(state); }),
+              nullptr, nullptr);
+    Frames(3);
+  };
+  open();
+  press("BackButton");
+  open();
+  press("DoneButton");
+  EXPECT_EQ(heard,
+            (std::vector<GI::ReportCallback::ReportCallbackState>{GI::ReportCallback::ReportCallbackState::FAILED,
+                                                                  GI::ReportCallback::ReportCallbackState::SUCCESS}));
+}
+
+// The library's edit button hands a behaviour to this page; the hook set
+// for the other tabs still gets every other resource.
+TEST_F(CreateBehaviourTabTest, TheLibraryOpensABehaviourHereAndKeepsItsOtherTabsHook) {
+  auto& library = AddPage<Editor::ResourceLibrary>("Library", nullptr);
+  std::vector<const TambleEngine::Play::Resource*> others;
+  library.editPages.setTabResource = [&others](GI::UIObject&, TambleEngine::Play::Resource& resource) {
+    others.push_back(&resource);
+  };
+  Editor::BehaviourTemplates::WireLibrary(library, *tab);
+  EXPECT_EQ(library.editPages.behaviourTab.Get(), tab);
+  library.editPages.setTabResource(*tab, *model);
+  EXPECT_EQ(tab->CurrentBehaviour(), model);
+  EXPECT_TRUE(others.empty());
+  auto& blueprint =
+      project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
+  library.editPages.setTabResource(*tab, blueprint);
+  EXPECT_EQ(others, std::vector<const TambleEngine::Play::Resource*>{&blueprint});
+  EXPECT_EQ(tab->CurrentBehaviour(), model);
 }
 
 }  // namespace
