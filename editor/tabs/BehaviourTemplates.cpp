@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <utility>
 
 #include "editing/Behavior.h"
 #include "editor/tabs/BehaviourViewerTab.h"
@@ -46,6 +47,16 @@ UI::Label& Title(SceneObject& card, const char* text, UI::Vector2 cardSize) {
   title.SetStyle(UI::FontStyle::Bold);
   Rect(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {cardSize.x - 80.0f, 56.0f});
   return title;
+}
+
+// A pop-up page of that name: its page under `parent`, its titled card.
+template <class Page>
+std::pair<Page&, SceneObject&> CardPage(SceneObject& pagesRoot, SceneObject& parent, const char* name, UI::Vector2 size,
+                                        const char* titleText) {
+  SceneObject& card = EditorSceneTemplate::BuildCardPage(pagesRoot, name, size);
+  auto& page = SceneObject::Create(name, &parent)->AddComponent<Page>();
+  Title(card, titleText, size);
+  return {page, card};
 }
 
 ButtonInterface& Button(SceneObject& parent, const char* name, const char* text, UI::Color color, UI::Vector2 anchor,
@@ -144,9 +155,7 @@ EditBehaviourTab& BuildBehaviourTab(SceneObject& pagesRoot, SceneObject& objects
 
 CreateBehaviourTab& BuildCreation(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   constexpr UI::Vector2 size{820.0f, 400.0f};
-  SceneObject& card = EditorSceneTemplate::BuildCardPage(pagesRoot, creationName, size);
-  auto& page = SceneObject::Create(creationName, &objectsRoot)->AddComponent<CreateBehaviourTab>();
-  Title(card, "New behaviour", size);
+  auto [page, card] = CardPage<CreateBehaviourTab>(pagesRoot, objectsRoot, creationName, size, "New behaviour");
   UI::Label& hint = UI::Controls::CreateLabel(card, "Hint", "Start from nothing, or from a copy of one you have",
                                               UI::Palette::kSmallSize, UI::Palette::InkMuted);
   hint.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
@@ -163,9 +172,8 @@ CreateBehaviourTab& BuildCreation(SceneObject& pagesRoot, SceneObject& objectsRo
 // Under the creation page, which looks it up among its children.
 SelectExistingBehaviour& BuildSelection(SceneObject& pagesRoot, CreateBehaviourTab& creation) {
   constexpr UI::Vector2 size{1000.0f, 560.0f};
-  SceneObject& card = EditorSceneTemplate::BuildCardPage(pagesRoot, selectionName, size);
-  auto& page = SceneObject::Create(selectionName, &creation.GetSceneObject())->AddComponent<SelectExistingBehaviour>();
-  Title(card, "Copy a behaviour", size);
+  auto [page, card] =
+      CardPage<SelectExistingBehaviour>(pagesRoot, creation.GetSceneObject(), selectionName, size, "Copy a behaviour");
   page.resourceShelf = &Well<ClickShelf>(card, "ResourceShelf", {0.5f, 1.0f}, {0.0f, -90.0f}, {920.0f, 220.0f}, 12.0f);
   UI::Label& description = UI::Controls::CreateLabel(card, "Description", "", UI::Palette::kBodySize, UI::Palette::Ink);
   description.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
@@ -185,9 +193,7 @@ SelectExistingBehaviour& BuildSelection(SceneObject& pagesRoot, CreateBehaviourT
 
 BehaviourViewerTab& BuildViewer(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   constexpr UI::Vector2 size{1000.0f, 560.0f};
-  SceneObject& card = EditorSceneTemplate::BuildCardPage(pagesRoot, viewerName, size);
-  auto& page = SceneObject::Create(viewerName, &objectsRoot)->AddComponent<BehaviourViewerTab>();
-  Title(card, "Behaviour", size);
+  auto [page, card] = CardPage<BehaviourViewerTab>(pagesRoot, objectsRoot, viewerName, size, "Behaviour");
   UI::Image& frame = UI::Controls::CreatePanel(card, "PictureFrame", UI::Palette::PaperShade);
   UI::Controls::RoundCorners(frame);
   Rect(frame.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {32.0f, 10.0f}, {300.0f, 300.0f});
