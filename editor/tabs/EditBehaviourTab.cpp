@@ -53,6 +53,8 @@ void EditBehaviourTab::OnInit() {
 
 void EditBehaviourTab::OnEnter() {
   UIObject::OnEnter();
+  // Back here, however the script page was left: the detour is over.
+  EndDetour();
   if (Platform::UI::TextField* field = nameInputField.Get(); field && currentBehaviour) {
     field->SetTextWithoutNotify(currentBehaviour->GetName());
   }
@@ -179,12 +181,20 @@ void EditBehaviourTab::DetourToScript(Edit::ScriptData* script) {
     Debug::LogError(std::string(className) + ": There is no script page to open the script in.");
     return;
   }
-  const std::shared_ptr<ReportCallback>& own = GetReportCallback();
-  auto kept = std::make_shared<ReportCallback>(own ? own->callback : ReportCallback::Receiver());
-  if (own) {
+  // This page's callback keeps its action and meanwhile leads back here.
+  // The action goes back into the same callback, not into a new one: the
+  // callback may be shared with the page that opened this one (a
+  // behaviour's creation), which must still hear the final report.
+  if (const std::shared_ptr<ReportCallback>& own = GetReportCallback()) {
+    EndDetour();
+    detourCallback = own;
+    detourAction = std::move(own->callback);
     const Platform::Engine::Handle<EditBehaviourTab> self(this);
-    own->callback = [self, kept](ReportCallback::ReportCallbackState) {
-      if (self) self->GoTo(kept, nullptr, nullptr);
+    own->callback = [self](ReportCallback::ReportCallbackState) {
+      if (!self) return;
+      const std::shared_ptr<ReportCallback> callback = self->detourCallback.lock();
+      self->EndDetour();
+      self->GoTo(callback, nullptr, nullptr);
     };
   }
   tab->Set(script);
@@ -193,7 +203,17 @@ void EditBehaviourTab::DetourToScript(Edit::ScriptData* script) {
   tab->GoTo();
 }
 
+void EditBehaviourTab::EndDetour() {
+  if (const std::shared_ptr<ReportCallback> callback = detourCallback.lock()) {
+    callback->callback = std::move(detourAction);
+  }
+  detourCallback.reset();
+  detourAction = nullptr;
+}
+
 void EditBehaviourTab::ReportBack(State state) {
+  // A script page left without a report: this page's action is put back first.
+  EndDetour();
   if (state == State::SUCCESS) SaveCurrentBehavior();
   UIObject::ReportBack(state);
 }

@@ -16,6 +16,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/TextField.h"
+#include "shell/pages/ReportCallback.h"
 #include "shell/pages/UIObject.h"
 #include "widgets/ShelfItems.h"
 
@@ -78,9 +79,14 @@ private:
   // Saves, then opens the script page with the script (none: a new one);
   // any report of it leads back here with this page's first callback.
   void DetourToScript(Edit::ScriptData* script);
+  // Puts the kept action back into the callback it was taken from.
+  void EndDetour();
 
   std::vector<Platform::Engine::Handle<DragShelfUIElements>> layerShelfList;
   Edit::Behavior* currentBehaviour = nullptr;
+  // While the script page is open: this page's callback and its own action.
+  std::weak_ptr<ReportCallback> detourCallback;
+  ReportCallback::Receiver detourAction;
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

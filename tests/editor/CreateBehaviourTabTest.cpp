@@ -15,6 +15,7 @@
 #include "editor/tabs/BehaviourTemplates.h"
 #include "editor/tabs/CreateBehaviourTab.h"
 #include "editor/tabs/EditBehaviourTab.h"
+#include "editor/tabs/GetScriptDataTab.h"
 #include "editor/tabs/NewResource.h"
 #include "editor/tabs/ProjectResourceView.h"
 #include "editor/tabs/SelectExistingBehaviour.h"
@@ -245,6 +246,39 @@ TEST_F(CreateBehaviourTabTest, TheModelListShowsTheConfirmButtonOnlyOnceAModelIs
   EXPECT_TRUE(selection->confirmButton->GetActiveState());
   EXPECT_EQ(selection->textBehaviorDescription->Text(), "DESCRIPTION: Walking thing\nWalks to the right.");
   EXPECT_EQ(selection->Get(), model);
+}
+
+// A script opened from the behaviour page of a creation shares the
+// creation's callback: once back, the creation must still reach the
+// new-resource page, or the empty behaviour would stay behind.
+TEST_F(CreateBehaviourTabTest, AScriptOpenedDuringACreationLeavesTheCreationsReportIntact) {
+  auto& scriptTab = AddPage<Editor::GetScriptDataTab>("ScriptPage", nullptr);
+  tab->scriptDataTab = &scriptTab;
+  Frames(2);
+  Behavior* made = Start();
+  creation->NewEmptyBehaviour();
+  Frames(3);
+  for (const bool reported : {true, false}) {
+    tab->AddNewScriptData();
+    Frames(3);
+    ASSERT_EQ(Current(), &scriptTab);
+    if (reported) {
+      scriptTab.ReportBack(GI::UIObject::State::FAILED);
+    } else {
+      // Left without a report: the behaviour page's own report still goes out.
+      tab->GoTo();
+    }
+    Frames(3);
+    ASSERT_EQ(Current(), tab);
+  }
+  creation->BackOneStep();
+  Frames(3);
+  ASSERT_EQ(Current(), creation);
+  creation->BackOneStep();
+  Frames(3);
+  EXPECT_EQ(Current(), page);
+  EXPECT_FALSE(Holds(made));
+  EXPECT_EQ(Behaviours(), before) << "no behaviour is left behind";
 }
 
 // The behaviour page's own buttons: back steps back within a creation and
