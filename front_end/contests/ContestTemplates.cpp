@@ -474,12 +474,14 @@ void BuildLevelCreationParts(CreateLevelEvent& page) {
   UI::RectTransform::Of(submit.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-110.0f, 0.0f}, {190.0f, 56.0f});
   page.submitLevelButton = &submit;
 
-  UI::RectTransform& winners = holder(H::Winner, 190.0f);
+  UI::RectTransform& winners = holder(H::Winner, 130.0f);
   SubmissionDisplayer& winnerList = BuildDisplayer(winners, "WinnerDisplay", {240.0f, -8.0f}, 3);
   for (int i = 0; i < 3; ++i) {
-    const float x = 240.0f + (cardSize.x + cardGap) * smallCard * (static_cast<float>(i) + 0.5f) - cardGap * 0.5f;
+    // Centred under its card: the label's place is its top-left corner.
+    const float centreX =
+        240.0f + (cardSize.x + cardGap) * smallCard * static_cast<float>(i) + cardSize.x * smallCard * 0.5f;
     UI::Label& category = Text(winners.GetSceneObject(), "Category" + std::to_string(i), 15.0f, Palette::Ink,
-                               {x, -126.0f}, {110.0f, 22.0f}, topLeft);
+                               {centreX - 55.0f, -94.0f}, {110.0f, 22.0f}, topLeft);
     category.SetStyle(UI::FontStyle::Bold);
     category.GetSceneObject().SetActive(false);
     winnerList.eventCategoryTextList.push_back(&category);

@@ -103,12 +103,7 @@ void CreateLevelEvent::FetchSubmissions(int forSearch) {
   if (ownSubmissionDisplay) ownSubmissionDisplay->SetFetching();
   const Handle<CreateLevelEvent> self(this);
   ContestServices::Current().FetchOwnEntries(e->id, [self, forSearch](const LevelList& levels) {
-    if (!self) return;
-    if (forSearch != self->searchID) {
-      Debug::Log(self->ClassName() + oldSearchText);
-      return;
-    }
-    self->OnOwnSubmissions(levels);
+    if (self && self->IsCurrentSearch(forSearch)) self->OnOwnSubmissions(levels);
   });
   if (!otherSubmissionDisplay) return;
   Network::GetLevelManager::Search search(0, Network::GetLevelManager::OrderBy::HOTNESS, "");
@@ -132,6 +127,12 @@ void CreateLevelEvent::OnOwnSubmissions(const LevelList& levels) {
   submitLevelButton->SetIntervalEffectActive(CanSubmitLevels(), true, true);
 }
 
+bool CreateLevelEvent::IsCurrentSearch(int forSearch) const {
+  if (forSearch == searchID) return true;
+  Debug::Log(ClassName() + oldSearchText);
+  return false;
+}
+
 bool CreateLevelEvent::CanSubmitLevels() const {
   return currOwnSubmissionList.size() < static_cast<std::size_t>(maxNrSubmissions) && CurrentEvent &&
          CurrentEvent->CurrentPhase() == Phase::Submission;
@@ -147,7 +148,7 @@ void CreateLevelEvent::ShowEndDataFailure(const std::exception& error) const {
   ErrorHandler::ErrorExceptionInterface::DoException(std::runtime_error(Translate(failedWinnersTerm)), false);
 }
 
-void CreateLevelEvent::TryFetchAndDisplayWinners(int /*forSearch*/) {
+void CreateLevelEvent::TryFetchAndDisplayWinners(int forSearch) {
   const EventPtr e = CurrentEvent;
   if (!winnerSubmissionDisplay || !e) return;
   if (e->CurrentPhase() != Phase::Closed) {
@@ -158,8 +159,8 @@ void CreateLevelEvent::TryFetchAndDisplayWinners(int /*forSearch*/) {
   const Handle<CreateLevelEvent> self(this);
   ContestServices::Current().GetEventEndData(
       e->id,
-      [self, e](const ContestServices::EndData& data) {
-        if (!self) return;
+      [self, e, forSearch](const ContestServices::EndData& data) {
+        if (!self || !self->IsCurrentSearch(forSearch)) return;
         const Phase phase = e->CurrentPhase();
         self->SetViewSubmissionsAttention(phase == Phase::Validation || phase == Phase::Closed);
         LevelList winners;
@@ -188,10 +189,11 @@ void CreateLevelEvent::FetchUserWinningData(const EventPtr& e) {
   if (!e || e->CurrentPhase() != Phase::Closed) return;
   SetActive(userWinningDataLoadingIndication, true);
   const Handle<CreateLevelEvent> self(this);
+  const int forSearch = searchID;
   ContestServices::Current().GetEventEndData(
       e->id,
-      [self, e](const ContestServices::EndData& data) {
-        if (!self) return;
+      [self, e, forSearch](const ContestServices::EndData& data) {
+        if (!self || !self->IsCurrentSearch(forSearch)) return;
         SetActive(self->userWinningDataLoadingIndication, false);
         self->SetNoRewardIndicationActive(true);
         const auto found = data.find(userScoresKey);

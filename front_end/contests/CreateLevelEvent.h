@@ -3,8 +3,8 @@
 // entries with their count out of 3 and the submit button, and the tier
 // rewards; once closed, the category winners and the player's result (the
 // best entry, the highest tier it earned and the other entries). Every
-// display bumps `searchID`: an own-entry answer of an earlier display is
-// dropped. Nothing can be submitted before the own entries have arrived.
+// display bumps `searchID`: an own-entry or end-data answer of an earlier
+// display is dropped. Nothing can be submitted before the own entries have arrived.
 // The cloud decides a submission; the page's checks only spare a refusal.
 // Main thread only.
 #pragma once
@@ -103,6 +103,8 @@ public:
   int searchID = 0;
 
 private:
+  // False, logged, for an answer of an earlier display.
+  bool IsCurrentSearch(int forSearch) const;
   void OnOwnSubmissions(const LevelList& levels);
   void ShowUserResult(const EventPtr& e, const LevelList& scores);
   void SetViewSubmissionsAttention(bool active);

@@ -21,6 +21,8 @@
 #include "front_end/contests/EventTab.h"
 #include "front_end/support/HubFixture.h"
 #include "platform/ui/Localization.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/support/UIRenderSupport.h"
 #include "progression/Events/Event.h"
 #include "progression/Events/EventServices.h"
 #include "progression/Events/TierReward.h"
@@ -357,6 +359,29 @@ TEST_F(LevelCreationPageTest, AClosedContestShowsItsWinnersAndThePlayersBestEntr
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(LevelCreationPageTest, AClosedContestsWinnersAndResultDrawnHeadless) {
+  Platform::UI::Screen::SetSizeOverride(1280, 720);
+  UITest::RenderContext(1280, 720);
+  auto e = Closed({2.0f, 4.0f, 4.5f});
+  e->name = "Paper Castles";
+  e->description = "Build a castle worth climbing.";
+  ShowWithEntries(e, {});
+  ContestServices::EndData data;
+  data["score1Winner"] = {Level("Funniest", 14, 4.8f)};
+  data["score2Winner"] = {Level("Prettiest", 14, 4.7f)};
+  data["score3Winner"] = {Level("Cleverest", 14, 4.6f)};
+  auto best = Level("Mine B", 14, 4.1f);
+  best->eventScore1Average = 4.5f;
+  best->eventScore2Average = 3.9f;
+  best->eventScore3Average = 3.9f;
+  data["userScores"] = {Level("Mine A", 14, 3.4f), best};
+  for (const auto& ask : calls->endData) ask.answer(data);
+  Frames(60);
+  RenderTest::ExpectMatchesReference(UITest::RenderUI(), "contest_closed_result",
+                                     RenderTest::SourceDir() / "tests/front_end/reference");
+  Platform::UI::Screen::ClearSizeOverride();
+}
+
 TEST_F(LevelCreationPageTest, TheResultShowsTheHighestMetTierWhateverItsPlaceInTheList) {
   ShowWithEntries(Closed({4.0f, 2.0f}), {});
   ContestServices::EndData data;
@@ -394,6 +419,25 @@ TEST_F(LevelCreationPageTest, AResultWithoutABestEntryOrATierShowsEmpty) {
     EXPECT_TRUE(page->userHonorableMentionsDisplay->displayShelf->GetBaseContents().empty());
     for (auto* indication : page->noUserRewardIndications) EXPECT_TRUE(indication->ActiveSelf());
   }
+}
+
+TEST_F(LevelCreationPageTest, AnEarlierDisplaysEndDataIsDropped) {
+  const auto e = Closed({2.0f});
+  ShowWithEntries(e, {});
+  ShowWithEntries(e, {});
+  ASSERT_EQ(calls->endData.size(), 4u);
+  ContestServices::EndData data;
+  data["score1Winner"] = {Level("Old", 14, 4.8f)};
+  data["userScores"] = {Level("Old mine", 14, 4.1f)};
+  calls->endData[0].answer(data);
+  calls->endData[1].answer(data);
+  EXPECT_TRUE(page->winnerSubmissionDisplay->displayShelf->GetBaseContents().empty());
+  EXPECT_FALSE(page->userWinningLevelMetaDataInterface->GetSceneObject().ActiveSelf());
+  EXPECT_TRUE(page->userWinningDataLoadingIndication->ActiveSelf()) << "still waiting for its own answer";
+  calls->endData[2].answer(data);
+  calls->endData[3].answer(data);
+  EXPECT_EQ(CardNames(*page->winnerSubmissionDisplay->displayShelf), (std::vector<std::string>{"Old"}));
+  EXPECT_TRUE(page->userWinningLevelMetaDataInterface->GetSceneObject().ActiveSelf());
 }
 
 TEST_F(LevelCreationPageTest, AFailedEndDataRequestSaysSoAndKeepsFetching) {
