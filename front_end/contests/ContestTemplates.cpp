@@ -387,13 +387,15 @@ Page& BuildPage(SceneObject& parent, const std::string& name) {
   return page;
 }
 
-// A shelf of project cards in a row under its caption.
-ClickShelf& ProjectShelf(SceneObject& canvas, const std::string& name, const std::string& caption, float y) {
-  Text(canvas, name + "Caption", Palette::kBodySize, Palette::TextOnDark, {60.0f, y + 130.0f}, {800.0f, 40.0f},
+// A shelf of project cards in a row under its caption, `left` and `width` across the page.
+ClickShelf& ProjectShelf(SceneObject& canvas, const std::string& name, const std::string& caption, float left,
+                         float width) {
+  constexpr float y = -20.0f;
+  Text(canvas, name + "Caption", Palette::kBodySize, Palette::TextOnDark, {left + 10.0f, y + 140.0f}, {width, 40.0f},
        {0.0f, 0.5f}, UI::HorizontalAlignment::Left)
       .SetText(caption);
   SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, name, Night).GetSceneObject();
-  UI::RectTransform::Of(shelfObject).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, {1180.0f, 230.0f});
+  UI::RectTransform::Of(shelfObject).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {left, y}, {width, 230.0f});
   SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
   UI::RectTransform::Of(items).Stretch({15.0f, 15.0f}, {15.0f, 15.0f});
   auto& grid = items.AddComponent<UI::GridLayoutGroup>();
@@ -529,8 +531,9 @@ EventProjectSelection& BuildProjectSelection(SceneObject& pageParent, SceneObjec
   auto& page = SceneObject::Create("EventProjectSelection", &pageParent)->AddComponent<EventProjectSelection>();
   MainMenu::MainMenuSceneTemplate::AsTabPage(page);
   SceneObject& canvas = MainMenu::MainMenuSceneTemplate::CanvasPage(canvasRoot, "EventProjectSelection", 0, true);
-  page.submittedShelf = &ProjectShelf(canvas, "SubmittedShelf", "Submitted to this contest", 140.0f);
-  page.projectShelf = &ProjectShelf(canvas, "ProjectShelf", "Your projects", -160.0f);
+  // Side by side below the tab bar: at most three entries stand on the submitted shelf.
+  page.submittedShelf = &ProjectShelf(canvas, "SubmittedShelf", "Submitted to this contest", 40.0f, 520.0f);
+  page.projectShelf = &ProjectShelf(canvas, "ProjectShelf", "Your projects", 580.0f, 660.0f);
   ButtonInterface& add = DialogTemplates::BuildButton(canvas, "addProjectButton", "New project", Palette::Success);
   UI::RectTransform::Of(add.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-150.0f, 14.0f}, {260.0f, 56.0f});
   page.addProjectButton = &add;
