@@ -19,6 +19,7 @@
 #include "front_end/contests/CreateLevelEvent.h"
 #include "front_end/contests/EventProjectSelection.h"
 #include "front_end/contests/EventTab.h"
+#include "front_end/support/ContestDoubles.h"
 #include "front_end/support/HubFixture.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/Screen.h"
@@ -104,46 +105,6 @@ public:
   int publishedFetches = 0;
 };
 
-// Contest 12 takes entries, contest 13 is voted on.
-class TwoContests final : public GI::Events::EventServices {
-public:
-  void WaitAsyncLogin(std::function<void()> action) override { action(); }
-  std::optional<Json> EventListData() override {
-    Json events = Json::array();
-    for (const auto& [id, until] : {std::pair{12, "2090-01-01T00:00:00Z"}, std::pair{13, "2020-02-01T00:00:00Z"}})
-      events.push_back({{"Name", "Contest " + std::to_string(id)},
-                        {"Description", ""},
-                        {"ID", id},
-                        {"TaskInfoList", Json::array()},
-                        {"Graphics", {{"SmallIcon", ""}, {"Banner", ""}, {"Background", ""}, {"GraphicsType", "D"}}},
-                        {"Type", "LEVEL_CREATION"},
-                        {"Opens_At", "2020-01-01T00:00:00Z"},
-                        {"Open_Until", until},
-                        {"Validate_Until", "2091-01-01T00:00:00Z"},
-                        {"RewardTiers", Json::array()},
-                        {"VoteReward", Json::object()},
-                        {"ScoreCategory1", "Fun"},
-                        {"ScoreCategory2", "Looks"},
-                        {"ScoreCategory3", "Idea"}});
-    return Json{{"Events", events}};
-  }
-  ItemPtr InventoryItem(const std::string&) override { return nullptr; }
-  void Download(const std::string&, const std::string&, std::function<void(std::optional<Bytes>)>,
-                std::function<void(const std::exception&)>) override {}
-};
-
-class RecordingErrors final : public TambleEngine::ErrorHandler::ErrorDialogFactory {
-public:
-  explicit RecordingErrors(std::vector<std::string>& sink) : shown(sink) {}
-  std::shared_ptr<TambleEngine::ErrorHandler::ErrorDialog> FindOpenDialog() override { return nullptr; }
-  std::shared_ptr<TambleEngine::ErrorHandler::ErrorDialog> Create(const std::exception& exception, bool quit,
-                                                                  std::function<void()>) override {
-    shown.push_back(std::string(quit ? "fatal " : "") + exception.what());
-    return nullptr;
-  }
-  std::vector<std::string>& shown;
-};
-
 using LevelPtr = std::shared_ptr<TambleEngine::LevelMetaData>;
 
 LevelPtr Level(const std::string& name, int contest, float average = 0.0f) {
@@ -190,10 +151,13 @@ protected:
     auto owned = std::make_unique<PageServices>();
     calls = owned.get();
     ContestServices::Install(std::move(owned));
-    GI::Events::EventServices::Install(std::make_unique<TwoContests>());
+    GI::Events::EventServices::Install(std::make_unique<ContestTest::ContestList>(
+        // Contest 12 takes entries, contest 13 is voted on.
+        std::vector<ContestTest::ContestList::Entry>{{12, "2090-01-01T00:00:00Z"}, {13, "2020-02-01T00:00:00Z"}}));
     EventManager::ResetForTests();
     manager.FetchEventData({});
-    TambleEngine::ErrorHandler::ErrorExceptionInterface::SetDialogFactory(std::make_unique<RecordingErrors>(errors));
+    TambleEngine::ErrorHandler::ErrorExceptionInterface::SetDialogFactory(
+        std::make_unique<ContestTest::RecordingErrors>(errors));
     tab = GI::UIHandler::TryGetUIObject<EventTab>();
     ASSERT_NE(tab, nullptr);
     page = tab->createLevelEvent;
@@ -443,7 +407,7 @@ TEST_F(LevelCreationPageTest, AnEarlierDisplaysEndDataIsDropped) {
 TEST_F(LevelCreationPageTest, AFailedEndDataRequestSaysSoAndKeepsFetching) {
   ShowWithEntries(Closed({2.0f}), {});
   calls->endData[0].failed(std::runtime_error("offline"));
-  EXPECT_EQ(errors, (std::vector<std::string>{Translate("Event/FailedFetchingWinners")}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"error " + Translate("Event/FailedFetchingWinners")}));
   EXPECT_TRUE(page->winnerSubmissionDisplay->notFetchedIndications[0]->ActiveSelf());
 }
 
@@ -462,7 +426,7 @@ TEST_F(LevelCreationPageTest, APublishedLevelOutsideAnyContestIsSubmittedOnceCon
 
   // A refusal: the error, and the player stays where they were.
   calls->submitFailed(std::runtime_error("refused"));
-  EXPECT_EQ(errors, (std::vector<std::string>{"Failed submitting a level to an event (12)."}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"error Failed submitting a level to an event (12)."}));
   EXPECT_EQ(calls->dialogs.size(), 1u);
 
   calls->dialogs[0].confirm();
