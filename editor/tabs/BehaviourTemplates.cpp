@@ -18,8 +18,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RawImage.h"
-#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
 #include "widgets/DialogTemplates.h"
@@ -36,6 +36,7 @@ constexpr float cardHeight = 240.0f;  // the shelf templates' card
 constexpr UI::Vector2 behaviourCardSize{1200.0f, 680.0f};
 constexpr float layerShelfHeight = 118.0f;
 constexpr float layerShelfGap = 8.0f;
+constexpr float scrollInset = 8.0f;  // the scroll view's frame around its rows
 constexpr float layerHeaderWidth = 380.0f;
 constexpr UI::Vector2 smallButtonSize{200.0f, 56.0f};
 
@@ -96,6 +97,8 @@ ShelfType& Well(SceneObject& parent, const char* name, UI::Vector2 anchor, UI::V
 // switches) on the left, the layer's scripts to its right.
 DragShelfUIElements& BuildLayerShelf(SceneObject& content, int position) {
   const float width = behaviourCardSize.x - 48.0f;
+  // The scrolled content grows with the rows.
+  Rect(content).SetSizeDelta({0.0f, (position + 1) * (layerShelfHeight + layerShelfGap)});
   const std::string name = "LayerShelf" + std::to_string(position + 1);
   // Rows stack downwards from the container's top.
   auto& shelf = Well<DragShelfUIElements>(content, name.c_str(), {0.0f, 1.0f},
@@ -129,10 +132,12 @@ EditBehaviourTab& BuildBehaviourTab(SceneObject& pagesRoot, SceneObject& objects
   page.nameInputField = &name;
 
   const float width = behaviourCardSize.x - 48.0f;
-  UI::RectTransform& container = UI::RectTransform::CreateObject("LayerContainer", &card);
-  container.Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -92.0f}, {width, 3.0f * layerShelfHeight + 2.0f * layerShelfGap});
-  // Rows past the third are cut off rather than drawn over the project's scripts.
-  container.GetSceneObject().AddComponent<UI::RectMask2D>();
+  // The layer rows scroll up and down inside a frame as tall as three rows.
+  UI::ScrollRect& container = UI::Controls::CreateScrollView(card, "LayerContainer");
+  container.GetSceneObject().GetComponent<UI::Image>()->SetColor(UI::Palette::Paper);
+  Rect(container.GetSceneObject())
+      .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -84.0f},
+             {width + 2.0f * scrollInset, 3.0f * layerShelfHeight + 2.0f * layerShelfGap + 2.0f * scrollInset});
   page.layerContainer = &container.GetSceneObject();
   page.layerShelfTemplate = BuildLayerShelf;
 

@@ -13,6 +13,8 @@
 #include "editor/workspace/EditorManager.h"
 #include "foundation/Debug.h"
 #include "platform/engine/World.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "shell/pages/ReportCallback.h"
 #include "widgets/Shelf.h"
 #include "widgets/ShelfInterface.h"
@@ -66,7 +68,12 @@ void EditBehaviourTab::OnLeave(UIObject* nextUIObject) {
   if (DragShelfUIElements* shelf = projectScriptDataShelf.Get()) shelf->SetActive(false);
 }
 
-Platform::Engine::SceneObject* EditBehaviourTab::LayerContent() const { return layerContainer.Get(); }
+Platform::Engine::SceneObject* EditBehaviourTab::LayerContent() const {
+  Platform::Engine::SceneObject* container = layerContainer.Get();
+  const auto* scroll = container ? container->GetComponent<Platform::UI::ScrollRect>() : nullptr;
+  Platform::UI::RectTransform* content = scroll ? scroll->Content() : nullptr;
+  return content ? &content->GetSceneObject() : container;
+}
 
 void EditBehaviourTab::UpdateResourceShelves() {
   Platform::Engine::SceneObject* content = LayerContent();

@@ -71,7 +71,8 @@ protected:
   void OnLeave(UIObject* nextUIObject) override;
 
 private:
-  // The content of the container that the layer shelves go under.
+  // What the layer shelves go under: the container's scrolled content, or
+  // the container itself.
   Platform::Engine::SceneObject* LayerContent() const;
   GetScriptDataTab* ScriptTab();
   // Shelf n's scripts and title into layer n, without storing.

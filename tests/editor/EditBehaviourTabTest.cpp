@@ -22,6 +22,8 @@
 #include "shell/input/UIEventListener.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "shell/pages/UIPage.h"
 #include "support/AdvancedPageFixture.h"
 #include "widgets/ShelfInterface.h"
@@ -167,6 +169,20 @@ TEST_F(EditBehaviourTabTest, LayerShelvesAreNumberedInLayerOrderAndSavingWritesE
   EXPECT_TRUE(layers[2].second->GetGeometry());
   EXPECT_FALSE(layers[0].second->GetGeometry());
   EXPECT_EQ(layers[0].second->GetName(), "Ground");
+}
+
+// More layers than the frame shows: every row is made, in the scrolled
+// content, which grows past the frame so that the last rows can be reached.
+TEST_F(EditBehaviourTabTest, RowsPastTheFrameAreInTheScrolledContent) {
+  Behavior& behaviour = MakeBehaviour({"a", "b", "c", "d", "e"});
+  OpenTab(behaviour);
+  ASSERT_EQ(tab->LayerShelves().size(), 5u);
+  auto* scroll = tab->layerContainer->GetComponent<Platform::UI::ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(LayerShelf(4).GetSceneObject().Parent(), &scroll->Content()->GetSceneObject());
+  EXPECT_EQ(LayerShelf(4).ShelfName(), "5 e");
+  EXPECT_GT(scroll->Content()->SizeDelta().y,
+            Platform::UI::RectTransform::Of(*tab->layerContainer.Get()).SizeDelta().y);
 }
 
 TEST_F(EditBehaviourTabTest, TheProjectShelfOffersOnlyScriptsNoLayerOfThisBehaviourUses) {
