@@ -5,6 +5,7 @@
 #include "editor/workspace/EditorWizardHost.h"
 #include "photo/pages/CreateBlueprint.h"
 #include "photo/pages/CreateBlueprintTemplates.h"
+#include "editor/tabs/BlueprintEditTemplates.h"
 #include "editor/tabs/ClassicEditorTemplates.h"
 #include "editor/tabs/NewResourceSelection.h"
 #include "editor/tabs/NewResourceTemplates.h"
@@ -319,6 +320,7 @@ void BuildAdvancedType(SceneObject& parent) {
   entry.subPages.scriptVariable = &EditorResourceTemplates::BuildVariableEditor(*pagesRoot, *objectsRoot);
   entry.themeSelectionButton->GetSceneObject().SetActive(true);
   entry.subPages.newResource = NewResourceTemplates::Build(*pagesRoot, *objectsRoot).selection;
+  BlueprintEditTemplates::Build(*pagesRoot, *objectsRoot);
   entry.createResourceButton->GetSceneObject().SetActive(true);
   advanced.entryUIObject = &entry;
   advanced.ownedUIObjects.emplace_back(&entry);
