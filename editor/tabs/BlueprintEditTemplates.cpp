@@ -52,24 +52,31 @@ void ReportOnClick(ButtonInterface& button, Page& page, UIObject::State state) {
   });
 }
 
-// A shaded well holding a group shelf whose cards are made full size and
-// shrunk to the well's height.
-GroupShelf& BuildGroupShelf(SceneObject& parent, UI::Vector2 offset, UI::Vector2 size) {
-  UI::Image& well = UI::Controls::CreatePanel(parent, "GroupShelf", UI::Palette::PaperShade);
+// A shaded well with the shelf's name in its corner and the parent of its
+// cards, scaled by `scale`, under it; the shelf of type T on the well.
+template <class T>
+T& BuildWell(SceneObject& parent, const char* name, UI::Vector2 offset, UI::Vector2 size, float scale) {
+  UI::Image& well = UI::Controls::CreatePanel(parent, name, UI::Palette::PaperShade);
   UI::Controls::RoundCorners(well);
   SceneObject& wellObject = well.GetSceneObject();
   Rect(wellObject).Place({0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
-  UI::Label& name = UI::Controls::CreateLabel(wellObject, "Name", "", UI::Palette::kSmallSize, UI::Palette::InkMuted);
-  name.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
-  Rect(name.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -4.0f}, {300.0f, 28.0f});
+  UI::Label& title = UI::Controls::CreateLabel(wellObject, "Name", "", UI::Palette::kSmallSize, UI::Palette::InkMuted);
+  title.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  Rect(title.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -4.0f}, {600.0f, 28.0f});
   UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &wellObject);
   items.Stretch({16.0f, 12.0f}, {16.0f, 40.0f});
-  const float scale = (size.y - 60.0f) / shelfCardHeight;
   items.SetLocalScale({scale, scale, 1.0f});
-  auto& shelf = wellObject.AddComponent<GroupShelf>();
+  auto& shelf = wellObject.AddComponent<T>();
   shelf.shelfCollider = &Rect(wellObject);
   shelf.shelfParent = &items.GetSceneObject();
-  shelf.shelfNameText = &name;
+  shelf.shelfNameText = &title;
+  return shelf;
+}
+
+// A group shelf whose cards are made full size and shrunk to the well.
+GroupShelf& BuildGroupShelf(SceneObject& parent, UI::Vector2 offset, UI::Vector2 size) {
+  GroupShelf& shelf = BuildWell<GroupShelf>(parent, "GroupShelf", offset, size, (size.y - 60.0f) / shelfCardHeight);
+  SceneObject& wellObject = shelf.GetSceneObject();
   ButtonInterface& back = DialogTemplates::BuildButton(wellObject, "BackButton", "Back", UI::Palette::Accent);
   Rect(back.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, -4.0f}, {120.0f, 36.0f});
   back.GetSceneObject().SetActive(false);
@@ -82,21 +89,7 @@ GroupShelf& BuildGroupShelf(SceneObject& parent, UI::Vector2 offset, UI::Vector2
 }
 
 ScriptVariableShelf& BuildVariableShelf(SceneObject& parent, UI::Vector2 offset, UI::Vector2 size) {
-  UI::Image& well = UI::Controls::CreatePanel(parent, "VariableShelf", UI::Palette::PaperShade);
-  UI::Controls::RoundCorners(well);
-  SceneObject& wellObject = well.GetSceneObject();
-  Rect(wellObject).Place({0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
-  UI::Label& name = UI::Controls::CreateLabel(wellObject, "Name", "", UI::Palette::kSmallSize, UI::Palette::InkMuted);
-  name.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
-  Rect(name.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -4.0f}, {600.0f, 28.0f});
-  UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &wellObject);
-  items.Stretch({16.0f, 12.0f}, {16.0f, 36.0f});
-  items.SetLocalScale({0.8f, 0.8f, 1.0f});
-  auto& shelf = wellObject.AddComponent<ScriptVariableShelf>();
-  shelf.shelfCollider = &Rect(wellObject);
-  shelf.shelfParent = &items.GetSceneObject();
-  shelf.shelfNameText = &name;
-  return shelf;
+  return BuildWell<ScriptVariableShelf>(parent, "VariableShelf", offset, size, 0.8f);
 }
 
 EditBlueprintTab& BuildBlueprintPage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
