@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,8 @@ std::optional<ScriptData::ScriptVariable::HostValue> LiteralValue(std::string_vi
   if (type == typeid(float)) {
     float number = 0;
     const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), number);
-    if (error != std::errc() || end != literal.data() + literal.size()) return std::nullopt;
+    // "inf" and "nan" name variables in Lua, not numbers.
+    if (error != std::errc() || end != literal.data() + literal.size() || !std::isfinite(number)) return std::nullopt;
     return number;
   }
   if (type == typeid(bool)) {

@@ -8,6 +8,7 @@
 #include "editor/workspace/EditorManager.h"
 #include "foundation/Debug.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/pages/UIPage.h"
 #include "widgets/ConfirmScreen.h"
@@ -57,12 +58,15 @@ std::string GetScriptDataTab::Describe(const SourceError& error) {
 std::optional<GetScriptDataTab::SourceError> GetScriptDataTab::CheckCode() {
   if (const Platform::UI::TextField* field = codeInputField.Get()) currentCode = field->Text();
   std::optional<SourceError> error = DataType::Scripting::Lua::SourceCheck::Check(currentCode);
-  ShowStatus(error ? Describe(*error) : std::string(compilesText));
+  ShowStatus(error ? Describe(*error) : std::string(compilesText), !error);
   return error;
 }
 
-void GetScriptDataTab::ShowStatus(const std::string& text) {
-  if (Platform::UI::Label* label = codeStatusText.Get()) label->SetText(text);
+void GetScriptDataTab::ShowStatus(const std::string& text, bool fine) {
+  Platform::UI::Label* label = codeStatusText.Get();
+  if (!label) return;
+  label->SetText(text);
+  label->SetColor(fine ? Platform::UI::Palette::Success : Platform::UI::Palette::Danger);
 }
 
 void GetScriptDataTab::StoreCode() {
@@ -88,7 +92,7 @@ void GetScriptDataTab::OnEnter() {
   if (Platform::UI::TextField* field = codeInputField.Get()) field->SetTextWithoutNotify(currentCode);
   // A stored source that does not compile says so at once.
   const std::optional<SourceError> error = DataType::Scripting::Lua::SourceCheck::Check(currentCode);
-  ShowStatus(error ? disabledText + Describe(*error) : std::string());
+  ShowStatus(error ? disabledText + Describe(*error) : std::string(), !error);
 }
 
 void GetScriptDataTab::ReportBack(State state) {

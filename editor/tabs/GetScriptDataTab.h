@@ -66,7 +66,7 @@ protected:
 
 private:
   void CloseBlockly();
-  void ShowStatus(const std::string& text);
+  void ShowStatus(const std::string& text, bool fine);
   // The code field's source into the script, when it differs.
   void StoreCode();
 

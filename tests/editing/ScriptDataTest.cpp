@@ -264,6 +264,11 @@ TEST_F(ScriptDataTest, ATypedSourceKeepsItsTextAndItsDeclaredDefaults) {
   EXPECT_TRUE(script.HasCollisionFunction());
   EXPECT_TRUE(script.UsesCollisionData());
 
+  // A name that only looks like a number is no default.
+  typed.LoadFromSource("--EXPOSE.As=numbervariable\nspeed = inf");
+  script.SetCode(typed);
+  EXPECT_EQ(script.GetVariableValue<float>("speed"), -2.5f);
+
   // Taking the collision function out clears the flags again.
   typed.LoadFromSource("--EXPOSE.As=numbervariable\nspeed = 1");
   script.SetCode(typed);
