@@ -423,3 +423,24 @@ TEST_F(EditBlueprintTabTest, ThePageMatchesItsReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// The script-data page with a variable of each kind, compared with
+// tests/editor/reference/EditScriptDataTab.png.
+TEST_F(ScriptPagesTest, TheDataPageMatchesItsReference) {
+  auto& script = project->Create<Edit::ScriptData>();
+  script.SetName("Walker");
+  Edit::ScriptMetaData source;
+  source.LoadFromSource(
+      "--EXPOSE.As=numbervariable\nspeed = 3\n--EXPOSE.As=textvariable\nlabel = \"Hello\"\n"
+      "--EXPOSE.As=boolvariable\nfast = true\n");
+  script.SetCode(source);
+  dataTab->Set(&script);
+  Enter(*dataTab);
+  Wait(0.8);
+  RenderTest::ExpectMatchesReference(UITest::RenderUI(), "EditScriptDataTab",
+                                     RenderTest::SourceDir() / "tests/editor/reference");
+}
+
+}  // namespace
