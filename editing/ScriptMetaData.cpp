@@ -42,6 +42,19 @@ std::string DeclaredName(std::string_view line) {
   return ScriptText::WithoutSpaces(text.substr(0, text.find('=')));
 }
 
+// What a declaration line assigns, without a trailing comment: a quoted
+// text is taken whole, anything else up to a "--".
+std::string AssignedLiteral(std::string_view line) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return {};
+  std::string_view value = ScriptText::Trim(line.substr(equals + 1));
+  if (!value.empty() && (value.front() == '"' || value.front() == '\'')) {
+    const std::size_t close = value.find(value.front(), 1);
+    return std::string(close == std::string_view::npos ? value : value.substr(0, close + 1));
+  }
+  return std::string(ScriptText::Trim(value.substr(0, value.find("--"))));
+}
+
 }  // namespace
 
 ScriptMetaData::ScriptMetaData(std::string name, bool collisionFunctionUsed, bool collisionDataUsed, Variables exposed)
@@ -123,6 +136,14 @@ bool ScriptMetaData::LoadFromFile(const std::string& name) {
   return true;
 }
 
+void ScriptMetaData::LoadFromSource(std::string_view source) {
+  variables.clear();
+  usesCollisionFunction = false;
+  usesCollisionData = false;
+  Scan(ScriptText::SplitLines(source));
+  code = std::string(source);
+}
+
 void ScriptMetaData::Scan(const std::vector<std::string>& lines) {
   std::vector<std::string_view> kept;
   bool warnedOpenBlock = false;
@@ -158,6 +179,7 @@ bool ScriptMetaData::LoadVariable(const std::vector<std::string>& lines, std::si
   std::size_t line = index;
   for (; line < lines.size() && Contains(lines[line], exposeBlockMarker); ++line) metadata->Set(lines[line]);
   if (line == lines.size()) return false;
+  metadata->SetDefaultLiteral(AssignedLiteral(lines[line]));
   SetVariable(DeclaredName(lines[line]), std::move(metadata));
   return true;
 }

@@ -61,6 +61,10 @@ public:
   bool LoadFromFile(const std::string& name);
   // The same for the metadata's own name.
   bool LoadFromFile() { return LoadFromFile(std::string(scriptName)); }
+  // Scans a source typed in the editor the same way, but the code is the
+  // source as typed, exposure comments and all, so that the editor shows it
+  // again; the collision flags are found anew.
+  void LoadFromSource(std::string_view source);
 
   // Letters, digits, "_" and "-" only, 1 to scriptNameLengthMax long.
   static bool IsPlainScriptName(std::string_view name);

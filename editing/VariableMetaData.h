@@ -24,9 +24,14 @@ public:
   void Set(std::string_view rawLine);
 
   const std::string& GetVariableIdentifier() const { return variableIdentifier; }
+  // The literal the declaration assigns ("5", "\"hi\"", "true"), as the
+  // scan found it; never stored: the script's variables keep the value.
+  const std::string& GetDefaultLiteral() const { return defaultLiteral; }
+  void SetDefaultLiteral(std::string literal) { defaultLiteral = std::move(literal); }
 
 private:
   std::string variableIdentifier;
+  std::string defaultLiteral;
 };
 
 }  // namespace TambleEngine::Edit

@@ -6,6 +6,7 @@
 #include "photo/pages/CreateBlueprint.h"
 #include "photo/pages/CreateBlueprintTemplates.h"
 #include "editor/tabs/BehaviourTemplates.h"
+#include "editor/tabs/BlueprintEditTemplates.h"
 #include "editor/tabs/ClassicEditorTemplates.h"
 #include "editor/tabs/NewResourceSelection.h"
 #include "editor/tabs/NewResourceTemplates.h"
@@ -321,6 +322,7 @@ void BuildAdvancedType(SceneObject& parent) {
   entry.themeSelectionButton->GetSceneObject().SetActive(true);
   entry.subPages.newResource = NewResourceTemplates::Build(*pagesRoot, *objectsRoot).selection;
   BehaviourTemplates::Build(*pagesRoot, *objectsRoot);
+  BlueprintEditTemplates::Build(*pagesRoot, *objectsRoot);
   entry.createResourceButton->GetSceneObject().SetActive(true);
   advanced.entryUIObject = &entry;
   advanced.ownedUIObjects.emplace_back(&entry);

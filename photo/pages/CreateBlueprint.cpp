@@ -1,6 +1,8 @@
 #include "photo/pages/CreateBlueprint.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "editing/Blueprint.h"
 #include "editing/Project.h"
@@ -198,8 +200,17 @@ void CreateBlueprint::ReportBack(ReportCallback::ReportCallbackState reportState
 
 void CreateBlueprint::OnClear() {
   UIObject::OnClear();
-  if (currentBlueprint) currentBlueprint->Remove(false);
-  if (currentTamble) currentTamble->Remove(false);
+  // The editor may have closed the project before the wizard is cleared:
+  // only what the open project still holds is removed, and a pointer into a
+  // project that is gone is never followed.
+  const Edit::Project* open = CreateBlueprintHost::Current().EditingProject();
+  const auto heldByOpen = [open](const Play::Resource* resource) {
+    if (!open || !resource) return false;
+    const std::vector<Play::Resource*> all = open->GetAllResources();
+    return std::find(all.begin(), all.end(), resource) != all.end();
+  };
+  if (heldByOpen(currentBlueprint)) currentBlueprint->Remove(false);
+  if (heldByOpen(currentTamble)) currentTamble->Remove(false);
   currentBlueprint = nullptr;
   currentTamble = nullptr;
 }

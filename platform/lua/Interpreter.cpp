@@ -26,6 +26,7 @@ struct ChunkContext {
   std::string_view source;
   const char* name;
   bool compileFailed;
+  bool run = true;
 };
 
 int LoadAndRun(lua_State* L, void* context) {
@@ -35,7 +36,7 @@ int LoadAndRun(lua_State* L, void* context) {
     chunk->compileFailed = loaded == LUA_ERRSYNTAX;
     lua_error(L);
   }
-  lua_call(L, 0, 0);
+  if (chunk->run) lua_call(L, 0, 0);
   return 0;
 }
 
@@ -135,15 +136,26 @@ Interpreter::~Interpreter() = default;
 Interpreter::Interpreter(Interpreter&&) noexcept = default;
 Interpreter& Interpreter::operator=(Interpreter&&) noexcept = default;
 
-Result Interpreter::RunChunk(std::string_view source, std::string_view chunkName) {
-  lua_State* L = state->L();
-  StackGuard guard(L);
-  if (!state->BeginCall()) return {Status::HostError, "a call into this script is already running"};
+namespace {
+
+Result LoadChunk(InterpreterState& state, std::string_view source, std::string_view chunkName, bool run) {
+  StackGuard guard(state.L());
+  if (!state.BeginCall()) return {Status::HostError, "a call into this script is already running"};
   // "=" shows the name as it is; the interpreter keeps 60 bytes of it.
   const std::string name = "=" + detail::OneLine(chunkName.substr(0, 56));
-  ChunkContext chunk{source, name.c_str(), false};
-  const int status = state->Protected(&LoadAndRun, &chunk);
-  return state->FinishCall(chunk.compileFailed && status == LUA_ERRRUN ? LUA_ERRSYNTAX : status);
+  ChunkContext chunk{source, name.c_str(), false, run};
+  const int status = state.Protected(&LoadAndRun, &chunk);
+  return state.FinishCall(chunk.compileFailed && status == LUA_ERRRUN ? LUA_ERRSYNTAX : status);
+}
+
+}  // namespace
+
+Result Interpreter::RunChunk(std::string_view source, std::string_view chunkName) {
+  return LoadChunk(*state, source, chunkName, true);
+}
+
+Result Interpreter::CompileChunk(std::string_view source, std::string_view chunkName) {
+  return LoadChunk(*state, source, chunkName, false);
 }
 
 Result Interpreter::CallFunction(std::string_view name, std::span<const Value> arguments) {

@@ -50,6 +50,9 @@ public:
   // Compiles the text (text only: binary chunks are refused) and runs it.
   // chunkName names the chunk in error messages ("name:3: ...").
   Result RunChunk(std::string_view source, std::string_view chunkName);
+  // Compiles the text as RunChunk does, under the same limits, without
+  // running it: the editor's check of a player's source.
+  Result CompileChunk(std::string_view source, std::string_view chunkName);
 
   // Calls the global function of that name with the arguments.
   Result CallFunction(std::string_view name, std::span<const Value> arguments = {});

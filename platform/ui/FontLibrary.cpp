@@ -43,7 +43,7 @@ std::string FolderList(const std::vector<std::filesystem::path>& folders) {
 
 struct FontLibrary::Impl {
   bool ttfReady = false;
-  std::array<FaceSource, 4> faces;
+  std::array<FaceSource, 5> faces;
   std::vector<std::string> problems;
   std::map<std::pair<int, int>, TTF_Font*> open;
 
@@ -106,6 +106,7 @@ FontLibrary::FontLibrary(std::vector<std::filesystem::path> searchFolders) : imp
   const FaceSource& bold = faces[static_cast<int>(FontFace::Bold)];
   resolve(FontFace::BoldItalic, {bold.file, bold.syntheticStyle | TTF_STYLE_ITALIC},
           "bold italic text is slanted from the bold font");
+  resolve(FontFace::Monospace, {*regular, TTF_STYLE_NORMAL}, "monospace text is drawn in the regular font");
 }
 
 FontLibrary::~FontLibrary() = default;
@@ -120,6 +121,7 @@ std::string_view FontLibrary::FileName(FontFace face) {
     case FontFace::Bold: return "DejaVuSans-Bold.ttf";
     case FontFace::Italic: return "DejaVuSans-Oblique.ttf";
     case FontFace::BoldItalic: return "DejaVuSans-BoldOblique.ttf";
+    case FontFace::Monospace: return "DejaVuSansMono.ttf";
   }
   return "DejaVuSans.ttf";
 }

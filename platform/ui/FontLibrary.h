@@ -14,7 +14,7 @@
 
 namespace Platform::UI {
 
-enum class FontFace { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
+enum class FontFace { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3, Monospace = 4 };
 
 struct FontMetrics {
   int ascent = 0;    // pixels above the baseline

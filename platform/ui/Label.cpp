@@ -58,6 +58,7 @@ std::vector<TextRun> Label::Runs() const {
     run.style.bold = run.style.bold || HasStyle(style_, FontStyle::Bold);
     run.style.italic = run.style.italic || HasStyle(style_, FontStyle::Italic);
     run.style.underline = run.style.underline || HasStyle(style_, FontStyle::Underline);
+    run.style.monospace = run.style.monospace || HasStyle(style_, FontStyle::Monospace);
   }
   return runs;
 }
@@ -66,6 +67,7 @@ FontFace Label::Face() const {
   TextStyle style;
   style.bold = HasStyle(style_, FontStyle::Bold);
   style.italic = HasStyle(style_, FontStyle::Italic);
+  style.monospace = HasStyle(style_, FontStyle::Monospace);
   return TextLayouter::FaceFor(style);
 }
 

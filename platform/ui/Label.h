@@ -22,7 +22,8 @@ class Texture2D;
 
 namespace Platform::UI {
 
-enum class FontStyle : unsigned { Normal = 0, Bold = 1, Italic = 2, Underline = 4 };
+// Monospace draws every style in the fixed-width face (code, for one).
+enum class FontStyle : unsigned { Normal = 0, Bold = 1, Italic = 2, Underline = 4, Monospace = 8 };
 constexpr FontStyle operator|(FontStyle a, FontStyle b) {
   return static_cast<FontStyle>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }

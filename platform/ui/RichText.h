@@ -31,6 +31,7 @@ struct TextStyle {
   bool bold = false;
   bool italic = false;
   bool underline = false;
+  bool monospace = false;
   std::optional<Color> color{};  // none: the label's colour
   TextSize size{};
 

@@ -220,6 +220,7 @@ private:
 }  // namespace
 
 FontFace TextLayouter::FaceFor(const TextStyle& style) {
+  if (style.monospace) return FontFace::Monospace;
   if (style.bold) return style.italic ? FontFace::BoldItalic : FontFace::Bold;
   return style.italic ? FontFace::Italic : FontFace::Regular;
 }

@@ -239,3 +239,40 @@ TEST_F(ScriptDataTest, ACopyOfMetadataSharesItsVariableObjects) {
 }
 
 }  // namespace
+
+// A source typed in the editor: kept as typed, its exposed variables found
+// with the defaults their declarations assign.
+TEST_F(ScriptDataTest, ATypedSourceKeepsItsTextAndItsDeclaredDefaults) {
+  auto& script = project.Create<Edit::ScriptData>();
+  script.SetCode(Metadata({{"speed", "numbervariable"}, {"label", "textvariable"}}));
+  script.SetVariableValue("speed", 4.0f);
+  script.SetVariableValue<std::string>("label", "kept");
+  const std::string source =
+      "--EXPOSE.As=numbervariable\nspeed = -2.5 -- per second\n"
+      "--EXPOSE.As=textvariable\nlabel = makeLabel()\n"
+      "--EXPOSE.As=boolvariable\nlocal armed = true\n"
+      "--EXPOSE.As=textvariable\ntitle = 'Hi -- there'\n"
+      "function OnCollision()\n  x = contact.xNormal\nend";
+  ScriptMetaData typed = script.GetScriptMetaData();
+  typed.LoadFromSource(source);
+  script.SetCode(typed);
+  EXPECT_EQ(script.GetCode()->code, source);
+  EXPECT_EQ(script.GetVariableValue<float>("speed"), -2.5f) << "the declaration's literal is the default";
+  EXPECT_EQ(script.GetVariableValue<std::string>("label"), "kept") << "no literal: the value stays";
+  EXPECT_EQ(script.GetVariableValue<bool>("armed"), true);
+  EXPECT_EQ(script.GetVariableValue<std::string>("title"), "Hi -- there");
+  EXPECT_TRUE(script.HasCollisionFunction());
+  EXPECT_TRUE(script.UsesCollisionData());
+
+  // A name that only looks like a number is no default.
+  typed.LoadFromSource("--EXPOSE.As=numbervariable\nspeed = inf");
+  script.SetCode(typed);
+  EXPECT_EQ(script.GetVariableValue<float>("speed"), -2.5f);
+
+  // Taking the collision function out clears the flags again.
+  typed.LoadFromSource("--EXPOSE.As=numbervariable\nspeed = 1");
+  script.SetCode(typed);
+  EXPECT_FALSE(script.HasCollisionFunction());
+  EXPECT_FALSE(script.UsesCollisionData());
+  EXPECT_EQ(script.GetVariableNames(), (std::vector<std::string>{"speed"}));
+}

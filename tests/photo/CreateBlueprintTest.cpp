@@ -182,3 +182,31 @@ TEST_F(CreateBlueprintTest, EnteringWithoutABlueprintIsLoggedAndTheStepsRunOn) {
 }
 
 }  // namespace
+
+// The editor closes its project before it clears its pages: the wizard's
+// pointers then lead into a project that is gone and must not be followed.
+class ClosedProjectHost final : public TambleEngine::GraphicalInterface::Editor::CreateBlueprintHost {
+public:
+  explicit ClosedProjectHost(UIObject& initialPage) : page(initialPage) {}
+  TambleEngine::Edit::Project* EditingProject() override { return nullptr; }
+  UIObject* EditingPage() override { return &page; }
+  void PlaceNewInstance(TambleEngine::Edit::Blueprint&, Platform::UI::Vector2) override {}
+
+private:
+  UIObject& page;
+};
+
+TEST_F(CreateBlueprintTest, ClearingAfterTheProjectClosedLeavesWhatItHeldAlone) {
+  TambleEngine::Edit::Blueprint& blueprint = ToCrop(WritePicture("drawing.png", 32, 32));
+  Tamble* sheet = blueprint.GetResource<Tamble>();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(built.wizard->CurrentBlueprint(), &blueprint);
+  TambleEngine::GraphicalInterface::Editor::CreateBlueprintHost::Install(std::make_unique<ClosedProjectHost>(*editing));
+  built.wizard->Clear();
+  EXPECT_EQ(built.wizard->CurrentBlueprint(), nullptr);
+  EXPECT_EQ(built.wizard->CurrentTamble(), nullptr);
+  // Standing in for the closed project, the fixture's project shows that
+  // nothing was followed into it.
+  EXPECT_TRUE(InProject(&blueprint));
+  EXPECT_TRUE(InProject(sheet));
+}

@@ -250,10 +250,21 @@ TEST(FontLibrary, MissingStyleFacesFallBackToTheRegularFont) {
   std::filesystem::copy_file(regular, folder / "DejaVuSans.ttf", std::filesystem::copy_options::overwrite_existing);
   FontLibrary fonts({folder});
   EXPECT_TRUE(fonts.Available());
-  EXPECT_EQ(fonts.Problems().size(), 3u);
+  EXPECT_EQ(fonts.Problems().size(), 4u);
   // Synthetic bold still widens the text.
   EXPECT_GT(fonts.MeasureWidth(FontFace::Bold, 20, "Wide words"), fonts.MeasureWidth(FontFace::Regular, 20, "Wide words"));
+  // Without its own file the monospace face is the regular one.
+  EXPECT_EQ(fonts.MeasureWidth(FontFace::Monospace, 20, "Wide words"),
+            fonts.MeasureWidth(FontFace::Regular, 20, "Wide words"));
   std::filesystem::remove_all(folder);
+}
+
+// Code lines up: every character of the monospace face is as wide as any other.
+TEST(FontLibrary, TheMonospaceFaceGivesEveryCharacterOneWidth) {
+  FontLibrary fonts;
+  ASSERT_TRUE(fonts.Available());
+  EXPECT_EQ(fonts.MeasureWidth(FontFace::Monospace, 20, "iiii"), fonts.MeasureWidth(FontFace::Monospace, 20, "MMMM"));
+  EXPECT_NE(fonts.MeasureWidth(FontFace::Regular, 20, "iiii"), fonts.MeasureWidth(FontFace::Regular, 20, "MMMM"));
 }
 
 }  // namespace
