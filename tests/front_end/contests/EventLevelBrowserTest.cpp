@@ -1,10 +1,12 @@
 // The contest level browser on the main menu: six entries drawn from the
 // contest's pools, a refresh that draws others, a stale answer dropped,
-// and the viewer opened on a chosen entry with the shown entries to play.
+// the viewer opened on a chosen entry with the shown entries to play, and
+// the return to the browser with its notice once the entries run out.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@
 #include "front_end/contests/EventLevelbrowser.h"
 #include "front_end/contests/EventTab.h"
 #include "front_end/support/HubFixture.h"
+#include "play_screen/NextLevelManager.h"
+#include "play_screen/NextLevelServices.h"
+#include "platform/engine/Clock.h"
+#include "platform/ui/Localization.h"
 #include "progression/Events/Event.h"
 #include "progression/Events/EventServices.h"
 
@@ -63,6 +69,28 @@ public:
                 std::function<void(const std::exception&)>) override {}
 };
 
+// Downloads answer at once; loading a level never answers, so a level the
+// queue takes stays on its information screen until the test moves on.
+class HeldLoads final : public GI::NextLevelServices {
+public:
+  void GetProject(const TambleEngine::BaseMetaData& metadata,
+                  std::function<void(std::optional<Bytes>)> callback) override {
+    downloads.push_back(metadata.uuid);
+    callback(Bytes{1});
+  }
+  void LoadProject(const Bytes&, const TambleEngine::BaseMetaData& metadata, std::function<void(ProjectPtr)>) override {
+    loads.push_back(metadata.uuid);
+  }
+  std::shared_ptr<GI::LevelReward> LevelRewardOf(const TambleEngine::BaseMetaData&) override { return nullptr; }
+  void LoadCampaignLevel(const TambleEngine::CampaignLevelData&,
+                         std::function<void(ProjectPtr, std::shared_ptr<TambleEngine::CampaignLevelData>)>) override {}
+  bool SetShippedMetaData(TambleEngine::Play::Project&, const std::string&, const std::string&) override {
+    return false;
+  }
+  void GetLevelList(const Search&, std::function<void(LevelList)> callback) override { callback({}); }
+  std::vector<std::string> downloads, loads;
+};
+
 ContestServices::LevelList Levels(int count) {
   ContestServices::LevelList list;
   for (int i = 0; i < count; ++i) {
@@ -99,6 +127,8 @@ protected:
     ASSERT_NE(viewer, nullptr);
   }
   void TearDown() override {
+    GI::NextLevelManager::ResetStaticVariables();
+    GI::NextLevelServices::Install(nullptr);
     EventLevelbrowser::ResetForTests();
     EventManager::ResetForTests();
     GI::Events::EventServices::Install(nullptr);
@@ -207,6 +237,49 @@ TEST_F(EventLevelBrowserTest, TheContestPageOpensTheBrowserAndPlaysItsShelfFromT
   ASSERT_EQ(queue.size(), 3u);
   EXPECT_EQ(queue[0], shown[2]);
   EXPECT_EQ(queue[1], shown[0]);
+}
+
+// Playing from the viewer and running out of entries: the queue's
+// out-of-levels path takes the player back to the browser, and only 0.4 s
+// after the browser is entered does the notice follow.
+TEST_F(EventLevelBrowserTest, RunningOutOfEntriesReturnsToTheBrowserAndShowsTheNotice04sLater) {
+  auto loads = std::make_unique<HeldLoads>();
+  HeldLoads* held = loads.get();
+  GI::NextLevelServices::Install(std::move(loads));
+  GI::NextLevelManager::ResetStaticVariables();
+  browser->Set(EventManager::GetEvent(12), nullptr);
+  browser->GoTo();
+  Frames(5);
+  entries->answers.at(0)(Levels(1));
+  Frames(5);
+  const auto cards = browser->selectionShelf->GetBaseContents();
+  ASSERT_EQ(cards.size(), 1u);
+  browser->SelectProject(cards[0]);
+  Frames(10);
+  ASSERT_EQ(GI::UIObject::CurrentUIObject(), viewer);
+  ASSERT_NE(viewer->playButton, nullptr);
+  viewer->playButton->OnClick()();
+  Frames(10);
+  EXPECT_EQ(held->loads, (std::vector<std::string>{"levels/other/0.lvl"}));
+  EXPECT_TRUE(GI::NextLevelManager::LevelQueue().empty()) << "played once, not kept";
+  const std::size_t shownBefore = dialogs->shown.size();
+
+  // The play page's next action on the last entry.
+  GI::NextLevelManager::PlayNextLevel(false);
+  ASSERT_TRUE(FramesUntil([this] { return GI::UIObject::CurrentUIObject() == browser; }, 100));
+  const double entered = Platform::Engine::Clock::Time();
+  ASSERT_TRUE(FramesUntil([&] { return dialogs->shown.size() > shownBefore; }, 100));
+  const double waited = Platform::Engine::Clock::Time() - entered;
+  EXPECT_GE(waited, 0.39);
+  EXPECT_LT(waited, 0.5);
+  ASSERT_EQ(dialogs->shown.size(), shownBefore + 1);
+  EXPECT_EQ(dialogs->shown.back().templateName, GI::ProjectViewerTab::basicConfirmTemplate);
+  EXPECT_EQ(dialogs->shown.back().text,
+            Platform::UI::Localization::Instance().Translate(EventLevelViewer::playedThroughAllTerm));
+  EXPECT_FALSE(dialogs->shown.back().cancel) << "no cancel";
+  Frames(60);
+  EXPECT_EQ(dialogs->shown.size(), shownBefore + 1) << "shown once";
+  EXPECT_EQ(GI::UIObject::CurrentUIObject(), browser);
 }
 
 TEST_F(EventLevelBrowserTest, TheViewerRefusesALevelWithoutAContest) {
