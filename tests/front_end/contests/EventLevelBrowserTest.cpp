@@ -4,6 +4,7 @@
 // the return to the browser with its notice once the entries run out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,9 +39,10 @@ public:
                       std::function<void(const LevelList&)> onFetched) override {
     answers.push_back(std::move(onFetched));
   }
-  bool IsUnvotedAndUnbeaten(const std::string&, int) override { return true; }
+  bool IsUnvotedAndUnbeaten(const std::string& levelKey, int) override { return !voted.contains(levelKey); }
   int RandomIndex(int count) override { return next++ % count; }
   std::vector<std::function<void(const LevelList&)>> answers;
+  std::set<std::string> voted;
   int next = 0;
 };
 
@@ -212,6 +214,62 @@ TEST_F(EventLevelBrowserTest, AChosenEntryOpensTheContestViewerWithTheShownEntri
   EXPECT_EQ(queue[0], GI::ProjectViewerTab::MetaData());
   EXPECT_EQ(queue[1], shown[2]);
   EXPECT_EQ(queue[2], shown[0]);
+}
+
+// The fourth of six shown entries: it and the two after it, then more
+// from the pools (none of the shown), then the three before it.
+TEST_F(EventLevelBrowserTest, ChoosingTheFourthOfSixPlaysFourToSixThenThePoolsThenOneToThree) {
+  browser->Set(EventManager::GetEvent(12), nullptr);
+  browser->GoTo();
+  Frames(5);
+  entries->answers.at(0)(Levels(20));
+  Frames(5);
+  const auto cards = browser->selectionShelf->GetBaseContents();
+  ASSERT_EQ(cards.size(), 6u);
+  const auto shown = EventLevelbrowser::LastDisplayedLevelList();
+  browser->SelectProject(cards[3]);
+  Frames(10);
+  ASSERT_EQ(GI::UIObject::CurrentUIObject(), viewer);
+  viewer->HandleLevelsToPlay();
+  const auto& queue = GI::ProjectViewerTab::CurrentLevelsToPlay();
+  ASSERT_EQ(queue.size(), 20u);
+  EXPECT_EQ(queue[0], shown[3]);
+  EXPECT_EQ(queue[1], shown[4]);
+  EXPECT_EQ(queue[2], shown[5]);
+  std::set<std::string> uuids;
+  for (const auto& level : queue) EXPECT_TRUE(uuids.insert(level->uuid).second) << "played once: " << level->uuid;
+  for (std::size_t i = 3; i < 17; ++i) {
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), queue[i]), shown.end()) << i;
+  }
+  EXPECT_EQ(queue[17], shown[0]);
+  EXPECT_EQ(queue[18], shown[1]);
+  EXPECT_EQ(queue[19], shown[2]);
+}
+
+// A vote on a shown entry moves it out of the priority pool when the
+// browser is set up for the contest again, and the shown cards stay.
+TEST_F(EventLevelBrowserTest, AnEntryVotedOnLeavesThePriorityPoolAtTheNextSet) {
+  using Type = GI::Events::LevelHandler::LevelType;
+  browser->Set(EventManager::GetEvent(12), nullptr);
+  browser->GoTo();
+  Frames(5);
+  entries->answers.at(0)(Levels(60));
+  Frames(5);
+  GI::Events::LevelHandler* pools = EventLevelbrowser::GetLevelHandler();
+  ASSERT_NE(pools, nullptr);
+  ASSERT_EQ(pools->GetLevelCount(Type::Prio), 50);
+  const auto shown = EventLevelbrowser::LastDisplayedLevelList();
+  ASSERT_EQ(shown.size(), 6u);
+  entries->voted.insert(shown[1]->uuid);
+  const std::size_t fetches = entries->answers.size();
+
+  browser->Set(EventManager::GetEvent(12), nullptr);
+  EXPECT_EQ(EventLevelbrowser::GetLevelHandler(), pools) << "the same contest keeps its pools";
+  EXPECT_EQ(pools->GetLevelCount(Type::Prio), 49);
+  EXPECT_EQ(pools->GetLevelCount(Type::NonPrio), 1);
+  EXPECT_EQ(pools->GetDict(Type::NonPrio)->front(), shown[1]);
+  EXPECT_EQ(entries->answers.size(), fetches) << "49 unvoted and 50 together need no fetch";
+  EXPECT_EQ(EventLevelbrowser::LastDisplayedLevelList(), shown);
 }
 
 TEST_F(EventLevelBrowserTest, TheContestPageOpensTheBrowserAndPlaysItsShelfFromTheChosenEntry) {
