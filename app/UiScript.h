@@ -6,6 +6,8 @@
 //   {"frames": N}       lets N frames pass
 //   {"page": NAME}      waits (at most 600 frames) until NAME is the current page
 //   {"goto": NAME}      goes to the page whose object is NAME
+//   {"avatar": WHERE}   waits (at most 600 frames) until the story map shows
+//                       its avatar ("shown") or the avatar stands on the node WHERE
 // Every step but "frames" is followed by 20 frames, so moves settle. The
 // printed line holds "pages" (every page that became current, in order),
 // "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab",

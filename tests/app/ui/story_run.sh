@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Walks the story headless from a fresh data folder, twice: from the home
-# page the Story tab shows chapter 0 with the avatar, and pressing the first
-# level node walks the avatar there and opens the story level viewer. Both
-# runs print the same state line, with the story's chapter and no level
-# beaten yet.
+# page the Story tab shows chapter 0 with the avatar (not yet on the first
+# node), and pressing the first level node walks the avatar onto it and
+# opens the story level viewer. Both runs print the same state line, with
+# the story's chapter and no level beaten yet.
 # Usage: story_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 tamble="$1"
