@@ -138,6 +138,16 @@ protected:
     HubFixture::TearDown();
   }
 
+  // Opens the browser on contest 12 and answers its first fetch with `count` entries; the cards shown.
+  GI::Shelf::ContentList ShowEntries(int count) {
+    browser->Set(EventManager::GetEvent(12), nullptr);
+    browser->GoTo();
+    Frames(5);
+    entries->answers.at(0)(Levels(count));
+    Frames(5);
+    return browser->selectionShelf->GetBaseContents();
+  }
+
   EventManager manager;
   Entries* entries = nullptr;
   EventLevelbrowser* browser = nullptr;
@@ -194,12 +204,7 @@ TEST_F(EventLevelBrowserTest, ARefreshWithNothingElseToShowSaysSoAndTheNextShows
 }
 
 TEST_F(EventLevelBrowserTest, AChosenEntryOpensTheContestViewerWithTheShownEntriesInOrder) {
-  browser->Set(EventManager::GetEvent(12), nullptr);
-  browser->GoTo();
-  Frames(5);
-  entries->answers[0](Levels(3));
-  Frames(5);
-  const auto cards = browser->selectionShelf->GetBaseContents();
+  const auto cards = ShowEntries(3);
   ASSERT_EQ(cards.size(), 3u);
   browser->SelectProject(cards[1]);
   Frames(10);
@@ -219,12 +224,7 @@ TEST_F(EventLevelBrowserTest, AChosenEntryOpensTheContestViewerWithTheShownEntri
 // The fourth of six shown entries: it and the two after it, then more
 // from the pools (none of the shown), then the three before it.
 TEST_F(EventLevelBrowserTest, ChoosingTheFourthOfSixPlaysFourToSixThenThePoolsThenOneToThree) {
-  browser->Set(EventManager::GetEvent(12), nullptr);
-  browser->GoTo();
-  Frames(5);
-  entries->answers.at(0)(Levels(20));
-  Frames(5);
-  const auto cards = browser->selectionShelf->GetBaseContents();
+  const auto cards = ShowEntries(20);
   ASSERT_EQ(cards.size(), 6u);
   const auto shown = EventLevelbrowser::LastDisplayedLevelList();
   browser->SelectProject(cards[3]);
@@ -250,11 +250,7 @@ TEST_F(EventLevelBrowserTest, ChoosingTheFourthOfSixPlaysFourToSixThenThePoolsTh
 // browser is set up for the contest again, and the shown cards stay.
 TEST_F(EventLevelBrowserTest, AnEntryVotedOnLeavesThePriorityPoolAtTheNextSet) {
   using Type = GI::Events::LevelHandler::LevelType;
-  browser->Set(EventManager::GetEvent(12), nullptr);
-  browser->GoTo();
-  Frames(5);
-  entries->answers.at(0)(Levels(60));
-  Frames(5);
+  ShowEntries(60);
   GI::Events::LevelHandler* pools = EventLevelbrowser::GetLevelHandler();
   ASSERT_NE(pools, nullptr);
   ASSERT_EQ(pools->GetLevelCount(Type::Prio), 50);
@@ -305,12 +301,7 @@ TEST_F(EventLevelBrowserTest, RunningOutOfEntriesReturnsToTheBrowserAndShowsTheN
   HeldLoads* held = loads.get();
   GI::NextLevelServices::Install(std::move(loads));
   GI::NextLevelManager::ResetStaticVariables();
-  browser->Set(EventManager::GetEvent(12), nullptr);
-  browser->GoTo();
-  Frames(5);
-  entries->answers.at(0)(Levels(1));
-  Frames(5);
-  const auto cards = browser->selectionShelf->GetBaseContents();
+  const auto cards = ShowEntries(1);
   ASSERT_EQ(cards.size(), 1u);
   browser->SelectProject(cards[0]);
   Frames(10);
