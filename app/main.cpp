@@ -79,7 +79,6 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/browsing/BrowsingCardServices.h"
 #include "front_end/browsing/BrowsingTemplates.h"
-#include "front_end/browsing/SharedLevelQueueServices.h"
 #include "front_end/browsing/StoryDialogTemplates.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
@@ -843,15 +842,15 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();
-  // The queue plays the shipped levels, the player's own projects and the cloud's shared levels; the finish
-  // screen's next action reaches it.
+  // The queue plays the shipped levels and the player's own projects until the online layer serves shared ones;
+  // the finish screen's next action reaches it.
   {
     auto services = std::make_unique<TambleEngine::GraphicalInterface::RecordingPlayPageServices>();
     services->forwardNextLevel = true;
     TambleEngine::GraphicalInterface::PlayPageServices::Install(std::move(services));
     using TambleEngine::GraphicalInterface::NextLevelServices;
     using TambleEngine::GraphicalInterface::Editor::ProjectHandler;
-    auto stored = std::make_unique<TambleEngine::GraphicalInterface::NextLevelStoredServices>(
+    NextLevelServices::Install(std::make_unique<TambleEngine::GraphicalInterface::NextLevelStoredServices>(
         levelLoader, [](const std::string& referenceName, std::function<void(NextLevelServices::ProjectPtr)> done) {
           // Answered once, whether the load fails at once or at its end.
           auto answer = std::make_shared<std::function<void(NextLevelServices::ProjectPtr)>>(std::move(done));
@@ -863,10 +862,7 @@ int main(int argc, char** argv) {
               ProjectHandler::PathType::PERSISTENT,
               TambleEngine::GraphicalInterface::Editor::ProjectFileManager::ownFilesDirectoryPath);
           if (!started) once(nullptr);
-        });
-    // The viewers' shared levels (the cloud's list rows) are downloaded and loaded by the online layer.
-    NextLevelServices::Install(
-        std::make_unique<TambleEngine::GraphicalInterface::SharedLevelQueueServices>(std::move(stored)));
+        }));
   }
   // Sound is a presentation matter: played levels (--play, above) stay silent.
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
