@@ -14,6 +14,8 @@
 #include "front_end/browsing/StoryModeChapterDisplay.h"
 #include "front_end/browsing/StoryModeLevelBrowser.h"
 #include "front_end/browsing/StoryModeLevelInterface.h"
+#include "front_end/contests/CreateLevelEvent.h"
+#include "front_end/contests/EventTab.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
 #include "level/GameSession.h"
@@ -284,10 +286,14 @@ std::string UiScript::StateLine() const {
   nlohmann::ordered_json state;
   state["pages"] = pages;
   nlohmann::ordered_json dialogs = nlohmann::ordered_json::array();
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
   for (const GI::ConfirmScreen* screen : Platform::Engine::World::FindComponents<GI::ConfirmScreen>()) {
-    if (screen->GetSceneObject().ActiveInHierarchy()) dialogs.push_back(screen->GetSceneObject().Name());
+    if (!screen->GetSceneObject().ActiveInHierarchy()) continue;
+    dialogs.push_back(screen->GetSceneObject().Name());
+    if (const auto* text = screen->infoText.Get()) texts.push_back(text->Text());
   }
   state["dialogs"] = dialogs;
+  if (!texts.empty()) state["dialogTexts"] = texts;
   state["tab"] = Tab::TabName(Tab::CurrentTabType());
   state["previousTab"] = Tab::TabName(Tab::PreviousTabType());
   if (GI::CurrencyManager::Exists()) {
@@ -300,6 +306,11 @@ std::string UiScript::StateLine() const {
   if (const auto contest = GI::Events::EventManager::CurrentEvent()) {
     state["contest"] = {{"id", contest->id},
                         {"phase", GI::Events::EventManager::Event::PhaseName(contest->CurrentPhase())}};
+    // The player's entry count, while the level-creation page shows it.
+    const auto* page = dynamic_cast<GI::Events::CreateLevelEvent*>(GI::Events::EventTab::currentTab());
+    const Platform::UI::Label* entries =
+        page && page->ownSubmissionDisplay ? page->ownSubmissionDisplay->infoText : nullptr;
+    if (entries && entries->GetSceneObject().ActiveInHierarchy()) state["contest"]["entries"] = entries->Text();
   }
   for (const std::string& key : extraState) {
     if (key == "mailbox") {

@@ -273,6 +273,8 @@ struct Options {
   // --play-online UUID [--input FILE] [--seconds S] [--like].
   std::optional<TambleApp::OnlineRunner::Options> playOnline;
   std::string publishName;
+  // --keep-project: the published level is also one of the player's projects.
+  bool keepProject = false;
   // --check-flows: the flow files to check (none: the shipped ones).
   std::optional<std::vector<std::string>> checkFlows;
   TambleEngine::Network::OnlineOptions online;
@@ -308,7 +310,7 @@ void Usage() {
       "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
       "       tamble --play LEVEL [--play-page [--then NAME]...] [--seconds S] [--input FILE] [--data-dir DIR]\n"
       "       tamble --headless --check-catalog [FILE]\n"
-      "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n"
+      "       tamble --publish LEVEL --name TEXT [--keep-project] [--data-dir DIR] [--cloud-dir DIR]\n"
       "       tamble --edit LEVEL|new [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n"
       "       tamble --edit-new classic|advanced [--editor-tutorial] [--ui-script FILE] [--print-state] [--headless]\n"
       "       tamble --headless --check-flows [FILE...]\n"
@@ -370,6 +372,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       options.publish = argv[++i];
     } else if (arg == "--name" && hasValue) {
       options.publishName = argv[++i];
+    } else if (arg == "--keep-project") {
+      options.keepProject = true;
     } else if (arg == "--seconds" && hasValue) {
       if (!ParseNumber(argv[++i], play.seconds) || !(play.seconds >= 0) || play.seconds > 86400) return std::nullopt;
       playOption = true;
@@ -417,6 +421,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   if (options.publish) {
     if (options.publishName.empty() || options.play) return std::nullopt;
     options.headless = true;
+  } else if (options.keepProject) {
+    return std::nullopt;
   }
   if (!options.queued.empty() && !options.playPage) return std::nullopt;
   if (options.edit) {
@@ -622,7 +628,10 @@ int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::L
   if (auto* manager = GraphicalInterface::UIManager::Instance()) manager->SetProjectDefaultThumbnail(thumbnail);
   auto metaData = std::make_shared<ProjectMetaData>();
   metaData->name = options.publishName;
-  metaData->referenceName = Utility::FUtility::SanitizePath(std::filesystem::path(*options.publish).stem().string());
+  // A kept project takes a reference name of the player's own projects, which the level's key then ends with.
+  metaData->referenceName =
+      options.keepProject ? GraphicalInterface::Editor::ProjectHandler::UserOwned::GetUniqueProjectReferenceName()
+                          : Utility::FUtility::SanitizePath(std::filesystem::path(*options.publish).stem().string());
   metaData->projectType = Play::ProjectType::CLASSIC;
   metaData->appVersion = VersionManager::CurrentVersionNumber();
   project->SetProjectMetaData(metaData);
@@ -643,6 +652,11 @@ int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::L
     return 1;
   }
   const auto result = runner.Publish(project);
+  if (options.keepProject && result.passedModeration &&
+      !GraphicalInterface::Editor::ProjectHandler::SaveAndStoreProject(project.get())) {
+    print({{"passedModeration", true}, {"error", "the project could not be kept"}});
+    return 1;
+  }
   print(result.ToJson());
   return result.passedModeration ? 0 : 1;
 }
