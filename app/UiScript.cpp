@@ -1,6 +1,7 @@
 #include "app/UiScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -10,7 +11,9 @@
 #include "front_end/browsing/LeaderboardHolder.h"
 #include "front_end/browsing/LevelBrowser.h"
 #include "front_end/browsing/ProjectViewerTab.h"
+#include "front_end/browsing/StoryModeChapterDisplay.h"
 #include "front_end/browsing/StoryModeLevelBrowser.h"
+#include "front_end/browsing/StoryModeLevelInterface.h"
 #include "front_end/contests/CreateLevelEvent.h"
 #include "front_end/contests/EventTab.h"
 #include "front_end/hub/MainMenuSection.h"
@@ -34,6 +37,24 @@ namespace GI = TambleEngine::GraphicalInterface;
 
 constexpr int settleFrames = 20;
 constexpr int pageWaitLimit = 600;
+// How near (in canvas units) the story avatar must stand to a node's top to stand on it.
+constexpr float avatarOnNodeDistance = 2.0f;
+
+// Whether the story map shows its avatar and, for a node's name, whether the avatar stands on that node.
+bool StoryAvatarAt(const std::string& where) {
+  for (GI::StoryModeLevelBrowser* browser : Platform::Engine::World::FindComponents<GI::StoryModeLevelBrowser>(true)) {
+    GI::StoryModeChapterDisplay* map = browser->chapterDisplayer.Get();
+    if (!map || !map->GetSceneObject().ActiveInHierarchy() || !map->Character().IsShown()) continue;
+    if (where == "shown") return true;
+    for (GI::StoryModeLevelInterface* node : map->GetLevelInterfaceList()) {
+      if (!node || node->GetSceneObject().Name() != where || !node->CharacterWorldOnTopPos()) continue;
+      const auto at = map->Character().Position();
+      const auto top = node->CharacterWorldOnTopPos()->Position();
+      return std::hypot(at.x - top.x, at.y - top.y) <= avatarOnNodeDistance;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -111,6 +132,18 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     }
     if (++pageWaitFrames > pageWaitLimit) {
       errors.push_back(name + " never shown");
+      failed = true;
+    }
+    return false;
+  }
+  if (step.contains("avatar") && step["avatar"].is_string()) {
+    const std::string where = step["avatar"].get<std::string>();
+    if (StoryAvatarAt(where)) {
+      waitFrames = settleFrames;
+      return true;
+    }
+    if (++pageWaitFrames > pageWaitLimit) {
+      errors.push_back("the story avatar never stood at " + where);
       failed = true;
     }
     return false;

@@ -6,6 +6,8 @@
 //   {"frames": N}       lets N frames pass
 //   {"page": NAME}      waits (at most 600 frames) until NAME is the current page
 //   {"goto": NAME}      goes to the page whose object is NAME
+//   {"avatar": WHERE}   waits (at most 600 frames) until the story map shows
+//                       its avatar ("shown") or the avatar stands on the node WHERE
 //   {"play": FILE}      plays the level that starts (going on from its
 //                       loading screen) through the play page's on-screen
 //                       buttons as the level input FILE says, until it is

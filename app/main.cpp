@@ -79,6 +79,7 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/browsing/BrowsingCardServices.h"
 #include "front_end/browsing/BrowsingTemplates.h"
+#include "front_end/browsing/ProjectViewerTab.h"
 #include "front_end/browsing/StoryDialogTemplates.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
@@ -194,6 +195,15 @@ public:
   }
 };
 using TambleEngine::Debug;
+
+// The play page finishes a level as the viewer that started it asks (a story level on the story's finish screen);
+// the rest is still noted.
+class ViewerPlayPageServices final : public TambleEngine::GraphicalInterface::RecordingPlayPageServices {
+public:
+  PlayType CurrentPlayType() override {
+    return static_cast<PlayType>(TambleEngine::GraphicalInterface::ProjectViewerTab::CurrentPlayType());
+  }
+};
 
 // The user manager's name prompt in the dialogs layer's user-name dialog.
 // The campaign's levels are loaded from the shipped project files by the project store.
@@ -861,7 +871,7 @@ int main(int argc, char** argv) {
   // The queue plays the shipped levels, the player's own projects and shared levels; the finish screen's next
   // action reaches it.
   {
-    auto services = std::make_unique<TambleEngine::GraphicalInterface::RecordingPlayPageServices>();
+    auto services = std::make_unique<ViewerPlayPageServices>();
     services->forwardNextLevel = true;
     TambleEngine::GraphicalInterface::PlayPageServices::Install(std::move(services));
     using TambleEngine::GraphicalInterface::NextLevelServices;

@@ -68,7 +68,7 @@ void LevelHandler::ValidateCurrentLevels() {
   TryInvokeOnLevelsReady();
 }
 
-void LevelHandler::ValidateFetchedLevels(const LevelList& list, int triesLeft, int searchId) {
+void LevelHandler::ValidateFetchedLevels(const LevelList& list, int triesLeft, int searchId, int page) {
   if (searchId != currSearchID) {
     Debug::Log(std::string(className) + ": Aborted search.");
     return;
@@ -77,22 +77,26 @@ void LevelHandler::ValidateFetchedLevels(const LevelList& list, int triesLeft, i
     if (!level) continue;
     AddDict(IsValidLevel(level->uuid) ? LevelType::Prio : LevelType::NonPrio, level);
   }
-  if (triesLeft > 0 && ShouldFetch()) FetchMoreLevels(triesLeft - 1);
+  // Asking the same page again would bring the same entries: a contest
+  // larger than one page would never fill its pools.
+  if (triesLeft > 0 && ShouldFetch()) FetchPage(triesLeft - 1, list.empty() ? 0 : page + 1);
   if (triesLeft < 1 || (AnyPool() && !list.empty())) TryInvokeOnLevelsReady();
 }
 
-void LevelHandler::FetchMoreLevels(int tries) {
+void LevelHandler::FetchMoreLevels(int tries) { FetchPage(tries, 0); }
+
+void LevelHandler::FetchPage(int tries, int page) {
   if (tries < 1) return;
   Debug::Log(std::string(className) + ": Fetching more levels...(" + std::to_string(tries) + ")");
-  search = Network::GetLevelManager::Search(0, Network::GetLevelManager::OrderBy::HOTNESS, "");
+  search = Network::GetLevelManager::Search(page, Network::GetLevelManager::OrderBy::HOTNESS, "");
   search.LevelInfo = nullptr;
   search.IncludeLevels = nullptr;
   search.StoryMode = false;
   search.EventID = eventID;
   const int searchId = currSearchID;
   const std::weak_ptr<LevelHandler*> handle = alive;
-  ContestServices::Current().FetchLevelList(search, [handle, tries, searchId](const LevelList& list) {
-    if (const auto self = handle.lock()) (*self)->ValidateFetchedLevels(list, tries, searchId);
+  ContestServices::Current().FetchLevelList(search, [handle, tries, searchId, page](const LevelList& list) {
+    if (const auto self = handle.lock()) (*self)->ValidateFetchedLevels(list, tries, searchId, page);
   });
 }
 

@@ -1,8 +1,8 @@
 // The two pools of one contest's entries that the contest level browser
 // draws from: the entries the player has neither voted on nor beaten
-// (priority) and the rest, at most 50 each. Every fetch asks the first page
-// of the contest's list again; answers of an aborted handler are dropped.
-// Main thread only.
+// (priority) and the rest, at most 50 each. The fetches of one refill walk
+// the pages of the contest's list from the first, back to the first after
+// an empty page; answers of an aborted handler are dropped. Main thread only.
 #pragma once
 
 #include <functional>
@@ -37,7 +37,9 @@ public:
   LevelList GetPlayList(const LevelList* exclude, int maxToGive);
   LevelList TryGetLevelsFromList(LevelType type, const LevelList& exclude, int maxToGive, int maxTries);
   void ValidateCurrentLevels();
-  void ValidateFetchedLevels(const LevelList& list, int triesLeft, int searchId);
+  // `page` is the page the list answers; the refill goes on with the next.
+  void ValidateFetchedLevels(const LevelList& list, int triesLeft, int searchId, int page = 0);
+  // Starts a refill at the list's first page.
   void FetchMoreLevels(int tries);
   bool ShouldFetch() const;
   bool IsValidLevel(const std::string& uuid) const;
@@ -59,6 +61,7 @@ public:
   const Network::GetLevelManager::Search& LastSearch() const { return search; }
 
 private:
+  void FetchPage(int tries, int page);
   Pool& EnsureDict(LevelType type);
   bool AnyPool() const { return !levelDict.empty(); }
 

@@ -1,10 +1,13 @@
 // The contest level browser on the main menu: six entries drawn from the
 // contest's pools, a refresh that draws others, a stale answer dropped,
-// and the viewer opened on a chosen entry with the shown entries to play.
+// the viewer opened on a chosen entry with the shown entries to play, and
+// the return to the browser with its notice once the entries run out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +18,10 @@
 #include "front_end/contests/EventTab.h"
 #include "front_end/support/ContestDoubles.h"
 #include "front_end/support/HubFixture.h"
+#include "play_screen/NextLevelManager.h"
+#include "play_screen/NextLevelServices.h"
+#include "platform/engine/Clock.h"
+#include "platform/ui/Localization.h"
 #include "progression/Events/Event.h"
 #include "progression/Events/EventServices.h"
 
@@ -33,10 +40,33 @@ public:
                       std::function<void(const LevelList&)> onFetched) override {
     answers.push_back(std::move(onFetched));
   }
-  bool IsUnvotedAndUnbeaten(const std::string&, int) override { return true; }
+  bool IsUnvotedAndUnbeaten(const std::string& levelKey, int) override { return !voted.contains(levelKey); }
   int RandomIndex(int count) override { return next++ % count; }
   std::vector<std::function<void(const LevelList&)>> answers;
+  std::set<std::string> voted;
   int next = 0;
+};
+
+// Downloads answer at once; loading a level never answers, so a level the
+// queue takes stays on its information screen until the test moves on.
+class HeldLoads final : public GI::NextLevelServices {
+public:
+  void GetProject(const TambleEngine::BaseMetaData& metadata,
+                  std::function<void(std::optional<Bytes>)> callback) override {
+    downloads.push_back(metadata.uuid);
+    callback(Bytes{1});
+  }
+  void LoadProject(const Bytes&, const TambleEngine::BaseMetaData& metadata, std::function<void(ProjectPtr)>) override {
+    loads.push_back(metadata.uuid);
+  }
+  std::shared_ptr<GI::LevelReward> LevelRewardOf(const TambleEngine::BaseMetaData&) override { return nullptr; }
+  void LoadCampaignLevel(const TambleEngine::CampaignLevelData&,
+                         std::function<void(ProjectPtr, std::shared_ptr<TambleEngine::CampaignLevelData>)>) override {}
+  bool SetShippedMetaData(TambleEngine::Play::Project&, const std::string&, const std::string&) override {
+    return false;
+  }
+  void GetLevelList(const Search&, std::function<void(LevelList)> callback) override { callback({}); }
+  std::vector<std::string> downloads, loads;
 };
 
 ContestServices::LevelList Levels(int count) {
@@ -76,11 +106,23 @@ protected:
     ASSERT_NE(viewer, nullptr);
   }
   void TearDown() override {
+    GI::NextLevelManager::ResetStaticVariables();
+    GI::NextLevelServices::Install(nullptr);
     EventLevelbrowser::ResetForTests();
     EventManager::ResetForTests();
     GI::Events::EventServices::Install(nullptr);
     ContestServices::Install(nullptr);
     HubFixture::TearDown();
+  }
+
+  // Opens the browser on contest 12 and answers its first fetch with `count` entries; the cards shown.
+  GI::Shelf::ContentList ShowEntries(int count) {
+    browser->Set(EventManager::GetEvent(12), nullptr);
+    browser->GoTo();
+    Frames(5);
+    entries->answers.at(0)(Levels(count));
+    Frames(5);
+    return browser->selectionShelf->GetBaseContents();
   }
 
   EventManager manager;
@@ -139,12 +181,7 @@ TEST_F(EventLevelBrowserTest, ARefreshWithNothingElseToShowSaysSoAndTheNextShows
 }
 
 TEST_F(EventLevelBrowserTest, AChosenEntryOpensTheContestViewerWithTheShownEntriesInOrder) {
-  browser->Set(EventManager::GetEvent(12), nullptr);
-  browser->GoTo();
-  Frames(5);
-  entries->answers[0](Levels(3));
-  Frames(5);
-  const auto cards = browser->selectionShelf->GetBaseContents();
+  const auto cards = ShowEntries(3);
   ASSERT_EQ(cards.size(), 3u);
   browser->SelectProject(cards[1]);
   Frames(10);
@@ -159,6 +196,53 @@ TEST_F(EventLevelBrowserTest, AChosenEntryOpensTheContestViewerWithTheShownEntri
   EXPECT_EQ(queue[0], GI::ProjectViewerTab::MetaData());
   EXPECT_EQ(queue[1], shown[2]);
   EXPECT_EQ(queue[2], shown[0]);
+}
+
+// The fourth of six shown entries: it and the two after it, then more
+// from the pools (none of the shown), then the three before it.
+TEST_F(EventLevelBrowserTest, ChoosingTheFourthOfSixPlaysFourToSixThenThePoolsThenOneToThree) {
+  const auto cards = ShowEntries(20);
+  ASSERT_EQ(cards.size(), 6u);
+  const auto shown = EventLevelbrowser::LastDisplayedLevelList();
+  browser->SelectProject(cards[3]);
+  Frames(10);
+  ASSERT_EQ(GI::UIObject::CurrentUIObject(), viewer);
+  viewer->HandleLevelsToPlay();
+  const auto& queue = GI::ProjectViewerTab::CurrentLevelsToPlay();
+  ASSERT_EQ(queue.size(), 20u);
+  EXPECT_EQ(queue[0], shown[3]);
+  EXPECT_EQ(queue[1], shown[4]);
+  EXPECT_EQ(queue[2], shown[5]);
+  std::set<std::string> uuids;
+  for (const auto& level : queue) EXPECT_TRUE(uuids.insert(level->uuid).second) << "played once: " << level->uuid;
+  for (std::size_t i = 3; i < 17; ++i) {
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), queue[i]), shown.end()) << i;
+  }
+  EXPECT_EQ(queue[17], shown[0]);
+  EXPECT_EQ(queue[18], shown[1]);
+  EXPECT_EQ(queue[19], shown[2]);
+}
+
+// A vote on a shown entry moves it out of the priority pool when the
+// browser is set up for the contest again, and the shown cards stay.
+TEST_F(EventLevelBrowserTest, AnEntryVotedOnLeavesThePriorityPoolAtTheNextSet) {
+  using Type = GI::Events::LevelHandler::LevelType;
+  ShowEntries(60);
+  GI::Events::LevelHandler* pools = EventLevelbrowser::GetLevelHandler();
+  ASSERT_NE(pools, nullptr);
+  ASSERT_EQ(pools->GetLevelCount(Type::Prio), 50);
+  const auto shown = EventLevelbrowser::LastDisplayedLevelList();
+  ASSERT_EQ(shown.size(), 6u);
+  entries->voted.insert(shown[1]->uuid);
+  const std::size_t fetches = entries->answers.size();
+
+  browser->Set(EventManager::GetEvent(12), nullptr);
+  EXPECT_EQ(EventLevelbrowser::GetLevelHandler(), pools) << "the same contest keeps its pools";
+  EXPECT_EQ(pools->GetLevelCount(Type::Prio), 49);
+  EXPECT_EQ(pools->GetLevelCount(Type::NonPrio), 1);
+  EXPECT_EQ(pools->GetDict(Type::NonPrio)->front(), shown[1]);
+  EXPECT_EQ(entries->answers.size(), fetches) << "49 unvoted and 50 together need no fetch";
+  EXPECT_EQ(EventLevelbrowser::LastDisplayedLevelList(), shown);
 }
 
 TEST_F(EventLevelBrowserTest, TheContestPageOpensTheBrowserAndPlaysItsShelfFromTheChosenEntry) {
@@ -184,6 +268,44 @@ TEST_F(EventLevelBrowserTest, TheContestPageOpensTheBrowserAndPlaysItsShelfFromT
   ASSERT_EQ(queue.size(), 3u);
   EXPECT_EQ(queue[0], shown[2]);
   EXPECT_EQ(queue[1], shown[0]);
+}
+
+// Playing from the viewer and running out of entries: the queue's
+// out-of-levels path takes the player back to the browser, and only 0.4 s
+// after the browser is entered does the notice follow.
+TEST_F(EventLevelBrowserTest, RunningOutOfEntriesReturnsToTheBrowserAndShowsTheNotice04sLater) {
+  auto loads = std::make_unique<HeldLoads>();
+  HeldLoads* held = loads.get();
+  GI::NextLevelServices::Install(std::move(loads));
+  GI::NextLevelManager::ResetStaticVariables();
+  const auto cards = ShowEntries(1);
+  ASSERT_EQ(cards.size(), 1u);
+  browser->SelectProject(cards[0]);
+  Frames(10);
+  ASSERT_EQ(GI::UIObject::CurrentUIObject(), viewer);
+  ASSERT_NE(viewer->playButton, nullptr);
+  viewer->playButton->OnClick()();
+  Frames(10);
+  EXPECT_EQ(held->loads, (std::vector<std::string>{"levels/other/0.lvl"}));
+  EXPECT_TRUE(GI::NextLevelManager::LevelQueue().empty()) << "played once, not kept";
+  const std::size_t shownBefore = dialogs->shown.size();
+
+  // The play page's next action on the last entry.
+  GI::NextLevelManager::PlayNextLevel(false);
+  ASSERT_TRUE(FramesUntil([this] { return GI::UIObject::CurrentUIObject() == browser; }, 100));
+  const double entered = Platform::Engine::Clock::Time();
+  ASSERT_TRUE(FramesUntil([&] { return dialogs->shown.size() > shownBefore; }, 100));
+  const double waited = Platform::Engine::Clock::Time() - entered;
+  EXPECT_GE(waited, 0.39);
+  EXPECT_LT(waited, 0.5);
+  ASSERT_EQ(dialogs->shown.size(), shownBefore + 1);
+  EXPECT_EQ(dialogs->shown.back().templateName, GI::ProjectViewerTab::basicConfirmTemplate);
+  EXPECT_EQ(dialogs->shown.back().text,
+            Platform::UI::Localization::Instance().Translate(EventLevelViewer::playedThroughAllTerm));
+  EXPECT_FALSE(dialogs->shown.back().cancel) << "no cancel";
+  Frames(60);
+  EXPECT_EQ(dialogs->shown.size(), shownBefore + 1) << "shown once";
+  EXPECT_EQ(GI::UIObject::CurrentUIObject(), browser);
 }
 
 TEST_F(EventLevelBrowserTest, TheViewerRefusesALevelWithoutAContest) {

@@ -1,8 +1,10 @@
 // The contest browser's pools: sorting of fetched entries, the chain of
-// fetches, dropped answers of an aborted handler, drawing without repeats
-// (priority entries first) and the viewer's play order.
+// fetches over the list's pages, the caps and refills of a large contest,
+// dropped answers of an aborted handler, drawing without repeats (priority
+// entries first) and the viewer's play order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "front_end/contests/ContestServices.h"
 #include "front_end/contests/EventLevelHandler.h"
 #include "front_end/contests/EventLevelViewer.h"
+#include "foundation/support/LogCapture.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ public:
   std::set<std::string> done;
   std::deque<int> picks;
   int next = 0;
+  std::size_t answered = 0;
 };
 
 LevelHandler::LevelList Levels(const std::string& prefix, int count) {
@@ -54,6 +58,26 @@ LevelHandler::LevelList Levels(const std::string& prefix, int count) {
 
 class EventLevelHandlerTest : public testing::Test {
 protected:
+  // Answers the open fetches, and those they start, as the cloud pages a
+  // contest's list: 36 entries a page, an empty page past the end.
+  std::vector<int> AnswerPaged(const LevelHandler::LevelList& entries) {
+    std::vector<int> pages;
+    const int pageSize = TambleEngine::Network::GetLevelManager::pageSize;
+    while (services->answered < services->answers.size()) {
+      const std::size_t i = services->answered++;
+      const int page = services->searches[i].PageNr;
+      pages.push_back(page);
+      const auto first = std::min(entries.size(), static_cast<std::size_t>(page * pageSize));
+      const auto last = std::min(entries.size(), first + static_cast<std::size_t>(pageSize));
+      services->answers[i](LevelHandler::LevelList(entries.begin() + static_cast<std::ptrdiff_t>(first),
+                                                   entries.begin() + static_cast<std::ptrdiff_t>(last)));
+    }
+    return pages;
+  }
+  void Vote(const LevelHandler::LevelList& entries, int from, int to) {
+    for (int i = from; i < to; ++i) services->done.insert(entries[static_cast<std::size_t>(i)]->uuid);
+  }
+
   void SetUp() override {
     auto installed = std::make_unique<PoolServices>();
     services = installed.get();
@@ -79,8 +103,9 @@ TEST_F(EventLevelHandlerTest, FetchesSortsByVotesAndRunsTheReadyActionOnce) {
   EXPECT_EQ(handler.GetLevelCount(Type::Prio), 8);
   EXPECT_EQ(handler.GetLevelCount(Type::NonPrio), 2);
   EXPECT_EQ(ready, 1);
-  // Ten levels are few: the same page is asked again with one try less.
+  // Ten levels are few: the next page is asked with one try less.
   ASSERT_EQ(services->searches.size(), 2u);
+  EXPECT_EQ(services->searches[1].PageNr, 1);
   services->answers[1](Levels("a", 10));  // the same records again replace, not add
   EXPECT_EQ(handler.GetLevelCount(Type::Prio), 8);
   EXPECT_EQ(ready, 1);
@@ -111,12 +136,69 @@ TEST_F(EventLevelHandlerTest, TriesRunOutAndPoolsStopAtFifty) {
   EXPECT_EQ(services->answers.size(), 3u);
 }
 
+// A contest of 100 entries over three pages of the cloud's list: a refill
+// walks the pages until the pools are full enough, neither pool grows past
+// 50, and votes that leave fewer than 25 unvoted entries start a refill.
+TEST_F(EventLevelHandlerTest, AHundredEntriesFillBothPoolsToFiftyAcrossPagesAndRefillBelowTwentyFive) {
+  const LevelHandler::LevelList entries = Levels("e", 100);
+  LevelHandler handler(9);
+  handler.ValidateCurrentLevels();
+  EXPECT_EQ(AnswerPaged(entries), (std::vector<int>{0, 1}));
+  EXPECT_EQ(handler.GetLevelCount(Type::Prio), LevelHandler::maxListCount);
+  EXPECT_EQ(handler.GetLevelCount(Type::NonPrio), 0);
+  EXPECT_FALSE(handler.ShouldFetch());
+
+  // 25 left unvoted: nothing to fetch yet.
+  Vote(entries, 0, 25);
+  handler.ValidateCurrentLevels();
+  EXPECT_EQ(handler.GetLevelCount(Type::Prio), 25);
+  EXPECT_EQ(handler.GetLevelCount(Type::NonPrio), 25);
+  EXPECT_TRUE(AnswerPaged(entries).empty());
+
+  // One vote more and the priority pool is refilled from the first page on.
+  Vote(entries, 25, 26);
+  handler.ValidateCurrentLevels();
+  EXPECT_EQ(handler.GetLevelCount(Type::Prio), 24);
+  EXPECT_EQ(AnswerPaged(entries), (std::vector<int>{0, 1}));
+  EXPECT_EQ(handler.GetLevelCount(Type::Prio), 46);  // entries 26 to 71
+  EXPECT_EQ(handler.GetLevelCount(Type::NonPrio), 26);
+
+  // Every entry of the first two pages voted: the other pool stops at 50
+  // and the refill reaches the third page for new unvoted entries.
+  Vote(entries, 26, 72);
+  handler.ValidateCurrentLevels();
+  EXPECT_EQ(handler.GetLevelCount(Type::Prio), 0);
+  EXPECT_EQ(handler.GetLevelCount(Type::NonPrio), LevelHandler::maxListCount);
+  EXPECT_EQ(AnswerPaged(entries), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(handler.GetLevelCount(Type::Prio), 28);  // entries 72 to 99
+  EXPECT_EQ(handler.GetLevelCount(Type::NonPrio), LevelHandler::maxListCount);
+  for (const auto& level : *handler.GetDict(Type::Prio)) EXPECT_FALSE(services->done.contains(level->uuid));
+}
+
+// A contest smaller than a page: the empty page after it sends the next
+// fetch back to the first.
+TEST_F(EventLevelHandlerTest, AnEmptyPageSendsTheNextFetchOfTheRefillBackToTheFirst) {
+  const LevelHandler::LevelList entries = Levels("s", 10);
+  LevelHandler handler(9);
+  int ready = 0;
+  handler.OnLevelsReady([&ready] { ++ready; });
+  handler.ValidateCurrentLevels();
+  EXPECT_EQ(AnswerPaged(entries), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(handler.GetLevelCount(Type::Prio), 10);
+  EXPECT_EQ(ready, 1);
+  // The next refill starts at the first page again.
+  handler.ValidateCurrentLevels();
+  EXPECT_EQ(AnswerPaged(entries), (std::vector<int>{0, 1, 0}));
+}
+
 TEST_F(EventLevelHandlerTest, AnswersOfAnAbortedSearchAreDropped) {
   LevelHandler handler(4);
   handler.FetchMoreLevels(1);
   handler.Abort();
+  TestSupport::LogCapture log;
   services->answers[0](Levels("x", 5));
   EXPECT_EQ(handler.GetDict(Type::Prio), nullptr);
+  EXPECT_EQ(log.Count(std::string(LevelHandler::className) + ": Aborted search."), 1u);
   // A handler gone before its answer is not reached either.
   auto gone = std::make_unique<LevelHandler>(4);
   gone->FetchMoreLevels(1);
