@@ -7,7 +7,10 @@
 # printed lantern must hold the three new values, a second run must print
 # the same line, and the screenshot of the variable editor (its picture, the
 # three entries and the description) must match
-# tests/app/ui/reference/variables.png.
+# tests/app/ui/reference/variables.png. A second script,
+# variables_remove.json, drags the lantern's card out of Your Shelf onto the
+# blueprint trash can and confirms the removal: the printed project must
+# hold neither the lantern's blueprint nor its instance.
 # Usage: variables_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 tamble="$1"
@@ -17,10 +20,11 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 run() {
   SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --edit "$here/variables" \
-    --ui-script "$here/variables.json" --print-state "${@:2}" 2>"$work/$1.err"
+    --ui-script "$here/$2" --print-state "${@:3}" 2>"$work/$1.err"
 }
-first=$(run first --screenshot "$work/variables.png") || fail "first run: exit status $? ($(tail -3 "$work/first.err"))"
-second=$(run second) || fail "second run: exit status $?"
+first=$(run first variables.json --screenshot "$work/variables.png") ||
+  fail "first run: exit status $? ($(tail -3 "$work/first.err"))"
+second=$(run second variables.json) || fail "second run: exit status $?"
 [ "$first" = "$second" ] || fail "two runs printed different states"
 python3 - "$first" <<'PY' || fail "state: $first"
 import json, sys
@@ -36,4 +40,16 @@ assert lanterns[0]["variables"] == {"colour": 3.0, "speed": 7.0, "lit": False}, 
 assert state["selection"] == lanterns[0]["name"], state["selection"]
 PY
 python3 "$here/../png_match.py" "$work/variables.png" "$here/reference/variables.png" || fail "screenshot differs"
+removed=$(run removed variables_remove.json) || fail "removal run: exit status $? ($(tail -3 "$work/removed.err"))"
+python3 - "$removed" <<'PY' || fail "removal state: $removed"
+import json, sys
+state = json.loads(sys.argv[1])
+assert state["dialogs"] == ["Are you sure you want to remove this resource:"], state["dialogs"]
+project = state["project"]
+blueprints = [r["name"] for r in project["resources"] if r["type"] == "TambleEngine.Edit.Blueprint"]
+assert "Lantern" not in blueprints and "Goal" in blueprints, blueprints
+assert all(i["blueprint"] != "Lantern" for i in project["instances"]), project["instances"]
+assert any(i["blueprint"] == "Goal" for i in project["instances"]), "the rest of the level stays"
+assert state["page"] == "WorldEditorAdvanced", state["page"]
+PY
 echo "variables_run: ok"
