@@ -230,14 +230,16 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
     }
   }
   if (owner == "GroupShelf") {
-    // The card of the blueprint of that name.
     // The card of the blueprint of that name; the group that holds it is
     // opened first when its card is not on display.
     const auto named = [&field](const std::shared_ptr<Shelf::BaseContent>& item) {
+      // The library's cards are its resources' items, named after them.
       const Play::Blueprint* blueprint = Editor::BlueprintShelfView::Of(item.get());
-      return blueprint && blueprint->GetName() == field;
+      return blueprint ? blueprint->GetName() == field : item && item->name == field;
     };
     for (auto* shelf : Platform::Engine::World::FindComponents<Editor::GroupShelf>()) {
+      // The shelf shown now: the library's and the editing page's are both in the scene.
+      if (!shelf->GetSceneObject().ActiveInHierarchy()) continue;
       for (const auto& item : shelf->GalleryContents()) {
         if (named(item)) return CentreOfObject(ObjectOf(item->GetBaseInterface()));
       }

@@ -10,7 +10,10 @@
 # tests/app/ui/reference/variables.png. A second script,
 # variables_remove.json, drags the lantern's card out of Your Shelf onto the
 # blueprint trash can and confirms the removal: the printed project must
-# hold neither the lantern's blueprint nor its instance.
+# hold neither the lantern's blueprint nor its instance. A third,
+# variables_library.json, opens the resource library from the editing page,
+# selects the lantern (its picture and name, matched with
+# tests/app/ui/reference/library.png), removes it there and goes back.
 # Usage: variables_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 tamble="$1"
@@ -52,4 +55,16 @@ assert all(i["blueprint"] != "Lantern" for i in project["instances"]), project["
 assert any(i["blueprint"] == "Goal" for i in project["instances"]), "the rest of the level stays"
 assert state["page"] == "WorldEditorAdvanced", state["page"]
 PY
+library=$(run library variables_library.json --screenshot "$work/library.png") ||
+  fail "library run: exit status $? ($(tail -3 "$work/library.err"))"
+python3 - "$library" <<'PY' || fail "library state: $library"
+import json, sys
+state = json.loads(sys.argv[1])
+assert state["pages"][-3:] == ["WorldEditorAdvanced", "ResourceLibrary", "WorldEditorAdvanced"], state["pages"]
+assert state["dialogs"] == ["Are you sure you want to remove this resource:"], state["dialogs"]
+project = state["project"]
+assert all(r["name"] != "Lantern" for r in project["resources"] if r["type"] == "TambleEngine.Edit.Blueprint")
+assert all(i["blueprint"] != "Lantern" for i in project["instances"]), project["instances"]
+PY
+python3 "$here/../png_match.py" "$work/library.png" "$here/reference/library.png" || fail "library screenshot differs"
 echo "variables_run: ok"
