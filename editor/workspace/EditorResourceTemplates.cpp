@@ -100,6 +100,15 @@ void BuildRemoveDialog(SceneObject& root) {
   screen.nrReferencesText = &count;
 }
 
+// A card's bold title across its top, `top` below the card's edge.
+UI::Label& BuildTitle(SceneObject& card, const char* name, const char* text, float top) {
+  UI::Label& title = UI::Controls::CreateLabel(card, name, text, UI::Palette::kTitleSize, UI::Palette::Ink);
+  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  title.SetStyle(UI::FontStyle::Bold);
+  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, top}, {900.0f, 60.0f});
+  return title;
+}
+
 // A place at the top, from the left (x > 0) or the right (x < 0) edge, in
 // a well when framed, with a picture in it at the picture's own aspect;
 // gives the picture, hidden until there is one to show.
@@ -149,12 +158,7 @@ ScriptVariableEditTab& BuildVariableEditor(SceneObject& pagesRoot, SceneObject& 
   constexpr const char* pageName = "ScriptVariableEditTab";
   SceneObject& cardObject = EditorSceneTemplate::BuildCardPage(pagesRoot, pageName, {1080.0f, 600.0f});
   auto& page = SceneObject::Create(pageName, &objectsRoot)->AddComponent<ScriptVariableEditTab>();
-  UI::Label& title =
-      UI::Controls::CreateLabel(cardObject, "ResourceName", "", UI::Palette::kTitleSize, UI::Palette::Ink);
-  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
-  title.SetStyle(UI::FontStyle::Bold);
-  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {900.0f, 60.0f});
-  page.resourceNameText = &title;
+  page.resourceNameText = &BuildTitle(cardObject, "ResourceName", "", -24.0f);
   page.resourceDisplayImage = &BuildPictureFrame(cardObject, {28.0f, -18.0f}, {130.0f, 96.0f}, false);
   UI::Label& hint = UI::Controls::CreateLabel(cardObject, "Hint", "Tap a value to change it", UI::Palette::kSmallSize,
                                               UI::Palette::InkMuted);
@@ -196,11 +200,7 @@ ResourceLibrary& BuildResourceLibrary(SceneObject& pagesRoot, SceneObject& objec
   constexpr const char* pageName = "ResourceLibrary";
   SceneObject& cardObject = EditorSceneTemplate::BuildCardPage(pagesRoot, pageName, {1160.0f, 600.0f});
   auto& page = SceneObject::Create(pageName, &objectsRoot)->AddComponent<ResourceLibrary>();
-  UI::Label& title =
-      UI::Controls::CreateLabel(cardObject, "Title", "Resource Library", UI::Palette::kTitleSize, UI::Palette::Ink);
-  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
-  title.SetStyle(UI::FontStyle::Bold);
-  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {900.0f, 60.0f});
+  BuildTitle(cardObject, "Title", "Resource Library", -20.0f);
   // The shelf on the left, the selected resource on the right.
   GroupShelf& shelf = EditorSceneTemplate::BuildGroupShelf(cardObject, "LibraryShelf", {720.0f, 300.0f});
   UI::RectTransform::Of(shelf.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {28.0f, -96.0f}, {720.0f, 300.0f});
