@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "editing/Behavior.h"
@@ -27,6 +29,7 @@
 #include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/InstanceManager.h"
 #include "editor/workspace/InstanceTrashCan.h"
+#include "editor/workspace/ScriptVariableEditTab.h"
 #include "editor/workspace/BlueprintShelfView.h"
 #include "editor/workspace/ToolBarManager.h"
 #include "editor/workspace/WorldEditorAdvanced.h"
@@ -54,6 +57,8 @@
 #include "level/Scene.h"
 #include "level/Tamble.h"
 #include "level/Instance.h"
+#include "level/Scripting/ScriptVariable.h"
+#include "level/Scripting/VariableInstance.h"
 #include "level/Blueprint.h"
 #include "photo/pages/CreateBlueprint.h"
 #include "platform/engine/SceneObject.h"
@@ -205,6 +210,17 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
     if (auto* advanced = dynamic_cast<Editor::WorldEditorAdvanced*>(page)) {
       if (field == "themeSelectionButton") return CentreOfObject(ObjectOf(advanced->themeSelectionButton.Get()));
       if (field == "createResourceButton") return CentreOfObject(ObjectOf(advanced->createResourceButton.Get()));
+      if (field == "resourceLibraryButton") return CentreOfObject(ObjectOf(advanced->resourceLibraryButton.Get()));
+    }
+    if (auto* variables = dynamic_cast<Editor::ScriptVariableEditTab*>(page)) {
+      // The confirm and cancel buttons, else the entry of the variable of that name.
+      if (field == "confirmButton") return CentreOfObject(ObjectOf(variables->confirmButton.Get()));
+      if (field == "cancelButton") return CentreOfObject(ObjectOf(variables->cancelButton.Get()));
+      if (const ScriptVariableShelf* shelf = variables->variableShelf.Get()) {
+        for (const auto& item : shelf->GetBaseContents()) {
+          if (item->name == field) return CentreOfObject(ObjectOf(item->GetBaseInterface()));
+        }
+      }
     }
     if (auto* toolbar = dynamic_cast<Editor::ToolBarManager*>(page)) {
       auto& layout = toolbar->toolLayout;
@@ -213,6 +229,7 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
           {"flipButton", &layout.flipButton},
           {"colorSamplingButton", &layout.colorSamplingButton},
           {"duplicateButton", &layout.duplicateButton},
+          {"behaviourViewerButton", &layout.behaviourViewerButton},
       };
       if (const auto found = tools.find(field); found != tools.end()) {
         return CentreOfObject(ObjectOf(found->second->button.Get()));
@@ -220,14 +237,16 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
     }
   }
   if (owner == "GroupShelf") {
-    // The card of the blueprint of that name.
     // The card of the blueprint of that name; the group that holds it is
     // opened first when its card is not on display.
     const auto named = [&field](const std::shared_ptr<Shelf::BaseContent>& item) {
+      // The library's cards are its resources' items, named after them.
       const Play::Blueprint* blueprint = Editor::BlueprintShelfView::Of(item.get());
-      return blueprint && blueprint->GetName() == field;
+      return blueprint ? blueprint->GetName() == field : item && item->name == field;
     };
     for (auto* shelf : Platform::Engine::World::FindComponents<Editor::GroupShelf>()) {
+      // The shelf shown now: the library's and the editing page's are both in the scene.
+      if (!shelf->GetSceneObject().ActiveInHierarchy()) continue;
       for (const auto& item : shelf->GalleryContents()) {
         if (named(item)) return CentreOfObject(ObjectOf(item->GetBaseInterface()));
       }
@@ -693,6 +712,25 @@ int EditRunner::Main(const Options& options) {
               }
             }
             entry["outlinePoints"] = points;
+          }
+          // The values of the instance's script variables by name.
+          if (const auto* list = instance->GetVariableList()) {
+            Json values = Json::object();
+            for (const DataType::Scripting::VariableInstance* value : list->GetList()) {
+              const DataType::Scripting::ScriptVariable* variable = value->GetVariable();
+              if (!variable) continue;
+              std::visit(
+                  [&values, value](const auto& held) {
+                    using Held = std::decay_t<decltype(held)>;
+                    if constexpr (std::is_same_v<Held, float>) {
+                      values[value->GetName()] = Round(held);
+                    } else if constexpr (std::is_same_v<Held, bool> || std::is_same_v<Held, std::string>) {
+                      values[value->GetName()] = held;
+                    }
+                  },
+                  variable->GetValue());
+            }
+            if (!values.empty()) entry["variables"] = std::move(values);
           }
           instances.push_back(std::move(entry));
         }

@@ -119,6 +119,9 @@ CardParts BuildCardPartsOn(SceneObject& object, std::string title) {
 }
 
 void WireCard(ButtonInterface& card, const CardParts& parts) {
+  // The click bounce and the resets after it work on the face: the card's
+  // own place is the shelf's, which lays the cards out after they are made.
+  card.SetGraphicRoot(&parts.face->GetRectTransform());
   card.AllGraphicImages().emplace_back(parts.face);
   card.AllGraphicTexts().emplace_back(parts.title);
   card.textField = parts.title;

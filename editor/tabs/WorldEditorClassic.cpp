@@ -128,16 +128,7 @@ void WorldEditorClassic::DecideToolbarButtons() {
   // The base sets every tool inactive, then crop for editable and
   // duplicate and flip for instantiable selections, and shows the bar.
   WorldEditorBase::DecideToolbarButtons();
-  if (selected && changed && InstanceHandler::CurrentBehavior()) {
-    if (InstanceHandler::CurrentBehavior()->GetHighestExposeLevel() >= 1) {
-      const Self self(this);
-      InstanceInfoBar::ClickVariableEditorAction([self] {
-        if (self) self->GoToBehaviorViewer(nullptr);
-      });
-    } else {
-      InstanceInfoBar::ClickVariableEditorAction(nullptr);
-    }
-  }
+  DecideVariableEditorAction(selected, changed);
   if (ToolBarManager* toolbar = ToolBarManager::Instances().empty() ? nullptr : ToolBarManager::Instance()) {
     ToolBarManager::ToolLayout& layout = toolbar->toolLayout;
     layout.colorSamplingButton.Active(false);

@@ -8,7 +8,9 @@
 
 #include "editor/workspace/BlueprintTrashCan.h"
 #include "editor/workspace/EditorSceneTemplate.h"
+#include "editor/workspace/GroupShelf.h"
 #include "editor/workspace/RemoveResourceConfirm.h"
+#include "editor/workspace/ResourceLibrary.h"
 #include "editor/workspace/ScriptVariableEditTab.h"
 #include "shell/input/CanvasEventCaller.h"
 #include "shell/pages/UIPage.h"
@@ -16,12 +18,15 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Palette.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextField.h"
 #include "widgets/DialogTemplates.h"
 
 namespace TambleEngine::GraphicalInterface::Editor::EditorResourceTemplates {
@@ -95,6 +100,36 @@ void BuildRemoveDialog(SceneObject& root) {
   screen.nrReferencesText = &count;
 }
 
+// A card's bold title across its top, `top` below the card's edge.
+UI::Label& BuildTitle(SceneObject& card, const char* name, const char* text, float top) {
+  UI::Label& title = UI::Controls::CreateLabel(card, name, text, UI::Palette::kTitleSize, UI::Palette::Ink);
+  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  title.SetStyle(UI::FontStyle::Bold);
+  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, top}, {900.0f, 60.0f});
+  return title;
+}
+
+// A place at the top, from the left (x > 0) or the right (x < 0) edge, in
+// a well when framed, with a picture in it at the picture's own aspect;
+// gives the picture, hidden until there is one to show.
+UI::RawImage& BuildPictureFrame(SceneObject& parent, UI::Vector2 position, UI::Vector2 size, bool framed) {
+  UI::Image& frame = UI::Controls::CreatePanel(parent, "Picture",
+                                               framed ? UI::Palette::PaperShade : UI::Color{0.0f, 0.0f, 0.0f, 0.0f});
+  UI::Controls::RoundCorners(frame);
+  frame.SetRaycastTarget(false);
+  const float side = position.x < 0 ? 1.0f : 0.0f;
+  UI::RectTransform::Of(frame.GetSceneObject()).Place({side, 1.0f}, {side, 1.0f}, position, size);
+  UI::RectTransform& holder = UI::RectTransform::CreateObject("Holder", &frame.GetSceneObject());
+  holder.Stretch({10.0f, 10.0f}, {10.0f, 10.0f});
+  UI::RawImage& picture = UI::Controls::CreateRawImage(holder.GetSceneObject(), "Image");
+  picture.SetRaycastTarget(false);
+  UI::RectTransform::Of(picture.GetSceneObject()).Stretch();
+  picture.GetSceneObject().AddComponent<UI::AspectRatioFitter>().SetAspectMode(
+      UI::AspectRatioFitter::AspectMode::FitInParent);
+  picture.GetSceneObject().SetActive(false);
+  return picture;
+}
+
 }  // namespace
 
 void Register() {
@@ -123,12 +158,8 @@ ScriptVariableEditTab& BuildVariableEditor(SceneObject& pagesRoot, SceneObject& 
   constexpr const char* pageName = "ScriptVariableEditTab";
   SceneObject& cardObject = EditorSceneTemplate::BuildCardPage(pagesRoot, pageName, {1080.0f, 600.0f});
   auto& page = SceneObject::Create(pageName, &objectsRoot)->AddComponent<ScriptVariableEditTab>();
-  UI::Label& title =
-      UI::Controls::CreateLabel(cardObject, "ResourceName", "", UI::Palette::kTitleSize, UI::Palette::Ink);
-  title.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
-  title.SetStyle(UI::FontStyle::Bold);
-  UI::RectTransform::Of(title.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {900.0f, 60.0f});
-  page.resourceNameText = &title;
+  page.resourceNameText = &BuildTitle(cardObject, "ResourceName", "", -24.0f);
+  page.resourceDisplayImage = &BuildPictureFrame(cardObject, {28.0f, -18.0f}, {130.0f, 96.0f}, false);
   UI::Label& hint = UI::Controls::CreateLabel(cardObject, "Hint", "Tap a value to change it", UI::Palette::kSmallSize,
                                               UI::Palette::InkMuted);
   hint.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
@@ -162,6 +193,52 @@ ScriptVariableEditTab& BuildVariableEditor(SceneObject& pagesRoot, SceneObject& 
   UI::RectTransform::Of(cancel.GetSceneObject())
       .Place({0.5f, 0.0f}, {0.5f, 0.0f}, {-130.0f, 28.0f}, DialogTemplates::buttonSize);
   page.cancelButton = &cancel;
+  return page;
+}
+
+ResourceLibrary& BuildResourceLibrary(SceneObject& pagesRoot, SceneObject& objectsRoot) {
+  constexpr const char* pageName = "ResourceLibrary";
+  SceneObject& cardObject = EditorSceneTemplate::BuildCardPage(pagesRoot, pageName, {1160.0f, 600.0f});
+  auto& page = SceneObject::Create(pageName, &objectsRoot)->AddComponent<ResourceLibrary>();
+  BuildTitle(cardObject, "Title", "Resource Library", -20.0f);
+  // The shelf on the left, the selected resource on the right.
+  GroupShelf& shelf = EditorSceneTemplate::BuildGroupShelf(cardObject, "LibraryShelf", {720.0f, 300.0f});
+  UI::RectTransform::Of(shelf.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {28.0f, -96.0f}, {720.0f, 300.0f});
+  if (auto* well = shelf.GetSceneObject().GetComponent<UI::Image>()) well->SetColor(UI::Palette::PaperShade);
+  page.groupShelf = &shelf;
+  UI::RawImage& picture = BuildPictureFrame(cardObject, {-28.0f, -96.0f}, {360.0f, 220.0f}, true);
+  page.imageDisplay = &picture.GetSceneObject();
+  UI::TextField& name = UI::Controls::CreateTextField(cardObject, "ResourceName", "Name");
+  UI::RectTransform::Of(name.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-28.0f, -332.0f}, {360.0f, 64.0f});
+  name.GetSceneObject().SetActive(false);
+  page.currentResourceNameInputField = &name;
+  struct Control {
+    Platform::Engine::Handle<ButtonInterface> ResourceLibrary::*slot;
+    const char* name;
+    const char* text;
+    UI::Color colour;
+    float x;
+  };
+  // Edit is shown by the edit tabs' issue only; the page hides it.
+  const Control controls[] = {
+      {&ResourceLibrary::createResourceButton, "CreateResourceButton", "New", UI::Palette::Accent, -28.0f},
+      {&ResourceLibrary::removeResourceButton, "RemoveResourceButton", "Remove", UI::Palette::Danger, -268.0f},
+      {&ResourceLibrary::editButton, "EditButton", "Edit", UI::Palette::AccentDark, -508.0f},
+  };
+  for (const Control& control : controls) {
+    ButtonInterface& button = DialogTemplates::BuildButton(cardObject, control.name, control.text, control.colour);
+    UI::RectTransform::Of(button.GetSceneObject())
+        .Place({1.0f, 0.0f}, {1.0f, 0.0f}, {control.x, 28.0f}, DialogTemplates::buttonSize);
+    button.GetSceneObject().SetActive(control.slot == &ResourceLibrary::createResourceButton);
+    page.*control.slot = &button;
+  }
+  ButtonInterface& back = DialogTemplates::BuildButton(cardObject, "BackButton", "Back", UI::Palette::InkMuted);
+  UI::RectTransform::Of(back.GetSceneObject())
+      .Place({0.0f, 0.0f}, {0.0f, 0.0f}, {28.0f, 28.0f}, DialogTemplates::buttonSize);
+  const Platform::Engine::Handle<ResourceLibrary> self(&page);
+  back.SetOnClick([self] {
+    if (self) self->ReportBack(false);
+  });
   return page;
 }
 

@@ -8,6 +8,7 @@
 #include "editor/tabs/BehaviourTemplates.h"
 #include "editor/tabs/BlueprintEditTemplates.h"
 #include "editor/tabs/ClassicEditorTemplates.h"
+#include "editor/tabs/NewResource.h"
 #include "editor/tabs/NewResourceSelection.h"
 #include "editor/tabs/NewResourceTemplates.h"
 #include "editor/workspace/EditorAdvanced.h"
@@ -26,6 +27,7 @@
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
 #include "editor/workspace/NavigationHandler.h"
 #include "editor/workspace/ProjectScreen.h"
+#include "editor/workspace/ResourceLibrary.h"
 #include "editor/workspace/ThemeSelectionTab.h"
 #include "editor/workspace/ToolBarManager.h"
 #include "widgets/ClickShelf.h"
@@ -86,6 +88,14 @@ void BuildRibbon(SceneObject& canvasObject, EditorTypeObject& type, WorldEditorB
       DialogTemplates::BuildButton(ribbon.GetSceneObject(), "BackButton", "Back", UI::Palette::InkMuted);
   Rect(back.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {160.0f, ribbonHeight - 24.0f});
   type.buttonBackFromEditor = &back;
+  // The resource library beside it, shown once the library is in the scene.
+  if (auto* advanced = dynamic_cast<WorldEditorAdvanced*>(&page)) {
+    ButtonInterface& library =
+        DialogTemplates::BuildButton(ribbon.GetSceneObject(), "ResourceLibraryButton", "Library", UI::Palette::Accent);
+    Rect(library.GetSceneObject()).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {200.0f, 0.0f}, {180.0f, ribbonHeight - 24.0f});
+    library.GetSceneObject().SetActive(false);
+    advanced->resourceLibraryButton = &library;
+  }
 
   // The Points display: a track that fills with the points, the count over it.
   ButtonInterface& points =
@@ -174,24 +184,25 @@ void BuildFooters(SceneObject& canvasObject, WorldEditorBase& page) {
   sliderFooter.GetSceneObject().SetActive(false);
 }
 
-// "Your Shelf" along the bottom left: the project's blueprints by category.
-void BuildShelf(SceneObject& canvasObject, WorldEditorBase& page) {
-  UI::Image& well = UI::Controls::CreatePanel(canvasObject, "YourShelf", UI::Palette::Paper);
+}  // namespace
+
+GroupShelf& BuildGroupShelf(SceneObject& parent, const std::string& name, UI::Vector2 size) {
+  UI::Image& well = UI::Controls::CreatePanel(parent, name, UI::Palette::Paper);
   UI::Controls::RoundCorners(well);
-  Rect(well.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {680.0f, shelfHeight});
-  UI::Label& name =
+  Rect(well.GetSceneObject()).SetSizeDelta(size);
+  UI::Label& title =
       UI::Controls::CreateLabel(well.GetSceneObject(), "Name", "", UI::Palette::kSmallSize, UI::Palette::InkMuted);
-  name.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
-  Rect(name.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -4.0f}, {400.0f, 28.0f});
+  title.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  Rect(title.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -4.0f}, {400.0f, 28.0f});
   UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &well.GetSceneObject());
   items.Stretch({16.0f, 12.0f}, {16.0f, 32.0f});
   // The shelf's cards are made full size; the row is shrunk to fit under the title.
-  const float cardScale = (shelfHeight - 44.0f) / shelfCardHeight;
+  const float cardScale = (size.y - 44.0f) / shelfCardHeight;
   items.SetLocalScale({cardScale, cardScale, 1.0f});
   auto& shelf = well.GetSceneObject().AddComponent<GroupShelf>();
   shelf.shelfCollider = &Rect(well.GetSceneObject());
   shelf.shelfParent = &items.GetSceneObject();
-  shelf.shelfNameText = &name;
+  shelf.shelfNameText = &title;
   // Back out of an opened group at the top right, the group's category
   // buttons in a row beside it.
   ButtonInterface& back =
@@ -203,6 +214,15 @@ void BuildShelf(SceneObject& canvasObject, WorldEditorBase& page) {
   categories.Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-140.0f, -4.0f}, {300.0f, 36.0f});
   categories.SetLocalScale({28.0f / shelfCardHeight, 28.0f / shelfCardHeight, 1.0f});
   shelf.categoryParent = &categories.GetSceneObject();
+  return shelf;
+}
+
+namespace {
+
+// "Your Shelf" along the bottom left: the project's blueprints by category.
+void BuildShelf(SceneObject& canvasObject, WorldEditorBase& page) {
+  GroupShelf& shelf = BuildGroupShelf(canvasObject, "YourShelf", {680.0f, shelfHeight});
+  Rect(shelf.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {680.0f, shelfHeight});
   page.groupShelfWorld = &shelf;
 }
 
@@ -278,8 +298,8 @@ void BuildToolbar(SceneObject& pagesRoot, SceneObject& objectsRoot) {
     const char* text;
     bool offered;
   };
-  // The new-resource, script-variable and theme tools come with their pages;
-  // only the classic editing page offers the draw tool.
+  // The theme tools come with their pages; the script tool opens the
+  // variable editor; only the classic editing page offers the draw tool.
   const Tool tools[] = {
       {&ToolBarManager::ToolLayout::cropButton, "CropButton", "Crop", true},
       {&ToolBarManager::ToolLayout::colorSamplingButton, "ColorSamplingButton", "Colours", true},
@@ -287,7 +307,7 @@ void BuildToolbar(SceneObject& pagesRoot, SceneObject& objectsRoot) {
       {&ToolBarManager::ToolLayout::duplicateButton, "DuplicateButton", "Copy", true},
       {&ToolBarManager::ToolLayout::themeSelectionButton, "ThemeSelectionButton", "Theme", false},
       {&ToolBarManager::ToolLayout::placeCharacterButton, "PlaceCharacterButton", "Player", false},
-      {&ToolBarManager::ToolLayout::behaviourViewerButton, "BehaviourViewerButton", "Script", false},
+      {&ToolBarManager::ToolLayout::behaviourViewerButton, "BehaviourViewerButton", "Script", true},
       {&ToolBarManager::ToolLayout::resetToRectangleButton, "ResetToRectangleButton", "Reset", false},
       {&ToolBarManager::ToolLayout::themeButton, "ThemeButton", "Theme", false},
       {&ToolBarManager::ToolLayout::drawToolButton, "DrawToolButton", "Draw", true},
@@ -296,7 +316,9 @@ void BuildToolbar(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   for (const Tool& tool : tools) {
     ButtonInterface& button = DialogTemplates::BuildButton(canvasObject, tool.name, tool.text, UI::Palette::Accent);
     Rect(button.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, tool.offered ? y : 0.0f}, {150.0f, 64.0f});
-    if (tool.offered) y -= 76.0f;
+    // The script tool (a selection on the advanced page) and the draw tool
+    // (nothing selected, classic page) never show together: one slot.
+    if (tool.offered && tool.slot != &ToolBarManager::ToolLayout::behaviourViewerButton) y -= 76.0f;
     button.GetSceneObject().SetActive(false);
     (layout.*tool.slot).button = &button;
     (layout.*tool.slot).shouldBeUsed = tool.offered;
@@ -320,10 +342,21 @@ void BuildAdvancedType(SceneObject& parent) {
   entry.subPages.themeSelection = &BuildThemePage(*pagesRoot, *objectsRoot);
   entry.subPages.scriptVariable = &EditorResourceTemplates::BuildVariableEditor(*pagesRoot, *objectsRoot);
   entry.themeSelectionButton->GetSceneObject().SetActive(true);
-  entry.subPages.newResource = NewResourceTemplates::Build(*pagesRoot, *objectsRoot).selection;
+  const NewResourceTemplates::Pages newResource = NewResourceTemplates::Build(*pagesRoot, *objectsRoot);
+  entry.subPages.newResource = newResource.selection;
+  entry.createResourceButton->GetSceneObject().SetActive(true);
+  // The library leads to the same new-resource pages; its edit tabs are
+  // set by the pages that edit each kind of resource.
+  ResourceLibrary& library = EditorResourceTemplates::BuildResourceLibrary(*pagesRoot, *objectsRoot);
+  library.editPages.newResourceSelection = newResource.selection;
+  library.editPages.createMapObject = [page = Platform::Engine::Handle<NewResource>(newResource.newResource)] {
+    if (page) page->CreateMapObject();
+  };
+  entry.subPages.resourceLibrary = &library;
+  // The behaviour and blueprint pages hang their edit tabs on the library built above.
   BehaviourTemplates::Build(*pagesRoot, *objectsRoot);
   BlueprintEditTemplates::Build(*pagesRoot, *objectsRoot);
-  entry.createResourceButton->GetSceneObject().SetActive(true);
+  entry.resourceLibraryButton->GetSceneObject().SetActive(true);
   advanced.entryUIObject = &entry;
   advanced.ownedUIObjects.emplace_back(&entry);
   // The road from a photo to a new object, opened by the new-resource page.

@@ -12,6 +12,7 @@
 
 namespace TambleEngine::GraphicalInterface::Editor {
 class EditorTypeObject;
+class GroupShelf;
 class WorldEditorBase;
 }  // namespace TambleEngine::GraphicalInterface::Editor
 
@@ -34,6 +35,9 @@ Platform::Engine::SceneObject& BuildEditingCanvas(Platform::Engine::SceneObject&
 // the middle. Gives the card.
 Platform::Engine::SceneObject& BuildCardPage(Platform::Engine::SceneObject& pagesRoot, const std::string& name,
                                              Platform::UI::Vector2 size);
+// A group shelf's well of that name and size under parent, placed by the
+// caller: its title, its row of cards, its back button and category row.
+GroupShelf& BuildGroupShelf(Platform::Engine::SceneObject& parent, const std::string& name, Platform::UI::Vector2 size);
 // Puts the section on `sectionObject` and builds the rest beside it.
 void Build(Platform::Engine::SceneObject& sectionObject);
 // The editor scene (EDIT) with these contents.

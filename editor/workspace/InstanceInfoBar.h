@@ -55,6 +55,7 @@ public:
   static void Visible(bool value) { visible = value; }
   // The variable-editor button shows only while an action is set.
   static void ClickVariableEditorAction(std::function<void()> action);
+  static bool HasVariableEditorAction() { return static_cast<bool>(clickVariableEditorAction); }
 
   // Finds the bar among the scene's objects and initialises it once.
   static void Init();

@@ -9,9 +9,11 @@
 #include "editor/workspace/EditorCategories.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/RemoveResourceConfirm.h"
+#include "editor/workspace/SheetPicture.h"
 #include "foundation/Debug.h"
 #include "level/Resource.h"
 #include "level/TagItem.h"
+#include "platform/ui/RawImage.h"
 #include "shell/pages/ReportCallback.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
@@ -136,10 +138,15 @@ void ResourceLibrary::SelectContent(const std::shared_ptr<Shelf::BaseContent>& i
   }
   if (ButtonInterface* button = editButton.Get()) button->SetActive(false);
   selectedContent = std::move(resourceItem);
-  if (Platform::Engine::SceneObject* picture = imageDisplay.Get()) picture->SetActive(false);
+  Play::Resource* resource = SelectedResource();
+  if (Platform::Engine::SceneObject* picture = imageDisplay.Get()) {
+    picture->SetActive(true);
+    // Hidden again when the resource has no drawn sheet with a colour texture.
+    if (!SheetPicture::Show(picture->GetComponent<Platform::UI::RawImage>(), resource)) picture->SetActive(false);
+  }
   if (Platform::UI::TextField* field = currentResourceNameInputField.Get()) {
     field->GetSceneObject().SetActive(true);
-    if (Play::Resource* resource = SelectedResource()) field->SetTextWithoutNotify(resource->GetDisplayName());
+    if (resource) field->SetTextWithoutNotify(resource->GetDisplayName());
   }
 }
 
@@ -164,8 +171,10 @@ void ResourceLibrary::GoToNewResource() {
   UIObject* page = editPages.newResourceSelection.Get();
   if (!page) return;
   const Platform::Engine::Handle<ResourceLibrary> self(this);
+  // Back here with the library's own report callback, so that leaving the
+  // library still reports to the page that opened it.
   page->GoTo(std::make_shared<ReportCallback>([self](ReportCallback::ReportCallbackState) {
-               if (self) self->GoTo();
+               if (self) self->GoTo(Action{});
              }),
              nullptr);
 }
@@ -187,11 +196,15 @@ void ResourceLibrary::EditResource() {
 
 void ResourceLibrary::OpenTab(UIObject* tab, Play::Resource& resource) {
   if (!tab) return;
-  // Whatever the tab reports leads back here.
-  if (const std::shared_ptr<ReportCallback>& report = GetReportCallback()) {
+  // Whatever the tab reports leads back here, and the library's own
+  // receiver is put back, so that leaving the library afterwards still
+  // reports to the page that opened it.
+  if (const std::shared_ptr<ReportCallback> report = GetReportCallback()) {
     const Platform::Engine::Handle<ResourceLibrary> self(this);
-    report->callback = [self](ReportCallback::ReportCallbackState) {
-      if (self) self->GoTo();
+    const std::weak_ptr<ReportCallback> weak = report;
+    report->callback = [self, weak, kept = report->callback](ReportCallback::ReportCallbackState) {
+      if (const std::shared_ptr<ReportCallback> shared = weak.lock()) shared->callback = kept;
+      if (self) self->GoTo(Action{});
     };
   }
   if (editPages.setTabResource) editPages.setTabResource(*tab, resource);

@@ -9,6 +9,7 @@
 #include "editing/Project.h"
 #include "editing/ScriptData.h"
 #include "editor/workspace/EditorManager.h"
+#include "editor/workspace/SheetPicture.h"
 #include "foundation/Debug.h"
 #include "level/Blueprint.h"
 #include "level/Instance.h"
@@ -147,6 +148,7 @@ void ScriptVariableEditTab::OnEnter() {
     editorEnterCount = 1;
   }
   const Play::Blueprint* blueprint = instance->GetBlueprint();
+  SheetPicture::Show(resourceDisplayImage.Get(), blueprint);
   if (Platform::UI::Label* name = resourceNameText.Get()) name->SetText(blueprint ? blueprint->GetDisplayName() : "");
   if (Platform::Engine::SceneObject* panel = descriptionGraphics.Get()) panel->SetActive(false);
   lastInterfaceClicked = nullptr;

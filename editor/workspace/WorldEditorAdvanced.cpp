@@ -6,6 +6,8 @@
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/InstanceHandler.h"
+#include "editor/workspace/InstanceInfoBar.h"
+#include "editor/workspace/ToolBarManager.h"
 #include "foundation/Debug.h"
 #include "level/Instance.h"
 #include "play_screen/ThemeManager.h"
@@ -26,10 +28,24 @@ void WorldEditorAdvanced::OnInit() {
     Debug::LogError(FullClassName() + unassignedText);
   }
   if (ButtonInterface* button = themeSelectionButton.Get()) button->SetOnClick([this] { GoToThemeSelection(); });
+  if (ButtonInterface* button = resourceLibraryButton.Get()) button->SetOnClick([this] { GoToResourceLibrary(); });
+}
+
+void WorldEditorAdvanced::DecideToolbarButtons() {
+  Play::Instance* selected = InstanceHandler::CurrentInstance();
+  const bool changed = selected != LastToolbarInstance();
+  WorldEditorBase::DecideToolbarButtons();
+  DecideVariableEditorAction(selected, changed);
+  // The script tool stands for the info bar's variable-editor button.
+  if (ToolBarManager* toolbar = ToolBarManager::Instances().empty() ? nullptr : ToolBarManager::Instance()) {
+    toolbar->toolLayout.behaviourViewerButton.Active(selected && InstanceInfoBar::HasVariableEditorAction());
+  }
+  ToolBarManager::Show(true);
 }
 
 void WorldEditorAdvanced::OnEnter() {
   WorldEditorBase::OnEnter();
+  ToolBarManager::SetBehaviorViewerButton([] { InstanceInfoBar::ClickVariableEditor(); });
   UpdateButtonsVisualCue();
   UpdateFrameBounds(EditorManager::GetStartEditorBounds());
   Edit::Project* project = EditorManager::EditingProject();

@@ -1,6 +1,8 @@
 // The main editing page of advanced projects: the base page with the
-// new-resource and theme buttons, colour sampling for editable instances,
-// and the start bounds and theme set on entering.
+// new-resource, theme and library buttons, colour sampling for editable
+// instances, the variable editor of a selection whose behaviour exposes
+// variables (the toolbar's script tool), and the start bounds and theme set
+// on entering.
 #pragma once
 
 #include "editor/workspace/WorldEditorBase.h"
@@ -13,8 +15,10 @@ public:
 
   Handle<ButtonInterface> createResourceButton;
   Handle<ButtonInterface> themeSelectionButton;
+  Handle<ButtonInterface> resourceLibraryButton;
 
   bool CanColorSample() const override;
+  void DecideToolbarButtons() override;
 
 protected:
   void OnInit() override;

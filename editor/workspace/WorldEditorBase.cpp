@@ -27,6 +27,7 @@
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/ImportantInstanceTracker.h"
 #include "editor/workspace/InstanceEffectManager.h"
+#include "editing/Behavior.h"
 #include "editor/workspace/InstanceHandler.h"
 #include "editor/workspace/InstanceInfoBar.h"
 #include "editor/workspace/InstanceManager.h"
@@ -513,6 +514,22 @@ void WorldEditorBase::OpenSubPage(UIObject& page, std::function<void(State)> onR
 
 void WorldEditorBase::GoToNewResource() {
   if (UIObject* page = subPages.newResource.Get()) OpenSubPage(*page, {});
+}
+
+void WorldEditorBase::GoToResourceLibrary() {
+  if (UIObject* page = subPages.resourceLibrary.Get()) OpenSubPage(*page, {});
+}
+
+void WorldEditorBase::DecideVariableEditorAction(Play::Instance* selected, bool changed) {
+  if (!selected || !changed || !InstanceHandler::CurrentBehavior()) return;
+  if (InstanceHandler::CurrentBehavior()->GetHighestExposeLevel() < 1) {
+    InstanceInfoBar::ClickVariableEditorAction(nullptr);
+    return;
+  }
+  const Handle<WorldEditorBase> self(this);
+  InstanceInfoBar::ClickVariableEditorAction([self] {
+    if (self) self->GoToBehaviorViewer(nullptr);
+  });
 }
 
 void WorldEditorBase::GoToCropTab() {

@@ -146,6 +146,7 @@ public:
   virtual void GoToCropTab();
   virtual void GoToColorSamplingManager();
   virtual void GoToThemeSelection();
+  void GoToResourceLibrary();
 
   // The sub-pages that the page opens; the new-resource and
   // script-variable pages are set by the scene once they land (tests set
@@ -153,6 +154,7 @@ public:
   // in the scene when none is set.
   struct SubPages {
     Handle<UIObject> newResource;
+    Handle<UIObject> resourceLibrary;
     Handle<UIObject> scriptVariable;
     Handle<UIObject> crop;
     Handle<UIObject> colorSampling;
@@ -182,6 +184,10 @@ protected:
   // Opens a sub-page; on any report the page is gone to again and the
   // instance selected now is selected again.
   void OpenSubPage(UIObject& page, std::function<void(State)> onReport, std::shared_ptr<UXData> uxData = nullptr);
+
+  // The info bar's variable-editor action for a selection that is new this
+  // frame: the variable editor when its behaviour exposes a variable.
+  void DecideVariableEditorAction(Play::Instance* selected, bool changed);
 
   std::string FullClassName() const;
   std::string ShortClassName() const;

@@ -1,5 +1,7 @@
 // The resource library page in the editor scene: which blueprints it
-// lists, renaming in place, and the removal through its dialog.
+// lists, renaming in place, the removal through its dialog, the picture of
+// the selected blueprint, and the ways in and out of it from the editing
+// page, through the edit tabs and the new-resource page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +10,17 @@
 #include <vector>
 
 #include "editing/Blueprint.h"
+#include "editing/Tamble.h"
+#include "editing/UtilityEditor.h"
 #include "editor/workspace/EditorCategories.h"
 #include "editor/workspace/GroupShelf.h"
 #include "editor/workspace/InstanceManager.h"
 #include "editor/workspace/RemoveResourceConfirm.h"
 #include "editor/workspace/ResourceLibrary.h"
 #include "platform/engine/World.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/input/CanvasEventCaller.h"
@@ -21,6 +28,7 @@
 #include "foundation/support/LogCapture.h"
 #include "platform/ui/Palette.h"
 #include "shell/pages/UIPage.h"
+#include "shell/support/TestPages.h"
 #include "widgets/DialogTemplates.h"
 
 using namespace EditorTest;
@@ -139,6 +147,111 @@ TEST_F(ResourceLibraryTest, ARemovalAfterConfirmationShowsTheLibraryAfreshWithou
   EXPECT_EQ(library->SelectedResource(), nullptr);
   Frames(1);
   EXPECT_FALSE(library->removeResourceButton->GetActiveState());
+}
+
+// The library as the editor scene builds it, opened from the editing page.
+class SceneLibraryTest : public AdvancedPageFixture {
+protected:
+  void SetUp() override {
+    AdvancedPageFixture::SetUp();
+    if (HasFatalFailure()) return;
+    library = dynamic_cast<ResourceLibrary*>(page->subPages.resourceLibrary.Get());
+    ASSERT_NE(library, nullptr);
+    ASSERT_NE(page->resourceLibraryButton.Get(), nullptr);
+    EXPECT_TRUE(page->resourceLibraryButton->GetSceneObject().ActiveInHierarchy());
+    lamp = &project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
+    lamp->SetName("Lamp");
+    lamp->SetTag(TAG::ContentObject | TAG::Instantiable | TAG::Editable);
+  }
+  void OpenFromEditingPage() {
+    page->resourceLibraryButton->TriggerClickEvent();
+    Frames(3);
+    ASSERT_EQ(GI::UIObject::CurrentUIObject(), library);
+  }
+  std::shared_ptr<GI::Shelf::BaseContent> Listing(const std::string& name) const {
+    for (const auto& item : library->groupShelf->GetAllBaseContents()) {
+      if (item->name == name) return item;
+    }
+    return nullptr;
+  }
+  GI::ButtonInterface& BackButton() const {
+    SceneObject* card = library->groupShelf->GetSceneObject().Parent();
+    return *card->FindChild("BackButton")->GetComponent<GI::ButtonInterface>();
+  }
+  void LeaveLibrary() {
+    BackButton().TriggerClickEvent();
+    Frames(3);
+  }
+
+  ResourceLibrary* library = nullptr;
+  TambleEngine::Edit::Blueprint* lamp = nullptr;
+};
+
+TEST_F(SceneLibraryTest, TheEditingPagesLibraryButtonOpensItAndItsBackButtonReturns) {
+  OpenFromEditingPage();
+  EXPECT_NE(Listing("Lamp"), nullptr);
+  LeaveLibrary();
+  EXPECT_EQ(GI::UIObject::CurrentUIObject(), page);
+}
+
+TEST_F(SceneLibraryTest, TheSelectedBlueprintShowsItsSheetsPictureAtItsAspectAndOneWithoutASheetNone) {
+  auto* rock = &project->Create<TambleEngine::Edit::Blueprint>(false, std::vector<TambleEngine::Play::Resource::Key>{});
+  rock->SetName("Rock");
+  rock->SetTag(TAG::ContentObject | TAG::Instantiable | TAG::Editable);
+  auto picture = std::make_shared<Platform::Render::Texture2D>(300, 500);
+  TambleEngine::Edit::Tamble* sheet =
+      TambleEngine::GraphicalInterface::Utility::Editor::Texture2DToTamble(picture, *project);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(rock->SetResource(sheet));
+  OpenFromEditingPage();
+  SceneObject* display = library->imageDisplay.Get();
+  ASSERT_NE(display, nullptr);
+  EXPECT_FALSE(display->ActiveInHierarchy()) << "nothing selected yet";
+  auto* image = display->GetComponent<Platform::UI::RawImage>();
+  auto* fitter = display->GetComponent<Platform::UI::AspectRatioFitter>();
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(fitter, nullptr);
+  library->SelectContent(Listing("Rock"));
+  EXPECT_TRUE(display->ActiveInHierarchy());
+  EXPECT_EQ(image->GetTexture(), picture);
+  EXPECT_FLOAT_EQ(fitter->AspectRatio(), 0.6f);
+  library->SelectContent(Listing("Lamp"));
+  EXPECT_FALSE(display->ActiveInHierarchy()) << "a blueprint without a sheet shows no picture";
+  EXPECT_EQ(image->GetTexture(), nullptr);
+  EXPECT_EQ(library->currentResourceNameInputField->Text(), "Lamp");
+}
+
+TEST_F(SceneLibraryTest, AfterAnEditTabOrTheNewResourcePageReportsTheLibrarysBackStillReturnsToTheEditingPage) {
+  auto& tab = AddPage<TestSupport::TestPage>("StandInBlueprintTab", nullptr);
+  auto& newResource = AddPage<TestSupport::TestPage>("StandInNewResource", nullptr);
+  std::vector<TambleEngine::Play::Resource*> handed;
+  library->editPages.blueprintTab = &tab;
+  library->editPages.newResourceSelection = &newResource;
+  library->editPages.setTabResource = [&handed](GI::UIObject&, TambleEngine::Play::Resource& resource) {
+    handed.push_back(&resource);
+  };
+  Frames(2);
+  for (const bool throughTab : {true, false}) {
+    SCOPED_TRACE(throughTab ? "edit tab" : "new-resource page");
+    OpenFromEditingPage();
+    GI::UIObject* opened = throughTab ? static_cast<GI::UIObject*>(&tab) : &newResource;
+    if (throughTab) {
+      library->SelectContent(Listing("Lamp"));
+      library->EditResource();
+    } else {
+      library->GoToNewResource();
+    }
+    Frames(3);
+    ASSERT_EQ(GI::UIObject::CurrentUIObject(), opened);
+    // Any report leads back to the library...
+    opened->ReportBack(throughTab);
+    Frames(3);
+    ASSERT_EQ(GI::UIObject::CurrentUIObject(), library);
+    // ...and leaving it then still reports to the editing page.
+    LeaveLibrary();
+    EXPECT_EQ(GI::UIObject::CurrentUIObject(), page);
+  }
+  EXPECT_EQ(handed, (std::vector<TambleEngine::Play::Resource*>{lamp}));
 }
 
 }  // namespace

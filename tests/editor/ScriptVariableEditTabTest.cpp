@@ -23,6 +23,7 @@
 #include "level/Scripting/VariableInstance.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextField.h"
 #include "support/AdvancedPageFixture.h"
 #include "widgets/InputScreen.h"
@@ -299,6 +300,42 @@ TEST_F(ScriptVariableEditTabTest, DescriptionsRunLetterByLetterAndRestartOnlyFor
 
 // The variable editor drawn headless with a channel, a whole number, a
 // text and an on/off entry, the description of the tapped one under them.
+// A tapped entry's click bounce and the hiding of the entries behind a
+// dialog once put a card back where it was made, on its neighbour, so that
+// the next tap on the neighbour tapped both.
+TEST_F(ScriptVariableEditTabTest, TappedEntriesStayWhereTheShelfLaidThemOutAlsoBehindADialog) {
+  auto& lamp = Placed(
+      {{{"channel", "numbervariable", {"ChannelABC"}}, {"speed", "numbervariable", {}}, {"on", "boolvariable"}}});
+  Values(lamp)[0]->SetValue(2.0f);
+  Values(lamp)[2]->SetValue(true);
+  Enter(lamp);
+  const auto places = [this] {
+    std::vector<float> x;
+    for (const Item& item : Entries())
+      x.push_back(Platform::UI::RectTransform::Of(item->GetBaseInterface()->GetSceneObject()).Position().x);
+    return x;
+  };
+  const std::vector<float> laidOut = places();
+  ASSERT_EQ(laidOut.size(), 3u);
+  EXPECT_LT(laidOut[0], laidOut[1]);
+  EXPECT_LT(laidOut[1], laidOut[2]);
+  Card(EntryNamed("channel")).TriggerClickEvent();
+  Card(EntryNamed("on")).TriggerClickEvent();
+  Wait(0.5);
+  EXPECT_EQ(places(), laidOut) << "after the click bounce";
+  Card(EntryNamed("speed")).TriggerClickEvent();
+  Frames(3);
+  GI::SliderInputScreen* slider = Slider();
+  ASSERT_NE(slider, nullptr);
+  slider->Cancel();
+  Wait(0.5);
+  EXPECT_EQ(places(), laidOut) << "after the dialog";
+  variables->ReportBack(true);
+  Frames(2);
+  EXPECT_FLOAT_EQ(Values(lamp)[0]->GetValue<float>().second, 3.0f) << "the channel stepped once";
+  EXPECT_FALSE(Values(lamp)[2]->GetValue<bool>().second) << "on toggled once";
+}
+
 TEST_F(ScriptVariableEditTabTest, TheEditorAsDrawn) {
   auto& lamp = Placed({{{"channel", "numbervariable", {"ChannelABC"}, 1, "Colour"},
                         {"speed", "numbervariable", {"ClampToInt"}, 1, "Speed"},
