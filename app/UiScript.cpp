@@ -15,6 +15,7 @@
 #include "front_end/hub/MenuSelectionTab.h"
 #include "online/UserManager.h"
 #include "platform/engine/World.h"
+#include "platform/ui/TextField.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
 #include "progression/StoryMode/Chapter.h"
@@ -29,6 +30,8 @@ namespace GI = TambleEngine::GraphicalInterface;
 
 constexpr int settleFrames = 20;
 constexpr int pageWaitLimit = 600;
+
+std::optional<nlohmann::ordered_json> BrowserState();
 
 }  // namespace
 
@@ -125,6 +128,26 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     failed = true;
     return false;
   }
+  if (step.contains("type") && step["type"].is_string() && step.contains("into") && step["into"].is_string()) {
+    // Types the text into the shown text field and ends the edit, as the player's keyboard would.
+    const std::string name = step["into"].get<std::string>();
+    for (auto* field : Platform::Engine::World::FindComponents<Platform::UI::TextField>()) {
+      if (field->GetSceneObject().Name() != name || !field->GetSceneObject().ActiveInHierarchy()) continue;
+      field->ActivateInputField();
+      field->SetText(step["type"].get<std::string>());
+      field->DeactivateInputField();
+      waitFrames = settleFrames;
+      return true;
+    }
+    errors.push_back("no shown text field " + name);
+    failed = true;
+    return false;
+  }
+  if (step.contains("note") && step["note"] == "browser") {
+    // The browser as it shows now, for roads that walk several lists.
+    notes.push_back(BrowserState().value_or(nlohmann::ordered_json(nullptr)));
+    return true;
+  }
   if (step.contains("goto") && step["goto"].is_string()) {
     const std::string name = step["goto"].get<std::string>();
     for (GI::UIObject* page : Platform::Engine::World::FindComponents<GI::UIObject>(true)) {
@@ -163,26 +186,35 @@ void UiScript::AfterFrame() {
 
 namespace {
 
-// The shown browser's order and card names, the viewed level, and the rows
-// of a shown leaderboard; each only while it is on screen.
-void AddBrowsingState(nlohmann::ordered_json& state) {
+// The shown browser's order, its card names in order and, when it shows
+// one, its message (no levels, a search without result); none while
+// another page is current.
+std::optional<nlohmann::ordered_json> BrowserState() {
   auto* browser = dynamic_cast<GI::LevelBrowser*>(GI::UIObject::CurrentUIObject());
-  if (browser && browser->selectionShelf) {
-    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-    for (const auto& item : browser->selectionShelf->GetBaseContents()) {
-      auto chunk = std::dynamic_pointer_cast<GI::Shelf::ChunkContent>(item);
-      if (!chunk) continue;
-      for (const auto& card : chunk->contentList) {
-        if (auto level = std::dynamic_pointer_cast<GI::Shelf::LevelMetaDataContent>(card)) {
-          levels.push_back(level->metaData->GetName());
-        } else if (auto daily = std::dynamic_pointer_cast<GI::Shelf::DailyLevelMetaDataContent>(card)) {
-          levels.push_back(daily->GetDailyLevel()->MetaData()->GetName());
-        }
+  if (!browser || !browser->selectionShelf) return std::nullopt;
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  for (const auto& item : browser->selectionShelf->GetBaseContents()) {
+    auto chunk = std::dynamic_pointer_cast<GI::Shelf::ChunkContent>(item);
+    if (!chunk) continue;
+    for (const auto& card : chunk->contentList) {
+      if (auto level = std::dynamic_pointer_cast<GI::Shelf::LevelMetaDataContent>(card)) {
+        levels.push_back(level->metaData->GetName());
+      } else if (auto daily = std::dynamic_pointer_cast<GI::Shelf::DailyLevelMetaDataContent>(card)) {
+        levels.push_back(daily->GetDailyLevel()->MetaData()->GetName());
       }
     }
-    state["browser"] = {{"order", TambleEngine::Network::GetLevelManager::Name(browser->search.OrderBy)},
-                        {"levels", levels}};
   }
+  nlohmann::ordered_json state = {{"order", TambleEngine::Network::GetLevelManager::Name(browser->search.OrderBy)},
+                                  {"levels", levels}};
+  if (browser->noLevelsIndication && browser->noLevelsIndication->GetSceneObject().ActiveInHierarchy())
+    state["message"] = browser->noLevelsIndication->Text();
+  return state;
+}
+
+// The shown browser, the viewed level, and the rows of a shown
+// leaderboard; each only while it is on screen.
+void AddBrowsingState(nlohmann::ordered_json& state) {
+  if (auto browser = BrowserState()) state["browser"] = *browser;
   if (const auto& viewed = GI::ProjectViewerTab::MetaData()) {
     state["viewer"] = {{"name", viewed->name},
                        {"likes", viewed->Likes()},
@@ -250,6 +282,7 @@ std::string UiScript::StateLine() const {
         if (level.metaData && level.IsBeaten()) beaten.push_back(level.metaData->uuid);
     state["story"] = {{"chapter", GI::StoryModeLevelBrowser::CurrentChapterIndex()}, {"beaten", beaten}};
   }
+  if (!notes.empty()) state["notes"] = notes;
   if (!errors.empty()) state["errors"] = errors;
   return state.dump();
 }

@@ -6,6 +6,10 @@
 //   {"frames": N}       lets N frames pass
 //   {"page": NAME}      waits (at most 600 frames) until NAME is the current page
 //   {"goto": NAME}      goes to the page whose object is NAME
+//   {"type": TEXT, "into": NAME} types TEXT into the shown text field NAME
+//                       and ends the edit
+//   {"note": "browser"} notes the shown level browser ("order", "levels" and
+//                       its "message" when it shows one) into "notes"
 // Every step but "frames" is followed by 20 frames, so moves settle. The
 // printed line holds "pages" (every page that became current, in order),
 // "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab",
@@ -47,6 +51,7 @@ private:
   std::string lastPage;
   std::vector<std::string> pages;
   std::vector<std::string> errors;
+  std::vector<nlohmann::ordered_json> notes;
   // The further keys of the state line the script asks for: "mailbox", "currencies".
   std::vector<std::string> extraState;
 };
