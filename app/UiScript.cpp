@@ -13,9 +13,12 @@
 #include "front_end/browsing/StoryModeLevelBrowser.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
+#include "level/GameSession.h"
+#include "level/Project.h"
 #include "online/UserManager.h"
 #include "platform/engine/World.h"
 #include "platform/ui/TextField.h"
+#include "play_screen/PlayManager.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
 #include "progression/StoryMode/Chapter.h"
@@ -49,6 +52,7 @@ std::unique_ptr<UiScript> UiScript::Load(const std::string& path, std::string& e
     return nullptr;
   }
   auto script = std::make_unique<UiScript>();
+  script->folder = std::filesystem::path(path).parent_path();
   if (document.contains("state") && document["state"].is_array()) {
     for (const auto& key : document["state"])
       if (key.is_string()) script->extraState.push_back(key.get<std::string>());
@@ -160,8 +164,50 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     failed = true;
     return false;
   }
+  if (step.contains("play") && step["play"].is_string()) return PlayStep(step);
   errors.push_back("unknown step " + step.dump());
   failed = true;
+  return false;
+}
+
+bool UiScript::PlayStep(const nlohmann::json& step) {
+  using GI::PlayManager;
+  const std::string file = step["play"].get<std::string>();
+  const auto fail = [this, &file](const std::string& why) {
+    playing.reset();
+    playStarted = false;
+    errors.push_back("play " + file + ": " + why);
+    failed = true;
+    return false;
+  };
+  if (!playing) {
+    try {
+      playing = std::make_unique<GI::OnScreenPlayInput>(TambleEngine::Play::Simulation::InputScript::Load(
+          GI::OnScreenPlayInput::FindInputFile(file, folder).string()));
+    } catch (const std::exception& e) {
+      return fail(e.what());
+    }
+  }
+  const PlayManager* page = GI::Utility::GetObjectInScene<PlayManager>();
+  const TambleEngine::Play::Project* project = PlayManager::CurrentProject();
+  const TambleEngine::Play::Player::GameSession* session = project ? project->GetGameSession() : nullptr;
+  if (playStarted && session && session->IsVictoryGameOver()) {
+    playing.reset();
+    playStarted = false;
+    waitFrames = settleFrames;
+    return true;
+  }
+  if (!page || !session || !PlayManager::IsGameRunning()) {
+    GI::OnScreenPlayInput::GoOnFromLevelScreen();
+    if (++pageWaitFrames > pageWaitLimit) return fail(playStarted ? "the level stopped" : "no level started");
+    return false;
+  }
+  pageWaitFrames = 0;
+  if (session->GetTime() > step.value("seconds", 60.0)) {
+    return fail(session->GetGameOverCount() > 0 ? "not won (defeated)" : "not won");
+  }
+  playStarted = true;
+  playing->Apply(*page, *session);
   return false;
 }
 

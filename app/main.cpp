@@ -146,6 +146,8 @@
 #include "play_screen/AudioManager.h"
 #include "play_screen/Character/CharacterPlatformerGraphics.h"
 #include "play_screen/NextLevelStoredServices.h"
+#include "app/NextLevelOnlineServices.h"
+#include "play_screen/NextLevelManager.h"
 #include "play_screen/PlayManager.h"
 #include "play_screen/PlayPageRunner.h"
 #include "play_screen/PlayPageServices.h"
@@ -842,27 +844,29 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();
-  // The queue plays the shipped levels and the player's own projects until the online layer serves shared ones;
-  // the finish screen's next action reaches it.
+  // The queue plays the shipped levels, the player's own projects and shared levels; the finish screen's next
+  // action reaches it.
   {
     auto services = std::make_unique<TambleEngine::GraphicalInterface::RecordingPlayPageServices>();
     services->forwardNextLevel = true;
     TambleEngine::GraphicalInterface::PlayPageServices::Install(std::move(services));
     using TambleEngine::GraphicalInterface::NextLevelServices;
     using TambleEngine::GraphicalInterface::Editor::ProjectHandler;
-    NextLevelServices::Install(std::make_unique<TambleEngine::GraphicalInterface::NextLevelStoredServices>(
-        levelLoader, [](const std::string& referenceName, std::function<void(NextLevelServices::ProjectPtr)> done) {
-          // Answered once, whether the load fails at once or at its end.
-          auto answer = std::make_shared<std::function<void(NextLevelServices::ProjectPtr)>>(std::move(done));
-          const auto once = [answer](NextLevelServices::ProjectPtr project) {
-            if (auto call = std::exchange(*answer, {})) call(std::move(project));
-          };
-          const bool started = ProjectHandler::LoadProject(
-              referenceName, true, [once](ProjectHandler::ProjectPtr project) { once(std::move(project)); },
-              ProjectHandler::PathType::PERSISTENT,
-              TambleEngine::GraphicalInterface::Editor::ProjectFileManager::ownFilesDirectoryPath);
-          if (!started) once(nullptr);
-        }));
+    // Shared levels (the browser's, the story's, the contests') download through the online layer.
+    NextLevelServices::Install(std::make_unique<TambleEngine::GraphicalInterface::NextLevelOnlineServices>(
+        std::make_unique<TambleEngine::GraphicalInterface::NextLevelStoredServices>(
+            levelLoader, [](const std::string& referenceName, std::function<void(NextLevelServices::ProjectPtr)> done) {
+              // Answered once, whether the load fails at once or at its end.
+              auto answer = std::make_shared<std::function<void(NextLevelServices::ProjectPtr)>>(std::move(done));
+              const auto once = [answer](NextLevelServices::ProjectPtr project) {
+                if (auto call = std::exchange(*answer, {})) call(std::move(project));
+              };
+              const bool started = ProjectHandler::LoadProject(
+                  referenceName, true, [once](ProjectHandler::ProjectPtr project) { once(std::move(project)); },
+                  ProjectHandler::PathType::PERSISTENT,
+                  TambleEngine::GraphicalInterface::Editor::ProjectFileManager::ownFilesDirectoryPath);
+              if (!started) once(nullptr);
+            })));
   }
   // Sound is a presentation matter: played levels (--play, above) stay silent.
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
@@ -955,6 +959,8 @@ int main(int argc, char** argv) {
   saveScreenshot();
   FrameDriver::NotifyApplicationQuit();
   Debug::Log("tamble: Stopped after " + std::to_string(frame) + " frames.");
+  // A level still queued goes while the scene's objects it recycles into exist.
+  TambleEngine::GraphicalInterface::NextLevelManager::QuitCurrentLevel();
   Routines::StopAll();
   World::DestroyAll();
   Platform::Audio::Mixer::Install(nullptr);
