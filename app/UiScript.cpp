@@ -35,6 +35,7 @@ constexpr int settleFrames = 20;
 constexpr int pageWaitLimit = 600;
 
 std::optional<nlohmann::ordered_json> BrowserState();
+std::optional<nlohmann::ordered_json> ViewerState();
 
 }  // namespace
 
@@ -147,9 +148,10 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     failed = true;
     return false;
   }
-  if (step.contains("note") && step["note"] == "browser") {
-    // The browser as it shows now, for roads that walk several lists.
-    notes.push_back(BrowserState().value_or(nlohmann::ordered_json(nullptr)));
+  if (step.contains("note") && (step["note"] == "browser" || step["note"] == "viewer")) {
+    // The page as it shows now, for roads that walk on past it.
+    const auto noted = step["note"] == "browser" ? BrowserState() : ViewerState();
+    notes.push_back({{step["note"].get<std::string>(), noted.value_or(nlohmann::ordered_json(nullptr))}});
     return true;
   }
   if (step.contains("goto") && step["goto"].is_string()) {
@@ -257,15 +259,20 @@ std::optional<nlohmann::ordered_json> BrowserState() {
   return state;
 }
 
+// The viewed level's name, likes and whether the player likes it, while the viewer shows it.
+std::optional<nlohmann::ordered_json> ViewerState() {
+  const auto& viewed = GI::ProjectViewerTab::MetaData();
+  if (!viewed) return std::nullopt;
+  return nlohmann::ordered_json{{"name", viewed->name},
+                                {"likes", viewed->Likes()},
+                                {"liked", GI::BrowsingServices::Current().IsLikingProject(viewed->uuid)}};
+}
+
 // The shown browser, the viewed level, and the rows of a shown
 // leaderboard; each only while it is on screen.
 void AddBrowsingState(nlohmann::ordered_json& state) {
   if (auto browser = BrowserState()) state["browser"] = *browser;
-  if (const auto& viewed = GI::ProjectViewerTab::MetaData()) {
-    state["viewer"] = {{"name", viewed->name},
-                       {"likes", viewed->Likes()},
-                       {"liked", GI::BrowsingServices::Current().IsLikingProject(viewed->uuid)}};
-  }
+  if (auto viewer = ViewerState()) state["viewer"] = *viewer;
   for (auto* board : Platform::Engine::World::FindComponents<GI::Highscore::LeaderboardHolder>()) {
     if (!board->GetSceneObject().ActiveInHierarchy()) continue;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();

@@ -8,8 +8,10 @@
 //   {"goto": NAME}      goes to the page whose object is NAME
 //   {"type": TEXT, "into": NAME} types TEXT into the shown text field NAME
 //                       and ends the edit
-//   {"note": "browser"} notes the shown level browser ("order", "levels" and
-//                       its "message" when it shows one) into "notes"
+//   {"note": "browser"} notes {"browser": the shown level browser's "order",
+//                       "levels" and its "message" when it shows one} into
+//                       "notes"; {"note": "viewer"} notes the viewed level
+//                       as the state's "viewer" shows it
 //   {"play": FILE}      plays the level that starts (going on from its
 //                       loading screen) through the play page's on-screen
 //                       buttons as the level input FILE says, until it is

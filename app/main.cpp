@@ -62,6 +62,7 @@
 
 #include "app/CharacterSkins.h"
 #include "app/GameCloud.h"
+#include "app/GamePlayPageServices.h"
 #include "app/HubWiring.h"
 #include "app/UiScript.h"
 #include "editing/Project.h"
@@ -847,7 +848,7 @@ int main(int argc, char** argv) {
   // The queue plays the shipped levels, the player's own projects and shared levels; the finish screen's next
   // action reaches it.
   {
-    auto services = std::make_unique<TambleEngine::GraphicalInterface::RecordingPlayPageServices>();
+    auto services = std::make_unique<TambleEngine::GraphicalInterface::GamePlayPageServices>();
     services->forwardNextLevel = true;
     TambleEngine::GraphicalInterface::PlayPageServices::Install(std::move(services));
     using TambleEngine::GraphicalInterface::NextLevelServices;

@@ -84,8 +84,6 @@ void SharedLevelScreens::OpenEventLevelBrowser(int eventId, const LevelInfo& lev
   browser->GoTo();
 }
 
-void SharedLevelScreens::Install() {
-  Network::SocialLinkManager::Install(std::make_unique<SharedLevelScreens>());
-}
+void SharedLevelScreens::Install() { Network::SocialLinkManager::Install(std::make_unique<SharedLevelScreens>()); }
 
 }  // namespace TambleEngine::GraphicalInterface
