@@ -22,6 +22,7 @@
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
 #include "progression/StoryMode/Chapter.h"
+#include "shell/pages/ReportCallback.h"
 #include "shell/pages/UIObject.h"
 #include "shell/utility/UtilityTemplates.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -158,7 +159,12 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     const std::string name = step["goto"].get<std::string>();
     for (GI::UIObject* page : Platform::Engine::World::FindComponents<GI::UIObject>(true)) {
       if (page->GetSceneObject().Name() != name) continue;
-      page->GoTo();
+      // As the game's own callers do, the page reports back to where the script came from.
+      const Platform::Engine::Handle<GI::UIObject> from(GI::UIObject::CurrentUIObject());
+      page->GoTo(std::make_shared<GI::ReportCallback>([from](GI::ReportCallback::ReportCallbackState) {
+                   if (GI::UIObject* back = from.Get()) back->GoTo(false, nullptr);
+                 }),
+                 nullptr);
       waitFrames = settleFrames;
       return true;
     }

@@ -5,7 +5,8 @@
 //   {"tap": NAME}       presses the shown button whose object is NAME
 //   {"frames": N}       lets N frames pass
 //   {"page": NAME}      waits (at most 600 frames) until NAME is the current page
-//   {"goto": NAME}      goes to the page whose object is NAME
+//   {"goto": NAME}      goes to the page whose object is NAME, which reports
+//                       back to the page the script was on
 //   {"type": TEXT, "into": NAME} types TEXT into the shown text field NAME
 //                       and ends the edit
 //   {"note": "browser"} notes {"browser": the shown level browser's "order",
