@@ -16,7 +16,8 @@ public:
   void RegisterPlayOrWin(const std::string& uuid, bool play, bool registerHighscore) override {
     RecordingPlayPageServices::RegisterPlayOrWin(uuid, play, registerHighscore);
     // A level of this machine has no key: nothing to count.
-    if (!uuid.empty()) ::NetworkManager::RegisterPlayOrWin(uuid, play, nlohmann::ordered_json::object(), registerHighscore);
+    if (!uuid.empty())
+      ::NetworkManager::RegisterPlayOrWin(uuid, play, nlohmann::ordered_json::object(), registerHighscore);
   }
 };
 
