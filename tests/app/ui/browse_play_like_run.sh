@@ -10,26 +10,13 @@
 # and the finish screen matches tests/app/ui/reference/finish_leaderboard.png.
 # Usage: browse_play_like_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-levels="$here/../../../assets/levels"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-field() { python3 -c 'import json,sys; d=json.loads(sys.argv[1]); print(json.dumps(eval(sys.argv[2], {}, {"d": d})))' "$1" "$2"; }
+source "$(dirname "$0")/road_common.sh" "$1"
 
-publish() {
-  "$tamble" --publish "$1" --name "$2" --data-dir "$work/A" --cloud-dir "$work/C" 2>"$work/publish.log" ||
-    fail "publishing $2: $(tail -3 "$work/publish.log")"
-}
 road() {
   rm -rf "$work/A" "$work/B" "$work/C"
-  for name in SecondSteps ThirdSteps; do
-    cp "$levels/FirstSteps_json.txt" "$work/${name}_json.txt"
-    cp "$levels/FirstSteps_binary.txt" "$work/${name}_binary.txt"
-  done
-  key=$(publish "$levels/FirstSteps" "First Steps" | sed -n 's/.*"uuid":"\([^"]*\)".*/\1/p')
-  [ -n "$key" ] || fail "First Steps was not published"
+  copy_level SecondSteps
+  copy_level ThirdSteps
+  publish "$levels/FirstSteps" "First Steps" >/dev/null
   publish "$work/SecondSteps" "Second Steps" >/dev/null
   publish "$work/ThirdSteps" "Hill Climb" >/dev/null
   "$tamble" --headless --frame-time 0.02 --data-dir "$work/B" --cloud-dir "$work/C" \

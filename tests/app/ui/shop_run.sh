@@ -8,20 +8,11 @@
 # "store_finished" counts one bought and one equipped item.
 # Usage: shop_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-levels="$here/../../../assets/levels"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-field() { python3 -c 'import json,sys; d=json.loads(sys.argv[1]); print(json.dumps(eval(sys.argv[2], {}, {"d": d})))' "$1" "$2"; }
+source "$(dirname "$0")/road_common.sh" "$1"
 
-cp "$levels/FirstSteps_json.txt" "$work/SecondSteps_json.txt"
-cp "$levels/FirstSteps_binary.txt" "$work/SecondSteps_binary.txt"
-for level in "$levels/FirstSteps:First Steps" "$work/SecondSteps:Second Steps"; do
-  "$tamble" --publish "${level%%:*}" --name "${level#*:}" --data-dir "$work/A" --cloud-dir "$work/C" >/dev/null \
-    2>"$work/publish.log" || fail "publishing ${level#*:}: $(tail -3 "$work/publish.log")"
-done
+copy_level SecondSteps
+publish "$levels/FirstSteps" "First Steps" >/dev/null
+publish "$work/SecondSteps" "Second Steps" >/dev/null
 
 state=$("$tamble" --headless --frame-time 0.02 --data-dir "$work/S" --cloud-dir "$work/C" \
   --ui-script "$here/shop.json" --print-state 2>"$work/S.log") || fail "the road ended with status $?"
