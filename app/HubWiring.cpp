@@ -16,6 +16,7 @@
 #include "front_end/browsing/BrowsingServices.h"
 #include "front_end/browsing/DailyLevelViewer.h"
 #include "front_end/contests/ContestServices.h"
+#include "front_end/browsing/SharedLevelScreens.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
@@ -255,6 +256,8 @@ void InstallHubServices(bool editorTutorialFinished) {
   GI::Editor::EditorPublishServices::Install(std::make_unique<ProgramPublishServices>());
   GI::MainMenu::MainMenuSceneTemplate::SetProjectPagesBuilder(BuildProjectPages);
   GI::CatalogRewardIcons::Install();
+  // Shared-level links open the game's own dialogs, browser and contest pages.
+  GI::SharedLevelScreens::Install();
 }
 
 void TakeEditorsNextTab() {

@@ -22,10 +22,12 @@
 #include "level/Project.h"
 #include "online/UserManager.h"
 #include "platform/engine/World.h"
+#include "platform/ui/TextField.h"
 #include "play_screen/PlayManager.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
 #include "progression/StoryMode/Chapter.h"
+#include "shell/pages/ReportCallback.h"
 #include "shell/pages/UIObject.h"
 #include "shell/utility/UtilityTemplates.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -55,6 +57,9 @@ bool StoryAvatarAt(const std::string& where) {
   }
   return false;
 }
+
+std::optional<nlohmann::ordered_json> BrowserState();
+std::optional<nlohmann::ordered_json> ViewerState();
 
 }  // namespace
 
@@ -164,11 +169,37 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     failed = true;
     return false;
   }
+  if (step.contains("type") && step["type"].is_string() && step.contains("into") && step["into"].is_string()) {
+    // Types the text into the shown text field and ends the edit, as the player's keyboard would.
+    const std::string name = step["into"].get<std::string>();
+    for (auto* field : Platform::Engine::World::FindComponents<Platform::UI::TextField>()) {
+      if (field->GetSceneObject().Name() != name || !field->GetSceneObject().ActiveInHierarchy()) continue;
+      field->ActivateInputField();
+      field->SetText(step["type"].get<std::string>());
+      field->DeactivateInputField();
+      waitFrames = settleFrames;
+      return true;
+    }
+    errors.push_back("no shown text field " + name);
+    failed = true;
+    return false;
+  }
+  if (step.contains("note") && (step["note"] == "browser" || step["note"] == "viewer")) {
+    // The page as it shows now, for roads that walk on past it.
+    const auto noted = step["note"] == "browser" ? BrowserState() : ViewerState();
+    notes.push_back({{step["note"].get<std::string>(), noted.value_or(nlohmann::ordered_json(nullptr))}});
+    return true;
+  }
   if (step.contains("goto") && step["goto"].is_string()) {
     const std::string name = step["goto"].get<std::string>();
     for (GI::UIObject* page : Platform::Engine::World::FindComponents<GI::UIObject>(true)) {
       if (page->GetSceneObject().Name() != name) continue;
-      page->GoTo();
+      // As the game's own callers do, the page reports back to where the script came from.
+      const Platform::Engine::Handle<GI::UIObject> from(GI::UIObject::CurrentUIObject());
+      page->GoTo(std::make_shared<GI::ReportCallback>([from](GI::ReportCallback::ReportCallbackState) {
+                   if (GI::UIObject* back = from.Get()) back->GoTo(false, nullptr);
+                 }),
+                 nullptr);
       waitFrames = settleFrames;
       return true;
     }
@@ -244,31 +275,45 @@ void UiScript::AfterFrame() {
 
 namespace {
 
-// The shown browser's order and card names, the viewed level, and the rows
-// of a shown leaderboard; each only while it is on screen.
-void AddBrowsingState(nlohmann::ordered_json& state) {
+// The shown browser's order, its card names in order and, when it shows
+// one, its message (no levels, a search without result); none while
+// another page is current.
+std::optional<nlohmann::ordered_json> BrowserState() {
   auto* browser = dynamic_cast<GI::LevelBrowser*>(GI::UIObject::CurrentUIObject());
-  if (browser && browser->selectionShelf) {
-    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-    for (const auto& item : browser->selectionShelf->GetBaseContents()) {
-      auto chunk = std::dynamic_pointer_cast<GI::Shelf::ChunkContent>(item);
-      if (!chunk) continue;
-      for (const auto& card : chunk->contentList) {
-        if (auto level = std::dynamic_pointer_cast<GI::Shelf::LevelMetaDataContent>(card)) {
-          levels.push_back(level->metaData->GetName());
-        } else if (auto daily = std::dynamic_pointer_cast<GI::Shelf::DailyLevelMetaDataContent>(card)) {
-          levels.push_back(daily->GetDailyLevel()->MetaData()->GetName());
-        }
+  if (!browser || !browser->selectionShelf) return std::nullopt;
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  for (const auto& item : browser->selectionShelf->GetBaseContents()) {
+    auto chunk = std::dynamic_pointer_cast<GI::Shelf::ChunkContent>(item);
+    if (!chunk) continue;
+    for (const auto& card : chunk->contentList) {
+      if (auto level = std::dynamic_pointer_cast<GI::Shelf::LevelMetaDataContent>(card)) {
+        levels.push_back(level->metaData->GetName());
+      } else if (auto daily = std::dynamic_pointer_cast<GI::Shelf::DailyLevelMetaDataContent>(card)) {
+        levels.push_back(daily->GetDailyLevel()->MetaData()->GetName());
       }
     }
-    state["browser"] = {{"order", TambleEngine::Network::GetLevelManager::Name(browser->search.OrderBy)},
-                        {"levels", levels}};
   }
-  if (const auto& viewed = GI::ProjectViewerTab::MetaData()) {
-    state["viewer"] = {{"name", viewed->name},
-                       {"likes", viewed->Likes()},
-                       {"liked", GI::BrowsingServices::Current().IsLikingProject(viewed->uuid)}};
-  }
+  nlohmann::ordered_json state = {{"order", TambleEngine::Network::GetLevelManager::Name(browser->search.OrderBy)},
+                                  {"levels", levels}};
+  if (browser->noLevelsIndication && browser->noLevelsIndication->GetSceneObject().ActiveInHierarchy())
+    state["message"] = browser->noLevelsIndication->Text();
+  return state;
+}
+
+// The viewed level's name, likes and whether the player likes it, while the viewer shows it.
+std::optional<nlohmann::ordered_json> ViewerState() {
+  const auto& viewed = GI::ProjectViewerTab::MetaData();
+  if (!viewed) return std::nullopt;
+  return nlohmann::ordered_json{{"name", viewed->name},
+                                {"likes", viewed->Likes()},
+                                {"liked", GI::BrowsingServices::Current().IsLikingProject(viewed->uuid)}};
+}
+
+// The shown browser, the viewed level, and the rows of a shown
+// leaderboard; each only while it is on screen.
+void AddBrowsingState(nlohmann::ordered_json& state) {
+  if (auto browser = BrowserState()) state["browser"] = *browser;
+  if (auto viewer = ViewerState()) state["viewer"] = *viewer;
   for (auto* board : Platform::Engine::World::FindComponents<GI::Highscore::LeaderboardHolder>()) {
     if (!board->GetSceneObject().ActiveInHierarchy()) continue;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
@@ -340,6 +385,7 @@ std::string UiScript::StateLine() const {
         if (level.metaData && level.IsBeaten()) beaten.push_back(level.metaData->uuid);
     state["story"] = {{"chapter", GI::StoryModeLevelBrowser::CurrentChapterIndex()}, {"beaten", beaten}};
   }
+  if (!notes.empty()) state["notes"] = notes;
   if (!errors.empty()) state["errors"] = errors;
   return state.dump();
 }

@@ -5,7 +5,14 @@
 //   {"tap": NAME}       presses the shown button whose object is NAME
 //   {"frames": N}       lets N frames pass
 //   {"page": NAME}      waits (at most 600 frames) until NAME is the current page
-//   {"goto": NAME}      goes to the page whose object is NAME
+//   {"goto": NAME}      goes to the page whose object is NAME, which reports
+//                       back to the page the script was on
+//   {"type": TEXT, "into": NAME} types TEXT into the shown text field NAME
+//                       and ends the edit
+//   {"note": "browser"} notes {"browser": the shown level browser's "order",
+//                       "levels" and its "message" when it shows one} into
+//                       "notes"; {"note": "viewer"} notes the viewed level
+//                       as the state's "viewer" shows it
 //   {"avatar": WHERE}   waits (at most 600 frames) until the story map shows
 //                       its avatar ("shown") or the avatar stands on the node WHERE
 //   {"play": FILE}      plays the level that starts (going on from its
@@ -62,6 +69,7 @@ private:
   std::string lastPage;
   std::vector<std::string> pages;
   std::vector<std::string> errors;
+  std::vector<nlohmann::ordered_json> notes;
   // The further keys of the state line the script asks for: "mailbox", "currencies".
   std::vector<std::string> extraState;
 };

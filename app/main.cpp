@@ -62,6 +62,7 @@
 
 #include "app/CharacterSkins.h"
 #include "app/GameCloud.h"
+#include "app/GamePlayPageServices.h"
 #include "app/HubWiring.h"
 #include "app/UiScript.h"
 #include "editing/Project.h"
@@ -79,7 +80,6 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/browsing/BrowsingCardServices.h"
 #include "front_end/browsing/BrowsingTemplates.h"
-#include "front_end/browsing/ProjectViewerTab.h"
 #include "front_end/browsing/StoryDialogTemplates.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/hub/MainMenuSection.h"
@@ -195,15 +195,6 @@ public:
   }
 };
 using TambleEngine::Debug;
-
-// The play page finishes a level as the viewer that started it asks (a story level on the story's finish screen);
-// the rest is still noted.
-class ViewerPlayPageServices final : public TambleEngine::GraphicalInterface::RecordingPlayPageServices {
-public:
-  PlayType CurrentPlayType() override {
-    return static_cast<PlayType>(TambleEngine::GraphicalInterface::ProjectViewerTab::CurrentPlayType());
-  }
-};
 
 // The user manager's name prompt in the dialogs layer's user-name dialog.
 // The campaign's levels are loaded from the shipped project files by the project store.
@@ -871,7 +862,7 @@ int main(int argc, char** argv) {
   // The queue plays the shipped levels, the player's own projects and shared levels; the finish screen's next
   // action reaches it.
   {
-    auto services = std::make_unique<ViewerPlayPageServices>();
+    auto services = std::make_unique<TambleEngine::GraphicalInterface::GamePlayPageServices>();
     services->forwardNextLevel = true;
     TambleEngine::GraphicalInterface::PlayPageServices::Install(std::move(services));
     using TambleEngine::GraphicalInterface::NextLevelServices;

@@ -1,0 +1,28 @@
+// The play page's services as the game gives them: plays and wins of a
+// shared level go to the cloud, which counts them (another player's level
+// only), and a level finishes as the viewer that started it asks (a story
+// level on the story's finish screen), while every call is still noted for
+// the headless play tools.
+// The program installs it at start-up.
+#pragma once
+
+#include <string>
+
+#include "front_end/browsing/ProjectViewerTab.h"
+#include "online/NetworkManager.h"
+#include "play_screen/PlayPageServices.h"
+
+namespace TambleEngine::GraphicalInterface {
+
+class GamePlayPageServices final : public RecordingPlayPageServices {
+public:
+  PlayType CurrentPlayType() override { return static_cast<PlayType>(ProjectViewerTab::CurrentPlayType()); }
+  void RegisterPlayOrWin(const std::string& uuid, bool play, bool registerHighscore) override {
+    RecordingPlayPageServices::RegisterPlayOrWin(uuid, play, registerHighscore);
+    // A level of this machine has no key: nothing to count.
+    if (!uuid.empty())
+      ::NetworkManager::RegisterPlayOrWin(uuid, play, nlohmann::ordered_json::object(), registerHighscore);
+  }
+};
+
+}  // namespace TambleEngine::GraphicalInterface
