@@ -2,17 +2,29 @@
 // (--ui-script FILE), and the state printed at the end (--print-state).
 //
 // The script is {"steps": [...]}, run in order once the main menu is up:
-//   {"tap": NAME}       presses the shown button whose object is NAME
+//   {"tap": NAME}       presses the shown button whose object is NAME;
+//                       "PAGE/NAME" the one inside an object named PAGE
 //   {"frames": N}       lets N frames pass
 //   {"page": NAME}      waits (at most 600 frames) until NAME is the current page
 //   {"goto": NAME}      goes to the page whose object is NAME
+//   {"note": NAME}      adds {"note": NAME, "editor": the editor's state of
+//                       app/ScriptSteps.h, "projects": the stored projects}
+//                       to the printed "notes"
+//   the input steps of app/ScriptSteps.h ("press"/"at", "move", "release",
+//   "scroll", "tap" at a point, "type", "key", "slide"), each run on its own
+//   frame with no settling frames after it (a tap releases a frame later)
 // Every step but "frames" is followed by 20 frames, so moves settle. The
 // printed line holds "pages" (every page that became current, in order),
 // "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab",
 // "currencies" (the player's GOLD and GEM) once the currencies are up and,
-// once the story page was shown, "story" {"chapter", "beaten"}.
+// once the story page was shown, "story" {"chapter", "beaten"}. A script's
+// "state": ["editor"] adds the editor's state of app/ScriptSteps.h while a
+// project is open, "projects" the stored projects with their objects and
+// "dialogTexts" the texts of every confirm dialog shown, in order, and
+// "cards" the Create tab's project cards ("slot", "name") while it is shown.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,9 +48,12 @@ public:
 
 private:
   void RecordPage();
-  bool RunStep(const nlohmann::json& step);
+  void RecordDialogs();
+  bool RunStep(const nlohmann::ordered_json& step);
 
-  std::vector<nlohmann::json> steps;
+  std::vector<nlohmann::ordered_json> steps;
+  // A tap's release, run after the frame that follows its press.
+  std::function<void()> pendingRelease;
   std::size_t next = 0;
   int waitFrames = 0;
   int pageWaitFrames = 0;
@@ -47,6 +62,9 @@ private:
   std::string lastPage;
   std::vector<std::string> pages;
   std::vector<std::string> errors;
-  // The further keys of the state line the script asks for: "mailbox", "currencies".
+  // The further keys of the state line the script asks for: "mailbox", "editor", "projects", "dialogTexts", "cards".
   std::vector<std::string> extraState;
+  std::vector<std::string> dialogTexts;
+  nlohmann::ordered_json notes = nlohmann::ordered_json::array();
+  std::vector<const void*> seenDialogs;
 };
