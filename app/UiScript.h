@@ -13,6 +13,12 @@
 //   the input steps of app/ScriptSteps.h ("press"/"at", "move", "release",
 //   "scroll", "tap" at a point, "type", "key", "slide"), each run on its own
 //   frame with no settling frames after it (a tap releases a frame later)
+//   {"play": FILE}      plays the level that starts (going on from its
+//                       loading screen) through the play page's on-screen
+//                       buttons as the level input FILE says, until it is
+//                       won; FILE is found as given, beside the script or
+//                       among the shipped files; "seconds" (default 60) of
+//                       play without a victory fail the script
 // Every step but "frames" is followed by 20 frames, so moves settle. The
 // printed line holds "pages" (every page that became current, in order),
 // "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab",
@@ -32,6 +38,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "play_screen/OnScreenPlayInput.h"
+
 class UiScript {
 public:
   // None, with the reason in `error`, when the file cannot be read.
@@ -50,10 +58,15 @@ private:
   void RecordPage();
   void RecordDialogs();
   bool RunStep(const nlohmann::ordered_json& step);
+  // One frame of a "play" step; true once the level is won.
+  bool PlayStep(const nlohmann::ordered_json& step);
 
   std::vector<nlohmann::ordered_json> steps;
   // A tap's release, run after the frame that follows its press.
   std::function<void()> pendingRelease;
+  std::filesystem::path folder;
+  std::unique_ptr<TambleEngine::GraphicalInterface::OnScreenPlayInput> playing;
+  bool playStarted = false;
   std::size_t next = 0;
   int waitFrames = 0;
   int pageWaitFrames = 0;
