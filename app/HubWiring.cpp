@@ -246,6 +246,7 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
   SceneObject& firstCanvas = Template::CanvasPage(canvasRoot, "FirstProjectTab", 0, true);
   UI::Label& welcome =
       UI::Controls::CreateLabel(firstCanvas, "firstProjectText", "Make your first level!", 40.0f, Palette::TextOnDark);
+  welcome.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   UI::RectTransform::Of(welcome.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f}, {800.0f, 80.0f});
   first.createButton = &PageButton(firstCanvas, "createButton", "Create", Palette::Success, {0.0f, 40.0f});
 
