@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -278,6 +279,38 @@ TEST_F(ProjectSelectionTest, TheShelfAnimatesItsCardsInOneAfterAnotherAndAPresse
   EXPECT_EQ(progressionLog.newProjects, 1) << "an empty slot starts a project";
   selection->projectShelf->OnPointerUp(contents[3]);
   ASSERT_EQ(progressionLog.purchasePrompts.size(), 1u) << "the buy card offers a slot";
+}
+
+TEST_F(ProjectSelectionTest, OnlyTheShownListPingsTheCardOfAProject) {
+  AddShelf();
+  auto& shown = AddPage<EnteredSelection>("ShownSelection", nullptr);
+  shown.projectShelf = Platform::Engine::World::FindComponent<TambleEngine::GraphicalInterface::ClickShelf>(true);
+  auto castle = StoreProject(ProjectType::ADVANCED, "Castle");
+  auto hut = StoreProject(ProjectType::ADVANCED, "Hut");
+  shown.GoTo();
+  Frames(10);
+  ASSERT_EQ(TambleEngine::GraphicalInterface::UIObject::CurrentUIObject(), &shown);
+  Frames(10);
+  // Each project card gets a mark to show when it pings.
+  std::map<std::string, SceneObject*> marks;
+  for (const auto& content : shown.ShownContents()) {
+    auto* card = dynamic_cast<TambleEngine::GraphicalInterface::ProjectMetaDataInterface*>(content->GetBaseInterface());
+    if (!card || !content->projectMetaData) continue;
+    SceneObject* mark = SceneObject::Create("Mark", &card->GetSceneObject());
+    mark->SetActive(false);
+    card->recentlyPublishedIndications.emplace_back(mark);
+    marks[content->projectMetaData->GetReferenceName()] = mark;
+  }
+  ASSERT_EQ(marks.size(), 2u);
+  shown.PlayIndicateProject(hut->referenceName);
+  EXPECT_TRUE(marks[hut->referenceName]->ActiveSelf());
+  EXPECT_FALSE(marks[castle->referenceName]->ActiveSelf());
+
+  AddPage<TestSupport::TestPage>("OtherPage", nullptr).GoTo();
+  Frames(10);
+  ASSERT_NE(TambleEngine::GraphicalInterface::UIObject::CurrentUIObject(), &shown);
+  shown.PlayIndicateProject(castle->referenceName);
+  EXPECT_FALSE(marks[castle->referenceName]->ActiveSelf()) << "a list that is not shown pings nothing";
 }
 
 TEST_F(ProjectSelectionTest, OwnLevelsShowTheirLikesPlaysAndContestOnTheCards) {
