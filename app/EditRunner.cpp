@@ -1,5 +1,7 @@
 #include "app/EditRunner.h"
 
+#include "app/ScriptSteps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -88,32 +90,8 @@ using namespace TambleEngine::GraphicalInterface;
 using Json = nlohmann::ordered_json;
 using Platform::Engine::SceneObject;
 
-std::string ShortName(const UIObject& page) {
-  const std::string dotted = Utility::DottedTypeName(typeid(page));
-  const auto dot = dotted.rfind('.');
-  return dot == std::string::npos ? dotted : dotted.substr(dot + 1);
-}
-
-SceneObject* FindNamed(SceneObject& object, const std::string& name) {
-  if (object.Name() == name && object.ActiveInHierarchy()) return &object;
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-    if (SceneObject* found = FindNamed(*object.Child(i), name)) return found;
-  }
-  return nullptr;
-}
-
-// "a/b/c": the first active object named a, then its descendants b and c.
-SceneObject* FindUI(const std::string& path) {
-  const auto slash = path.find('/');
-  const std::string first = path.substr(0, slash);
-  for (std::size_t i = 0; i < Platform::Engine::World::RootCount(); ++i) {
-    SceneObject* start = FindNamed(*Platform::Engine::World::Root(i), first);
-    if (!start) continue;
-    if (slash == std::string::npos) return start;
-    if (SceneObject* found = start->FindChild(path.substr(slash + 1))) return found;
-  }
-  return nullptr;
-}
+using ScriptSteps::FindUI;
+using ScriptSteps::ShortName;
 
 Platform::UI::Vector2 CentreOf(const std::string& path) {
   SceneObject* object = FindUI(path);
@@ -175,131 +153,6 @@ private:
 };
 
 // --- The timed events ---
-
-double Round(double value) { return std::round(value * 1000.0) / 1000.0; }
-
-std::optional<Platform::UI::Vector2> CentreOfObject(SceneObject* object) {
-  if (!object || !object->ActiveInHierarchy()) return std::nullopt;
-  const auto p = Platform::UI::RectTransform::Of(*object).Position();
-  return Platform::UI::Vector2{p.x, p.y};
-}
-
-template <class T>
-SceneObject* ObjectOf(T* component) {
-  return component ? &component->GetSceneObject() : nullptr;
-}
-
-// "<class>/<field>" on the pages and scene components that scripts reach.
-std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
-  const auto slash = path.find('/');
-  if (slash == std::string::npos) return std::nullopt;
-  const std::string owner = path.substr(0, slash);
-  const std::string field = path.substr(slash + 1);
-  for (UIObject* page : UIHandler::TryGetAllUIObjectsOfType<UIObject>(nullptr, true)) {
-    if (ShortName(*page) != owner) continue;
-    if (auto* editing = dynamic_cast<Editor::WorldEditorBase*>(page)) {
-      const std::map<std::string, SceneObject*> fields = {
-          {"playButton", ObjectOf(editing->playButton.Get())},
-          {"publishButton", ObjectOf(editing->publishButton.Get())},
-          {"assetValueRootButton", ObjectOf(editing->assetValueRootButton.Get())},
-          {"scaleSlider", ObjectOf(editing->scaleSlider.Get())},
-          {"groupShelfWorld", ObjectOf(editing->groupShelfWorld.Get())},
-      };
-      if (const auto found = fields.find(field); found != fields.end()) return CentreOfObject(found->second);
-    }
-    if (auto* advanced = dynamic_cast<Editor::WorldEditorAdvanced*>(page)) {
-      if (field == "themeSelectionButton") return CentreOfObject(ObjectOf(advanced->themeSelectionButton.Get()));
-      if (field == "createResourceButton") return CentreOfObject(ObjectOf(advanced->createResourceButton.Get()));
-      if (field == "resourceLibraryButton") return CentreOfObject(ObjectOf(advanced->resourceLibraryButton.Get()));
-    }
-    if (auto* variables = dynamic_cast<Editor::ScriptVariableEditTab*>(page)) {
-      // The confirm and cancel buttons, else the entry of the variable of that name.
-      if (field == "confirmButton") return CentreOfObject(ObjectOf(variables->confirmButton.Get()));
-      if (field == "cancelButton") return CentreOfObject(ObjectOf(variables->cancelButton.Get()));
-      if (const ScriptVariableShelf* shelf = variables->variableShelf.Get()) {
-        for (const auto& item : shelf->GetBaseContents()) {
-          if (item->name == field) return CentreOfObject(ObjectOf(item->GetBaseInterface()));
-        }
-      }
-    }
-    if (auto* toolbar = dynamic_cast<Editor::ToolBarManager*>(page)) {
-      auto& layout = toolbar->toolLayout;
-      const std::map<std::string, Editor::ToolBarManager::ToolButton*> tools = {
-          {"cropButton", &layout.cropButton},
-          {"flipButton", &layout.flipButton},
-          {"colorSamplingButton", &layout.colorSamplingButton},
-          {"duplicateButton", &layout.duplicateButton},
-          {"behaviourViewerButton", &layout.behaviourViewerButton},
-      };
-      if (const auto found = tools.find(field); found != tools.end()) {
-        return CentreOfObject(ObjectOf(found->second->button.Get()));
-      }
-    }
-  }
-  if (owner == "GroupShelf") {
-    // The card of the blueprint of that name; the group that holds it is
-    // opened first when its card is not on display.
-    const auto named = [&field](const std::shared_ptr<Shelf::BaseContent>& item) {
-      // The library's cards are its resources' items, named after them.
-      const Play::Blueprint* blueprint = Editor::BlueprintShelfView::Of(item.get());
-      return blueprint ? blueprint->GetName() == field : item && item->name == field;
-    };
-    for (auto* shelf : Platform::Engine::World::FindComponents<Editor::GroupShelf>()) {
-      // The shelf shown now: the library's and the editing page's are both in the scene.
-      if (!shelf->GetSceneObject().ActiveInHierarchy()) continue;
-      for (const auto& item : shelf->GalleryContents()) {
-        if (named(item)) return CentreOfObject(ObjectOf(item->GetBaseInterface()));
-      }
-      for (const auto& top : shelf->GetBaseContents()) {
-        auto group = std::dynamic_pointer_cast<Shelf::GroupContent>(top);
-        if (!group) continue;
-        const auto leaves = Editor::GroupShelf::GetAllContentsInContent(group);
-        if (std::none_of(leaves.begin(), leaves.end(), named)) continue;
-        shelf->DisplayGroup(group, false);
-        for (const auto& item : shelf->GalleryContents()) {
-          if (named(item)) return CentreOfObject(ObjectOf(item->GetBaseInterface()));
-        }
-      }
-    }
-  }
-  if (owner == "InstanceTrashCan" && field == "dropZone") {
-    if (auto* can = Editor::InstanceTrashCan::Instance()) {
-      return Platform::UI::Vector2{can->colliderViewPos.x * static_cast<float>(Platform::UI::Screen::Width()),
-                                   can->colliderViewPos.y * static_cast<float>(Platform::UI::Screen::Height())};
-    }
-  }
-  // Otherwise the shown object of that name, as the template names the widget.
-  return CentreOfObject(FindUI(field));
-}
-
-std::optional<Platform::UI::Vector2> PointOf(const Json& point) {
-  if (point.is_array()) return Platform::UI::Vector2{point.at(0).get<float>(), point.at(1).get<float>()};
-  if (point.contains("world")) {
-    const auto* camera = UICameraManager::WorldCamera();
-    if (!camera) return std::nullopt;
-    const auto screen =
-        camera->View().WorldToScreenPoint({point["world"].at(0).get<float>(), point["world"].at(1).get<float>(), 0});
-    return Platform::UI::Vector2{screen.x, screen.y};
-  }
-  if (point.contains("ui")) return FieldCentre(point["ui"].get<std::string>());
-  throw std::runtime_error("no point in " + point.dump());
-}
-
-Platform::UI::Key KeyNamed(const std::string& name) {
-  static const std::map<std::string, Platform::UI::Key> keys = {
-      {"backspace", Platform::UI::Key::Backspace},
-      {"delete", Platform::UI::Key::Delete},
-      {"return", Platform::UI::Key::Return},
-      {"escape", Platform::UI::Key::Escape},
-      {"tab", Platform::UI::Key::Tab},
-      {"left", Platform::UI::Key::Left},
-      {"right", Platform::UI::Key::Right},
-      {"up", Platform::UI::Key::Up},
-  };
-  const auto found = keys.find(name);
-  if (found == keys.end()) throw std::runtime_error("unknown key " + name);
-  return found->second;
-}
 
 // Plays the level that starts (a play test) through the play page's
 // on-screen buttons as the event's input file says, until it is won;
@@ -378,37 +231,11 @@ private:
   }
 
   void Run(const Json& event) {
-    using Platform::UI::ScriptedInput;
-    const auto point = [&event](const char* key) {
-      std::optional<Platform::UI::Vector2> at = PointOf(event.at(key));
-      if (!at) Debug::Log("tamble: --edit: skipped " + event.dump() + ": no such widget shown");
-      return at;
-    };
-    if (event.contains("press")) {
-      if (const auto at = point("at")) ScriptedInput::PressMouse(*at, event["press"].get<int>());
-    } else if (event.contains("move")) {
-      if (const auto at = point("move")) ScriptedInput::MoveMouse(*at);
-    } else if (event.contains("release")) {
-      ScriptedInput::ReleaseMouse(event["release"].get<int>());
-    } else if (event.contains("scroll")) {
-      ScriptedInput::Scroll(event["scroll"].get<float>());
-    } else if (event.contains("tap")) {
-      if (const auto at = point("tap")) {
-        ScriptedInput::PressMouse(*at);
+    if (ScriptSteps::IsInputStep(event)) {
+      if (const auto release = ScriptSteps::RunInputStep(event)) {
         Step();
-        ScriptedInput::ReleaseMouse(*at);
+        release();
       }
-    } else if (event.contains("type")) {
-      ScriptedInput::Type(event["type"].get<std::string>());
-    } else if (event.contains("key")) {
-      ScriptedInput::PressKey(KeyNamed(event["key"].get<std::string>()));
-    } else if (event.contains("slide")) {
-      // A slider set to a value as a drag along it would (the editor scene has no pointer event system).
-      const Json& slide = event["slide"];
-      SceneObject* object = FindUI(slide.at("ui").get<std::string>());
-      auto* slider = object ? object->GetComponent<Platform::UI::Slider>() : nullptr;
-      if (!slider) throw std::runtime_error("no slider in " + event.dump());
-      slider->SetValue(slide.at("value").get<float>());
     } else if (event.contains("play")) {
       PlayThrough(event, folder, [this] { Step(); });
     } else if (event.contains("screenshot")) {
@@ -425,59 +252,6 @@ private:
   Platform::Engine::Handle<UIObject> lastPage;
   double pageSince = 0;
 };
-
-Json Vec(float x, float y) { return Json::array({Round(x), Round(y)}); }
-
-// What the editor shows now: scene, page, mode, project, selection, camera
-// and the stored projects.
-void AddEditorState(Json& state) {
-  static const char* scenes[] = {"STARTUP", "ENTRY", "MAINMENU", "EDIT"};
-  const auto scene = static_cast<int>(SceneHandler::CurrentSceneIndex());
-  state["scene"] = scene >= 0 && scene < 4 ? scenes[scene] : "NONE";
-  const UIObject* current = UIObject::CurrentUIObject();
-  state["page"] = current ? ShortName(*current) : "";
-  static const char* modes[] = {"EDIT", "PLAY", "NONE"};
-  state["mode"] = modes[static_cast<int>(Editor::EditorManager::Mode())];
-  Json& project = state["project"];
-  if (const auto metaData = Editor::EditorManager::EditingProjectMetaData()) {
-    project["name"] = metaData->name;
-    project["referenceName"] = metaData->referenceName;
-    project["type"] = metaData->projectType == Play::ProjectType::CLASSIC ? "CLASSIC" : "ADVANCED";
-  }
-  project["points"] = Round(Editor::InstanceManager::AssetValues().CurrValue());
-  if (Edit::Project* editing = Editor::EditorManager::EditingProject()) {
-    if (const Edit::Scene* main = Editor::ProjectHandler::GetMainScene(editing)) {
-      Json& instances = project["instances"];
-      std::size_t i = 0;
-      for (const auto& instance : main->GetInstanceList()) {
-        if (i >= instances.size()) instances.push_back(Json::object());
-        const DataType::GameObject* object = instance->GetGameObject();
-        if (object) {
-          float x = 0, y = 0, z = 0, rx = 0, ry = 0, rz = 0, sx = 0, sy = 0, sz = 0;
-          object->GetPosition(x, y, z);
-          object->GetRotation(rx, ry, rz);
-          object->GetScale(sx, sy, sz);
-          instances[i]["name"] = object->GetName();
-          instances[i]["position"] = Vec(x, y);
-          instances[i]["rotation"] = Round(rz);
-          instances[i]["scale"] = Vec(sx, sy);
-        }
-        ++i;
-      }
-    }
-  }
-  const Play::Instance* selected = Editor::InstanceHandler::CurrentInstance();
-  state["selection"] = selected && selected->GetGameObject() ? Json(selected->GetGameObject()->GetName()) : Json();
-  if (const auto* camera = UICameraManager::WorldCamera()) {
-    const auto centre = camera->View().ViewportToWorldPoint({0.5f, 0.5f, 0});
-    state["camera"] = {{"position", Vec(centre.x, centre.y)}, {"size", Round(camera->View().OrthographicSize())}};
-  }
-  Json stored = Json::array();
-  for (const auto& metaData : Editor::ProjectHandler::GetLocalProjectMetaDataList(true)) {
-    if (metaData) stored.push_back(metaData->name);
-  }
-  state["stored"] = stored;
-}
 
 void OpenLevel(const std::string& level, const std::function<void()>& frame) {
   // As a player's level comes into the editor: stored as an advanced
@@ -541,9 +315,7 @@ int EditRunner::Main(const Options& options) {
     };
     for (int i = 0; i < startUpFrames && !mainMenu(); ++i) frame();
     if (!mainMenu()) throw std::runtime_error("the game did not reach the main menu");
-    if (UICameraManager* cameras = UICameraManager::Instance(); cameras && cameras->cameraShaker) {
-      cameras->cameraShaker->Seed(1);
-    }
+    ScriptSteps::SeedEffects();
     if (LoadingScreenManagerBehaviour::Exists()) {
       LoadingScreenManager::Install(std::make_unique<NotingScreens>(recorder.loading));
     }
@@ -723,7 +495,7 @@ int EditRunner::Main(const Options& options) {
                   [&values, value](const auto& held) {
                     using Held = std::decay_t<decltype(held)>;
                     if constexpr (std::is_same_v<Held, float>) {
-                      values[value->GetName()] = Round(held);
+                      values[value->GetName()] = std::round(held * 1000.0) / 1000.0;
                     } else if constexpr (std::is_same_v<Held, bool> || std::is_same_v<Held, std::string>) {
                       values[value->GetName()] = held;
                     }
@@ -741,7 +513,7 @@ int EditRunner::Main(const Options& options) {
                   {"loading", recorder.loading},
                   {"reports", recorder.reports},
                   {"project", {{"resources", resources}, {"instances", instances}, {"behaviours", behaviours}}}};
-    AddEditorState(state);
+    ScriptSteps::AddEditorState(state);
     std::printf("%s\n", state.dump().c_str());
     std::fflush(stdout);
   }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/tabs/FirstProjectTab.h"
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorProgressionServices.h"
 #include "editor/workspace/EditorPublishServices.h"
@@ -26,6 +27,7 @@
 #include "online/UserManager.h"
 #include "platform/statemachine/StateMachine.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/LockedAssetManager.h"
@@ -37,6 +39,7 @@
 #include "progression/RewardServices.h"
 #include "shell/pages/ReportCallback.h"
 #include "shell/pages/UIHandler.h"
+#include "widgets/ClickShelf.h"
 #include "widgets/DialogTemplates.h"
 
 namespace {
@@ -102,8 +105,11 @@ public:
   InstructionValue EditorTutorialState() const override {
     return static_cast<InstructionValue>(GI::Editor::EditorProgressionServices::Current().EditorTutorialState());
   }
-  // The first-project page is not built yet: both cases show the list.
-  void GoToProjectPage(ProjectPage) override {
+  void GoToProjectPage(ProjectPage page) override {
+    if (page == ProjectPage::FirstProject) {
+      if (auto* first = GI::UIHandler::TryGetUIObject<GI::Editor::FirstProjectTab>()) first->GoTo();
+      return;
+    }
     if (auto* list = GI::UIHandler::TryGetUIObject<GI::Editor::ProjectSelection>()) list->GoTo();
   }
   void BroadcastStateMachineEvent(const std::string& event) override {
@@ -195,7 +201,7 @@ public:
   }
   void SetNextMainMenuTab(TabType tab) override { nextTab = tab; }
   TabType NextMainMenuTab() const override { return nextTab; }
-  void CreateTabNewProject() override { GI::MainMenu::CreateManageTab::NewProject(false); }
+  void CreateTabNewProject(bool isFirstProject) override { GI::MainMenu::CreateManageTab::NewProject(isFirstProject); }
   void MarkCreateTabSelected() override {
     if (auto* tabBar = GI::UIHandler::TryGetUIObject<GI::MainMenu::MenuSelectionTab>()) {
       tabBar->SetTabSelected(GI::MainMenu::MenuSelectionTab::TabType::Create);
@@ -220,10 +226,30 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
       SceneObject::Create("ProjectSelection", &tabBar.GetSceneObject())->AddComponent<GI::Editor::ProjectSelection>();
   Template::AsTabPage(list);
   SceneObject& listCanvas = Template::CanvasPage(canvasRoot, "ProjectSelection", 0, true);
-  SceneObject& cards = UI::RectTransform::CreateObject("Cards", &listCanvas).GetSceneObject();
-  UI::RectTransform::Of(cards).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {1200.0f, 180.0f});
-  list.cardParent = &cards;
+  // The cards in one row, animated in one after another.
+  SceneObject& shelfObject =
+      UI::Controls::CreatePanel(listCanvas, "ProjectShelf", Palette::AccentDark).GetSceneObject();
+  UI::RectTransform::Of(shelfObject).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {1180.0f, 250.0f});
+  SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
+  UI::RectTransform::Of(items).Stretch({15.0f, 15.0f}, {15.0f, 15.0f});
+  auto& grid = items.AddComponent<UI::GridLayoutGroup>();
+  grid.SetCellSize({170.0f, 220.0f});
+  grid.SetSpacing({16.0f, 0.0f});
+  auto& shelf = shelfObject.AddComponent<GI::ClickShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(shelfObject);
+  shelf.shelfParent = &items;
+  list.projectShelf = &shelf;
   list.addProjectButton = &PageButton(listCanvas, "addProjectButton", "New project", Palette::Success, {0.0f, 40.0f});
+
+  auto& first =
+      SceneObject::Create("FirstProjectTab", &tabBar.GetSceneObject())->AddComponent<GI::Editor::FirstProjectTab>();
+  Template::AsTabPage(first);
+  SceneObject& firstCanvas = Template::CanvasPage(canvasRoot, "FirstProjectTab", 0, true);
+  UI::Label& welcome =
+      UI::Controls::CreateLabel(firstCanvas, "firstProjectText", "Make your first level!", 40.0f, Palette::TextOnDark);
+  welcome.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
+  UI::RectTransform::Of(welcome.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f}, {800.0f, 80.0f});
+  first.createButton = &PageButton(firstCanvas, "createButton", "Create", Palette::Success, {0.0f, 40.0f});
 
   auto& viewer =
       SceneObject::Create("ProjectViewerTab", &tabBar.GetSceneObject())->AddComponent<GI::Editor::ProjectViewerTab>();

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
+#include "app/ScriptSteps.h"
 #include "foundation/Debug.h"
+#include "editor/workspace/EditorManager.h"
+#include "editor/workspace/ProjectSelection.h"
 #include "front_end/hub/MailboxTab.h"
 #include "front_end/browsing/BrowsingServices.h"
 #include "front_end/browsing/LeaderboardHolder.h"
@@ -23,6 +27,7 @@
 #include "online/UserManager.h"
 #include "platform/engine/World.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Label.h"
 #include "play_screen/PlayManager.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
@@ -71,7 +76,7 @@ std::unique_ptr<UiScript> UiScript::Load(const std::string& path, std::string& e
   }
   std::stringstream text;
   text << file.rdbuf();
-  const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+  const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text.str(), nullptr, false);
   if (!document.is_object() || !document.contains("steps") || !document["steps"].is_array()) {
     error = path + " is not {\"steps\": [...]}";
     return nullptr;
@@ -105,7 +110,49 @@ void UiScript::RecordPage() {
   lastPage = name;
 }
 
-bool UiScript::RunStep(const nlohmann::json& step) {
+void UiScript::RecordDialogs() {
+  for (const GI::ConfirmScreen* screen : Platform::Engine::World::FindComponents<GI::ConfirmScreen>()) {
+    if (!screen->infoText || !screen->GetSceneObject().ActiveInHierarchy()) continue;
+    if (std::find(seenDialogs.begin(), seenDialogs.end(), screen) != seenDialogs.end()) continue;
+    seenDialogs.push_back(screen);
+    dialogTexts.push_back(screen->infoText->Text());
+  }
+}
+
+bool UiScript::RunStep(const nlohmann::ordered_json& step) {
+  // Before the input steps and the editor notes, which take the same keys in their other forms.
+  if (step.contains("type") && step["type"].is_string() && step.contains("into") && step["into"].is_string()) {
+    // Types the text into the shown text field and ends the edit, as the player's keyboard would.
+    const std::string name = step["into"].get<std::string>();
+    for (auto* field : Platform::Engine::World::FindComponents<Platform::UI::TextField>()) {
+      if (field->GetSceneObject().Name() != name || !field->GetSceneObject().ActiveInHierarchy()) continue;
+      field->ActivateInputField();
+      field->SetText(step["type"].get<std::string>());
+      field->DeactivateInputField();
+      waitFrames = settleFrames;
+      return true;
+    }
+    errors.push_back("no shown text field " + name);
+    failed = true;
+    return false;
+  }
+  if (step.contains("note") && (step["note"] == "browser" || step["note"] == "viewer")) {
+    // The page as it shows now, for roads that walk on past it.
+    const auto noted = step["note"] == "browser" ? BrowserState() : ViewerState();
+    notes.push_back({{step["note"].get<std::string>(), noted.value_or(nlohmann::ordered_json(nullptr))}});
+    return true;
+  }
+  if (TambleApp::ScriptSteps::IsInputStep(step)) {
+    // A drag is a press, moves and a release on frames of their own: no settling between them.
+    try {
+      pendingRelease = TambleApp::ScriptSteps::RunInputStep(step);
+    } catch (const std::exception& e) {
+      errors.push_back(e.what());
+      failed = true;
+      return false;
+    }
+    return true;
+  }
   if (step.contains("frames") && step["frames"].is_number_integer()) {
     waitFrames = step["frames"].get<int>();
     return true;
@@ -120,6 +167,16 @@ bool UiScript::RunStep(const nlohmann::json& step) {
       failed = true;
     }
     return false;
+  }
+  if (step.contains("note") && step["note"].is_string()) {
+    // The editor's state at this point of the script, for what the end no longer shows.
+    nlohmann::ordered_json editor;
+    if (TambleEngine::GraphicalInterface::Editor::EditorManager::EditingProject()) {
+      TambleApp::ScriptSteps::AddEditorState(editor);
+    }
+    notes.push_back(
+        {{"note", step["note"]}, {"editor", editor}, {"projects", TambleApp::ScriptSteps::StoredProjects()}});
+    return true;
   }
   if (step.contains("shown") && step["shown"].is_string()) {
     // "BUTTON/CHILD": a shown button's child object, such as its attention mark.
@@ -154,41 +211,29 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     return false;
   }
   if (step.contains("tap") && step["tap"].is_string()) {
-    const std::string name = step["tap"].get<std::string>();
+    const std::string path = step["tap"].get<std::string>();
+    // "PAGE/NAME": the button NAME inside the object PAGE, where several pages have a button of that name.
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string within = slash == std::string::npos ? "" : path.substr(0, slash);
     // A shelf's card answers to its item's name too ("Frog" for "Frog_ShelfContent3").
-    const auto named = [&name](const std::string& objectName) {
-      return objectName == name || objectName.rfind(name + "_ShelfContent", 0) == 0;
+    const auto named = [&name, &within](const Platform::Engine::SceneObject& object) {
+      if (object.Name() != name && object.Name().rfind(name + "_ShelfContent", 0) != 0) return false;
+      if (within.empty()) return true;
+      for (const auto* parent = object.Parent(); parent; parent = parent->Parent()) {
+        if (parent->Name() == within) return true;
+      }
+      return false;
     };
     for (GI::ButtonInterface* button : Platform::Engine::World::FindComponents<GI::ButtonInterface>()) {
-      if (!named(button->GetSceneObject().Name()) || !button->GetSceneObject().ActiveInHierarchy()) continue;
+      if (!named(button->GetSceneObject()) || !button->GetSceneObject().ActiveInHierarchy()) continue;
       button->OnPointerUpEvent(false);
       waitFrames = settleFrames;
       return true;
     }
-    errors.push_back("no shown button " + name);
+    errors.push_back("no shown button " + path);
     failed = true;
     return false;
-  }
-  if (step.contains("type") && step["type"].is_string() && step.contains("into") && step["into"].is_string()) {
-    // Types the text into the shown text field and ends the edit, as the player's keyboard would.
-    const std::string name = step["into"].get<std::string>();
-    for (auto* field : Platform::Engine::World::FindComponents<Platform::UI::TextField>()) {
-      if (field->GetSceneObject().Name() != name || !field->GetSceneObject().ActiveInHierarchy()) continue;
-      field->ActivateInputField();
-      field->SetText(step["type"].get<std::string>());
-      field->DeactivateInputField();
-      waitFrames = settleFrames;
-      return true;
-    }
-    errors.push_back("no shown text field " + name);
-    failed = true;
-    return false;
-  }
-  if (step.contains("note") && (step["note"] == "browser" || step["note"] == "viewer")) {
-    // The page as it shows now, for roads that walk on past it.
-    const auto noted = step["note"] == "browser" ? BrowserState() : ViewerState();
-    notes.push_back({{step["note"].get<std::string>(), noted.value_or(nlohmann::ordered_json(nullptr))}});
-    return true;
   }
   if (step.contains("goto") && step["goto"].is_string()) {
     const std::string name = step["goto"].get<std::string>();
@@ -213,7 +258,7 @@ bool UiScript::RunStep(const nlohmann::json& step) {
   return false;
 }
 
-bool UiScript::PlayStep(const nlohmann::json& step) {
+bool UiScript::PlayStep(const nlohmann::ordered_json& step) {
   using GI::PlayManager;
   const std::string file = step["play"].get<std::string>();
   const auto fail = [this, &file](const std::string& why) {
@@ -256,10 +301,16 @@ bool UiScript::PlayStep(const nlohmann::json& step) {
 
 void UiScript::AfterFrame() {
   RecordPage();
+  if (std::find(extraState.begin(), extraState.end(), "dialogTexts") != extraState.end()) RecordDialogs();
+  if (pendingRelease) {
+    std::exchange(pendingRelease, {})();
+    return;
+  }
   if (!started) {
     const auto* section = GI::Utility::GetObjectInScene<GI::MainMenu::MainMenuSection>();
     if (!section || !section->IsInit()) return;
     started = true;
+    TambleApp::ScriptSteps::SeedEffects();
     waitFrames = settleFrames;
   }
   if (waitFrames > 0) {
@@ -371,6 +422,26 @@ std::string UiScript::StateLine() const {
         }
       }
       state["mailbox"] = mailbox;
+    } else if (key == "editor" && TambleEngine::GraphicalInterface::Editor::EditorManager::EditingProject()) {
+      nlohmann::ordered_json editor;
+      TambleApp::ScriptSteps::AddEditorState(editor);
+      state["editor"] = editor;
+    } else if (key == "projects") {
+      state["projects"] = TambleApp::ScriptSteps::StoredProjects();
+    } else if (key == "cards") {
+      // The Create tab's project cards while the list is shown.
+      if (const auto* list = dynamic_cast<const GI::Editor::ProjectSelection*>(GI::UIObject::CurrentUIObject())) {
+        static const char* slots[] = {"Normal", "EmptySlot", "EmptyButLockedSlot", "PromptBuySlot",
+                                      "PromptBuyButLockedSlot"};
+        nlohmann::ordered_json cards = nlohmann::ordered_json::array();
+        for (const auto& card : list->Cards()) {
+          cards.push_back({{"slot", slots[static_cast<int>(card.slotType)]},
+                           {"name", card.metaData ? nlohmann::ordered_json(card.metaData->name) : nullptr}});
+        }
+        state["cards"] = cards;
+      }
+    } else if (key == "dialogTexts") {
+      state["dialogTexts"] = dialogTexts;
     }
   }
   if (const auto* user = TambleEngine::Network::UserManager::User.get()) {

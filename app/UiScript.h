@@ -2,7 +2,8 @@
 // (--ui-script FILE), and the state printed at the end (--print-state).
 //
 // The script is {"steps": [...]}, run in order once the main menu is up:
-//   {"tap": NAME}       presses the shown button whose object is NAME
+//   {"tap": NAME}       presses the shown button whose object is NAME;
+//                       "PAGE/NAME" the one inside an object named PAGE
 //   {"frames": N}       lets N frames pass
 //   {"page": NAME}      waits (at most 600 frames) until NAME is the current page
 //   {"goto": NAME}      goes to the page whose object is NAME, which reports
@@ -15,6 +16,12 @@
 //                       as the state's "viewer" shows it
 //   {"avatar": WHERE}   waits (at most 600 frames) until the story map shows
 //                       its avatar ("shown") or the avatar stands on the node WHERE
+//   {"note": NAME}      (another NAME) adds {"note": NAME, "editor": the editor's state of
+//                       app/ScriptSteps.h, "projects": the stored projects}
+//                       to the printed "notes"
+//   the input steps of app/ScriptSteps.h ("press"/"at", "move", "release",
+//   "scroll", "tap" at a point, "type", "key", "slide"), each run on its own
+//   frame with no settling frames after it (a tap releases a frame later)
 //   {"play": FILE}      plays the level that starts (going on from its
 //                       loading screen) through the play page's on-screen
 //                       buttons as the level input FILE says, until it is
@@ -25,9 +32,14 @@
 // printed line holds "pages" (every page that became current, in order),
 // "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab",
 // "currencies" (the player's GOLD and GEM) once the currencies are up and,
-// once the story page was shown, "story" {"chapter", "beaten"}.
+// once the story page was shown, "story" {"chapter", "beaten"}. A script's
+// "state": ["editor"] adds the editor's state of app/ScriptSteps.h while a
+// project is open, "projects" the stored projects with their objects and
+// "dialogTexts" the texts of every confirm dialog shown, in order, and
+// "cards" the Create tab's project cards ("slot", "name") while it is shown.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,11 +65,14 @@ public:
 
 private:
   void RecordPage();
-  bool RunStep(const nlohmann::json& step);
+  void RecordDialogs();
+  bool RunStep(const nlohmann::ordered_json& step);
   // One frame of a "play" step; true once the level is won.
-  bool PlayStep(const nlohmann::json& step);
+  bool PlayStep(const nlohmann::ordered_json& step);
 
-  std::vector<nlohmann::json> steps;
+  std::vector<nlohmann::ordered_json> steps;
+  // A tap's release, run after the frame that follows its press.
+  std::function<void()> pendingRelease;
   std::filesystem::path folder;
   std::unique_ptr<TambleEngine::GraphicalInterface::OnScreenPlayInput> playing;
   bool playStarted = false;
@@ -69,7 +84,10 @@ private:
   std::string lastPage;
   std::vector<std::string> pages;
   std::vector<std::string> errors;
-  std::vector<nlohmann::ordered_json> notes;
-  // The further keys of the state line the script asks for: "mailbox", "currencies".
+  // The further keys of the state line the script asks for: "mailbox", "editor", "projects", "dialogTexts", "cards".
   std::vector<std::string> extraState;
+  std::vector<std::string> dialogTexts;
+  // The pages and editor states noted along the road.
+  nlohmann::ordered_json notes = nlohmann::ordered_json::array();
+  std::vector<const void*> seenDialogs;
 };

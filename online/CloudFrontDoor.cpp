@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "online/CreationRetriever.h"
 #include "online/User.h"
 
 #include "online/NetworkManager.h"
@@ -74,6 +75,19 @@ std::string CloudFrontDoor::GetLevelUUID(const std::string& referenceName) const
     if (ReferenceNameOf(key) == referenceName) return key;
   }
   return "";
+}
+
+void CloudFrontDoor::FetchOwnLevels(std::function<void(const std::vector<OwnLevelRow>&)> arrived) {
+  if (!UserManager::User || !arrived) return;
+  UserManager::User->CreationRetriever().FetchAll(
+      [arrived](const CreationRetriever::LevelList& levels) {
+        std::vector<OwnLevelRow> rows;
+        for (const auto& level : levels) {
+          if (level) rows.push_back({level->uuid, level->Likes(), level->plays, level->enabled});
+        }
+        arrived(rows);
+      },
+      true);
 }
 
 void CloudFrontDoor::RemoveCreation(const std::string& levelKey) {

@@ -32,6 +32,8 @@ public:
   void RemoveRecentlyPlayed(const std::string& levelKey) override;
   void RemoveLevel(const std::string& levelKey, std::function<void()> succeeded,
                    std::function<void(const std::exception&)> failed) override;
+  // The user's creation retriever refreshed: each level's uuid, likes, plays and contest id.
+  void FetchOwnLevels(std::function<void(const std::vector<OwnLevelRow>&)> arrived) override;
   // The desktop has no share sheet: the view closes and the finished action
   // runs on the next frame update.
   void InviteToLevel(const std::string& levelKey, const std::string& thumbnailURL, const std::string& levelName,

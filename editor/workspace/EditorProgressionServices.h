@@ -52,7 +52,7 @@ public:
   // while the tutorial is unfinished) and opens the viewer for it; the
   // Create tab is marked selected in the main menu's tab bar. The stand-in
   // does neither.
-  virtual void CreateTabNewProject() {}
+  virtual void CreateTabNewProject(bool /*isFirstProject*/) {}
   virtual void MarkCreateTabSelected() {}
   virtual void CharacterSay(const std::string& /*character*/, const std::string& /*dialogueKey*/) {}
   // Inventory::GetItemsByTags and CatalogDatabase::GetItemsWithTags for the

@@ -6,12 +6,11 @@
 #include "editing/ProjectHandler.h"
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorProgressionServices.h"
+#include "editor/workspace/EditorPublishServices.h"
 #include "editor/workspace/ProjectViewerTab.h"
 #include "foundation/FUtility.h"
 #include "foundation/OnlineServices.h"
 #include "platform/engine/World.h"
-#include "platform/ui/Palette.h"
-#include "platform/ui/RectTransform.h"
 #include "shell/pages/ReportCallback.h"
 #include "shell/pages/UIHandler.h"
 #include "widgets/ConfirmScreen.h"
@@ -27,6 +26,31 @@ using Slot = CreateManager::Slot;
 bool TutorialFinished() {
   return Progression::Current().EditorTutorialState() == Progression::InstructionValue::FINISHED;
 }
+
+// A local project as its card shows it.
+class ProjectView final : public ProjectMetaDataView {
+public:
+  explicit ProjectView(ProjectSelection::MetaDataPtr initialProject) : project(std::move(initialProject)) {}
+  const std::string& GetName() const override { return project->name; }
+  const std::string& GetReferenceName() const override { return project->referenceName; }
+  std::optional<Utility::Date> LastEditedDate() const override { return project->ProjectLastEditedDate(); }
+  std::shared_ptr<Platform::Render::Texture2D> LocalThumbnail() const override { return project->localThumbnail; }
+
+private:
+  const ProjectSelection::MetaDataPtr project;
+};
+
+// A contest of the contest table as a card's mark shows it.
+class ContestView final : public ContestEventView {
+public:
+  ContestView(std::string initialName, int initialId) : name(std::move(initialName)), id(initialId) {}
+  const std::string& GetName() const override { return name; }
+  int GetID() const override { return id; }
+
+private:
+  const std::string name;
+  const int id;
+};
 
 }  // namespace
 
@@ -108,14 +132,27 @@ void ProjectSelection::UpdateButtonSelection() {
   if (online.GetLevelReferenceNameList().empty()) return;
   const Platform::Engine::Handle<ProjectSelection> self(this);
   online.FetchOwnLevels([self](const std::vector<OnlineFrontDoor::OwnLevelRow>& rows) {
-    if (self) ApplyLevelRows(self->cards, rows);
+    if (self) self->ShowLevelRows(rows);
   });
+}
+
+void ProjectSelection::ShowLevelRows(const std::vector<OnlineFrontDoor::OwnLevelRow>& rows) {
+  ApplyLevelRows(cards, rows);
+  for (std::size_t i = 0; i < cards.size() && i < shownContents.size(); ++i) {
+    if (!cards[i].metaData) continue;
+    shownContents[i]->SetLikesAndPlays(cards[i].likes, cards[i].plays);
+    if (cards[i].contestId == 0) continue;
+    if (const auto contest = EditorPublishServices::Current().FindEvent(cards[i].contestId)) {
+      shownContents[i]->SetEvent(std::make_shared<ContestView>(contest->name, cards[i].contestId));
+    }
+  }
 }
 
 void ProjectSelection::ApplyLevelRows(std::vector<Card>& shown, const std::vector<OnlineFrontDoor::OwnLevelRow>& rows) {
   for (Card& card : shown) {
     card.likes = 0;
     card.plays = 0;
+    card.contestId = 0;
     if (!card.metaData) continue;
     const std::string suffix = card.metaData->referenceName + ".lvl";
     const auto row = std::find_if(rows.begin(), rows.end(), [&suffix](const OnlineFrontDoor::OwnLevelRow& level) {
@@ -125,32 +162,41 @@ void ProjectSelection::ApplyLevelRows(std::vector<Card>& shown, const std::vecto
     if (row == rows.end()) continue;
     card.likes = row->likes;
     card.plays = row->plays;
+    card.contestId = row->contestId;
   }
 }
 
 void ProjectSelection::ShowCards() {
-  if (!cardParent) return;
-  // A card's own press may rebuild the cards: the old ones go at the end of the frame.
-  for (std::size_t i = 0; i < cardParent->ChildCount(); ++i) {
-    Platform::Engine::SceneObject* old = cardParent->Child(i);
-    old->SetActive(false);
-    Platform::Engine::World::Destroy(old);
+  shownContents.clear();
+  for (const Card& card : cards) {
+    shownContents.push_back(std::make_shared<Shelf::ProjectMetaDataContent>(
+        card.metaData ? std::make_shared<const ProjectView>(card.metaData) : nullptr, card.slotType, true));
   }
-  const float width = 260.0f;
-  const float left = -0.5f * width * static_cast<float>(cards.size() - 1);
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    const Card& card = cards[i];
-    const bool project = card.slotType == SlotType::Normal && card.metaData;
-    const std::string text = project                                    ? card.metaData->name
-                             : card.slotType == SlotType::EmptySlot     ? "Empty slot"
-                             : card.slotType == SlotType::PromptBuySlot ? "Buy a slot"
-                                                                        : "Locked";
-    ButtonInterface& button =
-        DialogTemplates::BuildButton(*cardParent, "projectCard" + std::to_string(i), text,
-                                     project ? Platform::UI::Palette::Paper : Platform::UI::Palette::InkMuted);
-    Platform::UI::RectTransform::Of(button.GetSceneObject())
-        .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {left + width * static_cast<float>(i), 0.0f}, {240.0f, 160.0f});
-    button.SetOnClick([this, card] { SelectProject(card); });
+  if (!projectShelf) return;
+  const Platform::Engine::Handle<ProjectSelection> self(this);
+  projectShelf->SetPointerUp([self](const std::shared_ptr<Shelf::BaseContent>& pressed) {
+    if (self) self->SelectContent(pressed);
+  });
+  projectShelf->SetBaseContents(shownContents, shelfName);
+  projectShelf->AnimateAll(cardAnimationStep);
+}
+
+void ProjectSelection::SelectContent(const std::shared_ptr<Shelf::BaseContent>& pressed) {
+  const auto shown = std::find(shownContents.begin(), shownContents.end(), pressed);
+  if (shown == shownContents.end()) return;
+  // A press may rebuild the cards: the pressed one is kept apart.
+  const Card card = cards[static_cast<std::size_t>(shown - shownContents.begin())];
+  SelectProject(card);
+}
+
+void ProjectSelection::PlayIndicateProject(const std::string& referenceName) {
+  if (CurrentUIObject() != this || loadedProjectMetaDataList.empty()) return;
+  for (const auto& content : shownContents) {
+    if (!content->projectMetaData || content->projectMetaData->GetReferenceName() != referenceName) continue;
+    if (auto* card = dynamic_cast<ProjectMetaDataInterface*>(content->GetBaseInterface())) {
+      card->PingPublishedProject();
+    }
+    return;
   }
 }
 
@@ -191,7 +237,7 @@ void ProjectSelection::TryCreateNewProject(NewProjectActionType actionType) {
   const std::int64_t freeMegabytes = ::TambleEngine::Utility::FUtility::AvailableDiskSpace();
   if (freeMegabytes > requiredMegabytes) {
     OnlineServices::Current().CustomEvent("edit_new_project", {{"new_project_type", ActionTypeName(actionType)}});
-    Progression::Current().CreateTabNewProject();
+    Progression::Current().CreateTabNewProject(false);
     return;
   }
   if (auto* dialog = ConfirmScreen::CreateStandardConfirmScreen(DialogTemplates::importantConfirmScreen)) {

@@ -15,7 +15,9 @@
 #include "shell/pages/UIObject.h"
 #include "shell/services/OnlineFrontDoor.h"
 #include "shell/widget_bases/ButtonInterface.h"
+#include "widgets/ClickShelf.h"
 #include "widgets/FrontEndCards.h"
+#include "widgets/FrontEndShelfItems.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
@@ -37,15 +39,17 @@ public:
     SlotType slotType = SlotType::Normal;
     int likes = 0;
     int plays = 0;
+    // The contest of the card's published level, 0 without a row.
+    int contestId = 0;
   };
-  // Each card's likes and plays from the first row whose uuid ends with the
-  // card's reference name + ".lvl"; (0, 0) without one.
+  // Each card's likes, plays and contest from the first row whose uuid ends
+  // with the card's reference name + ".lvl"; (0, 0) and no contest without one.
   static void ApplyLevelRows(std::vector<Card>& cards, const std::vector<OnlineFrontDoor::OwnLevelRow>& rows);
 
   ButtonInterface* addProjectButton = nullptr;
-  // Where the cards go, one button each, "projectCard0" onwards; none keeps
-  // the cards only as the list's state.
-  Platform::Engine::SceneObject* cardParent = nullptr;
+  // Where the cards show, animated in one after another; none keeps the
+  // cards only as the list's state.
+  ClickShelf* projectShelf = nullptr;
 
   // The cards of the owned slots for the list, and the buy card when more
   // slots can be bought. Projects beyond the owned slots are not shown.
@@ -63,6 +67,8 @@ public:
   // Loads the list for the tutorial state and rebuilds the cards as needed.
   void UpdateProjectDisplay();
   void SelectProject(const Card& card);
+  // The card of that project pings, while this page is shown with its list.
+  void PlayIndicateProject(const std::string& referenceName);
   void TryCreateNewProject(NewProjectActionType actionType);
   void PromptToBuyProjectSlots();
   // Deletes every local save file and shows no cards; no screen calls it.
@@ -71,6 +77,8 @@ public:
   int LocalMaxNrProjects() const { return localMaxNrProjects; }
   const std::vector<MetaDataPtr>& LoadedProjectMetaDataList() const { return loadedProjectMetaDataList; }
   const std::vector<Card>& Cards() const { return cards; }
+  // The shelf's items, one per card.
+  const std::vector<std::shared_ptr<Shelf::ProjectMetaDataContent>>& ShownContents() const { return shownContents; }
 
 protected:
   void OnInitPage() override;
@@ -81,9 +89,13 @@ private:
   bool CanCreateProject() const;
   void UpdateButtonSelection();
   void ShowCards();
+  void SelectContent(const std::shared_ptr<Shelf::BaseContent>& pressed);
+  // The fetched rows of the player's own levels onto the cards.
+  void ShowLevelRows(const std::vector<OnlineFrontDoor::OwnLevelRow>& rows);
 
   std::vector<MetaDataPtr> loadedProjectMetaDataList;
   std::vector<Card> cards;
+  std::vector<std::shared_ptr<Shelf::ProjectMetaDataContent>> shownContents;
   int localMaxNrProjects = unlimitedProjects;
   static inline bool isDirty = true;
 };

@@ -1,16 +1,25 @@
 // The Create tab's project list, the project viewer and unpublishing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 
+#include "editor/workspace/EditorPublishServices.h"
 #include "editor/workspace/ProjectScreen.h"
 #include "editor/workspace/ProjectSelection.h"
 #include "editor/workspace/ProjectViewerTab.h"
 #include "foundation/FUtility.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Palette.h"
 #include "shell/services/OnlineFrontDoor.h"
 #include "support/EditorFixture.h"
 #include "widgets/ConfirmScreen.h"
+#include "widgets/DialogTemplates.h"
 
 using namespace EditorTest;
 using Editor::ProjectSelection;
@@ -29,7 +38,32 @@ namespace {
 struct OnlineLog {
   std::map<std::string, std::string> creations;  // reference name -> key
   std::vector<std::string> removedLevels, removedCreations, removedRecent;
+  // Each share prompt: key, name and contest id.
+  std::vector<std::tuple<std::string, std::string, int>> shares;
   bool removalFails = false;
+  // The pending fetch of the player's own levels.
+  std::function<void(const std::vector<OnlineFrontDoor::OwnLevelRow>&)> ownLevels;
+  int ownLevelFetches = 0;
+};
+
+// The contest table with one contest, 7.
+class OneContest final : public Editor::EditorPublishServices {
+public:
+  std::optional<Event> FindEvent(int id) const override {
+    asked.push_back(id);
+    if (id != 7) return std::nullopt;
+    return Event{"Spring Contest", EventPhase::Voting};
+  }
+  void PromptSelectEvent(const std::string&, EventType, EventPhase, int, std::function<void(int)> answer) override {
+    answer(1);
+  }
+  void UpdateAchievementProgress(int, int) override {}
+  void AddXP(const std::string&) override {}
+  void DisplayLastRankUp(Action done) override { done(); }
+  bool ShowAchievementsAutomatic() const override { return true; }
+  void SetShowAchievementsAutomatic(bool) override {}
+  // The contest ids looked up.
+  mutable std::vector<int> asked;
 };
 
 class RecordingOnline final : public OnlineFrontDoor {
@@ -62,6 +96,13 @@ public:
     return false;
   }
   void RemoveCreation(const std::string& levelKey) override { log.removedCreations.push_back(levelKey); }
+  void FetchOwnLevels(std::function<void(const std::vector<OwnLevelRow>&)> arrived) override {
+    ++log.ownLevelFetches;
+    log.ownLevels = std::move(arrived);
+  }
+  void PromptShareLevel(const std::string& levelKey, const std::string& levelName, int eventId) override {
+    log.shares.emplace_back(levelKey, levelName, eventId);
+  }
   void RemoveRecentlyPlayed(const std::string& levelKey) override { log.removedRecent.push_back(levelKey); }
   void RemoveLevel(const std::string& levelKey, std::function<void()> succeeded,
                    std::function<void(const std::exception&)> failed) override {
@@ -76,6 +117,38 @@ public:
 private:
   OnlineLog& log;
   LocalOnlineFrontDoor local;
+};
+
+// Enters the viewer without the page moves around it, with every button it knows.
+class EnteredViewer final : public ProjectViewerTab {
+public:
+  EnteredViewer* Build() {
+    const auto button = [this](const char* name) {
+      return &TambleEngine::GraphicalInterface::DialogTemplates::BuildButton(GetSceneObject(), name, name,
+                                                                             Platform::UI::Palette::Accent);
+    };
+    projectNameDisplay = button("projectNameDisplay");
+    editButton = button("editButton");
+    createClassicButton = button("createClassicButton");
+    createAdvancedButton = button("createAdvancedButton");
+    destroyButton = button("destroyButton");
+    shareButton = button("shareButton");
+    unPublishButton = button("unPublishButton");
+    backButton = button("backButton");
+    publishedStatusText = &Platform::UI::Controls::CreateLabel(GetSceneObject(), "publishedStatusText", "", 20.0f,
+                                                               Platform::UI::Palette::Ink);
+    return this;
+  }
+  void Enter() { OnEnter(); }
+  // The names of the buttons shown, in the order above.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> shown;
+    for (auto* button : {projectNameDisplay, editButton, createClassicButton, createAdvancedButton, destroyButton,
+                         shareButton, unPublishButton, backButton}) {
+      if (button->GetSceneObject().ActiveSelf()) shown.push_back(button->GetSceneObject().Name());
+    }
+    return shown;
+  }
 };
 
 // Enters the list without the page moves around it.
@@ -95,6 +168,7 @@ protected:
   }
   void TearDown() override {
     ::TambleEngine::Utility::FUtility::SetDiskSpaceQuery({});
+    Editor::EditorPublishServices::Install(nullptr);
     ProjectViewerTab::ResetForTests();
     OnlineFrontDoor::Install(nullptr);
     EditorFixture::TearDown();
@@ -176,6 +250,99 @@ TEST_F(ProjectSelectionTest, LikesAndPlaysComeFromTheRowEndingWithTheReferenceNa
   EXPECT_EQ(cards[0].plays, 30);
   EXPECT_EQ(cards[1].likes, 0) << "no row: reset";
   EXPECT_EQ(cards[1].plays, 0);
+}
+
+TEST_F(ProjectSelectionTest, TheShelfAnimatesItsCardsInOneAfterAnotherAndAPressedCardActs) {
+  AddShelf();
+  selection->projectShelf = Platform::Engine::World::FindComponent<TambleEngine::GraphicalInterface::ClickShelf>(true);
+  StoreProject(ProjectType::ADVANCED, "Castle");
+  selection->UpdateProjectDisplay();
+  const auto& contents = selection->ShownContents();
+  ASSERT_EQ(contents.size(), 4u) << "the project, two empty slots and the buy card";
+  EXPECT_EQ(contents[0]->projectMetaData->GetName(), "Castle");
+  EXPECT_EQ(selection->projectShelf->GetBaseContents().size(), 4u);
+  const auto shown = [&contents] {
+    std::vector<bool> active;
+    for (const auto& content : contents) active.push_back(content->GetBaseInterface()->GetSceneObject().ActiveSelf());
+    return active;
+  };
+  EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false}));
+  Frames(1, 0.03);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));
+  Frames(2, 0.03);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, false, false})) << "0.06 s apart";
+  Frames(6, 0.03);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true}));
+
+  FreeSpace(100);
+  selection->projectShelf->OnPointerUp(contents[1]);
+  EXPECT_EQ(progressionLog.newProjects, 1) << "an empty slot starts a project";
+  selection->projectShelf->OnPointerUp(contents[3]);
+  ASSERT_EQ(progressionLog.purchasePrompts.size(), 1u) << "the buy card offers a slot";
+}
+
+TEST_F(ProjectSelectionTest, OnlyTheShownListPingsTheCardOfAProject) {
+  AddShelf();
+  auto& shown = AddPage<EnteredSelection>("ShownSelection", nullptr);
+  shown.projectShelf = Platform::Engine::World::FindComponent<TambleEngine::GraphicalInterface::ClickShelf>(true);
+  auto castle = StoreProject(ProjectType::ADVANCED, "Castle");
+  auto hut = StoreProject(ProjectType::ADVANCED, "Hut");
+  shown.GoTo();
+  Frames(10);
+  ASSERT_EQ(TambleEngine::GraphicalInterface::UIObject::CurrentUIObject(), &shown);
+  Frames(10);
+  // Each project card gets a mark to show when it pings.
+  std::map<std::string, SceneObject*> marks;
+  for (const auto& content : shown.ShownContents()) {
+    auto* card = dynamic_cast<TambleEngine::GraphicalInterface::ProjectMetaDataInterface*>(content->GetBaseInterface());
+    if (!card || !content->projectMetaData) continue;
+    SceneObject* mark = SceneObject::Create("Mark", &card->GetSceneObject());
+    mark->SetActive(false);
+    card->recentlyPublishedIndications.emplace_back(mark);
+    marks[content->projectMetaData->GetReferenceName()] = mark;
+  }
+  ASSERT_EQ(marks.size(), 2u);
+  shown.PlayIndicateProject(hut->referenceName);
+  EXPECT_TRUE(marks[hut->referenceName]->ActiveSelf());
+  EXPECT_FALSE(marks[castle->referenceName]->ActiveSelf());
+
+  AddPage<TestSupport::TestPage>("OtherPage", nullptr).GoTo();
+  Frames(10);
+  ASSERT_NE(TambleEngine::GraphicalInterface::UIObject::CurrentUIObject(), &shown);
+  shown.PlayIndicateProject(castle->referenceName);
+  EXPECT_FALSE(marks[castle->referenceName]->ActiveSelf()) << "a list that is not shown pings nothing";
+}
+
+TEST_F(ProjectSelectionTest, OwnLevelsShowTheirLikesPlaysAndContestOnTheCards) {
+  auto contests = std::make_unique<OneContest>();
+  const OneContest& table = *contests;
+  Editor::EditorPublishServices::Install(std::move(contests));
+  auto castle = StoreProject(ProjectType::ADVANCED, "Castle");
+  auto hut = StoreProject(ProjectType::ADVANCED, "Hut");
+  selection->UpdateProjectDisplay();
+  EXPECT_EQ(onlineLog.ownLevelFetches, 0) << "nothing published: nothing fetched";
+
+  onlineLog.creations[castle->referenceName] = "levels/me/" + castle->referenceName + ".lvl";
+  ProjectSelection::SetProjectsDirty(true);
+  selection->UpdateProjectDisplay();
+  ASSERT_EQ(onlineLog.ownLevelFetches, 1);
+  const auto& contents = selection->ShownContents();
+  const auto castleCard = std::find_if(contents.begin(), contents.end(), [&](const auto& content) {
+    return content->projectMetaData && content->projectMetaData->GetName() == "Castle";
+  });
+  const auto hutCard = std::find_if(contents.begin(), contents.end(), [&](const auto& content) {
+    return content->projectMetaData && content->projectMetaData->GetName() == "Hut";
+  });
+  ASSERT_NE(castleCard, contents.end());
+  ASSERT_NE(hutCard, contents.end());
+  EXPECT_FALSE((*castleCard)->HasLikesAndPlays()) << "a placeholder until the rows arrive";
+  onlineLog.ownLevels({{"levels/me/" + castle->referenceName + ".lvl", 4, 40, 7}, {"levels/me/Other.lvl", 9, 90, 7}});
+  EXPECT_EQ((*castleCard)->LikesAndPlays(), (std::pair<int, int>{4, 40}));
+  EXPECT_EQ((*hutCard)->LikesAndPlays(), (std::pair<int, int>{0, 0})) << "no row of its own";
+  EXPECT_TRUE((*hutCard)->HasLikesAndPlays());
+  EXPECT_EQ(table.asked, std::vector<int>{7}) << "only the card with a row asks for its contest";
+  const auto& cards = selection->Cards();
+  EXPECT_EQ(cards[static_cast<std::size_t>(castleCard - contents.begin())].contestId, 7);
 }
 
 TEST_F(ProjectSelectionTest, ClearingAllProjectsDeletesTheFilesAndShowsNoCards) {
@@ -311,6 +478,38 @@ TEST_F(ProjectSelectionTest, APublishedProjectShowsItsStatus) {
   EXPECT_TRUE(ProjectViewerTab::IsPublishedProject());
   ProjectViewerTab::Set(local, EnterType::EDIT);
   EXPECT_FALSE(ProjectViewerTab::IsPublishedProject());
+}
+
+TEST_F(ProjectSelectionTest, TheViewerShowsTheButtonsOfItsProjectAndSharesAPublishedOne) {
+  auto published = StoreProject(ProjectType::ADVANCED, "Castle");
+  const std::string key = "levels/me/" + published->referenceName + ".lvl";
+  onlineLog.creations[published->referenceName] = key;
+  auto* viewer = SceneObject::Create("Viewer")->AddComponent<EnteredViewer>().Build();
+  using Names = std::vector<std::string>;
+
+  ProjectViewerTab::Set(published, EnterType::EDIT);
+  viewer->Enter();
+  EXPECT_EQ(viewer->publishedStatusText->Text(), "(Published)");
+  EXPECT_EQ(viewer->Shown(), (Names{"projectNameDisplay", "editButton", "destroyButton", "shareButton",
+                                    "unPublishButton", "backButton"}));
+  EXPECT_EQ(viewer->projectNameDisplay->Text(), "Castle");
+  viewer->shareButton->TriggerClickEvent();
+  EXPECT_EQ(onlineLog.shares, (std::vector<std::tuple<std::string, std::string, int>>{{key, "Castle", 1}}));
+
+  // A project only on the device: no status, nothing to share or unpublish.
+  auto local = StoreProject(ProjectType::ADVANCED, "Hut");
+  ProjectViewerTab::Set(local, EnterType::EDIT);
+  viewer->Enter();
+  EXPECT_EQ(viewer->publishedStatusText->Text(), "");
+  EXPECT_EQ(viewer->Shown(), (Names{"projectNameDisplay", "editButton", "destroyButton", "backButton"}));
+
+  // A project being made: only the create button leads on, never the advanced one.
+  ProjectViewerTab::Set(UserOwned::NewProjectMetaData(), EnterType::NEW);
+  viewer->Enter();
+  EXPECT_EQ(viewer->Shown(), (Names{"projectNameDisplay", "createClassicButton", "backButton"}));
+  EXPECT_EQ(viewer->projectNameDisplay->Text(), "My Project");
+  viewer->backButton->TriggerClickEvent();
+  EXPECT_EQ(onlineLog.shares.size(), 1u);
 }
 
 // --- Unpublishing ---

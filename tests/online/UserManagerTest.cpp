@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "foundation/PlayerPrefs.h"
 #include "foundation/support/LogCapture.h"
 #include "online/CloudFrontDoor.h"
@@ -450,4 +452,41 @@ TEST_F(UserManagerTest, TheFrontDoorNamesTheCreationsByTheirReferenceNames) {
   door.RemoveCreation(key);
   EXPECT_TRUE(door.GetLevelReferenceNameList().empty());
   EXPECT_FALSE(door.IsOwnCreation(key));
+}
+
+// The Create tab's cards take their counts and contests from the player's own published levels.
+TEST_F(UserManagerTest, TheFrontDoorHandsOnTheOwnLevelsWithTheirCountsAndContests) {
+  LogIn();
+  const std::string id = NetworkManager::CognitoID();
+  const std::string key = "levels/" + id + "/Hills.lvl";
+  Record().AddCreation(key);
+  // Answered on the cloud's thread: it reads only its own copies.
+  functions->handlers["GetLevelList_JS"] = [key, id](const std::string& payload) {
+    // Every own level once, in the list of all levels; no contest entries.
+    nlohmann::json rows = nlohmann::json::array();
+    if (nlohmann::json::parse(payload).at("eventID") != -1) {
+      rows.push_back({{"uuid", key},
+                      {"name", "Hills"},
+                      {"creator_id", id},
+                      {"username", "You"},
+                      {"md5", "M"},
+                      {"description", ""},
+                      {"likes", "4"},
+                      {"plays", "40"},
+                      {"enabled", "12"}});
+    }
+    Platform::Cloud::FunctionService::Response response;
+    response.payload = rows.dump();
+    return response;
+  };
+  TambleEngine::Network::CloudFrontDoor door;
+  std::optional<std::vector<TambleEngine::GraphicalInterface::OnlineFrontDoor::OwnLevelRow>> rows;
+  door.FetchOwnLevels([&rows](const auto& arrived) { rows = arrived; });
+  Settle();
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0].uuid, key);
+  EXPECT_EQ((*rows)[0].likes, 4);
+  EXPECT_EQ((*rows)[0].plays, 40);
+  EXPECT_EQ((*rows)[0].contestId, 12);
 }

@@ -139,6 +139,8 @@ struct ProgressionLog {
   // {character, key} of each line said.
   std::vector<std::pair<std::string, std::string>> says;
   int newProjects = 0;
+  // Of those, the ones started as the player's first project.
+  int firstProjects = 0;
   int createTabSelected = 0;
   // The player's theme items and the catalog's, and the reads of them.
   std::vector<std::shared_ptr<const Editor::ThemeItemView>> ownedThemes;
@@ -170,7 +172,10 @@ public:
       const std::vector<std::string>&) const override {
     return log.catalogThemes;
   }
-  void CreateTabNewProject() override { ++log.newProjects; }
+  void CreateTabNewProject(bool isFirstProject) override {
+    ++log.newProjects;
+    if (isFirstProject) ++log.firstProjects;
+  }
   void MarkCreateTabSelected() override { ++log.createTabSelected; }
   void SetNextMainMenuTab(TabType tab) override { log.nextTab = tab; }
   TabType NextMainMenuTab() const override { return log.nextTab; }
