@@ -29,7 +29,7 @@ assert state["pages"] == ["MenuSelectionTab", "MainMenuTab", "CreateManageTab", 
                           "FirstProjectTab", "ProjectViewerTab", "ClassicBaseTab", "CreateMapObjectTab"], state["pages"]
 assert state["tab"] == "Create", state["tab"]
 notes = {note["note"]: note for note in state["notes"]}
-[copy] = notes["viewer"]["projects"]
+[copy] = notes["in the viewer"]["projects"]
 assert copy["name"] == "Your First Project" and copy["instances"], copy
 assert notes["backed out"]["projects"] == [], notes["backed out"]
 [opened] = notes["editor"]["projects"]
