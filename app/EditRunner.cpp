@@ -25,6 +25,9 @@
 #include "editor/workspace/InstanceManager.h"
 #include "editor/workspace/InstanceTrashCan.h"
 #include "editor/workspace/BlueprintShelfView.h"
+#include "editor/workspace/ChecklistTab.h"
+#include "editor/workspace/PublishProjectFinishScreen.h"
+#include "editor/workspace/PublishProjectTab.h"
 #include "editor/workspace/ToolBarManager.h"
 #include "editor/workspace/WorldEditorAdvanced.h"
 #include "editor/workspace/WorldEditorBase.h"
@@ -48,6 +51,9 @@
 #include "level/Tamble.h"
 #include "level/Instance.h"
 #include "level/Blueprint.h"
+#include "online/User.h"
+#include "online/UserManager.h"
+#include "progression/InstructionStateManager.h"
 #include "photo/pages/CreateBlueprint.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -66,6 +72,7 @@
 #include "shell/scenes/Section.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "widgets/ConfirmScreen.h"
+#include "widgets/InputScreen.h"
 
 namespace TambleApp {
 
@@ -199,6 +206,22 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
       if (field == "themeSelectionButton") return CentreOfObject(ObjectOf(advanced->themeSelectionButton.Get()));
       if (field == "createResourceButton") return CentreOfObject(ObjectOf(advanced->createResourceButton.Get()));
     }
+    if (auto* checklist = dynamic_cast<Editor::ChecklistTab*>(page)) {
+      if (field == "publishButton") return CentreOfObject(ObjectOf(checklist->publishButton.Get()));
+      if (field == "projectNameDisplay") return CentreOfObject(ObjectOf(checklist->projectNameDisplay.Get()));
+    }
+    if (auto* publish = dynamic_cast<Editor::PublishProjectTab*>(page)) {
+      const std::map<std::string, ButtonInterface*> buttons = {
+          {"captureScreenshotButton", publish->captureScreenshotButton.Get()},
+          {"redoScreenshotButton", publish->redoScreenshotButton.Get()},
+          {"publishButton", publish->publishButton.Get()},
+          {"cancelButton", publish->cancelButton.Get()},
+          {"projectNameChangeButton", publish->projectNameChangeButton.Get()},
+          {"levelDescriptionChangeButton", publish->levelDescriptionChangeButton.Get()},
+      };
+      if (const auto found = buttons.find(field); found != buttons.end())
+        return CentreOfObject(ObjectOf(found->second));
+    }
     if (auto* toolbar = dynamic_cast<Editor::ToolBarManager*>(page)) {
       auto& layout = toolbar->toolLayout;
       const std::map<std::string, Editor::ToolBarManager::ToolButton*> tools = {
@@ -235,6 +258,26 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
         }
       }
     }
+  }
+  // The open dialog's own widgets: the newest shown of that kind.
+  if (owner == "InputScreen" || owner == "ConfirmScreen") {
+    std::optional<Platform::UI::Vector2> found;
+    const auto consider = [&found](SceneObject* object) {
+      if (const auto centre = CentreOfObject(object)) found = centre;
+    };
+    if (owner == "InputScreen") {
+      for (auto* dialog : Platform::Engine::World::FindComponents<InputScreen>()) {
+        if (field == "input") consider(ObjectOf(dialog->input.Get()));
+        if (field == "confirmButton") consider(ObjectOf(dialog->confirmButton.Get()));
+        if (field == "cancelButton") consider(ObjectOf(dialog->cancelButton.Get()));
+      }
+    } else {
+      for (auto* dialog : Platform::Engine::World::FindComponents<ConfirmScreen>()) {
+        if (field == "confirmButton") consider(ObjectOf(dialog->confirmButton.Get()));
+        if (field == "cancelButton") consider(ObjectOf(dialog->cancelButton.Get()));
+      }
+    }
+    return found;
   }
   if (owner == "InstanceTrashCan" && field == "dropZone") {
     if (auto* can = Editor::InstanceTrashCan::Instance()) {
@@ -419,6 +462,18 @@ void AddEditorState(Json& state) {
     if (metaData) stored.push_back(metaData->name);
   }
   state["stored"] = stored;
+  // The finished-publishing dialogs on display: their template's kind and the level's name.
+  Json finished = Json::array();
+  for (const auto* dialog : Platform::Engine::World::FindComponents<Editor::PublishProjectFinishScreen>()) {
+    if (!dialog->publishInfo) continue;
+    const bool fake = dialog->publishInfo->publishType == Editor::CreateManager::PublishType::Fake;
+    const Platform::UI::Label* name = dialog->levelNameText.Get();
+    finished.push_back({{"type", fake ? "Fake" : "Normal"}, {"name", name ? name->Text() : ""}});
+  }
+  state["finishedPublishing"] = finished;
+  using States = InstructionStateManager;
+  state["editorTutorial"] = States::Name(States::GetState(States::StateDictID::HasEditorTutorial));
+  if (const auto* user = Network::UserManager::User.get()) state["progress"] = static_cast<int>(user->GetProgress());
 }
 
 void OpenLevel(const std::string& level, const std::function<void()>& frame) {
@@ -488,6 +543,12 @@ int EditRunner::Main(const Options& options) {
     }
     if (LoadingScreenManagerBehaviour::Exists()) {
       LoadingScreenManager::Install(std::make_unique<NotingScreens>(recorder.loading));
+    }
+    if (options.editorTutorial) {
+      // As the home page's welcome does when the player takes the tour.
+      using States = InstructionStateManager;
+      if (States::GetState(States::StateDictID::HasEditorTutorial) != States::Value::FINISHED)
+        States::SetState(States::StateDictID::HasEditorTutorial, States::Value::STARTED);
     }
 
     if (options.level == newProject) {

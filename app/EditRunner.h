@@ -32,7 +32,9 @@
 // The state also holds "scene", "page", "mode", the open project's "name",
 // "referenceName", "type", "points" and each instance's name, position,
 // rotation and scale, the "selection", the "camera" and the "stored"
-// projects' names.
+// projects' names, the "editorTutorial" state (NONE, STARTED or FINISHED)
+// and the player's "progress" flags, and the "finishedPublishing" dialogs
+// shown ({"type": "Normal" or "Fake", "name"}).
 #pragma once
 
 #include <functional>
@@ -48,6 +50,9 @@ public:
     // With level "new": a new classic project (--edit-new classic) instead
     // of an advanced one.
     bool classic = false;
+    // --editor-tutorial: the editor tutorial's state is STARTED once the
+    // main menu is up, so that its flow runs in the editor.
+    bool editorTutorial = false;
     std::optional<std::string> uiScript;
     bool printState = false;
     // Frames to run in all once the script has played; none: stop with it.

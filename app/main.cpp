@@ -411,6 +411,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     options.edit->uiScript = std::exchange(options.uiScript, std::nullopt);
     options.edit->printState = std::exchange(options.printState, false);
     options.edit->frames = options.frames;
+    options.edit->editorTutorial = options.editorTutorial;
   }
   if (options.edit && (options.edit->level.empty() || options.play)) return std::nullopt;
   if (options.play) {

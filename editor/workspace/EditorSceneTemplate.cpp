@@ -37,6 +37,7 @@
 #include "editor/workspace/PublishProjectFinishScreen.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
@@ -365,6 +366,10 @@ void BuildCategories(SceneObject& parent) {
 void Build(SceneObject& sectionObject) {
   sectionObject.AddComponent<EditorSection>();
   EditorResourceTemplates::Register();
+  // The scene's own event system, active on every page: the dialogs' text
+  // fields take their focus from its presses (the play page's is hidden
+  // with the play page).
+  if (!UI::EventSystem::Current()) UI::Controls::CreateEventSystem(&sectionObject);
   // Play tests run on the editor scene's own play page.
   PlayPageTemplate::AddToScene();
   SceneObject* root = SceneObject::Create("Editor");
