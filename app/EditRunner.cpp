@@ -34,9 +34,12 @@
 #include "editing/ProjectMetaData.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
+#include "front_end/hub/CreateManageTab.h"
 #include "foundation/Random.h"
 #include "platform/engine/Clock.h"
 #include "platform/render/Camera.h"
+#include "platform/statemachine/State.h"
+#include "platform/statemachine/StateMachine.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
@@ -471,6 +474,13 @@ void AddEditorState(Json& state) {
     finished.push_back({{"type", fake ? "Fake" : "Normal"}, {"name", name ? name->Text() : ""}});
   }
   state["finishedPublishing"] = finished;
+  // The running tutorial flows' states by flow.
+  Json flows = Json::object();
+  for (const auto* machine : Platform::StateMachine::StateMachine::All()) {
+    const auto* active = machine->ActiveState();
+    flows[machine->MachineName()] = active ? Json(active->Name()) : Json();
+  }
+  state["flows"] = flows;
   using States = InstructionStateManager;
   state["editorTutorial"] = States::Name(States::GetState(States::StateDictID::HasEditorTutorial));
   if (const auto* user = Network::UserManager::User.get()) state["progress"] = static_cast<int>(user->GetProgress());
@@ -553,6 +563,10 @@ int EditRunner::Main(const Options& options) {
 
     if (options.level == newProject) {
       OpenNewProject(frame, options.classic ? Play::ProjectType::CLASSIC : Play::ProjectType::ADVANCED);
+    } else if (options.level == tutorialProject) {
+      // As the Create tab's new project while the editor tutorial is not finished: a copy of the shipped
+      // tutorial project.
+      MainMenu::CreateManageTab::EnterEditorWithNewProject(Editor::CreateManager::levelBrowserId);
     } else {
       OpenLevel(options.level, frame);
     }

@@ -28,13 +28,15 @@
 // page or scene component of that class (a missing or hidden one skips the
 // event with a log line).
 //
-// "--edit new" opens a new advanced project of the data folder's store.
+// "--edit new" opens a new advanced project of the data folder's store;
+// "--edit tutorial --editor-tutorial" the Create tab's copy of the shipped
+// tutorial project, on which the editor tutorial's flow runs.
 // The state also holds "scene", "page", "mode", the open project's "name",
 // "referenceName", "type", "points" and each instance's name, position,
 // rotation and scale, the "selection", the "camera" and the "stored"
 // projects' names, the "editorTutorial" state (NONE, STARTED or FINISHED)
 // and the player's "progress" flags, and the "finishedPublishing" dialogs
-// shown ({"type": "Normal" or "Fake", "name"}).
+// shown ({"type": "Normal" or "Fake", "name"}) and the "flows"' states.
 #pragma once
 
 #include <functional>
@@ -59,6 +61,9 @@ public:
     long long frames = -1;
   };
   static constexpr const char* newProject = "new";
+  // --edit tutorial (with --editor-tutorial): the Create tab's copy of the
+  // shipped tutorial project.
+  static constexpr const char* tutorialProject = "tutorial";
   using FrameStep = std::function<void()>;
   using Screenshot = std::function<void()>;
 

@@ -37,7 +37,6 @@
 #include "editor/workspace/PublishProjectFinishScreen.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
@@ -368,8 +367,8 @@ void Build(SceneObject& sectionObject) {
   EditorResourceTemplates::Register();
   // The scene's own event system, active on every page: the dialogs' text
   // fields take their focus from its presses (the play page's is hidden
-  // with the play page).
-  if (!UI::EventSystem::Current()) UI::Controls::CreateEventSystem(&sectionObject);
+  // with the play page, and the scene left takes its own along).
+  UI::Controls::CreateEventSystem(&sectionObject);
   // Play tests run on the editor scene's own play page.
   PlayPageTemplate::AddToScene();
   SceneObject* root = SceneObject::Create("Editor");
