@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -44,6 +45,10 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 #include "play_screen/CameraShake.h"
+#include "play_screen/OnScreenPlayInput.h"
+#include "play_screen/PlayManager.h"
+#include "level/GameSession.h"
+#include "level/Project.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "editor/workspace/GroupShelf.h"
@@ -321,11 +326,40 @@ Platform::UI::Key KeyNamed(const std::string& name) {
   return found->second;
 }
 
+// Plays the level that starts (a play test) through the play page's
+// on-screen buttons as the event's input file says, until it is won;
+// throws when it is not.
+void PlayThrough(const Json& event, const std::filesystem::path& folder, const std::function<void()>& frame) {
+  const std::string file = event.at("play").get<std::string>();
+  OnScreenPlayInput input(Play::Simulation::InputScript::Load(OnScreenPlayInput::FindInputFile(file, folder).string()));
+  const double seconds = event.value("seconds", 60.0);
+  bool started = false;
+  for (long long frames = 0; frames < 20000; ++frames) {
+    const PlayManager* page = UIHandler::TryGetUIObject<PlayManager>(nullptr, false);
+    const Play::Project* project = PlayManager::CurrentProject();
+    const Play::Player::GameSession* session = project ? project->GetGameSession() : nullptr;
+    if (started && session && session->IsVictoryGameOver()) return;
+    if (page && session && PlayManager::IsGameRunning()) {
+      if (session->GetTime() > seconds) throw std::runtime_error("play " + file + ": not won");
+      started = true;
+      input.Apply(*page, *session);
+    } else {
+      OnScreenPlayInput::GoOnFromLevelScreen();
+    }
+    frame();
+  }
+  throw std::runtime_error("play " + file + (started ? ": not won" : ": no level started"));
+}
+
 // Plays the timed events in order, one frame at a time.
 class TimedScript {
 public:
-  TimedScript(const Json& script, std::function<void()> initialFrame, std::function<void()> initialScreenshot)
-      : events(script.at("events")), frame(std::move(initialFrame)), screenshot(std::move(initialScreenshot)) {}
+  TimedScript(const Json& script, std::filesystem::path initialFolder, std::function<void()> initialFrame,
+              std::function<void()> initialScreenshot)
+      : events(script.at("events")),
+        folder(std::move(initialFolder)),
+        frame(std::move(initialFrame)),
+        screenshot(std::move(initialScreenshot)) {}
 
   static bool IsTimed(const Json& script) {
     const Json& events = script.at("events");
@@ -400,6 +434,8 @@ private:
       auto* slider = object ? object->GetComponent<Platform::UI::Slider>() : nullptr;
       if (!slider) throw std::runtime_error("no slider in " + event.dump());
       slider->SetValue(slide.at("value").get<float>());
+    } else if (event.contains("play")) {
+      PlayThrough(event, folder, [this] { Step(); });
     } else if (event.contains("screenshot")) {
       if (screenshot) screenshot();
     } else {
@@ -408,6 +444,7 @@ private:
   }
 
   const Json& events;
+  std::filesystem::path folder;
   std::function<void()> frame;
   std::function<void()> screenshot;
   Platform::Engine::Handle<UIObject> lastPage;
@@ -579,9 +616,10 @@ int EditRunner::Main(const Options& options) {
     if (options.uiScript) {
       std::ifstream file(*options.uiScript);
       const Json script = Json::parse(std::string(std::istreambuf_iterator<char>(file), {}));
+      const std::filesystem::path folder = std::filesystem::path(*options.uiScript).parent_path();
       long long played = 0;
       if (TimedScript::IsTimed(script)) {
-        played = TimedScript(script, frame, screenshot).Play();
+        played = TimedScript(script, folder, frame, screenshot).Play();
       }
       for (; options.frames >= 0 && played < options.frames; ++played) frame();
       for (const Json& event : TimedScript::IsTimed(script) ? Json::array() : script.at("events")) {
@@ -649,6 +687,8 @@ int EditRunner::Main(const Options& options) {
           }
           Platform::UI::ScriptedInput::ReleaseMouse({from.x + dx, from.y + dy});
           for (int i = 0; i < 4; ++i) frame();
+        } else if (event.contains("play")) {
+          PlayThrough(event, folder, frame);
         } else if (event.contains("screenshot")) {
           if (screenshot) screenshot();
         } else {

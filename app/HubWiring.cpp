@@ -8,12 +8,14 @@
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorProgressionServices.h"
 #include "editor/workspace/EditorPublishServices.h"
+#include "editor/workspace/ProjectScreen.h"
 #include "editor/workspace/ProjectSelection.h"
 #include "editor/workspace/ProjectViewerTab.h"
 #include "editor/workspace/ThemeSelectionTab.h"
 #include "front_end/hub/CatalogRewardIcons.h"
 #include "front_end/browsing/BrowsingServices.h"
 #include "front_end/browsing/DailyLevelViewer.h"
+#include "front_end/contests/ContestServices.h"
 #include "front_end/hub/CreateManageTab.h"
 #include "front_end/hub/HubServices.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
@@ -113,6 +115,23 @@ public:
   }
   void SetPushNotificationsEnabled(bool enabled) override {
     TambleEngine::Network::SocialLinkManager::SetPushNotificationsEnabled(enabled);
+  }
+};
+
+// The contest page's parts of the editor: the project dialog and the project slots.
+class ProgramContestServices final : public GI::Events::ContestServices {
+public:
+  bool ShowProjectDialog(const std::string& templateName, const std::shared_ptr<TambleEngine::ProjectMetaData>& project,
+                         const std::string& text, Action onConfirm) override {
+    auto* screen = GI::Editor::ProjectScreen::CreateStandardConfirmScreen(templateName);
+    if (!screen || !project) return false;
+    screen->Set(project, text, std::move(onConfirm), [] {});
+    return true;
+  }
+  bool CanCreateNewProject() override { return GI::Editor::CreateManager::Slot::CanCreateNewProject(); }
+  bool CanBuyMoreSlots() override { return GI::Editor::CreateManager::Slot::CanBuyMoreSlots(); }
+  void PromptToBuyProjectSlots(Action purchased) override {
+    GI::Editor::CreateManager::Slot::PromptToBuyProjectSlots(std::move(purchased));
   }
 };
 
@@ -237,6 +256,7 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
 void InstallHubServices(bool editorTutorialFinished) {
   GI::MainMenu::HubServices::Install(std::make_unique<ProgramHubServices>());
   GI::BrowsingServices::Install(std::make_unique<ProgramBrowsingServices>());
+  GI::Events::ContestServices::Install(std::make_unique<ProgramContestServices>());
   GI::Editor::EditorProgressionServices::Install(std::make_unique<ProgramEditorProgression>(editorTutorialFinished));
   GI::Editor::EditorPublishServices::Install(std::make_unique<ProgramPublishServices>());
   GI::MainMenu::MainMenuSceneTemplate::SetProjectPagesBuilder(BuildProjectPages);

@@ -11,10 +11,15 @@
 #include "front_end/browsing/LevelBrowser.h"
 #include "front_end/browsing/ProjectViewerTab.h"
 #include "front_end/browsing/StoryModeLevelBrowser.h"
+#include "front_end/contests/CreateLevelEvent.h"
+#include "front_end/contests/EventTab.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
+#include "level/GameSession.h"
+#include "level/Project.h"
 #include "online/UserManager.h"
 #include "platform/engine/World.h"
+#include "play_screen/PlayManager.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
 #include "progression/StoryMode/Chapter.h"
@@ -46,6 +51,7 @@ std::unique_ptr<UiScript> UiScript::Load(const std::string& path, std::string& e
     return nullptr;
   }
   auto script = std::make_unique<UiScript>();
+  script->folder = std::filesystem::path(path).parent_path();
   if (document.contains("state") && document["state"].is_array()) {
     for (const auto& key : document["state"])
       if (key.is_string()) script->extraState.push_back(key.get<std::string>());
@@ -137,8 +143,50 @@ bool UiScript::RunStep(const nlohmann::json& step) {
     failed = true;
     return false;
   }
+  if (step.contains("play") && step["play"].is_string()) return PlayStep(step);
   errors.push_back("unknown step " + step.dump());
   failed = true;
+  return false;
+}
+
+bool UiScript::PlayStep(const nlohmann::json& step) {
+  using GI::PlayManager;
+  const std::string file = step["play"].get<std::string>();
+  const auto fail = [this, &file](const std::string& why) {
+    playing.reset();
+    playStarted = false;
+    errors.push_back("play " + file + ": " + why);
+    failed = true;
+    return false;
+  };
+  if (!playing) {
+    try {
+      playing = std::make_unique<GI::OnScreenPlayInput>(TambleEngine::Play::Simulation::InputScript::Load(
+          GI::OnScreenPlayInput::FindInputFile(file, folder).string()));
+    } catch (const std::exception& e) {
+      return fail(e.what());
+    }
+  }
+  const PlayManager* page = GI::Utility::GetObjectInScene<PlayManager>();
+  const TambleEngine::Play::Project* project = PlayManager::CurrentProject();
+  const TambleEngine::Play::Player::GameSession* session = project ? project->GetGameSession() : nullptr;
+  if (playStarted && session && session->IsVictoryGameOver()) {
+    playing.reset();
+    playStarted = false;
+    waitFrames = settleFrames;
+    return true;
+  }
+  if (!page || !session || !PlayManager::IsGameRunning()) {
+    GI::OnScreenPlayInput::GoOnFromLevelScreen();
+    if (++pageWaitFrames > pageWaitLimit) return fail(playStarted ? "the level stopped" : "no level started");
+    return false;
+  }
+  pageWaitFrames = 0;
+  if (session->GetTime() > step.value("seconds", 60.0)) {
+    return fail(session->GetGameOverCount() > 0 ? "not won (defeated)" : "not won");
+  }
+  playStarted = true;
+  playing->Apply(*page, *session);
   return false;
 }
 
@@ -205,10 +253,14 @@ std::string UiScript::StateLine() const {
   nlohmann::ordered_json state;
   state["pages"] = pages;
   nlohmann::ordered_json dialogs = nlohmann::ordered_json::array();
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
   for (const GI::ConfirmScreen* screen : Platform::Engine::World::FindComponents<GI::ConfirmScreen>()) {
-    if (screen->GetSceneObject().ActiveInHierarchy()) dialogs.push_back(screen->GetSceneObject().Name());
+    if (!screen->GetSceneObject().ActiveInHierarchy()) continue;
+    dialogs.push_back(screen->GetSceneObject().Name());
+    if (const auto* text = screen->infoText.Get()) texts.push_back(text->Text());
   }
   state["dialogs"] = dialogs;
+  if (!texts.empty()) state["dialogTexts"] = texts;
   state["tab"] = Tab::TabName(Tab::CurrentTabType());
   state["previousTab"] = Tab::TabName(Tab::PreviousTabType());
   if (GI::CurrencyManager::Exists()) {
@@ -221,6 +273,11 @@ std::string UiScript::StateLine() const {
   if (const auto contest = GI::Events::EventManager::CurrentEvent()) {
     state["contest"] = {{"id", contest->id},
                         {"phase", GI::Events::EventManager::Event::PhaseName(contest->CurrentPhase())}};
+    // The player's entry count, while the level-creation page shows it.
+    const auto* page = dynamic_cast<GI::Events::CreateLevelEvent*>(GI::Events::EventTab::currentTab());
+    const Platform::UI::Label* entries =
+        page && page->ownSubmissionDisplay ? page->ownSubmissionDisplay->infoText : nullptr;
+    if (entries && entries->GetSceneObject().ActiveInHierarchy()) state["contest"]["entries"] = entries->Text();
   }
   for (const std::string& key : extraState) {
     if (key == "mailbox") {

@@ -6,6 +6,12 @@
 //   {"frames": N}       lets N frames pass
 //   {"page": NAME}      waits (at most 600 frames) until NAME is the current page
 //   {"goto": NAME}      goes to the page whose object is NAME
+//   {"play": FILE}      plays the level that starts (going on from its
+//                       loading screen) through the play page's on-screen
+//                       buttons as the level input FILE says, until it is
+//                       won; FILE is found as given, beside the script or
+//                       among the shipped files; "seconds" (default 60) of
+//                       play without a victory fail the script
 // Every step but "frames" is followed by 20 frames, so moves settle. The
 // printed line holds "pages" (every page that became current, in order),
 // "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab",
@@ -19,6 +25,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "play_screen/OnScreenPlayInput.h"
 
 class UiScript {
 public:
@@ -37,8 +45,13 @@ public:
 private:
   void RecordPage();
   bool RunStep(const nlohmann::json& step);
+  // One frame of a "play" step; true once the level is won.
+  bool PlayStep(const nlohmann::json& step);
 
   std::vector<nlohmann::json> steps;
+  std::filesystem::path folder;
+  std::unique_ptr<TambleEngine::GraphicalInterface::OnScreenPlayInput> playing;
+  bool playStarted = false;
   std::size_t next = 0;
   int waitFrames = 0;
   int pageWaitFrames = 0;

@@ -146,6 +146,8 @@
 #include "play_screen/AudioManager.h"
 #include "play_screen/Character/CharacterPlatformerGraphics.h"
 #include "play_screen/NextLevelStoredServices.h"
+#include "app/NextLevelOnlineServices.h"
+#include "play_screen/NextLevelManager.h"
 #include "play_screen/PlayManager.h"
 #include "play_screen/PlayPageRunner.h"
 #include "play_screen/PlayPageServices.h"
@@ -261,6 +263,8 @@ struct Options {
   // --play-online UUID [--input FILE] [--seconds S] [--like].
   std::optional<TambleApp::OnlineRunner::Options> playOnline;
   std::string publishName;
+  // --keep-project: the published level is also one of the player's projects.
+  bool keepProject = false;
   // --check-flows: the flow files to check (none: the shipped ones).
   std::optional<std::vector<std::string>> checkFlows;
   TambleEngine::Network::OnlineOptions online;
@@ -296,7 +300,7 @@ void Usage() {
       "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
       "       tamble --play LEVEL [--play-page [--then NAME]...] [--seconds S] [--input FILE] [--data-dir DIR]\n"
       "       tamble --headless --check-catalog [FILE]\n"
-      "       tamble --publish LEVEL --name TEXT [--data-dir DIR] [--cloud-dir DIR]\n"
+      "       tamble --publish LEVEL --name TEXT [--keep-project] [--data-dir DIR] [--cloud-dir DIR]\n"
       "       tamble --edit LEVEL|new [--ui-script FILE] [--print-state] [--pictures DIR] [--headless]\n"
       "       tamble --edit-new classic|advanced [--editor-tutorial] [--ui-script FILE] [--print-state] [--headless]\n"
       "       tamble --headless --check-flows [FILE...]\n"
@@ -358,6 +362,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       options.publish = argv[++i];
     } else if (arg == "--name" && hasValue) {
       options.publishName = argv[++i];
+    } else if (arg == "--keep-project") {
+      options.keepProject = true;
     } else if (arg == "--seconds" && hasValue) {
       if (!ParseNumber(argv[++i], play.seconds) || !(play.seconds >= 0) || play.seconds > 86400) return std::nullopt;
       playOption = true;
@@ -405,6 +411,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   if (options.publish) {
     if (options.publishName.empty() || options.play) return std::nullopt;
     options.headless = true;
+  } else if (options.keepProject) {
+    return std::nullopt;
   }
   if (!options.queued.empty() && !options.playPage) return std::nullopt;
   if (options.edit) {
@@ -612,7 +620,10 @@ int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::L
   if (auto* manager = GraphicalInterface::UIManager::Instance()) manager->SetProjectDefaultThumbnail(thumbnail);
   auto metaData = std::make_shared<ProjectMetaData>();
   metaData->name = options.publishName;
-  metaData->referenceName = Utility::FUtility::SanitizePath(std::filesystem::path(*options.publish).stem().string());
+  // A kept project takes a reference name of the player's own projects, which the level's key then ends with.
+  metaData->referenceName =
+      options.keepProject ? GraphicalInterface::Editor::ProjectHandler::UserOwned::GetUniqueProjectReferenceName()
+                          : Utility::FUtility::SanitizePath(std::filesystem::path(*options.publish).stem().string());
   metaData->projectType = Play::ProjectType::CLASSIC;
   metaData->appVersion = VersionManager::CurrentVersionNumber();
   project->SetProjectMetaData(metaData);
@@ -633,6 +644,11 @@ int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::L
     return 1;
   }
   const auto result = runner.Publish(project);
+  if (options.keepProject && result.passedModeration &&
+      !GraphicalInterface::Editor::ProjectHandler::SaveAndStoreProject(project.get())) {
+    print({{"passedModeration", true}, {"error", "the project could not be kept"}});
+    return 1;
+  }
   print(result.ToJson());
   return result.passedModeration ? 0 : 1;
 }
@@ -846,27 +862,29 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::Editor::PhotoDevices::Install(options->photo);
   TambleEngine::GraphicalInterface::ProjectNameSource::Install(std::make_unique<StoreProjectNames>());
   TambleEngine::GraphicalInterface::SmallWidgets::Install();
-  // The queue plays the shipped levels and the player's own projects until the online layer serves shared ones;
-  // the finish screen's next action reaches it.
+  // The queue plays the shipped levels, the player's own projects and shared levels; the finish screen's next
+  // action reaches it.
   {
     auto services = std::make_unique<TambleEngine::GraphicalInterface::RecordingPlayPageServices>();
     services->forwardNextLevel = true;
     TambleEngine::GraphicalInterface::PlayPageServices::Install(std::move(services));
     using TambleEngine::GraphicalInterface::NextLevelServices;
     using TambleEngine::GraphicalInterface::Editor::ProjectHandler;
-    NextLevelServices::Install(std::make_unique<TambleEngine::GraphicalInterface::NextLevelStoredServices>(
-        levelLoader, [](const std::string& referenceName, std::function<void(NextLevelServices::ProjectPtr)> done) {
-          // Answered once, whether the load fails at once or at its end.
-          auto answer = std::make_shared<std::function<void(NextLevelServices::ProjectPtr)>>(std::move(done));
-          const auto once = [answer](NextLevelServices::ProjectPtr project) {
-            if (auto call = std::exchange(*answer, {})) call(std::move(project));
-          };
-          const bool started = ProjectHandler::LoadProject(
-              referenceName, true, [once](ProjectHandler::ProjectPtr project) { once(std::move(project)); },
-              ProjectHandler::PathType::PERSISTENT,
-              TambleEngine::GraphicalInterface::Editor::ProjectFileManager::ownFilesDirectoryPath);
-          if (!started) once(nullptr);
-        }));
+    // Shared levels (the browser's, the story's, the contests') download through the online layer.
+    NextLevelServices::Install(std::make_unique<TambleEngine::GraphicalInterface::NextLevelOnlineServices>(
+        std::make_unique<TambleEngine::GraphicalInterface::NextLevelStoredServices>(
+            levelLoader, [](const std::string& referenceName, std::function<void(NextLevelServices::ProjectPtr)> done) {
+              // Answered once, whether the load fails at once or at its end.
+              auto answer = std::make_shared<std::function<void(NextLevelServices::ProjectPtr)>>(std::move(done));
+              const auto once = [answer](NextLevelServices::ProjectPtr project) {
+                if (auto call = std::exchange(*answer, {})) call(std::move(project));
+              };
+              const bool started = ProjectHandler::LoadProject(
+                  referenceName, true, [once](ProjectHandler::ProjectPtr project) { once(std::move(project)); },
+                  ProjectHandler::PathType::PERSISTENT,
+                  TambleEngine::GraphicalInterface::Editor::ProjectFileManager::ownFilesDirectoryPath);
+              if (!started) once(nullptr);
+            })));
   }
   // Sound is a presentation matter: played levels (--play, above) stay silent.
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
@@ -959,6 +977,8 @@ int main(int argc, char** argv) {
   saveScreenshot();
   FrameDriver::NotifyApplicationQuit();
   Debug::Log("tamble: Stopped after " + std::to_string(frame) + " frames.");
+  // A level still queued goes while the scene's objects it recycles into exist.
+  TambleEngine::GraphicalInterface::NextLevelManager::QuitCurrentLevel();
   Routines::StopAll();
   World::DestroyAll();
   Platform::Audio::Mixer::Install(nullptr);

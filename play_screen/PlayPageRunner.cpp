@@ -1,7 +1,6 @@
 #include "play_screen/PlayPageRunner.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -10,17 +9,12 @@
 #include "level/GameSession.h"
 #include "level/Project.h"
 #include "level/Scene.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/ScriptedInput.h"
 #include "play_screen/FinishLevelScreenBase.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "play_screen/NextLevelManager.h"
 #include "play_screen/NextLevelStoredServices.h"
+#include "play_screen/OnScreenPlayInput.h"
 #include "play_screen/PlayManager.h"
-#include "shell/loading/LoadingScreenLevel.h"
-#include "platform/engine/World.h"
-#include "platform/ui/Button.h"
 #include "play_screen/PlayPageServices.h"
 #include "play_screen/SignalProjectManager.h"
 #include "shell/pages/UIHandler.h"
@@ -40,12 +34,6 @@ bool MainMenuReady() {
   const Section* section = GraphicalInterfaceManager::CurrentSection();
   return SceneHandler::CurrentSceneIndex() == SceneHandler::SceneIndex::MAINMENU && section && section->IsInit() &&
          UIHandler::IsInit() && Utility::GetObjectInScene<PlayManager>() != nullptr;
-}
-
-Platform::UI::Vector2 CentreOf(const GameInputButton* button) {
-  Platform::Engine::SceneObject* object = button ? button->GameObject() : nullptr;
-  const auto* rect = object ? object->GetComponent<Platform::UI::RectTransform>() : nullptr;
-  return rect ? rect->LocalPointToScreen(rect->GetRect().Center()) : Platform::UI::Vector2{};
 }
 
 int CountPlays() {
@@ -79,36 +67,21 @@ void ShowFinishScreen(const Step& step, double frameSeconds) {
 }  // namespace
 
 std::string PlayPageRunner::PlayLevel(PlayManager& page, Play::Project& project, const Options& options) {
-  Play::Simulation::InputScript input =
-      options.input ? Play::Simulation::InputScript::Load(*options.input) : Play::Simulation::InputScript();
-  const std::array<GameInputButton*, 3> buttons = {page.LeftArrowButton(), page.RightArrowButton(), page.JumpButton()};
-  std::array<bool, 3> touching{};
-  Play::Systems::ScriptSystem::Input held;
+  OnScreenPlayInput input(options.input ? Play::Simulation::InputScript::Load(*options.input)
+                                        : Play::Simulation::InputScript());
   const Play::Player::GameSession* session = project.GetGameSession();
   bool won = false;
   int played = 0;
   int afterVictory = 0;
   while (session && session->GetTime() < options.seconds && afterVictory < finishFrames && played < 100000) {
-    input.Apply(session->GetTime(), held);
-    const std::array<bool, 3> wanted = {held.left.load(), held.right.load(), held.up.load()};
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-      if (wanted[i] == touching[i] || !buttons[i]) continue;
-      if (wanted[i]) {
-        Platform::UI::ScriptedInput::BeginTouch(static_cast<int>(i), CentreOf(buttons[i]));
-      } else {
-        Platform::UI::ScriptedInput::EndTouch(static_cast<int>(i));
-      }
-      touching[i] = wanted[i];
-    }
+    input.Apply(page, *session);
     step(frameSeconds);
     ++played;
     if (session->IsVictoryGameOver()) won = true;
     if (won) ++afterVictory;
     if (!page.OpenedFinishScreen().empty()) break;
   }
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    if (touching[i]) Platform::UI::ScriptedInput::EndTouch(static_cast<int>(i));
-  }
+  input.ReleaseAll();
   if (!page.OpenedFinishScreen().empty()) ShowFinishScreen(step, frameSeconds);
   nlohmann::json line;
   const int deaths = session ? session->GetGameOverCount() : 0;
@@ -136,10 +109,7 @@ Play::Project* PlayPageRunner::NextQueuedLevel(const Play::Project* previous) {
     if (next && next != previous && PlayManager::CurrentProject() == next && PlayManager::IsGameRunning()) return next;
     if (ErrorHandler::ErrorExceptionInterface::FatalExceptionOccurred()) return nullptr;
     // The level's screen waits, once the level is there, for the player to go on.
-    for (LoadingScreenLevel* screen : Platform::Engine::World::FindComponents<LoadingScreenLevel>()) {
-      Platform::UI::Button* go = screen->endLoadingButton;
-      if (go && go->GetSceneObject().ActiveInHierarchy()) go->OnClick().Notify();
-    }
+    OnScreenPlayInput::GoOnFromLevelScreen();
     step(frameSeconds);
   }
   return nullptr;

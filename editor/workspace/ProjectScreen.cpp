@@ -23,10 +23,11 @@ struct ProjectLook {
   UI::Color confirmColor;
 };
 
-constexpr std::array<ProjectLook, 3> projectLooks{{
+constexpr std::array<ProjectLook, 4> projectLooks{{
     {ProjectScreen::destroyedTemplate, "OK", UI::Palette::Accent},
     {ProjectScreen::unPublishTemplate, "OK", UI::Palette::Accent},
     {ProjectScreen::importantConfirmTemplate, "Yes", UI::Palette::Danger},
+    {ProjectScreen::confirmTemplate, "Yes", UI::Palette::Success},
 }};
 
 void BuildProjectScreen(SceneObject& root, const ProjectLook& look) {

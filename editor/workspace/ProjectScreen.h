@@ -1,6 +1,7 @@
 // The yes/no dialog that also shows one project: its name and its local
 // thumbnail. Made from a named template ("ProjectDestroyedScreen",
-// "ProjectUnPublishScreen", "ProjectImportantConfirmScreen") and filled
+// "ProjectUnPublishScreen", "ProjectImportantConfirmScreen",
+// "ProjectConfirmScreen") and filled
 // through the Set forms that take the project; the plain dialog's forms
 // refuse to run without one.
 #pragma once
@@ -28,6 +29,7 @@ public:
   static constexpr const char* destroyedTemplate = "ProjectDestroyedScreen";
   static constexpr const char* unPublishTemplate = "ProjectUnPublishScreen";
   static constexpr const char* importantConfirmTemplate = "ProjectImportantConfirmScreen";
+  static constexpr const char* confirmTemplate = "ProjectConfirmScreen";
   static constexpr const char* wrongSetText = "Failed displaying project screen, invoked the wrong set method.";
 
   using MetaDataPtr = std::shared_ptr<ProjectMetaData>;
@@ -44,7 +46,7 @@ public:
   void Set(const std::string& info, Action onConfirm, Action onCancel) override;
   void Set(const std::string& info, bool useCancelButton, Action onConfirm) override;
 
-  // The three project dialogs' templates, in the dialogs' look.
+  // The project dialogs' templates, in the dialogs' look.
   static void RegisterTemplates();
   static void UnregisterTemplates();
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/Random.h"
-
 #include "editing/ProjectHandler.h"
+#include "foundation/Debug.h"
+#include "foundation/Random.h"
+#include "widgets/CharacterHandler.h"
+#include "widgets/ConfirmScreen.h"
+#include "widgets/TextBubbleInterface.h"
 #include "online/NetworkManager.h"
 #include "online/User.h"
 #include "online/UserManager.h"
@@ -61,6 +64,45 @@ void ContestServices::FetchLevelList(const Network::GetLevelManager::Search& sea
 bool ContestServices::IsUnvotedAndUnbeaten(const std::string& levelKey, int contestId) {
   return !NetworkManager::HasVotedOnLevel(levelKey, contestId) &&
          !Network::User::PlayInformation::IsLevelBeaten(levelKey);
+}
+
+void ContestServices::FetchOwnEntries(int contestId, std::function<void(const LevelList&)> onFetched) {
+  auto& user = Network::UserManager::User;
+  if (!user) return;
+  user->CreationRetriever().FetchInEvent(std::move(onFetched), true, contestId);
+}
+
+void ContestServices::GetEventEndData(int contestId, std::function<void(const EndData&)> onData, Failed failed) {
+  NetworkManager::GetEventEndData(contestId, std::move(onData), std::move(failed));
+}
+
+void ContestServices::SubmitToEvent(const std::string& levelKey, int contestId, Accepted accepted, Failed failed) {
+  NetworkManager::SubmitToEvent(levelKey, contestId, std::move(accepted), std::move(failed));
+}
+
+void ContestServices::ShowDialog(const std::string& templateName, const std::string& text, bool useCancel,
+                                 Action onConfirm) {
+  ConfirmScreen* screen = ConfirmScreen::CreateStandardConfirmScreen(templateName);
+  if (!screen) return;
+  screen->Set(text, useCancel, onConfirm ? std::move(onConfirm) : Action([] {}));
+}
+
+bool ContestServices::ShowProjectDialog(const std::string&, const std::shared_ptr<ProjectMetaData>&, const std::string&,
+                                        Action) {
+  return false;
+}
+
+void ContestServices::PromptToBuyProjectSlots(Action) {}
+
+void ContestServices::CharacterSay(const std::string& characterKey, const std::string& dialogueKey) {
+  try {
+    TextBubbleInterface::DisplayDialog({dialogueKey}, CharacterHandler::GetCharacter(characterKey),
+                                       TextBubbleInterface::ScreenPlacement::BottomLeft, {}, nullptr,
+                                       TextBubbleInterface::TextBubbleType::NORMAL);
+  } catch (const std::exception& error) {
+    // An unknown character: the bubble does not open (GetCharacter logged it).
+    Debug::LogWarning(error.what());
+  }
 }
 
 int ContestServices::RandomIndex(int count) {

@@ -1,6 +1,10 @@
-// What the contest screens ask of the online layer and the currency bar:
-// the vote, the currency display and the currency bursts. The program uses
-// the defaults; tests install doubles. Main thread only.
+// What the contest screens ask of the online layer, the currency bar, the
+// dialogs and the editor: the vote, the currency display and bursts, the
+// player's entries and a contest's end data, the submission, the confirm
+// dialogs and, from the editor the front end may not include, the project
+// dialog and the project slots. The defaults use the online layer and the
+// dialogs; the program installs the editor's part; tests install doubles.
+// Main thread only.
 #pragma once
 
 #include <exception>
@@ -11,6 +15,7 @@
 
 #include "editing/ProjectMetaData.h"
 #include "online/GetLevelManager.h"
+#include "online/NetworkManager.h"
 #include "platform/ui/Vector.h"
 #include "shell/pages/LevelMetaData.h"
 #include "progression/Currency/CurrencyManager.h"
@@ -49,6 +54,33 @@ public:
                               std::function<void(const LevelList&)> onFetched);
   // Neither voted on in the contest (NetworkManager::HasVotedOnLevel) nor beaten.
   virtual bool IsUnvotedAndUnbeaten(const std::string& levelKey, int contestId);
+  // CreationRetriever::FetchInEvent, refreshed: the player's levels in the contest.
+  virtual void FetchOwnEntries(int contestId, std::function<void(const LevelList&)> onFetched);
+  using EndData = NetworkManager::EventEndData;
+  // NetworkManager::GetEventEndData.
+  virtual void GetEventEndData(int contestId, std::function<void(const EndData&)> onData, Failed failed);
+  // NetworkManager::SubmitToEvent.
+  virtual void SubmitToEvent(const std::string& levelKey, int contestId, Accepted accepted, Failed failed);
+
+  using Action = std::function<void()>;
+  // The confirm dialog of the template with the text; `onConfirm` runs on
+  // confirm. Without cancel the dialog has only its confirm button.
+  virtual void ShowDialog(const std::string& templateName, const std::string& text, bool useCancel, Action onConfirm);
+  // The editor's project dialog of the template, showing the project, with
+  // cancel. False when none could be shown (the default: the editor's
+  // dialog is the program's).
+  virtual bool ShowProjectDialog(const std::string& templateName, const std::shared_ptr<ProjectMetaData>& project,
+                                 const std::string& text, Action onConfirm);
+  // CreateManager::Slot: a free project slot, more slots to buy, and the
+  // purchase offer running `purchased` once bought. The defaults: a free
+  // slot, nothing to buy.
+  virtual bool CanCreateNewProject() { return true; }
+  virtual bool CanBuyMoreSlots() { return false; }
+  virtual void PromptToBuyProjectSlots(Action purchased);
+  // CharacterHandler::GetCharacter and a normal bubble at the bottom left
+  // saying the dialogue key.
+  virtual void CharacterSay(const std::string& characterKey, const std::string& dialogueKey);
+
   // A uniformly drawn index from 0 up to (not including) count.
   virtual int RandomIndex(int count);
 

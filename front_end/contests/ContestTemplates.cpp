@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "front_end/browsing/BrowsingTemplates.h"
 #include "front_end/browsing/StoryPageTemplate.h"
+#include "front_end/contests/CreateLevelEvent.h"
 #include "front_end/contests/EventLevelVoteScreen.h"
 #include "front_end/hub/MainMenuSceneTemplate.h"
 #include "front_end/rewards/RewardTemplates.h"
@@ -12,7 +14,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Palette.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "shell/widget_bases/NonDrawingGraphic.h"
 #include "widgets/DialogTemplates.h"
 #include "widgets/FrontEndCards.h"
@@ -48,6 +52,9 @@ public:
       rect.SetAnchoredPosition({0.0f, -y});
       y += rect.SizeDelta().y + spacing;
     }
+    // The column is the page's scroll content: as tall as what it shows.
+    UI::RectTransform& own = UI::RectTransform::Of(column);
+    if (own.SizeDelta().y != y) own.SetSizeDelta({own.SizeDelta().x, y});
   }
 };
 
@@ -316,10 +323,24 @@ Page& BuildPage(SceneObject& parent, const std::string& name) {
     page.phaseGraphicDict[mark.phase].graphicList.push_back(&ribbon.GetSceneObject());
   }
 
-  SceneObject& list = UI::RectTransform::CreateObject("Holders", &object).GetSceneObject();
-  UI::RectTransform::Of(list).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -124.0f}, {900.0f, 450.0f});
+  // The holders scroll under the banner: a closed or open contest shows more than fits.
+  SceneObject& scrollObject = UI::RectTransform::CreateObject("HolderScroll", &object).GetSceneObject();
+  UI::RectTransform::Of(scrollObject).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -124.0f}, {900.0f, 450.0f});
+  UI::RectTransform::Of(scrollObject).SetPivot({0.5f, 1.0f});
+  scrollObject.AddComponent<NonDrawingGraphic>();
+  auto& scroll = scrollObject.AddComponent<UI::ScrollRect>();
+  SceneObject& viewport = UI::RectTransform::CreateObject("Viewport", &scrollObject).GetSceneObject();
+  UI::RectTransform::Of(viewport).Stretch();
+  viewport.AddComponent<UI::RectMask2D>();
+  SceneObject& list = UI::RectTransform::CreateObject("Holders", &viewport).GetSceneObject();
+  UI::RectTransform::Of(list).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {900.0f, 450.0f});
   UI::RectTransform::Of(list).SetPivot({0.5f, 1.0f});
   list.AddComponent<HolderColumn>();
+  scroll.SetViewport(&UI::RectTransform::Of(viewport));
+  scroll.SetContent(&UI::RectTransform::Of(list));
+  scroll.SetHorizontal(false);
+  scroll.SetVertical(true);
+  page.scrollRect = &scroll;
   page.holderGraphicRoot = &list;
 
   UI::RectTransform& description = Holder(list, "Description", 84.0f);
@@ -366,13 +387,15 @@ Page& BuildPage(SceneObject& parent, const std::string& name) {
   return page;
 }
 
-// A shelf of project cards in a row under its caption.
-ClickShelf& ProjectShelf(SceneObject& canvas, const std::string& name, const std::string& caption, float y) {
-  Text(canvas, name + "Caption", Palette::kBodySize, Palette::TextOnDark, {60.0f, y + 130.0f}, {800.0f, 40.0f},
+// A shelf of project cards in a row under its caption, `left` and `width` across the page.
+ClickShelf& ProjectShelf(SceneObject& canvas, const std::string& name, const std::string& caption, float left,
+                         float width) {
+  constexpr float y = -20.0f;
+  Text(canvas, name + "Caption", Palette::kBodySize, Palette::TextOnDark, {left + 10.0f, y + 140.0f}, {width, 40.0f},
        {0.0f, 0.5f}, UI::HorizontalAlignment::Left)
       .SetText(caption);
   SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, name, Night).GetSceneObject();
-  UI::RectTransform::Of(shelfObject).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, {1180.0f, 230.0f});
+  UI::RectTransform::Of(shelfObject).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {left, y}, {width, 230.0f});
   SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
   UI::RectTransform::Of(items).Stretch({15.0f, 15.0f}, {15.0f, 15.0f});
   auto& grid = items.AddComponent<UI::GridLayoutGroup>();
@@ -384,14 +407,133 @@ ClickShelf& ProjectShelf(SceneObject& canvas, const std::string& name, const std
   return shelf;
 }
 
+// The level cards at this scale on the contest page's holders.
+constexpr float smallCard = 0.55f;
+constexpr UI::Vector2 cardSize{150.0f, 200.0f};
+constexpr float cardGap = 16.0f;
+
+// An entry list on a holder: its info text over a row of small level cards,
+// with a ring while the list is fetched.
+SubmissionDisplayer& BuildDisplayer(UI::RectTransform& holder, const std::string& name, UI::Vector2 position,
+                                    int cards) {
+  SceneObject& object = UI::RectTransform::CreateObject(name, &holder.GetSceneObject()).GetSceneObject();
+  UI::RectTransform::Of(object).Stretch();
+  auto& displayer = object.AddComponent<SubmissionDisplayer>();
+  displayer.maxLevels = cards;
+  UI::Label& info = Text(object, "InfoText", Palette::kBodySize, Palette::Ink, {position.x, -8.0f}, {420.0f, 36.0f},
+                         topLeft, UI::HorizontalAlignment::Left);
+  UI::RectTransform::Of(info.GetSceneObject()).SetPivot(topLeft);
+  info.GetSceneObject().SetActive(false);
+  displayer.infoText = &info;
+  const float width = (cardSize.x + cardGap) * static_cast<float>(cards) * smallCard;
+  const float height = cardSize.y * smallCard;
+  SceneObject& shelfObject = UI::RectTransform::CreateObject("Shelf", &object).GetSceneObject();
+  UI::RectTransform::Of(shelfObject).Place(topLeft, topLeft, position, {width, height});
+  UI::RectTransform::Of(shelfObject).SetPivot(topLeft);
+  shelfObject.AddComponent<NonDrawingGraphic>();
+  SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
+  UI::RectTransform::Of(items).Place(topLeft, topLeft, {0.0f, 0.0f}, {width / smallCard, cardSize.y});
+  UI::RectTransform::Of(items).SetPivot(topLeft);
+  UI::RectTransform::Of(items).SetLocalScale({smallCard, smallCard, 1.0f});
+  auto& grid = items.AddComponent<UI::GridLayoutGroup>();
+  grid.SetCellSize(cardSize);
+  grid.SetSpacing({cardGap, 0.0f});
+  auto& shelf = shelfObject.AddComponent<ClickShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(shelfObject);
+  shelf.shelfParent = &items;
+  displayer.displayShelf = &shelf;
+  UI::Image& ring = Shape(object, "Fetching", UI::BuiltinSprites::Ring(), Palette::Accent,
+                          {position.x + width * 0.5f, position.y - height * 0.5f}, {44.0f, 44.0f}, topLeft);
+  ring.GetSceneObject().SetActive(false);
+  displayer.notFetchedIndications.push_back(&ring.GetSceneObject());
+  displayer.fetchedIndications.push_back(&shelfObject);
+  return displayer;
+}
+
+// The level-creation page's own parts: the entry lists, the submit and
+// view-submissions buttons, the winners with their category names, and the
+// player's result (card, score panel, tier tile, other entries).
+void BuildLevelCreationParts(CreateLevelEvent& page) {
+  using H = SubEvent::HolderType;
+  const auto holder = [&page](H type, float height) -> UI::RectTransform& {
+    UI::RectTransform& rect = *page.holderGraphicDict[type];
+    rect.SetSizeDelta({rect.SizeDelta().x, height});
+    return rect;
+  };
+  UI::RectTransform& others = holder(H::OtherSubmission, 160.0f);
+  page.otherSubmissionDisplay = &BuildDisplayer(others, "OtherSubmissionDisplay", {16.0f, -48.0f}, 3);
+  ButtonInterface& view =
+      DialogTemplates::BuildButton(others.GetSceneObject(), "viewSubmissionsButton", "Play", Palette::Success);
+  UI::RectTransform::Of(view.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-90.0f, 0.0f}, {150.0f, 44.0f});
+  page.viewSubmissionsButtons.push_back(&view);
+
+  UI::RectTransform& own = holder(H::OwnSubmission, 160.0f);
+  // The count text stands in the caption's place.
+  if (SceneObject* caption = own.GetSceneObject().FindChild("Caption")) caption->SetActive(false);
+  page.ownSubmissionDisplay = &BuildDisplayer(own, "OwnSubmissionDisplay", {16.0f, -48.0f}, 3);
+  ButtonInterface& submit =
+      DialogTemplates::BuildButton(own.GetSceneObject(), "submitLevelButton", "Submit", Palette::Success);
+  UI::RectTransform::Of(submit.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-110.0f, 0.0f}, {190.0f, 56.0f});
+  page.submitLevelButton = &submit;
+
+  UI::RectTransform& winners = holder(H::Winner, 130.0f);
+  SubmissionDisplayer& winnerList = BuildDisplayer(winners, "WinnerDisplay", {240.0f, -8.0f}, 3);
+  for (int i = 0; i < 3; ++i) {
+    // Centred under its card: the label's place is its top-left corner.
+    const float centreX =
+        240.0f + (cardSize.x + cardGap) * smallCard * static_cast<float>(i) + cardSize.x * smallCard * 0.5f;
+    UI::Label& category = Text(winners.GetSceneObject(), "Category" + std::to_string(i), 15.0f, Palette::Ink,
+                               {centreX - 55.0f, -94.0f}, {110.0f, 22.0f}, topLeft);
+    category.SetStyle(UI::FontStyle::Bold);
+    category.GetSceneObject().SetActive(false);
+    winnerList.eventCategoryTextList.push_back(&category);
+  }
+  page.winnerSubmissionDisplay = &winnerList;
+
+  UI::RectTransform& result = holder(H::WinnerUser, 190.0f);
+  SceneObject& resultObject = result.GetSceneObject();
+  page.userWinningDataLoadingIndication =
+      &Shape(resultObject, "Loading", UI::BuiltinSprites::Ring(), Palette::Accent, {0.0f, -10.0f}, {52.0f, 52.0f})
+           .GetSceneObject();
+  page.userWinningDataLoadingIndication->SetActive(false);
+  SceneObject& cardSpot = UI::RectTransform::CreateObject("UserWinningLevel", &resultObject).GetSceneObject();
+  UI::RectTransform::Of(cardSpot).Place(topLeft, topLeft, {16.0f, -52.0f},
+                                        {cardSize.x * smallCard, cardSize.y * smallCard});
+  UI::RectTransform::Of(cardSpot).SetPivot(topLeft);
+  LevelMetaDataInterface& card = BrowsingTemplates::BuildLevelCard(cardSpot);
+  UI::RectTransform::Of(card.GetSceneObject()).Place(topLeft, topLeft, {0.0f, 0.0f}, cardSize);
+  UI::RectTransform::Of(card.GetSceneObject()).SetPivot(topLeft);
+  UI::RectTransform::Of(card.GetSceneObject()).SetLocalScale({smallCard, smallCard, 1.0f});
+  page.userWinningLevelMetaDataInterface = &card;
+  EventLevelScoreInterface& score = BuildScorePanel(resultObject);
+  UI::RectTransform::Of(score.GetSceneObject()).Place(topLeft, topLeft, {116.0f, -48.0f}, {300.0f, 150.0f});
+  UI::RectTransform::Of(score.GetSceneObject()).SetPivot(topLeft);
+  UI::RectTransform::Of(score.GetSceneObject()).SetLocalScale({0.85f, 0.85f, 1.0f});
+  page.userWinningLevelScoreInterface = &score;
+  TierRewardInterface& tier = BuildTierTile(resultObject, 9);
+  UI::RectTransform::Of(tier.GetSceneObject()).Place(topLeft, topLeft, {382.0f, -56.0f}, {280.0f, 112.0f});
+  UI::RectTransform::Of(tier.GetSceneObject()).SetPivot(topLeft);
+  page.userWinningTierRewardInterface = &tier;
+  page.userHonorableMentionsDisplay = &BuildDisplayer(result, "HonorableMentions", {690.0f, -52.0f}, 2);
+  UI::RectTransform::Of(page.userHonorableMentionsDisplay->infoText->GetSceneObject())
+      .SetAnchoredPosition({690.0f, -12.0f});
+  UI::RectTransform::Of(page.userHonorableMentionsDisplay->infoText->GetSceneObject()).SetSizeDelta({200.0f, 36.0f});
+  UI::Label& noReward = Text(resultObject, "NoUserReward", Palette::kSmallSize, Palette::InkMuted, {382.0f, -90.0f},
+                             {280.0f, 40.0f}, topLeft);
+  noReward.SetText("No tier reached this time");
+  noReward.GetSceneObject().SetActive(false);
+  page.noUserRewardIndications.push_back(&noReward.GetSceneObject());
+}
+
 }  // namespace
 
 EventProjectSelection& BuildProjectSelection(SceneObject& pageParent, SceneObject& canvasRoot) {
   auto& page = SceneObject::Create("EventProjectSelection", &pageParent)->AddComponent<EventProjectSelection>();
   MainMenu::MainMenuSceneTemplate::AsTabPage(page);
   SceneObject& canvas = MainMenu::MainMenuSceneTemplate::CanvasPage(canvasRoot, "EventProjectSelection", 0, true);
-  page.submittedShelf = &ProjectShelf(canvas, "SubmittedShelf", "Submitted to this contest", 140.0f);
-  page.projectShelf = &ProjectShelf(canvas, "ProjectShelf", "Your projects", -160.0f);
+  // Side by side below the tab bar: at most three entries stand on the submitted shelf.
+  page.submittedShelf = &ProjectShelf(canvas, "SubmittedShelf", "Submitted to this contest", 40.0f, 520.0f);
+  page.projectShelf = &ProjectShelf(canvas, "ProjectShelf", "Your projects", 580.0f, 660.0f);
   ButtonInterface& add = DialogTemplates::BuildButton(canvas, "addProjectButton", "New project", Palette::Success);
   UI::RectTransform::Of(add.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-150.0f, 14.0f}, {260.0f, 56.0f});
   page.addProjectButton = &add;
@@ -499,12 +641,7 @@ EventTab& BuildEventTab(SceneObject& pageParent, SceneObject& canvasRoot) {
   UI::RectTransform::Of(backing.GetSceneObject()).Stretch();
   tab.validEventIndications.push_back(&pages);
   tab.createLevelEvent = &BuildPage<CreateLevelEvent>(pages, "CreateLevelEvent");
-  if (UI::RectTransform* others = tab.createLevelEvent->holderGraphicDict[SubEvent::HolderType::OtherSubmission]) {
-    ButtonInterface& view =
-        DialogTemplates::BuildButton(others->GetSceneObject(), "viewSubmissionsButton", "Play", Palette::Success);
-    UI::RectTransform::Of(view.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-90.0f, 0.0f}, {150.0f, 44.0f});
-    tab.createLevelEvent->viewSubmissionsButtons.push_back(&view);
-  }
+  BuildLevelCreationParts(*tab.createLevelEvent);
   tab.createSkinEvent = &BuildPage<CreateSkinEvent>(pages, "CreateSkinEvent");
 
   UI::Label& none = Text(canvas, "NoEvents", Palette::kTitleSize, Palette::TextOnDark, {0.0f, -40.0f}, {800.0f, 80.0f});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/TypeName.h"
+#include "front_end/contests/CreateLevelEvent.h"
 #include "front_end/contests/SubEvent.h"
 #include "platform/engine/SceneObject.h"
 #include "shell/pages/UIObject.h"

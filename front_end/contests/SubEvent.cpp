@@ -3,10 +3,6 @@
 #include <algorithm>
 
 #include "foundation/Debug.h"
-#include "front_end/contests/EventLevelViewer.h"
-#include "front_end/contests/EventLevelbrowser.h"
-#include "front_end/contests/EventTab.h"
-#include "shell/pages/UIHandler.h"
 #include "shell/utility/UtilityURL.h"
 
 namespace TambleEngine::GraphicalInterface::Events {
@@ -163,83 +159,6 @@ void SubEvent::ResetScrollRect() {
 
 void SubEvent::SetNoRewardIndicationActive(bool active) {
   for (Platform::Engine::SceneObject* object : noUserRewardIndications) SetActive(object, active);
-}
-
-void CreateLevelEvent::Init() {
-  SubEvent::Init();
-  const Handle<CreateLevelEvent> self(this);
-  for (ButtonInterface* button : viewSubmissionsButtons)
-    if (button)
-      button->SetOnClick([self] {
-        if (self) self->GoToViewSubmissions();
-      });
-}
-
-void CreateLevelEvent::GoToViewSubmissions() {
-  auto* browser = UIHandler::TryGetUIObject<EventLevelbrowser>();
-  if (!browser) return;
-  browser->Set(CurrentEvent, nullptr);
-  browser->GoTo();
-}
-
-void CreateLevelEvent::OnClickPlayLevel(const std::shared_ptr<Shelf::BaseContent>& card,
-                                        const Shelf::ContentList& all) {
-  const auto recordOf = [](const std::shared_ptr<Shelf::BaseContent>& item) -> std::shared_ptr<BaseMetaData> {
-    const auto level = std::dynamic_pointer_cast<Shelf::LevelMetaDataContent>(item);
-    return level && level->metaData ? level->metaData->Record() : nullptr;
-  };
-  const auto chosen = recordOf(card);
-  auto* viewer = UIHandler::TryGetUIObject<EventLevelViewer>();
-  if (!chosen || !viewer) return;
-  BaseMetaData::List levels;
-  for (const auto& item : all)
-    if (auto record = recordOf(item)) levels.push_back(std::move(record));
-  viewer->Set(CurrentEvent, chosen, levels, UIHandler::TryGetUIObject<EventTab>(), true);
-  BaseInterface* shown = card->GetBaseInterface();
-  viewer->GoTo(true, nullptr, shown ? std::make_shared<UIElement::UXData>(shown->MyRectTransform()) : nullptr);
-}
-
-void CreateLevelEvent::OnDisplay(bool reset) {
-  SubEvent::OnDisplay(reset);
-  using H = HolderType;
-  if (!CurrentEvent) return;
-  switch (CurrentEvent->CurrentPhase()) {
-    case Phase::Closed: SetVisibleHolders({H::Description, H::Winner, H::WinnerUser}); break;
-    case Phase::Submission:
-    case Phase::Validation:
-      SetVisibleHolders({H::Description, H::OtherSubmission, H::Task, H::OwnSubmission, H::RewardTier});
-      break;
-    case Phase::NotOpened:
-      // The tab shows a contest not yet open when it was asked for by id: only what it is about.
-      Debug::LogWarning(ClassName() + ": Showing a contest in phase NotOpened.");
-      SetVisibleHolders({H::Description, H::Task});
-      break;
-  }
-}
-
-bool CreateLevelEvent::FetchBestLevelInList(const LevelList& list, int& bestIndex, float& bestScore) {
-  bestIndex = -1;
-  bestScore = -1.0f;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!list[i] || !(list[i]->eventScoreTotalAverage > bestScore)) continue;
-    bestScore = list[i]->eventScoreTotalAverage;
-    bestIndex = static_cast<int>(i);
-  }
-  return bestIndex >= 0;
-}
-
-CreateLevelEvent::TierPtr CreateLevelEvent::BestMetTier(const std::vector<TierPtr>& tiers, float average) {
-  using Requirement = EventManager::TierReward::RequirementType;
-  const auto asked = [](const EventManager::TierReward& tier) {
-    const auto found = tier.RequirementDict.find(Requirement::LevelTotalScore);
-    return found == tier.RequirementDict.end() ? 0.0f : found->second.Amount;
-  };
-  TierPtr best;
-  for (const TierPtr& tier : tiers) {
-    if (!tier || !tier->IsRequirementMet(Requirement::LevelTotalScore, average)) continue;
-    if (!best || asked(*tier) > asked(*best)) best = tier;
-  }
-  return best;
 }
 
 }  // namespace TambleEngine::GraphicalInterface::Events

@@ -109,37 +109,4 @@ public:
   EventManager::EventType TabType() const override { return EventManager::EventType::SKIN_CREATION; }
 };
 
-// The page of a level-creation contest. Its submissions, winners and the
-// player's result come with the level-creation page's own screens; until
-// then it shows the shared page with the holders of the phase.
-class CreateLevelEvent : public SubEvent {
-public:
-  static constexpr const char* className =
-      ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Events::CreateLevelEvent>();
-  std::string ClassName() const override { return className; }
-  static constexpr int maxNrSubmissions = 3;
-  using LevelList = std::vector<std::shared_ptr<LevelMetaData>>;
-  using TierPtr = std::shared_ptr<EventManager::TierReward>;
-
-  EventManager::EventType TabType() const override { return EventManager::EventType::LEVEL_CREATION; }
-  // Also wires the view-submissions buttons.
-  void Init() override;
-  void OnDisplay(bool reset) override;
-  // The contest's level browser on this contest.
-  void GoToViewSubmissions();
-  // The contest viewer on the card's level, with the shelf's levels to play, back to the contest tab.
-  void OnClickPlayLevel(const std::shared_ptr<Shelf::BaseContent>& card, const Shelf::ContentList& all);
-
-  // --- Authored data ---
-  std::vector<ButtonInterface*> viewSubmissionsButtons;
-
-  // The entry with the highest total average, the first of equal ones;
-  // false when none is above -1 (no entries, or averages sent as NaN).
-  static bool FetchBestLevelInList(const LevelList& list, int& bestIndex, float& bestScore);
-  // Of the tiers whose requirements the average meets, the one asking the
-  // highest total score (a tier without that requirement asks 0); the
-  // first of equal ones. None when no tier is met.
-  static TierPtr BestMetTier(const std::vector<TierPtr>& tiers, float average);
-};
-
 }  // namespace TambleEngine::GraphicalInterface::Events

@@ -153,6 +153,8 @@ void InputHandler::TakeSnapshot() {
 
   Profiler::BeginSample("Get frame inputs");
   Profiler::BeginSample("Handle input cases");
+  // A mouse that comes or goes (or a run that turns into a touch device) changes how the frame is read.
+  currControllerType = Input::MousePresent() ? ControllerType::Desktop : ControllerType::Touch;
   const TouchList* touches = GetTouches();
   currentInput.touches = touches;
   const int n = touches ? static_cast<int>(touches->size()) : 0;

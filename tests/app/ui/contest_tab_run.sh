@@ -15,7 +15,7 @@ state=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$tamble" --headless --f
   --data-dir "$work/data" --utc-now 2096-12-15T00:00:00Z --ui-script "$here/contest_tab.json" --print-state \
   --screenshot "$work/contest_tab.png" 2>"$work/err") || fail "exit status $? ($(tail -3 "$work/err"))"
 case "$state" in *'"EventTab"'*) ;; *) fail "the tab was not entered: $state" ;; esac
-case "$state" in *'"contest":{"id":11,"phase":"Validation"}'*) ;; *) fail "not the fixture contest: $state" ;; esac
+case "$state" in *'"contest":{"id":11,"phase":"Validation",'*) ;; *) fail "not the fixture contest: $state" ;; esac
 python3 "$here/../png_match.py" "$work/contest_tab.png" "$here/../reference/contest_tab.png" \
   || fail "the contest tab differs"
 echo "contest_tab_run: ok"

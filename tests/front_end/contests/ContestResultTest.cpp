@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "front_end/contests/SubEvent.h"
+#include "front_end/contests/CreateLevelEvent.h"
 
 namespace {
 

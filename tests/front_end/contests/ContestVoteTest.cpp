@@ -15,6 +15,7 @@
 #include "front_end/contests/ContestTemplates.h"
 #include "front_end/contests/EventLevelVoteScreen.h"
 #include "front_end/rewards/RewardTemplates.h"
+#include "front_end/support/ContestDoubles.h"
 #include "progression/Items/InventoryItemClasses.h"
 #include "progression/RewardServices.h"
 #include "shell/pages/LevelMetaData.h"
@@ -74,18 +75,6 @@ public:
   std::vector<std::string>& journal;
 };
 
-class RecordingErrors final : public TambleEngine::ErrorHandler::ErrorDialogFactory {
-public:
-  explicit RecordingErrors(std::vector<std::string>& sink) : shown(sink) {}
-  std::shared_ptr<TambleEngine::ErrorHandler::ErrorDialog> FindOpenDialog() override { return nullptr; }
-  std::shared_ptr<TambleEngine::ErrorHandler::ErrorDialog> Create(const std::exception& exception, bool quit,
-                                                                  std::function<void()>) override {
-    shown.push_back(std::string(quit ? "fatal " : "error ") + exception.what());
-    return nullptr;
-  }
-  std::vector<std::string>& shown;
-};
-
 std::shared_ptr<TambleEngine::Items::InventoryItem> Item(const std::string& key) {
   auto item = std::make_shared<TambleEngine::Items::AvatarItem>();
   item->key = key;
@@ -101,7 +90,8 @@ protected:
     GI::Events::ContestTemplates::Register();
     ContestServices::Install(std::make_unique<RecordingContest>(votes, journal));
     GI::RewardServices::Install(std::make_unique<RecordingRewards>(journal));
-    TambleEngine::ErrorHandler::ErrorExceptionInterface::SetDialogFactory(std::make_unique<RecordingErrors>(errors));
+    TambleEngine::ErrorHandler::ErrorExceptionInterface::SetDialogFactory(
+        std::make_unique<ContestTest::RecordingErrors>(errors));
     contest = std::make_shared<EventManager::Event>();
     contest->id = 11;
     contest->name = "Paper Castles";

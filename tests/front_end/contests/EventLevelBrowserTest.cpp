@@ -13,6 +13,7 @@
 #include "front_end/contests/EventLevelViewer.h"
 #include "front_end/contests/EventLevelbrowser.h"
 #include "front_end/contests/EventTab.h"
+#include "front_end/support/ContestDoubles.h"
 #include "front_end/support/HubFixture.h"
 #include "progression/Events/Event.h"
 #include "progression/Events/EventServices.h"
@@ -36,31 +37,6 @@ public:
   int RandomIndex(int count) override { return next++ % count; }
   std::vector<std::function<void(const LevelList&)>> answers;
   int next = 0;
-};
-
-class OneContest final : public GI::Events::EventServices {
-public:
-  void WaitAsyncLogin(std::function<void()> action) override { action(); }
-  std::optional<Json> EventListData() override {
-    Json contest = {{"Name", "Contest 12"},
-                    {"Description", ""},
-                    {"ID", 12},
-                    {"TaskInfoList", Json::array()},
-                    {"Graphics", {{"SmallIcon", ""}, {"Banner", ""}, {"Background", ""}, {"GraphicsType", "D"}}},
-                    {"Type", "LEVEL_CREATION"},
-                    {"Opens_At", "2020-01-01T00:00:00Z"},
-                    {"Open_Until", "2020-02-01T00:00:00Z"},
-                    {"Validate_Until", "2090-01-01T00:00:00Z"},
-                    {"RewardTiers", Json::array()},
-                    {"VoteReward", Json::object()},
-                    {"ScoreCategory1", "Fun"},
-                    {"ScoreCategory2", "Looks"},
-                    {"ScoreCategory3", "Idea"}};
-    return Json{{"Events", Json::array({contest})}};
-  }
-  ItemPtr InventoryItem(const std::string&) override { return nullptr; }
-  void Download(const std::string&, const std::string&, std::function<void(std::optional<Bytes>)>,
-                std::function<void(const std::exception&)>) override {}
 };
 
 ContestServices::LevelList Levels(int count) {
@@ -88,7 +64,8 @@ protected:
     auto owned = std::make_unique<Entries>();
     entries = owned.get();
     ContestServices::Install(std::move(owned));
-    GI::Events::EventServices::Install(std::make_unique<OneContest>());
+    GI::Events::EventServices::Install(std::make_unique<ContestTest::ContestList>(
+        std::vector<ContestTest::ContestList::Entry>{{12, "2020-02-01T00:00:00Z", "2090-01-01T00:00:00Z"}}));
     EventManager::ResetForTests();
     manager.FetchEventData({});
     EventLevelbrowser::ResetForTests();

@@ -11,6 +11,7 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "front_end/contests/ContestServices.h"
 #include "front_end/contests/EventProjectSelection.h"
+#include "front_end/support/ContestDoubles.h"
 #include "front_end/support/HubFixture.h"
 #include "progression/Events/EventServices.h"
 
@@ -34,33 +35,6 @@ public:
   int fetches = 0;
   std::size_t creations = 0;
   ProjectList projects;
-};
-
-class Contests final : public GI::Events::EventServices {
-public:
-  void WaitAsyncLogin(std::function<void()> action) override { action(); }
-  std::optional<Json> EventListData() override {
-    Json events = Json::array();
-    for (int id : {12, 13})
-      events.push_back({{"Name", "Contest " + std::to_string(id)},
-                        {"Description", ""},
-                        {"ID", id},
-                        {"TaskInfoList", Json::array()},
-                        {"Graphics", {{"SmallIcon", ""}, {"Banner", ""}, {"Background", ""}, {"GraphicsType", "D"}}},
-                        {"Type", "LEVEL_CREATION"},
-                        {"Opens_At", "2020-01-01T00:00:00Z"},
-                        {"Open_Until", "2090-01-01T00:00:00Z"},
-                        {"Validate_Until", "2091-01-01T00:00:00Z"},
-                        {"RewardTiers", Json::array()},
-                        {"VoteReward", Json::object()},
-                        {"ScoreCategory1", "Fun"},
-                        {"ScoreCategory2", "Looks"},
-                        {"ScoreCategory3", "Idea"}});
-    return Json{{"Events", events}};
-  }
-  ItemPtr InventoryItem(const std::string&) override { return nullptr; }
-  void Download(const std::string&, const std::string&, std::function<void(std::optional<Bytes>)>,
-                std::function<void(const std::exception&)>) override {}
 };
 
 class RecordingErrors final : public TambleEngine::ErrorHandler::ErrorDialogFactory {
@@ -99,7 +73,8 @@ protected:
     auto owned = std::make_unique<PublishedLevels>();
     published = owned.get();
     ContestServices::Install(std::move(owned));
-    GI::Events::EventServices::Install(std::make_unique<Contests>());
+    GI::Events::EventServices::Install(std::make_unique<ContestTest::ContestList>(
+        std::vector<ContestTest::ContestList::Entry>{{12, "2090-01-01T00:00:00Z"}, {13, "2090-01-01T00:00:00Z"}}));
     EventManager::ResetForTests();
     manager.FetchEventData({});
     TambleEngine::ErrorHandler::ErrorExceptionInterface::SetDialogFactory(

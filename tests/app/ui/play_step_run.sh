@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Scripted runs play levels through the play page's on-screen buttons: the
+# story's first level (a shared level, downloaded from the cloud) is won
+# from the main menu, the editor's play test of the shipped first level is
+# won, and an input that never moves fails the run with its reason.
+# Usage: play_step_run.sh PATH_TO_TAMBLE
+set -euo pipefail
+tamble="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+line=$("$tamble" --headless --frame-time 0.02 --data-dir "$work/D" --cloud-dir "$work/C" \
+  --ui-script "$here/play_step.json" --print-state 2>"$work/won.log") || fail "story play: exit $?: $(tail -3 "$work/won.log")"
+case "$line" in *'"errors"'*) fail "story play: $line" ;; esac
+case "$line" in *'"PlayManager"'*) ;; *) fail "the story level did not play: $line" ;; esac
+
+"$tamble" --headless --frame-time 0.02 --data-dir "$work/E" --edit "$here/../../../assets/levels/FirstSteps" \
+  --ui-script "$here/play_step_edit.json" --print-state >"$work/edit.out" 2>"$work/edit.log" ||
+  fail "editor play test: exit $?: $(grep -- '--edit:' "$work/edit.log" | tail -3)"
+
+if lost=$("$tamble" --headless --frame-time 0.02 --data-dir "$work/F" --cloud-dir "$work/C" \
+  --ui-script "$here/play_step_lost.json" --print-state 2>"$work/lost.log"); then
+  fail "an idle input won: $lost"
+fi
+case "$lost" in *'"play idle_input.json: not won"'*) ;; *) fail "no reason for the lost play: $lost" ;; esac
+echo "play_step: won from the story and from the editor, the idle input refused"
