@@ -4,8 +4,9 @@
 # tests/app/ui/drawing.png, a grass piece placed from Your Shelf and dragged
 # aside (the screenshot of the editing page with it selected must match
 # tests/app/ui/reference/publish_editing.png), then publish, the checklist's
-# publish, the publish-mode play test won through the on-screen right button
-# and jumps, the finish screen's publish, a capture, a typed name and
+# publish, the publish-mode play test won by holding the on-screen right and
+# jump buttons (tests/app/ui/publish_road_input.json), the finish screen's
+# publish, a capture, a typed name and
 # description and the page's publish. The run must end on the Create tab's
 # project page with the finished-publishing dialog of the new name; the
 # cloud's newest levels must list the level by that name with its thumbnail
