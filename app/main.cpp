@@ -850,9 +850,10 @@ int main(int argc, char** argv) {
   if (graphics) ShadowMaker::ShadowRendering::Install();
   if (options->utcNow)
     TambleEngine::GraphicalInterface::Events::EventManager::utcNow = [now = *options->utcNow] { return now; };
-  // Scripted runs walk the screens as their scripts say: the tutorials start
-  // only where a run drives one (--editor-tutorial).
-  RegisterScenes(options->editorTutorial || !(options->uiScript || options->edit || options->playPage));
+  // Scripted and counted runs walk the screens as their scripts say: the
+  // tutorials start only where a run drives one (--editor-tutorial).
+  RegisterScenes(options->editorTutorial ||
+                 !(options->uiScript || options->edit || options->playPage || options->frames >= 0));
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::RewardTemplates::Register();
