@@ -33,15 +33,21 @@
 #include "editor/workspace/InstanceTrashCan.h"
 #include "editor/workspace/ScriptVariableEditTab.h"
 #include "editor/workspace/BlueprintShelfView.h"
+#include "editor/workspace/ChecklistTab.h"
+#include "editor/workspace/PublishProjectFinishScreen.h"
+#include "editor/workspace/PublishProjectTab.h"
 #include "editor/workspace/ToolBarManager.h"
 #include "editor/workspace/WorldEditorAdvanced.h"
 #include "editor/workspace/WorldEditorBase.h"
 #include "editing/ProjectMetaData.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
+#include "front_end/hub/CreateManageTab.h"
 #include "foundation/Random.h"
 #include "platform/engine/Clock.h"
 #include "platform/render/Camera.h"
+#include "platform/statemachine/State.h"
+#include "platform/statemachine/StateMachine.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
@@ -62,6 +68,9 @@
 #include "level/Scripting/ScriptVariable.h"
 #include "level/Scripting/VariableInstance.h"
 #include "level/Blueprint.h"
+#include "online/User.h"
+#include "online/UserManager.h"
+#include "progression/InstructionStateManager.h"
 #include "photo/pages/CreateBlueprint.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -80,6 +89,7 @@
 #include "shell/scenes/Section.h"
 #include "simulation/Runner/LevelRunner.h"
 #include "widgets/ConfirmScreen.h"
+#include "widgets/InputScreen.h"
 
 namespace TambleApp {
 
@@ -319,9 +329,19 @@ int EditRunner::Main(const Options& options) {
     if (LoadingScreenManagerBehaviour::Exists()) {
       LoadingScreenManager::Install(std::make_unique<NotingScreens>(recorder.loading));
     }
+    if (options.editorTutorial) {
+      // As the home page's welcome does when the player takes the tour.
+      using States = InstructionStateManager;
+      if (States::GetState(States::StateDictID::HasEditorTutorial) != States::Value::FINISHED)
+        States::SetState(States::StateDictID::HasEditorTutorial, States::Value::STARTED);
+    }
 
     if (options.level == newProject) {
       OpenNewProject(frame, options.classic ? Play::ProjectType::CLASSIC : Play::ProjectType::ADVANCED);
+    } else if (options.level == tutorialProject) {
+      // As the Create tab's new project while the editor tutorial is not finished: a copy of the shipped
+      // tutorial project.
+      MainMenu::CreateManageTab::EnterEditorWithNewProject(Editor::CreateManager::levelBrowserId);
     } else {
       OpenLevel(options.level, frame);
     }

@@ -34,11 +34,15 @@
 // page or scene component of that class (a missing or hidden one skips the
 // event with a log line).
 //
-// "--edit new" opens a new advanced project of the data folder's store.
+// "--edit new" opens a new advanced project of the data folder's store;
+// "--edit tutorial --editor-tutorial" the Create tab's copy of the shipped
+// tutorial project, on which the editor tutorial's flow runs.
 // The state also holds "scene", "page", "mode", the open project's "name",
 // "referenceName", "type", "points" and each instance's name, position,
 // rotation and scale, the "selection", the "camera" and the "stored"
-// projects' names.
+// projects' names, the "editorTutorial" state (NONE, STARTED or FINISHED)
+// and the player's "progress" flags, and the "finishedPublishing" dialogs
+// shown ({"type": "Normal" or "Fake", "name"}) and the "flows"' states.
 #pragma once
 
 #include <functional>
@@ -54,12 +58,18 @@ public:
     // With level "new": a new classic project (--edit-new classic) instead
     // of an advanced one.
     bool classic = false;
+    // --editor-tutorial: the editor tutorial's state is STARTED once the
+    // main menu is up, so that its flow runs in the editor.
+    bool editorTutorial = false;
     std::optional<std::string> uiScript;
     bool printState = false;
     // Frames to run in all once the script has played; none: stop with it.
     long long frames = -1;
   };
   static constexpr const char* newProject = "new";
+  // --edit tutorial (with --editor-tutorial): the Create tab's copy of the
+  // shipped tutorial project.
+  static constexpr const char* tutorialProject = "tutorial";
   using FrameStep = std::function<void()>;
   using Screenshot = std::function<void()>;
 

@@ -177,6 +177,19 @@ public:
   void UnRegisterOnHealthChanged(const Action& action) override {
     std::erase_if(healthListeners, [&](const auto& entry) { return entry.first == action; });
   }
+  // The editor's one-shot hooks: a project opened (the end of its run) and EDIT mode ready.
+  void OnNextProjectOpened(Action action) override {
+    pendingProjectOpened = action;
+    Editor::EditorManager::OnEnterProject([action] { action(); });
+  }
+  void RemoveOnNextProjectOpened(const Action& action) override {
+    if (!(pendingProjectOpened == action)) return;
+    pendingProjectOpened = {};
+    Editor::EditorManager::OnEnterProject(nullptr);
+  }
+  void OnEnterEditor(Action action) override {
+    Editor::EditorManager::OnEnterEditor([action] { action(); });
+  }
   // --- The editor: its registrations are kept by handle, found again by the action's delegate ---
   bool InEditMode() const override {
     return Editor::EditorManager::EditingProject() &&
@@ -272,6 +285,7 @@ private:
   // The one-shots a flow set, so that leaving its state takes back only its own.
   Action pendingClaimAction;
   Action pendingRankUpAction;
+  Action pendingProjectOpened;
   static Play::Instance* EditedInstance(std::uint32_t guid) {
     Edit::Project* project = Editor::EditorManager::EditingProject();
     return project ? project->FindInstance(guid) : nullptr;

@@ -33,6 +33,7 @@
 #include "progression/LockedAssetManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/Database/CatalogDatabase.h"
+#include "progression/InstructionStateManager.h"
 #include "progression/Inventory.h"
 #include "progression/Items/InventoryItemClasses.h"
 #include "progression/RankManager.h"
@@ -185,8 +186,13 @@ public:
   explicit ProgramEditorProgression(bool initialTutorialFinished) : tutorialFinished(initialTutorialFinished) {}
   void SetCurrencyBarVisible(bool, bool, bool) override {}
   void UpdateLockedAssets() override { GI::LockedAssetManager::UpdateLockedAssets(); }
+  // Once the tutorial's flow has finished, the editor and the Create tab see it finished.
   InstructionValue EditorTutorialState() const override {
-    return tutorialFinished ? InstructionValue::FINISHED : InstructionValue::STARTED;
+    using States = GI::InstructionStateManager;
+    if (tutorialFinished || States::GetState(States::StateDictID::HasEditorTutorial) == States::Value::FINISHED) {
+      return InstructionValue::FINISHED;
+    }
+    return InstructionValue::STARTED;
   }
   SlotItem ProjectSlotItem() const override { return {3, 10}; }
   // A theme on offer (project slots are bought through their own price).

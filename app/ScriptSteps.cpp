@@ -6,6 +6,16 @@
 #include <memory>
 #include <stdexcept>
 
+#include "editor/workspace/ChecklistTab.h"
+#include "editor/workspace/PublishProjectFinishScreen.h"
+#include "editor/workspace/PublishProjectTab.h"
+#include "online/UserManager.h"
+#include "platform/statemachine/State.h"
+#include "platform/statemachine/StateMachine.h"
+#include "platform/ui/Label.h"
+#include "progression/InstructionStateManager.h"
+#include "widgets/ConfirmScreen.h"
+#include "widgets/InputScreen.h"
 #include "editing/Project.h"
 #include "editing/ProjectFileManager.h"
 #include "editing/ProjectHandler.h"
@@ -125,6 +135,22 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
         }
       }
     }
+    if (auto* checklist = dynamic_cast<Editor::ChecklistTab*>(page)) {
+      if (field == "publishButton") return CentreOfObject(ObjectOf(checklist->publishButton.Get()));
+      if (field == "projectNameDisplay") return CentreOfObject(ObjectOf(checklist->projectNameDisplay.Get()));
+    }
+    if (auto* publish = dynamic_cast<Editor::PublishProjectTab*>(page)) {
+      const std::map<std::string, ButtonInterface*> buttons = {
+          {"captureScreenshotButton", publish->captureScreenshotButton.Get()},
+          {"redoScreenshotButton", publish->redoScreenshotButton.Get()},
+          {"publishButton", publish->publishButton.Get()},
+          {"cancelButton", publish->cancelButton.Get()},
+          {"projectNameChangeButton", publish->projectNameChangeButton.Get()},
+          {"levelDescriptionChangeButton", publish->levelDescriptionChangeButton.Get()},
+      };
+      if (const auto found = buttons.find(field); found != buttons.end())
+        return CentreOfObject(ObjectOf(found->second));
+    }
     if (auto* toolbar = dynamic_cast<Editor::ToolBarManager*>(page)) {
       auto& layout = toolbar->toolLayout;
       const std::map<std::string, Editor::ToolBarManager::ToolButton*> tools = {
@@ -164,6 +190,26 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
         }
       }
     }
+  }
+  // The open dialog's own widgets: the newest shown of that kind.
+  if (owner == "InputScreen" || owner == "ConfirmScreen") {
+    std::optional<Platform::UI::Vector2> found;
+    const auto consider = [&found](SceneObject* object) {
+      if (const auto centre = CentreOfObject(object)) found = centre;
+    };
+    if (owner == "InputScreen") {
+      for (auto* dialog : Platform::Engine::World::FindComponents<InputScreen>()) {
+        if (field == "input") consider(ObjectOf(dialog->input.Get()));
+        if (field == "confirmButton") consider(ObjectOf(dialog->confirmButton.Get()));
+        if (field == "cancelButton") consider(ObjectOf(dialog->cancelButton.Get()));
+      }
+    } else {
+      for (auto* dialog : Platform::Engine::World::FindComponents<ConfirmScreen>()) {
+        if (field == "confirmButton") consider(ObjectOf(dialog->confirmButton.Get()));
+        if (field == "cancelButton") consider(ObjectOf(dialog->cancelButton.Get()));
+      }
+    }
+    return found;
   }
   if (owner == "InstanceTrashCan" && field == "dropZone") {
     if (auto* can = Editor::InstanceTrashCan::Instance()) {
@@ -308,6 +354,25 @@ void AddEditorState(Json& state) {
     if (metaData) stored.push_back(metaData->name);
   }
   state["stored"] = stored;
+  // The finished-publishing dialogs on display: their template's kind and the level's name.
+  Json finished = Json::array();
+  for (const auto* dialog : Platform::Engine::World::FindComponents<Editor::PublishProjectFinishScreen>()) {
+    if (!dialog->publishInfo) continue;
+    const bool fake = dialog->publishInfo->publishType == Editor::CreateManager::PublishType::Fake;
+    const Platform::UI::Label* name = dialog->levelNameText.Get();
+    finished.push_back({{"type", fake ? "Fake" : "Normal"}, {"name", name ? name->Text() : ""}});
+  }
+  state["finishedPublishing"] = finished;
+  // The running tutorial flows' states by flow.
+  Json flows = Json::object();
+  for (const auto* machine : Platform::StateMachine::StateMachine::All()) {
+    const auto* active = machine->ActiveState();
+    flows[machine->MachineName()] = active ? Json(active->Name()) : Json();
+  }
+  state["flows"] = flows;
+  using States = InstructionStateManager;
+  state["editorTutorial"] = States::Name(States::GetState(States::StateDictID::HasEditorTutorial));
+  if (const auto* user = Network::UserManager::User.get()) state["progress"] = static_cast<int>(user->GetProgress());
 }
 
 Json StoredProjects() {

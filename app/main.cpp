@@ -420,6 +420,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     options.edit->uiScript = std::exchange(options.uiScript, std::nullopt);
     options.edit->printState = std::exchange(options.printState, false);
     options.edit->frames = options.frames;
+    options.edit->editorTutorial = options.editorTutorial;
   }
   if (options.edit && (options.edit->level.empty() || options.play)) return std::nullopt;
   if (options.play) {
@@ -442,12 +443,13 @@ void InstallExperienceToasts() {
   TambleEngine::GraphicalInterface::RankManager::SetToasts(std::make_unique<ExperienceToasts>());
 }
 
-void RegisterScenes() {
+// tutorialFlows: whether the scenes' tutorial flows start.
+void RegisterScenes(bool tutorialFlows) {
   using namespace TambleEngine::GraphicalInterface;
   using Index = SceneHandler::SceneIndex;
   using Type = GraphicalInterfaceManager::SectionType;
   // Every persistent manager made for the whole run goes on the one host.
-  Scenes::RegisterPersistentHost([](Platform::Engine::SceneObject& host) {
+  Scenes::RegisterPersistentHost([tutorialFlows](Platform::Engine::SceneObject& host) {
     UIParticleTemplates::AddManager(host);
     NotificationTemplates::AddManager(host);
     AudioManager::Build(host);
@@ -455,7 +457,7 @@ void RegisterScenes() {
     UICameraManager::Build(host);
     OverlayTemplates::AddManagers(host);
     PlayPageTemplate::AddManagers(host);
-    TutorialFlows::AddManagers(host);
+    TutorialFlows::AddManagers(host, tutorialFlows);
     TambleEngine::Progression::AddManagers(host);
     RewardTemplates::AddManagers(host);
     AchievementManager::AddManagers(host);
@@ -849,7 +851,10 @@ int main(int argc, char** argv) {
   if (graphics) ShadowMaker::ShadowRendering::Install();
   if (options->utcNow)
     TambleEngine::GraphicalInterface::Events::EventManager::utcNow = [now = *options->utcNow] { return now; };
-  RegisterScenes();
+  // Scripted and counted runs walk the screens as their scripts say: the
+  // tutorials start only where a run drives one (--editor-tutorial).
+  RegisterScenes(options->editorTutorial ||
+                 !(options->uiScript || options->edit || options->playPage || options->frames >= 0));
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::RewardTemplates::Register();

@@ -187,7 +187,10 @@ void InstructionStateManager::AfterLogin() {
 
 void InstructionStateManager::OnDestroy() {
   *alive = false;
-  if (progressHandler) Network::User::OnProgressChanged().Remove(progressHandler);
+  // A scene's duplicate of the persistent host goes without having fetched
+  // anything: the live manager's fetched states stay fetched.
+  if (!progressHandler) return;
+  Network::User::OnProgressChanged().Remove(progressHandler);
   fetched = false;
 }
 

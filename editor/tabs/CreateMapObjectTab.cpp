@@ -692,7 +692,10 @@ void CreateMapObjectTab::ReportBack(State state) {
       SetKeyword(*metaData, Keyword::HasClassicMapObject, true);
       SetKeyword(*metaData, Keyword::HasTemplateImage, currMode != Mode::CAMERA);
     }
-    InstanceManager::ClampAllInstancesToInsideBounds();
+    // The bounds come from the map object: a project without one (the
+    // tutorial picture builds none) keeps its level where it lies, instead
+    // of having every object pulled onto the bounds of a missing map.
+    if (EditorClassic::CurrentMapObject()) InstanceManager::ClampAllInstancesToInsideBounds();
     FrameMap();
     EditorManager::SaveCurrentProject(false, false);
   }

@@ -402,6 +402,10 @@ void BuildCategories(SceneObject& parent) {
 void Build(SceneObject& sectionObject) {
   sectionObject.AddComponent<EditorSection>();
   EditorResourceTemplates::Register();
+  // The scene's own event system, active on every page: the dialogs' text
+  // fields take their focus from its presses (the play page's is hidden
+  // with the play page, and the scene left takes its own along).
+  UI::Controls::CreateEventSystem(&sectionObject);
   // Play tests run on the editor scene's own play page.
   PlayPageTemplate::AddToScene();
   SceneObject* root = SceneObject::Create("Editor");

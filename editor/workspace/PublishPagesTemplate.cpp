@@ -36,7 +36,7 @@ SceneObject& BuildCanvas(SceneObject& pagesRoot, const char* name) {
 ButtonInterface& PlaceButton(SceneObject& parent, const char* name, const char* text, UI::Color color,
                              UI::Vector2 anchor, UI::Vector2 position) {
   ButtonInterface& button = DialogTemplates::BuildButton(parent, name, text, color);
-  UI::RectTransform::Of(button.GetSceneObject()).Place(anchor, anchor, position, {220.0f, 72.0f});
+  UI::RectTransform::Of(button.GetSceneObject()).Place(anchor, {0.5f, 0.5f}, position, {220.0f, 72.0f});
   return button;
 }
 
@@ -55,9 +55,9 @@ void BuildChecklist(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   UI::RectTransform::Of(hint.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -200.0f}, {640.0f, 48.0f});
   auto& page = SceneObject::Create(checklistName, &objectsRoot)->AddComponent<ChecklistTab>();
   page.projectNameDisplay =
-      &PlaceButton(card.GetSceneObject(), "ProjectName", "", UI::Palette::InkMuted, {0.5f, 1.0f}, {0.0f, -120.0f});
+      &PlaceButton(card.GetSceneObject(), "ProjectName", "", UI::Palette::InkMuted, {0.5f, 1.0f}, {0.0f, -156.0f});
   page.publishButton = &PlaceButton(card.GetSceneObject(), "Publish", "Play to publish", UI::Palette::Accent,
-                                    {0.5f, 0.0f}, {0.0f, 64.0f});
+                                    {0.5f, 0.0f}, {0.0f, 100.0f});
 }
 
 void BuildPublishPage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
@@ -86,14 +86,17 @@ void BuildPublishPage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   UI::RawImage& preview = UI::Controls::CreateRawImage(backdrop.GetSceneObject(), "Preview");
   UI::RectTransform::Of(preview.GetSceneObject()).Stretch({8.0f, 8.0f}, {-8.0f, -8.0f});
   page.capturedScreenshotPreview = preview.GetSceneObject().GetHandle();
+  // One row along the foot, five slots wide: cancel, retake, capture or
+  // name, description, publish.
   const UI::Vector2 bottom{0.5f, 0.0f};
-  page.cancelButton = &PlaceButton(canvas, "Cancel", "Cancel", UI::Palette::InkMuted, {0.0f, 0.0f}, {140.0f, 60.0f});
-  page.captureScreenshotButton = &PlaceButton(canvas, "Capture", "Capture", UI::Palette::Accent, bottom, {0.0f, 60.0f});
-  page.redoScreenshotButton = &PlaceButton(canvas, "Redo", "Retake", UI::Palette::InkMuted, bottom, {-240.0f, 60.0f});
-  page.projectNameChangeButton = &PlaceButton(canvas, "Name", "Name", UI::Palette::AccentDark, bottom, {0.0f, 60.0f});
+  const auto slot = [](int index) { return UI::Vector2{240.0f * static_cast<float>(index), 96.0f}; };
+  page.cancelButton = &PlaceButton(canvas, "Cancel", "Cancel", UI::Palette::InkMuted, bottom, slot(-2));
+  page.redoScreenshotButton = &PlaceButton(canvas, "Redo", "Retake", UI::Palette::InkMuted, bottom, slot(-1));
+  page.captureScreenshotButton = &PlaceButton(canvas, "Capture", "Capture", UI::Palette::Accent, bottom, slot(0));
+  page.projectNameChangeButton = &PlaceButton(canvas, "Name", "Name", UI::Palette::AccentDark, bottom, slot(0));
   page.levelDescriptionChangeButton =
-      &PlaceButton(canvas, "Description", "Description", UI::Palette::AccentDark, bottom, {240.0f, 60.0f});
-  page.publishButton = &PlaceButton(canvas, "Publish", "Publish", UI::Palette::Success, {1.0f, 0.0f}, {-140.0f, 60.0f});
+      &PlaceButton(canvas, "Description", "Description", UI::Palette::AccentDark, bottom, slot(1));
+  page.publishButton = &PlaceButton(canvas, "Publish", "Publish", UI::Palette::Success, bottom, slot(2));
 }
 
 }  // namespace

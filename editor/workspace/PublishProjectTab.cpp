@@ -15,6 +15,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/loading/LoadingScreenManager.h"
@@ -190,6 +191,9 @@ void PublishProjectTab::CaptureScreenshot() {
     }
   }
   preview = UICameraManager::ScreenshotWorld(previewWidth, previewHeight, factor);
+  if (auto* object = capturedScreenshotPreview.Get()) {
+    if (auto* image = object->GetComponent<Platform::UI::RawImage>()) image->SetTexture(preview);
+  }
   if (captureScreenshotAnimationCo) Utility::Coroutine::StopCoroutine(captureScreenshotAnimationCo, false);
   captureScreenshotAnimationCo = Utility::Coroutine::SafeStartCoroutine(FlashIE(), false);
 }

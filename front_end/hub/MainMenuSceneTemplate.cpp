@@ -657,6 +657,8 @@ void SetProjectPagesBuilder(ProjectPagesBuilderFunction builder) { ProjectPagesB
 
 void Build(SceneObject& sectionObject) {
   sectionObject.AddComponent<MainMenuSection>();
+  // The scene's own event system: the dialogs' text fields take their focus from its presses.
+  Platform::UI::Controls::CreateEventSystem(&sectionObject);
   // The scene being built holds the newest manager; the scene left may still hold its own.
   const auto managers = Platform::Engine::World::FindComponents<GraphicalInterfaceManager>(true);
   GraphicalInterfaceManager* manager = managers.empty() ? nullptr : managers.back();

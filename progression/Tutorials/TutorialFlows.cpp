@@ -12,7 +12,9 @@ namespace TambleEngine::GraphicalInterface {
 
 using Platform::StateMachine::FlowLoader;
 
-void TutorialFlows::OnUILoaded() { LoadScene(Platform::Engine::SceneManager::ActiveScene().name); }
+void TutorialFlows::OnUILoaded() {
+  if (startFlows) LoadScene(Platform::Engine::SceneManager::ActiveScene().name);
+}
 
 int TutorialFlows::LoadScene(const std::string& scene) {
   const std::filesystem::path from = folder.empty() ? FlowCheck::ShippedFlows() : folder;
@@ -32,14 +34,14 @@ int TutorialFlows::LoadScene(const std::string& scene) {
   return started;
 }
 
-void TutorialFlows::AddManagers(Platform::Engine::SceneObject& host) {
+void TutorialFlows::AddManagers(Platform::Engine::SceneObject& host, bool startFlows) {
   TutorialActions::RegisterAll();
   Platform::Engine::SceneObject::Create("TutorialCallManager", &host)->AddComponent<TutorialCallManager>();
   // After the version manager: the states are clamped by whether this run is an update.
   Platform::Engine::SceneObject::Create("InstructionStateManager", &host)
       ->AddComponent<InstructionStateManager>()
       .invokeOrder = InstructionStateManager::invokeOrderAfterVersion;
-  Platform::Engine::SceneObject::Create("TutorialFlows", &host)->AddComponent<TutorialFlows>();
+  Platform::Engine::SceneObject::Create("TutorialFlows", &host)->AddComponent<TutorialFlows>().startFlows = startFlows;
 }
 
 }  // namespace TambleEngine::GraphicalInterface

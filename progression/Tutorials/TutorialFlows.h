@@ -19,6 +19,9 @@ public:
 
   // The folder of the flow files (the shipped one unless changed).
   std::filesystem::path folder;
+  // False: no flow starts when a scene's pages are ready (the program's
+  // scripted runs that do not drive a tutorial).
+  bool startFlows = true;
 
   void OnUILoaded() override;
   // Loads and starts the flows of the scene; gives the number started.
@@ -26,7 +29,7 @@ public:
 
   // The tutorial call bridge, the tutorial states and this loader on the
   // persistent host, and the actions registered.
-  static void AddManagers(Platform::Engine::SceneObject& host);
+  static void AddManagers(Platform::Engine::SceneObject& host, bool startFlows = true);
 };
 
 }  // namespace TambleEngine::GraphicalInterface

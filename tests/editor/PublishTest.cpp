@@ -21,6 +21,11 @@
 #include "play_screen/AudioManager.h"
 #include "play_screen/FinishLevelManager.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScriptedInput.h"
+#include "platform/ui/TextField.h"
 #include "shell/services/OnlineFrontDoor.h"
 #include "shell/widget_bases/ButtonInterface.h"
 #include "support/EditorFixture.h"
@@ -345,6 +350,10 @@ TEST_F(PublishTest, ThePublishPageFramesCapturesAndRestoresTheCameraOnCancel) {
   EXPECT_EQ(thumbnail->Name(), "PublishThumbnail (Castle)");
   ASSERT_NE(page.Preview(), nullptr);
   EXPECT_EQ(page.Preview()->Width(), 2048);
+  // The preview image shows the capture.
+  const auto* preview = page.capturedScreenshotPreview->GetComponent<Platform::UI::RawImage>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->GetTexture(), page.Preview());
 
   Nav::SetWantedPosition(8, 9, true);
   Nav::SetWantedZoom(6, true);
@@ -467,3 +476,52 @@ TEST_F(PublishTest, TheChecklistShowsTheNameAndStartsThePlayTestInPublishMode) {
 }
 
 }  // namespace
+
+// The buttons shown together along the page's foot never cover each other,
+// before and after the capture.
+TEST_F(PublishTest, ThePublishPagesShownButtonsDoNotOverlap) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED, "Castle")));
+  PublishProjectTab& page = EnterPublishPage();
+  const auto check = [&page](const char* step) {
+    std::vector<std::array<Platform::UI::Vector3, 4>> shown;
+    for (const auto* button :
+         {&page.cancelButton, &page.redoScreenshotButton, &page.captureScreenshotButton, &page.projectNameChangeButton,
+          &page.levelDescriptionChangeButton, &page.publishButton}) {
+      auto& object = (*button)->GetSceneObject();
+      if (object.ActiveInHierarchy()) shown.push_back(Platform::UI::RectTransform::Of(object).GetWorldCorners());
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const bool apart = shown[i][2].x <= shown[j][0].x || shown[j][2].x <= shown[i][0].x ||
+                           shown[i][2].y <= shown[j][0].y || shown[j][2].y <= shown[i][0].y;
+        EXPECT_TRUE(apart) << step << ": buttons " << i << " and " << j << " overlap";
+      }
+    }
+    return shown.size();
+  };
+  EXPECT_EQ(check("before the capture"), 3u);
+  page.CaptureScreenshot();
+  EXPECT_EQ(check("after the capture"), 5u);
+}
+
+// The editor scene's dialogs take typing: a press on a name dialog's field
+// focuses it while the play page (with its own event system) is hidden.
+TEST_F(PublishTest, TheNameDialogsFieldTakesTypingInTheEditor) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED, "Castle")));
+  ASSERT_NE(Platform::UI::EventSystem::Current(), nullptr);
+  InputProjectNameScreen* dialog = InputProjectNameScreen::CreateProjectNameInputScreen();
+  ASSERT_NE(dialog, nullptr);
+  dialog->Set(
+      TambleEngine::GraphicalInterface::ProjectNameMetaData{"My Project", "B0"}, CreateManager::renameText,
+      CreateManager::minNameLength, CreateManager::maxNameLength, [](const std::optional<std::string>&) {},
+      TambleEngine::GraphicalInterface::InputScreen::ContentType::Standard,
+      TambleEngine::GraphicalInterface::InputScreen::KeyboardType::ASCIICapable);
+  ASSERT_TRUE(FramesUntil([&] { return dialog->input->GetSceneObject().ActiveInHierarchy(); }, 60));
+  Frames(30);
+  const auto centre = Platform::UI::RectTransform::Of(dialog->input->GetSceneObject()).Position();
+  Platform::UI::ScriptedInput::PressMouse({centre.x, centre.y});
+  Frames(1);
+  Platform::UI::ScriptedInput::ReleaseMouse({centre.x, centre.y});
+  Frames(1);
+  EXPECT_TRUE(dialog->input->IsFocused());
+}

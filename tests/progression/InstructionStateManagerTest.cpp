@@ -190,6 +190,23 @@ TEST_F(InstructionStateManagerTest, LoginClampsHardOnANewStoreAndSoftlyOtherwise
   TambleEngine::PlayerPrefs::SetIsNew(false);
 }
 
+// The next scene's copy of the persistent host is destroyed when the live
+// host is adopted again; the live manager's fetched states stay fetched, so
+// the tutorial flows of the new scene still start.
+TEST_F(InstructionStateManagerTest, ANextScenesDuplicateManagerLeavesTheStatesFetched) {
+  LogIn(Progress::NONE);
+  MakeManager();
+  ASSERT_TRUE(InstructionStateManager::StatesFetched());
+  auto* duplicate = Platform::Engine::SceneObject::Create("ScenePersistent");
+  duplicate->AddComponent<TambleEngine::GraphicalInterface::ScenePersistent>();
+  Platform::Engine::SceneObject::Create("InstructionStateManager", duplicate)->AddComponent<InstructionStateManager>();
+  Platform::Engine::Routines::Start(TambleEngine::GraphicalInterface::ScenePersistent::InitializeIE());
+  Frames(3);
+  Settle();
+  EXPECT_EQ(Platform::Engine::World::FindComponents<InstructionStateManager>().size(), 1u) << "the copy went";
+  EXPECT_TRUE(InstructionStateManager::StatesFetched());
+}
+
 TEST_F(InstructionStateManagerTest, UnknownKeysAreLoggedAndAWriteBeforeLoginIsFatal) {
   MakeManager();
   TestSupport::EngineLogCapture log;

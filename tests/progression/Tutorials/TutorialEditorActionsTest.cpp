@@ -203,8 +203,12 @@ TEST_F(TutorialEditorActionsTest, TheShippedEditorTutorialRunsFromPlacingToTheTr
   ASSERT_TRUE(services->finishedAnimating);
   services->finishedAnimating();
   ASSERT_EQ(StateOf(machine), "WaitForEditor");
-  ASSERT_TRUE(services->projectOpened);
-  services->projectOpened();
+  // Still on the play page: the flow looks again until the editor is back in edit mode.
+  services->editing = false;
+  Frames(60);
+  ASSERT_EQ(StateOf(machine), "WaitForEditor");
+  services->editing = true;
+  Frames(60);
   ASSERT_EQ(StateOf(machine), "TrialPublish");
   services->lastConfirm();
   EXPECT_EQ(services->states["HasEditorTutorial"], TutorialServices::Value::FINISHED);
