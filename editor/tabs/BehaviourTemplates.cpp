@@ -134,6 +134,7 @@ EditBehaviourTab& BuildBehaviourTab(SceneObject& pagesRoot, SceneObject& objects
   const float width = behaviourCardSize.x - 48.0f;
   // The layer rows scroll up and down inside a frame as tall as three rows.
   UI::ScrollRect& container = UI::Controls::CreateScrollView(card, "LayerContainer");
+  container.SetHorizontal(false);
   container.GetSceneObject().GetComponent<UI::Image>()->SetColor(UI::Palette::Paper);
   Rect(container.GetSceneObject())
       .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -84.0f},

@@ -136,6 +136,7 @@ void DragShelf::AbandonDrag() {
   InstanceHandler::Locked(false);
   NavigationHandler::LockedRaw(navigationHandlerInitLocked);
   SetScrollable(true);
+  HoldScrollView(false);
   SetLayoutEnabled(ItemParent(), true);
   if (BaseInterface* card = draggingInterface.Get()) {
     card->GetSceneObject().SetParent(ItemParent());
@@ -182,6 +183,7 @@ void DragShelf::OnBeginDrag(const std::shared_ptr<Shelf::BaseContent>& content) 
   BaseInterface* card = content ? content->GetBaseInterface() : nullptr;
   if (!card) return;
   SetScrollable(false);
+  HoldScrollView(true);
   draggingInterface = card;
   initialSiblingIndex = card->GetSceneObject().SiblingIndex();
   draggedOutFromShelf = false;
@@ -196,6 +198,19 @@ void DragShelf::OnBeginDrag(const std::shared_ptr<Shelf::BaseContent>& content) 
   const Shelf::ShelfContentAction begin = beginDragAction;
   begin(content);
   Fire(DragCallbacks::Get().onDragging);
+}
+
+void DragShelf::HoldScrollView(bool hold) {
+  if (!hold) {
+    if (Platform::UI::ScrollRect* view = heldScrollView.Get()) view->SetEnabled(true);
+    heldScrollView = nullptr;
+    return;
+  }
+  Platform::UI::ScrollRect* view = GetSceneObject().GetComponentInParent<Platform::UI::ScrollRect>();
+  if (!view || !view->Enabled()) return;
+  view->StopMovement();
+  view->SetEnabled(false);
+  heldScrollView = view;
 }
 
 void DragShelf::OnDragging(const std::shared_ptr<Shelf::BaseContent>& content) {
@@ -218,6 +233,7 @@ void DragShelf::EndDragCommon(BaseInterface& card) {
   lockingShelf = nullptr;
   card.ToggleColliders(true);
   SetScrollable(true);
+  HoldScrollView(false);
   lastEndDragFrame = Platform::Engine::Clock::FrameCount();
 }
 

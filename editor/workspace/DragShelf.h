@@ -13,6 +13,7 @@
 
 #include "foundation/TypeName.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/ScrollRect.h"
 #include "shell/utility/Utility.h"
 #include "shell/widget_bases/BaseInterface.h"
 #include "widgets/ClickShelf.h"
@@ -81,11 +82,15 @@ private:
   // Ends a drag whose card vanished (a redraw) or whose shelf was reset:
   // the locks it took are given back, so no drag state outlives it.
   void AbandonDrag();
+  // A scroll view around the shelf holds still while a card is pulled out,
+  // so the drop target stays under the pointer.
+  void HoldScrollView(bool hold);
 
   static inline Platform::Engine::Handle<BaseInterface> draggingInterface;
   // The shelf that took the locks for the current drag.
   static inline Platform::Engine::Handle<DragShelf> lockingShelf;
   static inline std::int64_t lastEndDragFrame = -1;
+  Platform::Engine::Handle<Platform::UI::ScrollRect> heldScrollView;
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Editor
