@@ -93,7 +93,8 @@ LeaderboardHolder& BuildLeaderboard(SceneObject& parent) {
 
   UI::Image& panel = UI::Controls::CreatePanel(root, "dockingPart", Palette::Paper);
   UI::RectTransform& part = UI::RectTransform::Of(panel.GetSceneObject());
-  part.SetAnchors({0.70f, 0.08f}, {0.99f, 0.92f});
+  // Above the finish card's button row, so that the next and replay buttons stay in reach.
+  part.SetAnchors({0.70f, 0.18f}, {0.99f, 0.92f});
   part.SetSizeDelta({0.0f, 0.0f});
   holder.dockingPart = &part;
   UI::Label& title =
