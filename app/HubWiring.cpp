@@ -42,6 +42,9 @@
 #include "shell/pages/UIHandler.h"
 #include "widgets/ClickShelf.h"
 #include "widgets/DialogTemplates.h"
+#include "progression/Events/Event.h"
+#include "progression/Events/EventManager.h"
+#include "shell/pages/BaseMetaData.h"
 
 namespace {
 
@@ -52,11 +55,34 @@ using UI::Palette;
 
 // Publishing's achievements and experience through progression's managers;
 // no contest is known here yet (the prompt answers 1).
+using Contests = GI::Events::EventManager;
+
+GI::Editor::EditorPublishServices::EventPhase EditorPhase(Contests::EventPhase phase) {
+  using Phase = GI::Editor::EditorPublishServices::EventPhase;
+  switch (phase) {
+    case Contests::EventPhase::Submission: return Phase::Submission;
+    case Contests::EventPhase::Validation: return Phase::Voting;
+    case Contests::EventPhase::Closed: return Phase::Finished;
+    case Contests::EventPhase::NotOpened: return Phase::Announcement;
+  }
+  return Phase::Announcement;
+}
+
 class ProgramPublishServices final : public GI::Editor::EditorPublishServices {
 public:
-  std::optional<Event> FindEvent(int) const override { return std::nullopt; }
+  // The publish flow asks the game's contests: a project made for a contest in its submission phase is published
+  // into it.
+  std::optional<Event> FindEvent(int id) const override {
+    if (id < TambleEngine::BaseMetaData::EVENTMINID || GI::Events::EventManager::EventDict().empty())
+      return std::nullopt;
+    const auto contest = GI::Events::EventManager::GetEvent(id);
+    if (!contest) return std::nullopt;
+    return Event{contest->name, EditorPhase(contest->CurrentPhase())};
+  }
+  // The picker of contests to publish into is not offered yet: a level is published outside contests unless its
+  // project was made for one.
   void PromptSelectEvent(const std::string&, EventType, EventPhase, int, std::function<void(int)> answer) override {
-    if (answer) answer(1);
+    if (answer) answer(TambleEngine::BaseMetaData::LEVELBROWSERID);
   }
   void UpdateAchievementProgress(int id, int change) override {
     if (auto* manager = GI::AchievementManager::Instance()) manager->UpdateAchievementProgress({id}, change, false, {});
