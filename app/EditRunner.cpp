@@ -26,6 +26,7 @@
 #include "editing/Scene.h"
 #include "editing/ScriptData.h"
 #include "editor/tabs/EditBehaviourTab.h"
+#include "editor/tabs/NewResource.h"
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/InstanceHandler.h"
@@ -103,11 +104,14 @@ using Platform::Engine::SceneObject;
 using ScriptSteps::FindUI;
 using ScriptSteps::ShortName;
 
+// The object at the path, else the "Class/field" widget the script steps name.
 Platform::UI::Vector2 CentreOf(const std::string& path) {
-  SceneObject* object = FindUI(path);
-  if (!object) throw std::runtime_error("no UI object " + path);
-  const auto p = Platform::UI::RectTransform::Of(*object).Position();
-  return {p.x, p.y};
+  if (SceneObject* object = FindUI(path)) {
+    const auto p = Platform::UI::RectTransform::Of(*object).Position();
+    return {p.x, p.y};
+  }
+  if (const auto field = ScriptSteps::PointOf(Json{{"ui", path}})) return *field;
+  throw std::runtime_error("no UI object " + path);
 }
 
 // The adopted loading screens, with the texts of the screens begun noted.
@@ -139,12 +143,30 @@ private:
   Json& loading;
 };
 
+const char* StateName(ReportCallback::ReportCallbackState state) {
+  static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
+  return names[static_cast<int>(state)];
+}
+
 class Recorder {
 public:
   void Frame() {
     if (UIObject* current = UIObject::CurrentUIObject(); current && current != last.Get()) {
       last = current;
       pages.push_back(ShortName(*current));
+    }
+    // The new-resource page's creations report to the page itself: each
+    // one's report is noted as it arrives, before the page acts on it.
+    if (auto* newResource = Platform::Engine::World::FindComponent<Editor::NewResource>(true)) {
+      const std::shared_ptr<ReportCallback>& creation = newResource->ClearValuesReportCallback();
+      if (creation && creation != noted.lock() && creation->callback) {
+        noted = creation;
+        creation->callback = [this,
+                              receiver = std::move(creation->callback)](ReportCallback::ReportCallbackState state) {
+          reports.push_back({{"page", "NewResource"}, {"state", StateName(state)}});
+          receiver(state);
+        };
+      }
     }
     for (ConfirmScreen* dialog : Platform::Engine::World::FindComponents<ConfirmScreen>()) {
       if (!dialog->infoText || seen.count(dialog)) continue;
@@ -160,6 +182,7 @@ public:
 private:
   Platform::Engine::Handle<UIObject> last;
   std::set<const ConfirmScreen*> seen;
+  std::weak_ptr<ReportCallback> noted;
 };
 
 // --- The timed events ---
@@ -397,8 +420,7 @@ int EditRunner::Main(const Options& options) {
           }
           Json* reports = &recorder.reports;
           const auto report = [reports, name, madeBehavior](ReportCallback::ReportCallbackState state) {
-            static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
-            reports->push_back({{"page", name}, {"state", names[static_cast<int>(state)]}});
+            reports->push_back({{"page", name}, {"state", StateName(state)}});
             if (!madeBehavior || state == ReportCallback::ReportCallbackState::SUCCESS) return;
             if (Edit::Project* editing = Editor::EditorManager::EditingProject()) {
               const auto kept = editing->GetAllResources();
@@ -450,6 +472,13 @@ int EditRunner::Main(const Options& options) {
             frame();
           }
           Platform::UI::ScriptedInput::ReleaseMouse({from.x + dx, from.y + dy});
+          for (int i = 0; i < 4; ++i) frame();
+        } else if (ScriptSteps::IsInputStep(event)) {
+          // The shared steps: typing into the focused field, keys, the pointer's own moves.
+          if (const auto release = ScriptSteps::RunInputStep(event)) {
+            frame();
+            release();
+          }
           for (int i = 0; i < 4; ++i) frame();
         } else if (event.contains("play")) {
           PlayThrough(event, folder, frame);
