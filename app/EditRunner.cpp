@@ -64,6 +64,7 @@
 #include "foundation/TypeName.h"
 #include "level/Resource.h"
 #include "level/Scene.h"
+#include "level/ScriptData.h"
 #include "level/Tamble.h"
 #include "level/Instance.h"
 #include "level/Scripting/ScriptVariable.h"
@@ -184,6 +185,20 @@ private:
   std::set<const ConfirmScreen*> seen;
   std::weak_ptr<ReportCallback> noted;
 };
+
+// A number (to three places), flag or text variable's value under the name.
+void AddValue(Json& values, const std::string& name, const DataType::Scripting::ScriptVariable& variable) {
+  std::visit(
+      [&values, &name](const auto& held) {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, float>) {
+          values[name] = std::round(held * 1000.0) / 1000.0;
+        } else if constexpr (std::is_same_v<Held, bool> || std::is_same_v<Held, std::string>) {
+          values[name] = held;
+        }
+      },
+      variable.GetValue());
+}
 
 // --- The timed events ---
 
@@ -498,6 +513,8 @@ int EditRunner::Main(const Options& options) {
     Json resources = Json::array();
     // Each behaviour's layers in order, with their scripts.
     Json behaviours = Json::array();
+    // Each script's declared variables with their defaults.
+    Json scriptVariables = Json::array();
     // The main scene's instances by blueprint, and whether its drawing gives the blueprint geometry.
     Json instances = Json::array();
     if (Edit::Project* project = Editor::EditorManager::EditingProject()) {
@@ -516,6 +533,13 @@ int EditRunner::Main(const Options& options) {
           layers.push_back({{"name", layer->GetName()}, {"scripts", scripts}});
         }
         behaviours.push_back({{"name", behaviour->GetName()}, {"layers", layers}});
+      }
+      for (Play::ScriptData* script : project->GetAllResources<Play::ScriptData>()) {
+        Json values = Json::object();
+        for (const DataType::Scripting::ScriptVariable* variable : script->GetDeclaredVariables()) {
+          if (variable) AddValue(values, variable->GetName(), *variable);
+        }
+        scriptVariables.push_back({{"name", script->GetName()}, {"variables", std::move(values)}});
       }
       if (const Edit::Scene* scene = Editor::ProjectHandler::GetMainScene(project)) {
         for (const auto& instance : scene->GetInstanceList()) {
@@ -538,18 +562,9 @@ int EditRunner::Main(const Options& options) {
           if (const auto* list = instance->GetVariableList()) {
             Json values = Json::object();
             for (const DataType::Scripting::VariableInstance* value : list->GetList()) {
-              const DataType::Scripting::ScriptVariable* variable = value->GetVariable();
-              if (!variable) continue;
-              std::visit(
-                  [&values, value](const auto& held) {
-                    using Held = std::decay_t<decltype(held)>;
-                    if constexpr (std::is_same_v<Held, float>) {
-                      values[value->GetName()] = std::round(held * 1000.0) / 1000.0;
-                    } else if constexpr (std::is_same_v<Held, bool> || std::is_same_v<Held, std::string>) {
-                      values[value->GetName()] = held;
-                    }
-                  },
-                  variable->GetValue());
+              if (const DataType::Scripting::ScriptVariable* variable = value->GetVariable()) {
+                AddValue(values, value->GetName(), *variable);
+              }
             }
             if (!values.empty()) entry["variables"] = std::move(values);
           }
@@ -561,7 +576,11 @@ int EditRunner::Main(const Options& options) {
                   {"dialogs", recorder.dialogs},
                   {"loading", recorder.loading},
                   {"reports", recorder.reports},
-                  {"project", {{"resources", resources}, {"instances", instances}, {"behaviours", behaviours}}}};
+                  {"project",
+                   {{"resources", resources},
+                    {"instances", instances},
+                    {"behaviours", behaviours},
+                    {"scripts", scriptVariables}}}};
     ScriptSteps::AddEditorState(state);
     std::printf("%s\n", state.dump().c_str());
     std::fflush(stdout);

@@ -13,11 +13,8 @@
 # with.
 # Usage: resources_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../edit_run_common.sh" "$1"
+here="$here/ui"
 # The lantern of tests/app/ui/variables has only its base layer, which is
 # not sampled: the copy's sampling page would have nothing to take colours.
 cp "$here/variables_binary.txt" "$work/glow_binary.txt"
@@ -31,6 +28,7 @@ behaviour["layers"].append({"key": "0", "layerData": {
 behaviour["layerCounter"] = 1
 json.dump(level, open(sys.argv[2], "w"), indent=2)
 PY
+# As edit_run_common.sh's run, on the fixture.
 run() {
   SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --edit "$work/glow" \
     --pictures "$here" --print-state "${@:2}" 2>"$work/$1.err"
