@@ -26,6 +26,7 @@
 #include "editing/Scene.h"
 #include "editing/ScriptData.h"
 #include "editor/tabs/EditBehaviourTab.h"
+#include "editor/tabs/NewResource.h"
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/InstanceHandler.h"
@@ -63,6 +64,7 @@
 #include "foundation/TypeName.h"
 #include "level/Resource.h"
 #include "level/Scene.h"
+#include "level/ScriptData.h"
 #include "level/Tamble.h"
 #include "level/Instance.h"
 #include "level/Scripting/ScriptVariable.h"
@@ -103,11 +105,14 @@ using Platform::Engine::SceneObject;
 using ScriptSteps::FindUI;
 using ScriptSteps::ShortName;
 
+// The object at the path, else the "Class/field" widget the script steps name.
 Platform::UI::Vector2 CentreOf(const std::string& path) {
-  SceneObject* object = FindUI(path);
-  if (!object) throw std::runtime_error("no UI object " + path);
-  const auto p = Platform::UI::RectTransform::Of(*object).Position();
-  return {p.x, p.y};
+  if (SceneObject* object = FindUI(path)) {
+    const auto p = Platform::UI::RectTransform::Of(*object).Position();
+    return {p.x, p.y};
+  }
+  if (const auto field = ScriptSteps::PointOf(Json{{"ui", path}})) return *field;
+  throw std::runtime_error("no UI object " + path);
 }
 
 // The adopted loading screens, with the texts of the screens begun noted.
@@ -139,12 +144,30 @@ private:
   Json& loading;
 };
 
+const char* StateName(ReportCallback::ReportCallbackState state) {
+  static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
+  return names[static_cast<int>(state)];
+}
+
 class Recorder {
 public:
   void Frame() {
     if (UIObject* current = UIObject::CurrentUIObject(); current && current != last.Get()) {
       last = current;
       pages.push_back(ShortName(*current));
+    }
+    // The new-resource page's creations report to the page itself: each
+    // one's report is noted as it arrives, before the page acts on it.
+    if (auto* newResource = Platform::Engine::World::FindComponent<Editor::NewResource>(true)) {
+      const std::shared_ptr<ReportCallback>& creation = newResource->ClearValuesReportCallback();
+      if (creation && creation != noted.lock() && creation->callback) {
+        noted = creation;
+        creation->callback = [this,
+                              receiver = std::move(creation->callback)](ReportCallback::ReportCallbackState state) {
+          reports.push_back({{"page", "NewResource"}, {"state", StateName(state)}});
+          receiver(state);
+        };
+      }
     }
     for (ConfirmScreen* dialog : Platform::Engine::World::FindComponents<ConfirmScreen>()) {
       if (!dialog->infoText || seen.count(dialog)) continue;
@@ -160,7 +183,22 @@ public:
 private:
   Platform::Engine::Handle<UIObject> last;
   std::set<const ConfirmScreen*> seen;
+  std::weak_ptr<ReportCallback> noted;
 };
+
+// A number (to three places), flag or text variable's value under the name.
+void AddValue(Json& values, const std::string& name, const DataType::Scripting::ScriptVariable& variable) {
+  std::visit(
+      [&values, &name](const auto& held) {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, float>) {
+          values[name] = std::round(held * 1000.0) / 1000.0;
+        } else if constexpr (std::is_same_v<Held, bool> || std::is_same_v<Held, std::string>) {
+          values[name] = held;
+        }
+      },
+      variable.GetValue());
+}
 
 // --- The timed events ---
 
@@ -397,8 +435,7 @@ int EditRunner::Main(const Options& options) {
           }
           Json* reports = &recorder.reports;
           const auto report = [reports, name, madeBehavior](ReportCallback::ReportCallbackState state) {
-            static const char* names[] = {"SUCCESS", "FAILED", "ABORT"};
-            reports->push_back({{"page", name}, {"state", names[static_cast<int>(state)]}});
+            reports->push_back({{"page", name}, {"state", StateName(state)}});
             if (!madeBehavior || state == ReportCallback::ReportCallbackState::SUCCESS) return;
             if (Edit::Project* editing = Editor::EditorManager::EditingProject()) {
               const auto kept = editing->GetAllResources();
@@ -451,6 +488,13 @@ int EditRunner::Main(const Options& options) {
           }
           Platform::UI::ScriptedInput::ReleaseMouse({from.x + dx, from.y + dy});
           for (int i = 0; i < 4; ++i) frame();
+        } else if (ScriptSteps::IsInputStep(event)) {
+          // The shared steps: typing into the focused field, keys, the pointer's own moves.
+          if (const auto release = ScriptSteps::RunInputStep(event)) {
+            frame();
+            release();
+          }
+          for (int i = 0; i < 4; ++i) frame();
         } else if (event.contains("play")) {
           PlayThrough(event, folder, frame);
         } else if (event.contains("screenshot")) {
@@ -469,6 +513,8 @@ int EditRunner::Main(const Options& options) {
     Json resources = Json::array();
     // Each behaviour's layers in order, with their scripts.
     Json behaviours = Json::array();
+    // Each script's declared variables with their defaults.
+    Json scriptVariables = Json::array();
     // The main scene's instances by blueprint, and whether its drawing gives the blueprint geometry.
     Json instances = Json::array();
     if (Edit::Project* project = Editor::EditorManager::EditingProject()) {
@@ -487,6 +533,13 @@ int EditRunner::Main(const Options& options) {
           layers.push_back({{"name", layer->GetName()}, {"scripts", scripts}});
         }
         behaviours.push_back({{"name", behaviour->GetName()}, {"layers", layers}});
+      }
+      for (Play::ScriptData* script : project->GetAllResources<Play::ScriptData>()) {
+        Json values = Json::object();
+        for (const DataType::Scripting::ScriptVariable* variable : script->GetDeclaredVariables()) {
+          if (variable) AddValue(values, variable->GetName(), *variable);
+        }
+        scriptVariables.push_back({{"name", script->GetName()}, {"variables", std::move(values)}});
       }
       if (const Edit::Scene* scene = Editor::ProjectHandler::GetMainScene(project)) {
         for (const auto& instance : scene->GetInstanceList()) {
@@ -509,18 +562,9 @@ int EditRunner::Main(const Options& options) {
           if (const auto* list = instance->GetVariableList()) {
             Json values = Json::object();
             for (const DataType::Scripting::VariableInstance* value : list->GetList()) {
-              const DataType::Scripting::ScriptVariable* variable = value->GetVariable();
-              if (!variable) continue;
-              std::visit(
-                  [&values, value](const auto& held) {
-                    using Held = std::decay_t<decltype(held)>;
-                    if constexpr (std::is_same_v<Held, float>) {
-                      values[value->GetName()] = std::round(held * 1000.0) / 1000.0;
-                    } else if constexpr (std::is_same_v<Held, bool> || std::is_same_v<Held, std::string>) {
-                      values[value->GetName()] = held;
-                    }
-                  },
-                  variable->GetValue());
+              if (const DataType::Scripting::ScriptVariable* variable = value->GetVariable()) {
+                AddValue(values, value->GetName(), *variable);
+              }
             }
             if (!values.empty()) entry["variables"] = std::move(values);
           }
@@ -532,7 +576,11 @@ int EditRunner::Main(const Options& options) {
                   {"dialogs", recorder.dialogs},
                   {"loading", recorder.loading},
                   {"reports", recorder.reports},
-                  {"project", {{"resources", resources}, {"instances", instances}, {"behaviours", behaviours}}}};
+                  {"project",
+                   {{"resources", resources},
+                    {"instances", instances},
+                    {"behaviours", behaviours},
+                    {"scripts", scriptVariables}}}};
     ScriptSteps::AddEditorState(state);
     std::printf("%s\n", state.dump().c_str());
     std::fflush(stdout);

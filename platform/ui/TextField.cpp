@@ -213,10 +213,13 @@ void TextField::LateUpdate() {
   UpdateCaret();
 }
 
-std::string TextField::Displayed(std::size_t count) const {
-  count = std::min(count, chars_.size());
-  if (contentType_ == ContentType::Password) return std::string(count, '*');
-  return internal::EncodeUtf8(std::u32string_view(chars_).substr(0, count));
+std::string TextField::Displayed(std::size_t count) const { return Displayed(0, count); }
+
+std::string TextField::Displayed(std::size_t begin, std::size_t end) const {
+  end = std::min(end, chars_.size());
+  begin = std::min(begin, end);
+  if (contentType_ == ContentType::Password) return std::string(end - begin, '*');
+  return internal::EncodeUtf8(std::u32string_view(chars_).substr(begin, end - begin));
 }
 
 int TextField::CaretFromScreen(Vector2 screen) {
@@ -224,11 +227,27 @@ int TextField::CaretFromScreen(Vector2 screen) {
   if (!label) return static_cast<int>(chars_.size());
   Vector2 local;
   if (!label->GetRectTransform().ScreenPointToLocalPoint(screen, local)) return caret_;
-  const float x = local.x - label->GetRectTransform().GetRect().x;
-  int best = 0;
+  const Rect area = label->GetRectTransform().GetRect();
+  const float x = local.x - area.x;
+  // In text that runs down from the top, the press picks its line first.
+  std::size_t lineStart = 0;
+  std::size_t lineEnd = chars_.size();
+  if (lineType_ == LineType::MultiLineNewline && label->Vertical() == VerticalAlignment::Top) {
+    const float lineHeight = label->LineHeight() * label->LineSpacing();
+    int line = lineHeight > 0 ? static_cast<int>(std::floor((area.Max().y - local.y) / lineHeight)) : 0;
+    for (std::size_t i = 0; i < chars_.size(); ++i) {
+      if (chars_[i] != U'\n') continue;
+      if (line-- <= 0) {
+        lineEnd = i;
+        break;
+      }
+      lineStart = i + 1;
+    }
+  }
+  int best = static_cast<int>(lineStart);
   float bestDistance = INFINITY;
-  for (std::size_t i = 0; i <= chars_.size(); ++i) {
-    const float distance = std::fabs(label->MeasureWidth(Displayed(i)) - x);
+  for (std::size_t i = lineStart; i <= lineEnd; ++i) {
+    const float distance = std::fabs(label->MeasureWidth(Displayed(lineStart, i)) - x);
     if (distance < bestDistance) {
       bestDistance = distance;
       best = static_cast<int>(i);
@@ -248,9 +267,28 @@ void TextField::UpdateDisplay() {
   const RectTransform* area = rect.Parent();
   if (!area) return;
   // The label spans the text; the field moves it so the caret stays in view.
+  // A field that keeps new lines is as wide as its widest line and follows
+  // the caret along its own line: measured as one row, a few lines of text
+  // would scroll their starts out of view.
   const float areaWidth = area->Size().x;
-  const float textWidth = label->MeasureWidth(shown) + kCaretMargin;
-  const float caretX = label->MeasureWidth(Displayed(static_cast<std::size_t>(caret_)));
+  const auto caretAt = static_cast<std::size_t>(caret_);
+  float textWidth = 0;
+  float caretX = 0;
+  int caretLine = 0;
+  if (lineType_ == LineType::MultiLineNewline) {
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i <= chars_.size(); ++i) {
+      if (i == caretAt) caretX = label->MeasureWidth(Displayed(lineStart, i));
+      if (i < chars_.size() && chars_[i] != U'\n') continue;
+      textWidth = std::max(textWidth, label->MeasureWidth(Displayed(lineStart, i)));
+      if (i < caretAt) ++caretLine;
+      lineStart = i + 1;
+    }
+  } else {
+    textWidth = label->MeasureWidth(shown);
+    caretX = label->MeasureWidth(Displayed(caretAt));
+  }
+  textWidth += kCaretMargin;
   rect.SetAnchors({0, 0}, {0, 1});
   rect.SetPivot({0, 0.5f});
   rect.SetSizeDelta({std::max(areaWidth, textWidth), rect.SizeDelta().y});
@@ -260,7 +298,13 @@ void TextField::UpdateDisplay() {
   rect.SetAnchoredPosition({-scroll_, rect.AnchoredPosition().y});
   if (focused_) {
     RectTransform& caret = Caret().GetRectTransform();
-    caret.Place({0, 0.5f}, {0.5f, 0.5f}, {caretX, 0}, {kCaretWidth, label->LineHeight()});
+    // On its line when the text runs down from the top.
+    const float lineHeight = label->LineHeight();
+    const float caretY =
+        label->Vertical() == VerticalAlignment::Top && lineType_ == LineType::MultiLineNewline
+            ? rect.Size().y / 2 - (static_cast<float>(caretLine) + 0.5f) * lineHeight * label->LineSpacing()
+            : 0.0f;
+    caret.Place({0, 0.5f}, {0.5f, 0.5f}, {caretX, caretY}, {kCaretWidth, lineHeight});
   }
   UpdateCaret();
 }

@@ -92,6 +92,8 @@ private:
   void Insert(std::string_view utf8);
   void Changed();
   std::string Displayed(std::size_t count) const;
+  // The characters from begin to end as shown.
+  std::string Displayed(std::size_t begin, std::size_t end) const;
   int CaretFromScreen(Vector2 screen);
   void UpdateDisplay();
   void UpdateCaret();

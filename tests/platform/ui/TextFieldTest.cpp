@@ -91,6 +91,36 @@ TEST_F(TextFieldTest, AMultiLineFieldThatKeepsNewLinesStartsOneOnReturnAndTheOth
   EXPECT_EQ(submitted_, (std::vector<std::string>{"ab"}));
 }
 
+TEST_F(TextFieldTest, AMultiLineFieldScrollsByTheCaretsLineAndPutsTheCaretOnIt) {
+  field_->SetLineType(TextField::LineType::MultiLineNewline);
+  field_->TextComponent()->SetAlignment(HorizontalAlignment::Left, VerticalAlignment::Top);
+  RectTransform::Of(field_->GetSceneObject()).Place({0, 0}, {0, 0}, {100, 100}, {400, 300});
+  Focus();
+  // Six short lines, together far longer than the field is wide.
+  const std::string line(10, 'w');
+  Type(line + "\n" + line + "\n" + line + "\n" + line + "\n" + line + "\n" + line);
+  RectTransform& text = field_->TextComponent()->GetRectTransform();
+  EXPECT_EQ(text.AnchoredPosition().x, 0);
+  auto* caret = field_->TextComponent()->GetSceneObject().FindChild("Caret");
+  ASSERT_NE(caret, nullptr);
+  const float lastLineY = RectTransform::Of(*caret).AnchoredPosition().y;
+  const float lastLineX = RectTransform::Of(*caret).AnchoredPosition().x;
+  for (int i = 0; i < 5 * 11; ++i) Press(Key::Left);
+  EXPECT_EQ(field_->CaretPosition(), static_cast<int>(line.size()));
+  // At the end of the first line: as far right, higher up.
+  EXPECT_FLOAT_EQ(RectTransform::Of(*caret).AnchoredPosition().x, lastLineX);
+  EXPECT_GT(RectTransform::Of(*caret).AnchoredPosition().y, lastLineY + 4 * field_->TextComponent()->LineHeight());
+  // A press on the third line, three letters in, puts the caret there.
+  Label& label = *field_->TextComponent();
+  const Vector2 leftMiddle{text.Position().x, text.Position().y};
+  Click({leftMiddle.x + label.MeasureWidth("www"), leftMiddle.y + text.Size().y / 2 - 2.5f * label.LineHeight()});
+  EXPECT_EQ(field_->CaretPosition(), 2 * 11 + 3);
+  // One long line still scrolls to keep the caret at its end in view.
+  Press(Key::End);
+  Type("\n" + std::string(60, 'w'));
+  EXPECT_LT(text.AnchoredPosition().x, -100);
+}
+
 TEST_F(TextFieldTest, ReturnSubmitsEscapeRestoresAndAPressElsewhereEnds) {
   field_->SetText("Ann");
   changes_.clear();
