@@ -54,8 +54,6 @@
 #include "platform/ui/Screen.h"
 #include "play_screen/CameraShake.h"
 #include "play_screen/OnScreenPlayInput.h"
-#include "play_screen/PlayManager.h"
-#include "level/GameSession.h"
 #include "level/Project.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -209,22 +207,13 @@ void PlayThrough(const Json& event, const std::filesystem::path& folder, const s
   const std::string file = event.at("play").get<std::string>();
   OnScreenPlayInput input(Play::Simulation::InputScript::Load(OnScreenPlayInput::FindInputFile(file, folder).string()));
   const double seconds = event.value("seconds", 60.0);
-  bool started = false;
   for (long long frames = 0; frames < 20000; ++frames) {
-    const PlayManager* page = UIHandler::TryGetUIObject<PlayManager>(nullptr, false);
-    const Play::Project* project = PlayManager::CurrentProject();
-    const Play::Player::GameSession* session = project ? project->GetGameSession() : nullptr;
-    if (started && session && session->IsVictoryGameOver()) return;
-    if (page && session && PlayManager::IsGameRunning()) {
-      if (session->GetTime() > seconds) throw std::runtime_error("play " + file + ": not won");
-      started = true;
-      input.Apply(*page, *session);
-    } else {
-      OnScreenPlayInput::GoOnFromLevelScreen();
-    }
+    const OnScreenPlayInput::Progress progress = input.Step(seconds);
+    if (progress == OnScreenPlayInput::Progress::Won) return;
+    if (progress == OnScreenPlayInput::Progress::Lost) break;
     frame();
   }
-  throw std::runtime_error("play " + file + (started ? ": not won" : ": no level started"));
+  throw std::runtime_error("play " + file + ": " + input.FailureText());
 }
 
 // Plays the timed events in order, one frame at a time.

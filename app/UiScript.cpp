@@ -22,13 +22,10 @@
 #include "front_end/contests/EventTab.h"
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/MenuSelectionTab.h"
-#include "level/GameSession.h"
-#include "level/Project.h"
 #include "online/UserManager.h"
 #include "platform/engine/World.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Label.h"
-#include "play_screen/PlayManager.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
 #include "progression/StoryMode/Chapter.h"
@@ -259,11 +256,9 @@ bool UiScript::RunStep(const nlohmann::ordered_json& step) {
 }
 
 bool UiScript::PlayStep(const nlohmann::ordered_json& step) {
-  using GI::PlayManager;
   const std::string file = step["play"].get<std::string>();
   const auto fail = [this, &file](const std::string& why) {
     playing.reset();
-    playStarted = false;
     errors.push_back("play " + file + ": " + why);
     failed = true;
     return false;
@@ -276,26 +271,17 @@ bool UiScript::PlayStep(const nlohmann::ordered_json& step) {
       return fail(e.what());
     }
   }
-  const PlayManager* page = GI::Utility::GetObjectInScene<PlayManager>();
-  const TambleEngine::Play::Project* project = PlayManager::CurrentProject();
-  const TambleEngine::Play::Player::GameSession* session = project ? project->GetGameSession() : nullptr;
-  if (playStarted && session && session->IsVictoryGameOver()) {
-    playing.reset();
-    playStarted = false;
-    waitFrames = settleFrames;
-    return true;
+  switch (playing->Step(step.value("seconds", 60.0))) {
+    case GI::OnScreenPlayInput::Progress::Won:
+      playing.reset();
+      waitFrames = settleFrames;
+      return true;
+    case GI::OnScreenPlayInput::Progress::Lost: return fail(playing->FailureText());
+    case GI::OnScreenPlayInput::Progress::Waiting:
+      if (++pageWaitFrames > pageWaitLimit) return fail(playing->FailureText());
+      return false;
+    case GI::OnScreenPlayInput::Progress::Playing: pageWaitFrames = 0; return false;
   }
-  if (!page || !session || !PlayManager::IsGameRunning()) {
-    GI::OnScreenPlayInput::GoOnFromLevelScreen();
-    if (++pageWaitFrames > pageWaitLimit) return fail(playStarted ? "the level stopped" : "no level started");
-    return false;
-  }
-  pageWaitFrames = 0;
-  if (session->GetTime() > step.value("seconds", 60.0)) {
-    return fail(session->GetGameOverCount() > 0 ? "not won (defeated)" : "not won");
-  }
-  playStarted = true;
-  playing->Apply(*page, *session);
   return false;
 }
 

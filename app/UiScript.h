@@ -75,7 +75,6 @@ private:
   std::function<void()> pendingRelease;
   std::filesystem::path folder;
   std::unique_ptr<TambleEngine::GraphicalInterface::OnScreenPlayInput> playing;
-  bool playStarted = false;
   std::size_t next = 0;
   int waitFrames = 0;
   int pageWaitFrames = 0;

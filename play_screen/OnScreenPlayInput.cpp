@@ -9,6 +9,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScriptedInput.h"
 #include "play_screen/PlayManager.h"
+#include "level/Project.h"
+#include "shell/pages/UIHandler.h"
 #include "shell/loading/LoadingScreenLevel.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -45,6 +47,33 @@ void OnScreenPlayInput::Apply(const PlayManager& page, const Play::Player::GameS
     }
     touching[i] = wanted[i];
   }
+}
+
+OnScreenPlayInput::Progress OnScreenPlayInput::Step(double seconds) {
+  const PlayManager* page = UIHandler::TryGetUIObject<PlayManager>(nullptr, false);
+  const Play::Project* project = PlayManager::CurrentProject();
+  const Play::Player::GameSession* session = project ? project->GetGameSession() : nullptr;
+  if (started && session && session->IsVictoryGameOver()) {
+    ReleaseAll();
+    return Progress::Won;
+  }
+  if (!page || !session || !PlayManager::IsGameRunning()) {
+    GoOnFromLevelScreen();
+    return Progress::Waiting;
+  }
+  if (session->GetTime() > seconds) {
+    defeated = session->GetGameOverCount() > 0;
+    ReleaseAll();
+    return Progress::Lost;
+  }
+  started = true;
+  Apply(*page, *session);
+  return Progress::Playing;
+}
+
+std::string OnScreenPlayInput::FailureText() const {
+  if (!started) return "no level started";
+  return defeated ? "not won (defeated)" : "not won";
 }
 
 void OnScreenPlayInput::ReleaseAll() {

@@ -28,6 +28,15 @@ public:
 
   // Before a frame: holds the buttons the script holds at the session's time.
   void Apply(const PlayManager& page, const Play::Player::GameSession& session);
+
+  enum class Progress { Waiting, Playing, Won, Lost };
+  // Before a frame of a scripted run: plays the level running on the play
+  // page (going on from its loading screen while none runs yet). Won once
+  // the level that played is won; Lost once `seconds` of play passed
+  // without a victory.
+  Progress Step(double seconds);
+  // Why a play that did not end Won failed, for the run's error.
+  std::string FailureText() const;
   // Lifts every finger still down.
   void ReleaseAll();
   // An input file named by a script: as given when it is there, else beside
@@ -41,6 +50,8 @@ private:
   Play::Systems::ScriptSystem::Input held;
   std::array<bool, 3> touching{};
   bool mouseWasPresent = false;
+  bool started = false;
+  bool defeated = false;
 };
 
 }  // namespace TambleEngine::GraphicalInterface
