@@ -1,14 +1,17 @@
 // Cost of the sandboxed interpreter: making one with its modules, and one
 // entry call with the work budget armed; each beside the bare Lua library
 // doing the same, for the ratio.
-#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
 
+#include <benchmark/benchmark.h>
 #include <lua.hpp>
 
 #include "platform/engine/Application.h"
 #include "platform/lua/HostClass.h"
 #include "platform/lua/Interpreter.h"
 #include "platform/lua/ModuleLibrary.h"
+#include "simulation/Scripting/Lua/Script.h"
 
 namespace {
 
@@ -68,40 +71,91 @@ void BM_ReferenceStockState(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceStockState);
 
-constexpr const char* kUpdate = "function Update() obj.xPos = obj.xPos + 1 end";
+// One entry call that reads and writes a host field, and the same source
+// run in a stock state where obj is a plain table.
+constexpr const char* kUpdate = "function Update() obj.xPos = obj.xPos + 0.01 end";
+
+// A stock state (all standard libraries, no hook, no limits) holding the
+// source; Call is the bare lua_pcall of one of its globals.
+class StockState {
+public:
+  explicit StockState(const char* source) : L(luaL_newstate()) {
+    luaL_openlibs(L);
+    luaL_dostring(L, "obj = {xPos = 0} x = 0");
+    luaL_dostring(L, source);
+  }
+  ~StockState() { lua_close(L); }
+  StockState(const StockState&) = delete;
+  StockState& operator=(const StockState&) = delete;
+
+  bool Call(const char* name) {
+    lua_getglobal(L, name);
+    return lua_pcall(L, 0, 0, 0) == LUA_OK;
+  }
+  // Seconds for that many calls.
+  double Time(const char* name, benchmark::IterationCount calls) {
+    const auto start = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount i = 0; i < calls; ++i) Call(name);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+private:
+  lua_State* L;
+};
+
+// Runs the benchmark loop, then as many bare calls of the same source in a
+// stock state, and reports our time over theirs as "ratio": both measured
+// in the same run, one after the other.
+template <class Body>
+void MeasureAgainstStock(benchmark::State& state, const char* source, Body&& body) {
+  StockState reference(source);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) body();
+  const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double theirs = reference.Time("Update", state.iterations());
+  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+}
 
 void BM_EntryCall(benchmark::State& state) {
   Interpreter lua(Limits(), Modules());
   Record record;
   lua.SetGlobal("obj", Value::Object(RecordType().Ref(record)));
   lua.RunChunk(kUpdate, "update");
-  for (auto _ : state) {
+  MeasureAgainstStock(state, kUpdate, [&] {
     if (!lua.CallFunction("Update")) state.SkipWithError("call failed");
-  }
+  });
   benchmark::DoNotOptimize(record.xPos);
 }
 BENCHMARK(BM_EntryCall);
 
+// The same call the way the script system makes it: the running script's
+// Update on its own record, which carries every field of the real one.
+void BM_ScriptUpdate(benchmark::State& state) {
+  TambleEngine::DataType::Scripting::Lua::Script script("Mover", nullptr,
+                                                        std::make_unique<Interpreter>(Limits(), Modules()));
+  script.LoadCode(kUpdate);
+  MeasureAgainstStock(state, kUpdate, [&] { script.RunUpdateFunction(); });
+  if (script.IsDisabled()) state.SkipWithError("the script failed");
+}
+BENCHMARK(BM_ScriptUpdate);
+
+constexpr const char* kEmpty = "function Update() end";
+
 void BM_EntryCallEmpty(benchmark::State& state) {
   Interpreter lua(Limits(), Modules());
-  lua.RunChunk("function Update() end", "update");
-  for (auto _ : state) {
+  lua.RunChunk(kEmpty, "update");
+  MeasureAgainstStock(state, kEmpty, [&] {
     if (!lua.CallFunction("Update")) state.SkipWithError("call failed");
-  }
+  });
 }
 BENCHMARK(BM_EntryCallEmpty);
 
-// The bare library: a global function called with lua_pcall, no hook, no
-// host object (a global number stands in for the record field).
+// The bare library alone: the same source with obj a plain table.
 void BM_ReferenceStockCall(benchmark::State& state) {
-  lua_State* L = luaL_newstate();
-  luaL_openlibs(L);
-  luaL_dostring(L, "x = 0 function Update() x = x + 1 end");
+  StockState reference(kUpdate);
   for (auto _ : state) {
-    lua_getglobal(L, "Update");
-    if (lua_pcall(L, 0, 0, 0) != LUA_OK) state.SkipWithError("call failed");
+    if (!reference.Call("Update")) state.SkipWithError("call failed");
   }
-  lua_close(L);
 }
 BENCHMARK(BM_ReferenceStockCall);
 
