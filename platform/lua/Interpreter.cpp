@@ -61,6 +61,43 @@ int PrepareAndCall(lua_State* L, void* context) {
   return 0;
 }
 
+// Arguments that exist in the interpreter already or need no memory.
+bool PushesInPlace(const Value& value) {
+  switch (value.GetType()) {
+    case Value::Type::Nil:
+    case Value::Type::Unsupported:
+    case Value::Type::Boolean:
+    case Value::Type::Number:
+    case Value::Type::Table: return true;
+    case Value::Type::String:
+    case Value::Type::Vector:
+    case Value::Type::Object: break;
+  }
+  return false;
+}
+
+// The direct way into an entry function: pushes the global function that
+// the name (a registry reference) names, and the arguments, reading only
+// what exists, so that nothing here allocates or raises and lua_pcall may
+// follow without a protected set-up call. False, with only extra values
+// left on the stack, when the call must take the protected way: no such
+// function (whose error that way reports), arguments that need new Lua
+// values, or no stack room.
+bool PushEntry(lua_State* L, int nameRef, std::span<const Value> arguments) {
+  constexpr std::size_t kMaxArguments = 8;
+  if (nameRef == LUA_NOREF || arguments.size() > kMaxArguments) return false;
+  for (const Value& argument : arguments) {
+    if (!PushesInPlace(argument)) return false;
+  }
+  if (!lua_checkstack(L, static_cast<int>(arguments.size()) + 2)) return false;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+  lua_rawget(L, -2);
+  if (!lua_isfunction(L, -1)) return false;
+  for (const Value& argument : arguments) detail::PushValue(L, argument);
+  return true;
+}
+
 struct GlobalContext {
   std::string_view name;
   const Value* value;
@@ -138,9 +175,11 @@ Interpreter& Interpreter::operator=(Interpreter&&) noexcept = default;
 
 namespace {
 
+Result CallRunning() { return {Status::HostError, "a call into this script is already running"}; }
+
 Result LoadChunk(InterpreterState& state, std::string_view source, std::string_view chunkName, bool run) {
   StackGuard guard(state.L());
-  if (!state.BeginCall()) return {Status::HostError, "a call into this script is already running"};
+  if (!state.BeginCall()) return CallRunning();
   // "=" shows the name as it is; the interpreter keeps 60 bytes of it.
   const std::string name = "=" + detail::OneLine(chunkName.substr(0, 56));
   ChunkContext chunk{source, name.c_str(), false, run};
@@ -161,7 +200,14 @@ Result Interpreter::CompileChunk(std::string_view source, std::string_view chunk
 Result Interpreter::CallFunction(std::string_view name, std::span<const Value> arguments) {
   lua_State* L = state->L();
   StackGuard guard(L);
-  if (!state->BeginCall()) return {Status::HostError, "a call into this script is already running"};
+  if (state->InCall()) return CallRunning();
+  const int nameRef = state->EntryNameRef(name);
+  if (!state->BeginCall()) return CallRunning();
+  const int top = lua_gettop(L);
+  if (PushEntry(L, nameRef, arguments)) {
+    return state->FinishCall(lua_pcall(L, static_cast<int>(arguments.size()), 0, 0));
+  }
+  lua_settop(L, top);
   CallContext call{name, arguments};
   return state->FinishCall(state->Protected(&PrepareAndCall, &call));
 }

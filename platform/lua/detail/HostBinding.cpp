@@ -1,6 +1,9 @@
 #include "platform/lua/detail/HostBinding.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/lua/HostClass.h"
@@ -30,30 +33,71 @@ HostBox* ToBox(lua_State* L, int index) {
   return host ? static_cast<HostBox*>(lua_touserdata(L, index)) : nullptr;
 }
 
-// The members table of the class sits in upvalue 1 of __index and __newindex.
-const Member* FindMember(lua_State* L, const HostBox& box) {
+// The members of one class in one interpreter, found by the address of
+// their name. Lua interns short strings, so the key of obj.xPos is the very
+// string object that the members table holds as its key; while that table
+// lives no other string can have that address, so comparing addresses finds
+// the member without hashing or reading the text. Lives in a userdata of
+// its own, so the interpreter's memory limit counts it.
+struct MemberIndex {
+  struct Slot {
+    const char* name;
+    const Member* member;
+  };
+  const HostClass* cls;
+  std::size_t mask;  // slot count - 1; the slots follow the header
+
+  static std::size_t BytesFor(std::size_t slots) { return sizeof(MemberIndex) + slots * sizeof(Slot); }
+  Slot* Slots() { return reinterpret_cast<Slot*>(this + 1); }
+  const Slot* Slots() const { return reinterpret_cast<const Slot*>(this + 1); }
+  std::size_t Home(const char* name) const {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  }
+  void Insert(const char* name, const Member* member) {
+    std::size_t i = Home(name);
+    while (Slots()[i].name) i = (i + 1) & mask;
+    Slots()[i] = {name, member};
+  }
+  const Member* Find(const char* name) const {
+    for (std::size_t i = Home(name);; i = (i + 1) & mask) {
+      const Slot& slot = Slots()[i];
+      if (slot.name == name) return slot.member;
+      if (!slot.name) return nullptr;
+    }
+  }
+};
+
+// __index and __newindex carry the class's member index in upvalue 1 and
+// its members table by name in upvalue 2.
+const MemberIndex& IndexOf(lua_State* L) {
+  return *static_cast<const MemberIndex*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+const Member* FindMember(lua_State* L, const HostBox& box, const MemberIndex& index) {
   if (lua_type(L, 2) != LUA_TSTRING) {
     luaL_error(L, "members of %s are named by strings, not by a %s", box.cls->Name().c_str(), luaL_typename(L, 2));
   }
+  if (const Member* member = index.Find(lua_tolstring(L, 2, nullptr))) return member;
+  // Long names are not interned: they, and names of no member, are looked
+  // up by their text.
   lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
+  lua_rawget(L, lua_upvalueindex(2));
   const auto* member = static_cast<const Member*>(lua_touserdata(L, -1));
   lua_pop(L, 1);
   if (!member) luaL_error(L, "'%s' is not a member of %s", lua_tostring(L, 2), box.cls->Name().c_str());
   return member;
 }
 
-// The object that __index or __newindex was called for: a userdata whose
-// metatable is the one the metamethod came from (upvalue 2), that is, an
-// object of this very class.
-HostBox& SelfBox(lua_State* L) {
-  bool own = false;
-  if (lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
-    own = lua_rawequal(L, -1, lua_upvalueindex(2)) != 0;
-    lua_pop(L, 1);
+// The object that __index or __newindex was called for: a host object of
+// this very class. Host objects are the only full userdata of that size
+// with a class, and only the class's own metatable leads here.
+HostBox& SelfBox(lua_State* L, const MemberIndex& index) {
+  if (lua_type(L, 1) == LUA_TUSERDATA && lua_rawlen(L, 1) == sizeof(HostBox)) {
+    auto* box = static_cast<HostBox*>(lua_touserdata(L, 1));
+    if (box->cls == index.cls) return *box;
   }
-  if (!own) luaL_error(L, "host object expected");
-  return *static_cast<HostBox*>(lua_touserdata(L, 1));
+  luaL_error(L, "host object expected");
+  std::abort();  // luaL_error does not return
 }
 
 // The uservalue table of the userdata at index 1 (made on first use): it
@@ -142,8 +186,9 @@ int PushChild(lua_State* L, HostRef ref) {
 }
 
 int IndexHost(lua_State* L) {
-  const HostBox& box = SelfBox(L);
-  const Member* member = FindMember(L, box);
+  const MemberIndex& index = IndexOf(L);
+  const HostBox& box = SelfBox(L, index);
+  const Member* member = FindMember(L, box, index);
   if (member->GetKind() == Member::Kind::Method) return PushMethod(L, *member);
   // Number fields, most of what scripts read, skip the general way.
   if (double number = 0; member->GetNumber(box.object, number)) {
@@ -163,8 +208,9 @@ int IndexHost(lua_State* L) {
 }
 
 int NewIndexHost(lua_State* L) {
-  const HostBox& box = SelfBox(L);
-  const Member* member = FindMember(L, box);
+  const MemberIndex& index = IndexOf(L);
+  const HostBox& box = SelfBox(L, index);
+  const Member* member = FindMember(L, box, index);
   if (!member->Writable() || box.readOnly) {
     luaL_error(L, "'%s' of %s is read-only", member->Name().c_str(), box.cls->Name().c_str());
   }
@@ -194,18 +240,25 @@ void PushMetatable(lua_State* L, const HostClass& cls) {
   lua_pop(L, 1);
   lua_createtable(L, 0, 6);
   const int metatable = lua_gettop(L);
+  std::size_t slots = 4;
+  while (slots < 2 * cls.Members().size()) slots *= 2;
+  auto* index = static_cast<MemberIndex*>(lua_newuserdata(L, MemberIndex::BytesFor(slots)));
+  index->cls = &cls;
+  index->mask = slots - 1;
+  std::fill_n(index->Slots(), slots, MemberIndex::Slot{nullptr, nullptr});
   lua_createtable(L, 0, static_cast<int>(cls.Members().size()));
   for (const auto& member : cls.Members()) {
     lua_pushlstring(L, member->Name().data(), member->Name().size());
+    index->Insert(lua_tolstring(L, -1, nullptr), member.get());
     lua_pushlightuserdata(L, member.get());
     lua_rawset(L, -3);
   }
-  // Upvalues: the members, then the metatable that objects of the class carry.
-  lua_pushvalue(L, -1);
-  lua_pushvalue(L, metatable);
+  // Upvalues: the member index, then the members table, which keeps alive
+  // the names that the index knows by address.
+  lua_pushvalue(L, -2);
+  lua_pushvalue(L, -2);
   lua_pushcclosure(L, &IndexHost, 2);
   SetField(L, metatable, "__index");
-  lua_pushvalue(L, metatable);
   lua_pushcclosure(L, &NewIndexHost, 2);
   SetField(L, metatable, "__newindex");
   lua_pushlstring(L, cls.Name().data(), cls.Name().size());

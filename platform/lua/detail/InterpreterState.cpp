@@ -66,6 +66,18 @@ std::string ErrorText(lua_State* L, int index) {
   }
 }
 
+struct InternContext {
+  std::string_view name;
+  int ref;
+};
+
+int InternName(lua_State* L, void* context) {
+  auto* intern = static_cast<InternContext*>(context);
+  lua_pushlstring(L, intern->name.data(), intern->name.size());
+  intern->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  return 0;
+}
+
 }  // namespace
 
 InterpreterState::InterpreterState(const Limits& initialLimits, std::shared_ptr<const ModuleLibrary> initialModules)
@@ -270,6 +282,24 @@ Result InterpreterState::HostOperationResult(int luaStatus) const {
   if (luaStatus == LUA_OK) return {};
   if (luaStatus == LUA_ERRMEM) return {Status::OutOfMemory, "not enough memory"};
   return {Status::RuntimeError, OneLine(ErrorText(state, -1))};
+}
+
+int InterpreterState::EntryNameRef(std::string_view name) {
+  for (const EntryName& entry : entryNames) {
+    if (entry.name == name) return entry.ref;
+  }
+  if (inCall || entryNames.size() >= kMaxEntryNames) return LUA_NOREF;
+  const int top = lua_gettop(state);
+  InternContext intern{name, LUA_NOREF};
+  const int status = Protected(&InternName, &intern);
+  lua_settop(state, top);
+  if (status != LUA_OK) return LUA_NOREF;
+  try {
+    entryNames.push_back({std::string(name), intern.ref});
+  } catch (...) {
+    return LUA_NOREF;  // the string stays in the registry: a few bytes, never asked for again
+  }
+  return intern.ref;
 }
 
 HostOutcome InterpreterState::RecordFailure(const std::exception* error, bool scriptMistake) {

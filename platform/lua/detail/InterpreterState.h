@@ -63,6 +63,12 @@ public:
   // The result of a protected host operation (not a call into the script).
   Result HostOperationResult(int luaStatus) const;
 
+  // The registry reference of a string holding the name, kept from the
+  // first call of that name on, so that calling an entry function neither
+  // hashes its name nor allocates; LUA_NOREF while a call runs, past a few
+  // names, or without room for it.
+  int EntryNameRef(std::string_view name);
+
   // Charges work done in library code; raises the stop once over budget.
   void ChargeWork(std::uint64_t units);
   // Stops the running call: every instruction from now on raises.
@@ -139,6 +145,12 @@ private:
   int hookCount = 1;
   std::string hostError;
   std::uint64_t randomState = 0;
+  struct EntryName {
+    std::string name;
+    int ref;
+  };
+  static constexpr std::size_t kMaxEntryNames = 16;
+  std::vector<EntryName> entryNames;
 };
 
 // Registry keys (their addresses are the keys).
