@@ -89,7 +89,9 @@ bool PushEntry(lua_State* L, int nameRef, std::span<const Value> arguments) {
   for (const Value& argument : arguments) {
     if (!PushesInPlace(argument)) return false;
   }
-  if (!lua_checkstack(L, static_cast<int>(arguments.size()) + 2)) return false;
+  // The host's own frame always has LUA_MINSTACK slots.
+  const int needed = static_cast<int>(arguments.size()) + 2;
+  if (lua_gettop(L) + needed > LUA_MINSTACK && !lua_checkstack(L, needed)) return false;
   lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
   lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
   lua_rawget(L, -2);
@@ -203,11 +205,10 @@ Result Interpreter::CallFunction(std::string_view name, std::span<const Value> a
   if (state->InCall()) return CallRunning();
   const int nameRef = state->EntryNameRef(name);
   if (!state->BeginCall()) return CallRunning();
-  const int top = lua_gettop(L);
   if (PushEntry(L, nameRef, arguments)) {
     return state->FinishCall(lua_pcall(L, static_cast<int>(arguments.size()), 0, 0));
   }
-  lua_settop(L, top);
+  guard.Restore();
   CallContext call{name, arguments};
   return state->FinishCall(state->Protected(&PrepareAndCall, &call));
 }

@@ -19,32 +19,18 @@ namespace {
 // Present (true) in every host metatable; its address is the key.
 const char kHostMarkerKey = 0;
 
-struct HostBox {
-  void* object;
-  const HostClass* cls;
-  bool readOnly;
-};
-
-HostBox* ToBox(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
-  lua_rawgetp(L, -1, &kHostMarkerKey);
-  const bool host = lua_toboolean(L, -1) != 0;
-  lua_pop(L, 2);
-  return host ? static_cast<HostBox*>(lua_touserdata(L, index)) : nullptr;
-}
-
 // The members of one class in one interpreter, found by the address of
 // their name. Lua interns short strings, so the key of obj.xPos is the very
 // string object that the members table holds as its key; while that table
 // lives no other string can have that address, so comparing addresses finds
 // the member without hashing or reading the text. Lives in a userdata of
-// its own, so the interpreter's memory limit counts it.
+// its own, so the interpreter's memory limit counts it, held by the
+// class's metatable.
 struct MemberIndex {
   struct Slot {
     const char* name;
     const Member* member;
   };
-  const HostClass* cls;
   std::size_t mask;  // slot count - 1; the slots follow the header
 
   static std::size_t BytesFor(std::size_t slots) { return sizeof(MemberIndex) + slots * sizeof(Slot); }
@@ -67,37 +53,64 @@ struct MemberIndex {
   }
 };
 
-// __index and __newindex carry the class's member index in upvalue 1 and
-// its members table by name in upvalue 2.
-const MemberIndex& IndexOf(lua_State* L) {
-  return *static_cast<const MemberIndex*>(lua_touserdata(L, lua_upvalueindex(1)));
+// Present in every host metatable: the class's member index.
+const char kMemberIndexKey = 0;
+
+// The members of the object's class sit in the box, so that __index and
+// __newindex need nothing but the object to find them.
+struct HostBox {
+  const char* tag;  // &kHostMarkerKey
+  void* object;
+  const HostClass* cls;
+  const MemberIndex* members;
+  bool readOnly;
+};
+
+HostBox* ToBox(lua_State* L, int index) {
+  if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
+  lua_rawgetp(L, -1, &kHostMarkerKey);
+  const bool host = lua_toboolean(L, -1) != 0;
+  lua_pop(L, 2);
+  return host ? static_cast<HostBox*>(lua_touserdata(L, index)) : nullptr;
 }
 
-const Member* FindMember(lua_State* L, const HostBox& box, const MemberIndex& index) {
-  if (lua_type(L, 2) != LUA_TSTRING) {
-    luaL_error(L, "members of %s are named by strings, not by a %s", box.cls->Name().c_str(), luaL_typename(L, 2));
-  }
-  if (const Member* member = index.Find(lua_tolstring(L, 2, nullptr))) return member;
-  // Long names are not interned: they, and names of no member, are looked
-  // up by their text.
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
-  const auto* member = static_cast<const Member*>(lua_touserdata(L, -1));
-  lua_pop(L, 1);
-  if (!member) luaL_error(L, "'%s' is not a member of %s", lua_tostring(L, 2), box.cls->Name().c_str());
+[[noreturn]] void NotNamedByString(lua_State* L, const HostBox& box) {
+  luaL_error(L, "members of %s are named by strings, not by a %s", box.cls->Name().c_str(), luaL_typename(L, 2));
+  std::abort();  // luaL_error does not return
+}
+
+// Long names are not interned: they, and names of no member, are looked
+// up by their text.
+const Member* FindMemberByText(lua_State* L, const HostBox& box, const char* name) {
+  std::size_t length = 0;
+  lua_tolstring(L, 2, &length);
+  const Member* member = box.cls->Find(std::string_view(name, length));
+  if (!member) luaL_error(L, "'%s' is not a member of %s", name, box.cls->Name().c_str());
   return member;
 }
 
-// The object that __index or __newindex was called for: a host object of
-// this very class. Host objects are the only full userdata of that size
-// with a class, and only the class's own metatable leads here.
-HostBox& SelfBox(lua_State* L, const MemberIndex& index) {
-  if (lua_type(L, 1) == LUA_TUSERDATA && lua_rawlen(L, 1) == sizeof(HostBox)) {
-    auto* box = static_cast<HostBox*>(lua_touserdata(L, 1));
-    if (box->cls == index.cls) return *box;
-  }
+// Runs for every field a script reads or writes: kept to the few calls it
+// needs, with the rare ways out of line.
+inline const Member* FindMember(lua_State* L, const HostBox& box) {
+  if (lua_type(L, 2) != LUA_TSTRING) NotNamedByString(L, box);
+  const char* name = lua_tolstring(L, 2, nullptr);
+  if (const Member* member = box.members->Find(name)) return member;
+  return FindMemberByText(L, box, name);
+}
+
+[[noreturn]] void NotAHostObject(lua_State* L) {
   luaL_error(L, "host object expected");
   std::abort();  // luaL_error does not return
+}
+
+// The object that __index or __newindex was called for. Only host objects
+// carry a host metatable, which scripts can neither reach nor set, so this
+// is one; the tag checks it all the same, at the cost of one read. Each
+// object carries its own class and members, so nothing else has to match.
+inline HostBox& SelfBox(lua_State* L) {
+  auto* box = static_cast<HostBox*>(lua_touserdata(L, 1));
+  if (!box || box->tag != &kHostMarkerKey) NotAHostObject(L);
+  return *box;
 }
 
 // The uservalue table of the userdata at index 1 (made on first use): it
@@ -186,9 +199,8 @@ int PushChild(lua_State* L, HostRef ref) {
 }
 
 int IndexHost(lua_State* L) {
-  const MemberIndex& index = IndexOf(L);
-  const HostBox& box = SelfBox(L, index);
-  const Member* member = FindMember(L, box, index);
+  const HostBox& box = SelfBox(L);
+  const Member* member = FindMember(L, box);
   if (member->GetKind() == Member::Kind::Method) return PushMethod(L, *member);
   // Number fields, most of what scripts read, skip the general way.
   if (double number = 0; member->GetNumber(box.object, number)) {
@@ -208,9 +220,8 @@ int IndexHost(lua_State* L) {
 }
 
 int NewIndexHost(lua_State* L) {
-  const MemberIndex& index = IndexOf(L);
-  const HostBox& box = SelfBox(L, index);
-  const Member* member = FindMember(L, box, index);
+  const HostBox& box = SelfBox(L);
+  const Member* member = FindMember(L, box);
   if (!member->Writable() || box.readOnly) {
     luaL_error(L, "'%s' of %s is read-only", member->Name().c_str(), box.cls->Name().c_str());
   }
@@ -233,33 +244,37 @@ void SetField(lua_State* L, int table, const char* name) {
   lua_rawset(L, table);
 }
 
-// Pushes the metatable of the class in this interpreter, made on first use.
-void PushMetatable(lua_State* L, const HostClass& cls) {
+// Pushes the metatable of the class in this interpreter, made on first
+// use, and gives its member index.
+const MemberIndex* PushMetatable(lua_State* L, const HostClass& cls) {
   lua_rawgetp(L, LUA_REGISTRYINDEX, &cls);
-  if (lua_istable(L, -1)) return;
+  if (lua_istable(L, -1)) {
+    lua_rawgetp(L, -1, &kMemberIndexKey);
+    const auto* index = static_cast<const MemberIndex*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return index;
+  }
   lua_pop(L, 1);
   lua_createtable(L, 0, 6);
   const int metatable = lua_gettop(L);
   std::size_t slots = 4;
   while (slots < 2 * cls.Members().size()) slots *= 2;
   auto* index = static_cast<MemberIndex*>(lua_newuserdata(L, MemberIndex::BytesFor(slots)));
-  index->cls = &cls;
   index->mask = slots - 1;
   std::fill_n(index->Slots(), slots, MemberIndex::Slot{nullptr, nullptr});
-  lua_createtable(L, 0, static_cast<int>(cls.Members().size()));
+  // The index keeps alive the names that it knows by address, in a table.
+  lua_createtable(L, static_cast<int>(cls.Members().size()), 0);
+  int position = 0;
   for (const auto& member : cls.Members()) {
     lua_pushlstring(L, member->Name().data(), member->Name().size());
     index->Insert(lua_tolstring(L, -1, nullptr), member.get());
-    lua_pushlightuserdata(L, member.get());
-    lua_rawset(L, -3);
+    lua_rawseti(L, -2, ++position);
   }
-  // Upvalues: the member index, then the members table, which keeps alive
-  // the names that the index knows by address.
-  lua_pushvalue(L, -2);
-  lua_pushvalue(L, -2);
-  lua_pushcclosure(L, &IndexHost, 2);
+  lua_setuservalue(L, -2);
+  lua_rawsetp(L, metatable, &kMemberIndexKey);
+  lua_pushcfunction(L, &IndexHost);
   SetField(L, metatable, "__index");
-  lua_pushcclosure(L, &NewIndexHost, 2);
+  lua_pushcfunction(L, &NewIndexHost);
   SetField(L, metatable, "__newindex");
   lua_pushlstring(L, cls.Name().data(), cls.Name().size());
   SetField(L, metatable, "__metatable");
@@ -270,6 +285,7 @@ void PushMetatable(lua_State* L, const HostClass& cls) {
   lua_rawsetp(L, metatable, &kHostMarkerKey);
   lua_pushvalue(L, metatable);
   lua_rawsetp(L, LUA_REGISTRYINDEX, &cls);
+  return index;
 }
 
 }  // namespace
@@ -280,10 +296,11 @@ void PushHostObject(lua_State* L, HostRef ref) {
     return;
   }
   auto* box = static_cast<HostBox*>(lua_newuserdata(L, sizeof(HostBox)));
+  box->tag = &kHostMarkerKey;
   box->object = ref.object;
   box->cls = ref.cls;
   box->readOnly = ref.readOnly;
-  PushMetatable(L, *ref.cls);
+  box->members = PushMetatable(L, *ref.cls);
   lua_setmetatable(L, -2);
 }
 

@@ -159,11 +159,6 @@ void* InterpreterState::Allocate(void* ud, void* block, std::size_t oldSize, std
   return resized;
 }
 
-void InterpreterState::ArmHook(int count) {
-  hookCount = count;
-  lua_sethook(state, &Hook, LUA_MASKCOUNT, count);
-}
-
 void InterpreterState::Hook(lua_State* L, lua_Debug*) {
   InterpreterState& self = Of(L);
   if (self.stop == Stop::None) {
@@ -230,18 +225,6 @@ void InterpreterState::ChargeWork(std::uint64_t units) {
   RaiseStop();
 }
 
-bool InterpreterState::BeginCall() {
-  if (inCall) return false;
-  inCall = true;
-  stop = Stop::None;
-  work = 0;
-  allocatedBytes = 0;
-  deadlineSet = false;
-  const std::uint64_t budget = limits.workBudget == 0 ? 1 : limits.workBudget;
-  ArmHook(static_cast<int>(budget < kHookInterval ? budget : kHookInterval));
-  return true;
-}
-
 Result InterpreterState::StoppedResult(Stop reason) const {
   switch (reason) {
     case Stop::Budget:
@@ -257,12 +240,7 @@ Result InterpreterState::StoppedResult(Stop reason) const {
   return {};
 }
 
-Result InterpreterState::FinishCall(int luaStatus) {
-  const Stop reason = stop;
-  lastWork = WorkSoFar();
-  inCall = false;
-  stop = Stop::Closed;
-  ArmHook(1);
+Result InterpreterState::FailedResult(Stop reason, int luaStatus) {
   Result result;
   if (reason != Stop::None) {
     result = StoppedResult(reason);
@@ -284,10 +262,7 @@ Result InterpreterState::HostOperationResult(int luaStatus) const {
   return {Status::RuntimeError, OneLine(ErrorText(state, -1))};
 }
 
-int InterpreterState::EntryNameRef(std::string_view name) {
-  for (const EntryName& entry : entryNames) {
-    if (entry.name == name) return entry.ref;
-  }
+int InterpreterState::InternEntryName(std::string_view name) {
   if (inCall || entryNames.size() >= kMaxEntryNames) return LUA_NOREF;
   const int top = lua_gettop(state);
   InternContext intern{name, LUA_NOREF};

@@ -57,8 +57,26 @@ public:
 
   // Arms the budget for a call into the script / ends it. Finish turns the
   // Lua status into a result; the error value, if any, is at the top.
-  bool BeginCall();
-  Result FinishCall(int luaStatus);
+  bool BeginCall() {
+    if (inCall) return false;
+    inCall = true;
+    stop = Stop::None;
+    work = 0;
+    allocatedBytes = 0;
+    deadlineSet = false;
+    const std::uint64_t budget = limits.workBudget == 0 ? 1 : limits.workBudget;
+    ArmHook(static_cast<int>(budget < kHookInterval ? budget : kHookInterval));
+    return true;
+  }
+  Result FinishCall(int luaStatus) {
+    const Stop reason = stop;
+    lastWork = WorkSoFar();
+    inCall = false;
+    stop = Stop::Closed;
+    ArmHook(1);
+    if (reason == Stop::None && luaStatus == LUA_OK) return {};
+    return FailedResult(reason, luaStatus);
+  }
   bool InCall() const { return inCall; }
   // The result of a protected host operation (not a call into the script).
   Result HostOperationResult(int luaStatus) const;
@@ -67,7 +85,12 @@ public:
   // first call of that name on, so that calling an entry function neither
   // hashes its name nor allocates; LUA_NOREF while a call runs, past a few
   // names, or without room for it.
-  int EntryNameRef(std::string_view name);
+  int EntryNameRef(std::string_view name) {
+    for (const EntryName& entry : entryNames) {
+      if (entry.name == name) return entry.ref;
+    }
+    return InternEntryName(name);
+  }
 
   // Charges work done in library code; raises the stop once over budget.
   void ChargeWork(std::uint64_t units);
@@ -122,8 +145,13 @@ private:
   static int Open(lua_State* L, void* context);
   std::uint64_t WorkSoFar() const { return work + allocatedBytes / kBytesPerWorkUnit; }
   bool PastDeadline();
-  void ArmHook(int count);
+  void ArmHook(int count) {
+    hookCount = count;
+    lua_sethook(state, &Hook, LUA_MASKCOUNT, count);
+  }
   Result StoppedResult(Stop reason) const;
+  Result FailedResult(Stop reason, int luaStatus);
+  int InternEntryName(std::string_view name);
 
   static constexpr std::size_t kBytesPerWorkUnit = 64;
   // Room above the memory limit for unwinding a stopped call and for host

@@ -9,7 +9,9 @@ namespace Platform::Lua::detail {
 class StackGuard {
 public:
   explicit StackGuard(lua_State* initialL) : L(initialL), top(lua_gettop(initialL)) {}
-  ~StackGuard() { lua_settop(L, top); }
+  ~StackGuard() { Restore(); }
+  // Back to where the operation found it, before it goes on.
+  void Restore() { lua_settop(L, top); }
   StackGuard(const StackGuard&) = delete;
   StackGuard& operator=(const StackGuard&) = delete;
 
