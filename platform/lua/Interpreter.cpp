@@ -83,18 +83,17 @@ bool PushesInPlace(const Value& value) {
 // left on the stack, when the call must take the protected way: no such
 // function (whose error that way reports), arguments that need new Lua
 // values, or no stack room.
-bool PushEntry(lua_State* L, int nameRef, std::span<const Value> arguments) {
+bool PushEntry(lua_State* L, int top, int nameRef, std::span<const Value> arguments) {
   constexpr std::size_t kMaxArguments = 8;
   if (nameRef == LUA_NOREF || arguments.size() > kMaxArguments) return false;
   for (const Value& argument : arguments) {
     if (!PushesInPlace(argument)) return false;
   }
   // The host's own frame always has LUA_MINSTACK slots.
-  const int needed = static_cast<int>(arguments.size()) + 2;
-  if (lua_gettop(L) + needed > LUA_MINSTACK && !lua_checkstack(L, needed)) return false;
-  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  const int needed = static_cast<int>(arguments.size()) + 1;
+  if (top + needed > LUA_MINSTACK && !lua_checkstack(L, needed)) return false;
   lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
-  lua_rawget(L, -2);
+  lua_rawget(L, InterpreterState::kGlobalsSlot);
   if (!lua_isfunction(L, -1)) return false;
   for (const Value& argument : arguments) detail::PushValue(L, argument);
   return true;
@@ -201,13 +200,19 @@ Result Interpreter::CompileChunk(std::string_view source, std::string_view chunk
 
 Result Interpreter::CallFunction(std::string_view name, std::span<const Value> arguments) {
   lua_State* L = state->L();
-  StackGuard guard(L);
   if (state->InCall()) return CallRunning();
   const int nameRef = state->EntryNameRef(name);
+  const int top = lua_gettop(L);
   if (!state->BeginCall()) return CallRunning();
-  if (PushEntry(L, nameRef, arguments)) {
-    return state->FinishCall(lua_pcall(L, static_cast<int>(arguments.size()), 0, 0));
+  if (PushEntry(L, top, nameRef, arguments)) {
+    const int status = lua_pcall(L, static_cast<int>(arguments.size()), 0, 0);
+    // A call that returns takes its function and arguments off the stack;
+    // a failed one leaves its error there, for FinishCall.
+    if (status == LUA_OK) return state->FinishCall(status);
+    StackGuard guard(L, top);
+    return state->FinishCall(status);
   }
+  StackGuard guard(L, top);
   guard.Restore();
   CallContext call{name, arguments};
   return state->FinishCall(state->Protected(&PrepareAndCall, &call));

@@ -94,6 +94,8 @@ InterpreterState::InterpreterState(const Limits& initialLimits, std::shared_ptr<
     throw std::runtime_error("Lua interpreter: cannot open the script libraries: " + message);
   }
   lua_settop(state, 0);
+  // Every host operation leaves the stack as it found it, so this stays.
+  lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
 }
 
 InterpreterState::~InterpreterState() {

@@ -48,6 +48,9 @@ public:
   static InterpreterState& Of(lua_State* L);
 
   lua_State* L() const { return state; }
+  // The host's own stack holds the globals table here for the
+  // interpreter's life: entry calls find their function without fetching it.
+  static constexpr int kGlobalsSlot = 1;
 
   // Runs fn(L, context) in protected mode; fn returns how many results it
   // leaves on the stack, which stay there for the caller. Returns the Lua

@@ -9,9 +9,11 @@ namespace Platform::Lua::detail {
 class StackGuard {
 public:
   explicit StackGuard(lua_State* initialL) : L(initialL), top(lua_gettop(initialL)) {}
+  StackGuard(lua_State* initialL, int initialTop) : L(initialL), top(initialTop) {}
   ~StackGuard() { Restore(); }
   // Back to where the operation found it, before it goes on.
   void Restore() { lua_settop(L, top); }
+  int Top() const { return top; }
   StackGuard(const StackGuard&) = delete;
   StackGuard& operator=(const StackGuard&) = delete;
 
