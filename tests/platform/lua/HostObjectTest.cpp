@@ -1,6 +1,7 @@
 // Host objects seen by scripts: fields, nested objects and operations.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <span>
@@ -252,6 +253,45 @@ TEST_F(HostObjectTest, TheBindingIsHiddenFromScripts) {
   // Nothing a script can reach lets it hand the binding a foreign object.
   EXPECT_EQ(Run("rawset(obj, 'xPos', 1)").status, Status::RuntimeError);
   EXPECT_EQ(Run("local c = Game.Contains; c(obj, 1)").status, Status::RuntimeError);
+}
+
+// A class with many members, names built at run time and a name too long
+// for the interpreter to intern: every member is still the one named.
+struct Wide {
+  std::array<double, 100> values{};
+  float longField = 0;
+};
+
+constexpr const char* kLongName = "aFieldNameFarLongerThanTheInterpreterKeepsAsOneSharedString";
+
+const HostType<Wide>& WideType() {
+  static const HostType<Wide> type = [] {
+    HostType<Wide> t("Wide");
+    for (std::size_t i = 0; i < 100; ++i) {
+      t.Property(
+          "f" + std::to_string(i), [i](Wide& self, Value& out) { out.SetNumber(self.values[i]); },
+          [i](Wide& self, const Value& in) { self.values[i] = in.AsNumber(); });
+    }
+    t.Field(kLongName, &Wide::longField);
+    return t;
+  }();
+  return type;
+}
+
+TEST_F(HostObjectTest, EveryMemberIsFoundByItsNameHoweverManyAndLong) {
+  Wide wide;
+  for (std::size_t i = 0; i < wide.values.size(); ++i) wide.values[i] = static_cast<double>(i);
+  ASSERT_TRUE(lua->SetGlobal("wide", Value::Object(WideType().Ref(wide))).Ok());
+  RunOk(*lua, "sum = 0 for i = 0, 99 do sum = sum + wide['f' .. i] * (i + 1) wide['f' .. i] = -i end");
+  EXPECT_EQ(Number(*lua, "sum"), 333300.0);
+  for (std::size_t i = 0; i < wide.values.size(); ++i) EXPECT_EQ(wide.values[i], -static_cast<double>(i)) << i;
+
+  RunOk(*lua, std::string("wide.") + kLongName + " = 2.5 long = wide." + kLongName + " * 2");
+  EXPECT_EQ(wide.longField, 2.5f);
+  EXPECT_EQ(Number(*lua, "long"), 5.0);
+  const Result missing = Run(std::string("local x = wide.") + kLongName + "s");
+  EXPECT_NE(missing.message.find(std::string("'") + kLongName + "s' is not a member of Wide"), std::string::npos)
+      << missing.message;
 }
 
 TEST_F(HostObjectTest, FieldsAndArgumentsReadBackAsValues) {

@@ -1,0 +1,146 @@
+// Entry calls: arguments of every kind arrive, every outcome leaves the
+// interpreter's stack as it was, and the function is the global's current
+// value, read raw, whatever the name.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/lua/HostClass.h"
+#include "platform/lua/detail/InterpreterState.h"
+#include "platform/lua/support/LuaFixture.h"
+
+namespace {
+
+using namespace Platform::Lua;
+using LuaTest::MakeInterpreter;
+using LuaTest::Number;
+using LuaTest::RunOk;
+using LuaTest::Text;
+
+struct Record {
+  float xPos = 0;
+};
+
+const HostType<Record>& RecordType() {
+  static const HostType<Record> type = [] {
+    HostType<Record> t("Record");
+    t.Field("xPos", &Record::xPos);
+    return t;
+  }();
+  return type;
+}
+
+int Top(Interpreter& lua) { return lua_gettop(lua.State().L()); }
+
+constexpr const char* kDescribe = R"(
+function Describe(...)
+  local parts = {}
+  for i = 1, select('#', ...) do
+    local v = select(i, ...)
+    if type(v) == 'table' then
+      parts[i] = v.x and ('v' .. v.x .. ',' .. v.y) or ('t' .. #v)
+    else
+      parts[i] = tostring(v)
+    end
+  end
+  seen = table.concat(parts, ' ')
+end)";
+
+TEST(EntryCall, ArgumentsOfEveryKindArriveAndTheStackStaysAsItWas) {
+  auto lua = MakeInterpreter();
+  RunOk(*lua, kDescribe);
+  const TableRef list = lua->CreateTable();
+  const Value elements[] = {Value::Number(1), Value::Number(2)};
+  ASSERT_TRUE(lua->SetArray(list, elements).Ok());
+  Record record;
+  const int top = Top(*lua);
+  struct Case {
+    std::vector<Value> arguments;
+    const char* seen;
+  } cases[] = {
+      {{}, ""},
+      {{Value::Number(2), Value::Boolean(true), Value::Nil()}, "2 true nil"},
+      {{Value::Table(list)}, "t2"},
+      {{Value::String("a"), Value::Number(1)}, "a 1"},
+      {{Value::Vector(1, 2)}, "v1,2"},
+      {{Value::Object(RecordType().Ref(record))}, "Record"},
+      {{Value::Number(1), Value::Number(2), Value::Number(3), Value::Number(4), Value::Number(5), Value::Number(6),
+        Value::Number(7), Value::Number(8), Value::Number(9)},
+       "1 2 3 4 5 6 7 8 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seen);
+    ASSERT_TRUE(lua->CallFunction("Describe", c.arguments).Ok());
+    EXPECT_EQ(Text(*lua, "seen"), c.seen);
+    EXPECT_EQ(Top(*lua), top);
+  }
+}
+
+TEST(EntryCall, FailedAndStoppedCallsLeaveTheStackAsItWasAndTheNextCallRuns) {
+  Limits limits;
+  limits.workBudget = 100000;
+  auto lua = MakeInterpreter(limits);
+  RunOk(*lua, "count = 0 function Good() count = count + 1 end function Boom() error('boom') end "
+              "function Spin() while true do end end NotAFunction = 3");
+  const int top = Top(*lua);
+  struct Case {
+    const char* name;
+    Status status;
+    const char* message;
+  } cases[] = {
+      {"Boom", Status::RuntimeError, "boom"},
+      {"Missing", Status::RuntimeError, "attempt to call global 'Missing' (a nil value)"},
+      {"NotAFunction", Status::RuntimeError, "attempt to call global 'NotAFunction' (a number value)"},
+      {"Spin", Status::BudgetExceeded, "work budget"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 3; ++i) {
+      const Result result = lua->CallFunction(c.name);
+      EXPECT_EQ(result.status, c.status);
+      EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+      EXPECT_EQ(Top(*lua), top);
+    }
+    ASSERT_TRUE(lua->CallFunction("Good").Ok());
+  }
+  EXPECT_EQ(Number(*lua, "count"), 4.0);
+}
+
+TEST(EntryCall, TheFunctionIsTheGlobalsCurrentValueReadRaw) {
+  auto lua = MakeInterpreter();
+  RunOk(*lua, "function Update() function Update() step = 2 end step = 1 end");
+  ASSERT_TRUE(lua->CallFunction("Update").Ok());
+  EXPECT_EQ(Number(*lua, "step"), 1.0);
+  ASSERT_TRUE(lua->CallFunction("Update").Ok());
+  EXPECT_EQ(Number(*lua, "step"), 2.0);
+
+  // A script's own lookup on the globals must not run when the host looks
+  // for an entry function that is gone.
+  RunOk(*lua, "Update = nil setmetatable(_G, {__index = function() while true do end end})");
+  const Result gone = lua->CallFunction("Update");
+  EXPECT_EQ(gone.status, Status::RuntimeError);
+  EXPECT_EQ(gone.message, "attempt to call global 'Update' (a nil value)");
+}
+
+TEST(EntryCall, EveryNameCallsItsOwnFunctionHoweverManyThereAre) {
+  auto lua = MakeInterpreter();
+  std::string source = "hits = {}";
+  std::vector<std::string> names;
+  for (int i = 1; i <= 40; ++i) {
+    names.push_back("Entry" + std::to_string(i));
+    source += " function " + names.back() + "() hits[#hits + 1] = " + std::to_string(i) + " end";
+  }
+  RunOk(*lua, source);
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& name : names) ASSERT_TRUE(lua->CallFunction(name).Ok()) << name;
+  }
+  std::vector<Value> hits;
+  ASSERT_TRUE(lua->GetGlobalArray("hits", hits).Ok());
+  ASSERT_EQ(hits.size(), 80u);
+  for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i].AsNumber(), static_cast<double>(i % 40 + 1));
+}
+
+}  // namespace
