@@ -1,7 +1,9 @@
 // How host objects live in an interpreter: a userdata holding the object's
-// address and class, with one metatable per class and interpreter whose
-// __index and __newindex look members up by name. The metatable is hidden
-// from scripts (__metatable), so they cannot reach or replace it.
+// address, class and the class's member index in this interpreter, with
+// one metatable per class and interpreter whose __index and __newindex
+// find members by name (mostly by the address of the interned name). The
+// metatable is hidden from scripts (__metatable), so they cannot reach or
+// replace it.
 #pragma once
 
 #include <lua.hpp>

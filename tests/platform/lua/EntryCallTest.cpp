@@ -83,8 +83,9 @@ TEST(EntryCall, FailedAndStoppedCallsLeaveTheStackAsItWasAndTheNextCallRuns) {
   Limits limits;
   limits.workBudget = 100000;
   auto lua = MakeInterpreter(limits);
-  RunOk(*lua, "count = 0 function Good() count = count + 1 end function Boom() error('boom') end "
-              "function Spin() while true do end end NotAFunction = 3");
+  RunOk(*lua,
+        "count = 0 function Good() count = count + 1 end function Boom() error('boom') end "
+        "function Spin() while true do end end NotAFunction = 3");
   const int top = Top(*lua);
   struct Case {
     const char* name;
