@@ -103,16 +103,23 @@ private:
   lua_State* L;
 };
 
-// Runs the benchmark loop, then as many bare calls of the same source in a
-// stock state, and reports our time over theirs as "ratio": both measured
-// in the same run, one after the other.
+// Runs the benchmark loop in batches, and after each batch (untimed) as
+// many bare calls of the same source in a stock state; reports our time
+// over theirs as "ratio". Interleaved, both see the same machine load.
 template <class Body>
 void MeasureAgainstStock(benchmark::State& state, const char* source, Body&& body) {
+  constexpr benchmark::IterationCount kBatch = 1000;
   StockState reference(source);
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double theirs = reference.Time("Update", state.iterations());
+  double ours = 0;
+  double theirs = 0;
+  while (state.KeepRunningBatch(kBatch)) {
+    const auto start = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount i = 0; i < kBatch; ++i) body();
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    theirs += reference.Time("Update", kBatch);
+    state.ResumeTiming();
+  }
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
 

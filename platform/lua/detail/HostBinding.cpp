@@ -198,17 +198,11 @@ int PushChild(lua_State* L, HostRef ref) {
   return 1;
 }
 
-int IndexHost(lua_State* L) {
-  const HostBox& box = SelfBox(L);
-  const Member* member = FindMember(L, box);
-  if (member->GetKind() == Member::Kind::Method) return PushMethod(L, *member);
-  // Number fields, most of what scripts read, skip the general way.
-  if (double number = 0; member->GetNumber(box.object, number)) {
-    lua_pushnumber(L, number);
-    return 1;
-  }
+// Operations, nested objects and fields other than numbers.
+[[gnu::noinline]] int IndexOther(lua_State* L, const HostBox& box, const Member& member) {
+  if (member.GetKind() == Member::Kind::Method) return PushMethod(L, member);
   InterpreterState& state = InterpreterState::Of(L);
-  const HostOutcome outcome = ReadMember(state, *member, box.object);
+  const HostOutcome outcome = ReadMember(state, member, box.object);
   if (outcome != HostOutcome::Done) state.Raise(outcome);
   if (state.scratch.GetType() == Value::Type::Object) {
     HostRef child = state.scratch.AsObject();
@@ -219,17 +213,36 @@ int IndexHost(lua_State* L) {
   return 1;
 }
 
+int IndexHost(lua_State* L) {
+  const HostBox& box = SelfBox(L);
+  const Member* member = FindMember(L, box);
+  // Number fields, most of what scripts read, skip the general way (an
+  // operation is no number field).
+  if (double number = 0; member->GetNumber(box.object, number)) {
+    lua_pushnumber(L, number);
+    return 1;
+  }
+  return IndexOther(L, box, *member);
+}
+
+[[gnu::noinline]] int NewIndexOther(lua_State* L, const HostBox& box, const Member& member) {
+  InterpreterState& state = InterpreterState::Of(L);
+  const HostOutcome outcome = WriteMember(state, L, member, box);
+  if (outcome != HostOutcome::Done) state.Raise(outcome);
+  return 0;
+}
+
+[[noreturn]] void ReadOnlyMember(lua_State* L, const HostBox& box, const Member& member) {
+  luaL_error(L, "'%s' of %s is read-only", member.Name().c_str(), box.cls->Name().c_str());
+  std::abort();  // luaL_error does not return
+}
+
 int NewIndexHost(lua_State* L) {
   const HostBox& box = SelfBox(L);
   const Member* member = FindMember(L, box);
-  if (!member->Writable() || box.readOnly) {
-    luaL_error(L, "'%s' of %s is read-only", member->Name().c_str(), box.cls->Name().c_str());
-  }
+  if (!member->Writable() || box.readOnly) ReadOnlyMember(L, box, *member);
   if (lua_type(L, 3) == LUA_TNUMBER && member->SetNumber(box.object, lua_tonumber(L, 3))) return 0;
-  InterpreterState& state = InterpreterState::Of(L);
-  const HostOutcome outcome = WriteMember(state, L, *member, box);
-  if (outcome != HostOutcome::Done) state.Raise(outcome);
-  return 0;
+  return NewIndexOther(L, box, *member);
 }
 
 int NameOfHost(lua_State* L) {

@@ -90,7 +90,7 @@ public:
   // names, or without room for it.
   int EntryNameRef(std::string_view name) {
     for (const EntryName& entry : entryNames) {
-      if (entry.name == name) return entry.ref;
+      if (SameText(entry.name, name)) return entry.ref;
     }
     return InternEntryName(name);
   }
@@ -155,6 +155,14 @@ private:
   Result StoppedResult(Stop reason) const;
   Result FailedResult(Stop reason, int luaStatus);
   int InternEntryName(std::string_view name);
+  // Entry names are short: compared in place, without a library call.
+  static bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
 
   static constexpr std::size_t kBytesPerWorkUnit = 64;
   // Room above the memory limit for unwinding a stopped call and for host
