@@ -85,7 +85,7 @@ bool PushesInPlace(const Value& value) {
 // values, or no stack room.
 bool PushEntry(lua_State* L, int top, int nameRef, std::span<const Value> arguments) {
   constexpr std::size_t kMaxArguments = 8;
-  if (nameRef == LUA_NOREF || arguments.size() > kMaxArguments) return false;
+  if (nameRef == LUA_NOREF || top < InterpreterState::kGlobalsSlot || arguments.size() > kMaxArguments) return false;
   for (const Value& argument : arguments) {
     if (!PushesInPlace(argument)) return false;
   }
