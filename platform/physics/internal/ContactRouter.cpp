@@ -187,6 +187,7 @@ void ContactRouter::Dispatch() {
   }
   m_impactImpulses.Clear();
   m_world.FreePending();
+  m_world.RenewWhenEmpty();
 }
 
 void ContactRouter::CollectExits() {
