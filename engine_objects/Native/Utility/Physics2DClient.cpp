@@ -28,6 +28,7 @@ Registry& TheRegistry() {
 Physics2DClient::Physics2DClient() {
   TheRegistry();
   otherColliders.reserve(1);
+  otherColliderAddresses.reserve(1);
   contactPoints.reserve(1);
 }
 
@@ -46,6 +47,7 @@ void Physics2DClient::Awake() {
 void Physics2DClient::ClearAll() {
   for (Physics2DClient* client : TheRegistry().clients) {
     client->otherColliders.clear();
+    client->otherColliderAddresses.clear();
     client->contactPoints.clear();
   }
 }
@@ -76,13 +78,18 @@ void Physics2DClient::RegisterCollision(Collider2D&, Collider2D& other, const Pl
   const std::size_t count = std::min(contacts.size(), contactPointBufferSize);
   // One or two points as a rule: plain appends beat the general range insert.
   for (std::size_t i = 0; i < count; ++i) contactPoints.push_back(contacts[i]);
+  List(other);
+}
+
+void Physics2DClient::List(Collider2D& other) {
   otherColliders.emplace_back(&other);
+  otherColliderAddresses.push_back(&other);
 }
 
 void Physics2DClient::RegisterCollider(Collider2D&, Collider2D& other) {
   RegisterClearCheck();
   if (Lists(other)) return;
-  otherColliders.emplace_back(&other);
+  List(other);
 }
 
 std::span<const Physics2DClient::ColliderHandle> Physics2DClient::GetContactColliders() {
@@ -127,6 +134,7 @@ bool Physics2DClient::UpdateBounds() {
 
 void Physics2DClient::Clear() {
   otherColliders.clear();
+  otherColliderAddresses.clear();
   contactPoints.clear();
   lastContactTotalTime = ScriptSystemTime();
 }

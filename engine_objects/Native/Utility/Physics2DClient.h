@@ -62,10 +62,12 @@ public:
     if (scriptSystemTime > lastContactTotalTime) Clear();
   }
   void OutdatedClearCheck();
-  // Whether the other collider is already listed this window.
+  // Whether the other collider is already listed this window. Asked for
+  // every report: the plain addresses are compared first, and only a match
+  // asks its handle whether that collider is still the one listed.
   bool Lists(const Collider2D& other) const {
-    for (const ColliderHandle& listedCollider : otherColliders) {
-      if (listedCollider.Get() == &other) return true;
+    for (std::size_t i = 0; i < otherColliderAddresses.size(); ++i) {
+      if (otherColliderAddresses[i] == &other && otherColliders[i].Get() == &other) return true;
     }
     return false;
   }
@@ -75,6 +77,8 @@ protected:
   void Awake() override;
 
 private:
+  void List(Collider2D& other);
+
   // Read for every report: a plain class-wide value.
   static inline float scriptSystemTime = 0;
 
@@ -82,6 +86,8 @@ private:
   std::vector<ColliderHandle> attachedColliders;
   bool attachedFetched = false;
   std::vector<ColliderHandle> otherColliders;
+  // The same colliders' addresses, index for index.
+  std::vector<const Collider2D*> otherColliderAddresses;
   std::vector<ContactPoint> contactPoints;
   float lastContactTotalTime = -1;
   float lastBoundsTotalTime = -1;

@@ -350,6 +350,9 @@ void ContactRouter::DeliverTo(std::uint32_t index, bool toLow) {
   Collision collision;
   collision.collider = self.self;
   collision.otherCollider = other.self;
+  collision.userData = self.userData;
+  collision.otherUserData = other.userData;
+  collision.otherIsOneWay = other.oneWay;
   collision.m_router = this;
   collision.m_event = index;
   collision.m_otherSide = !toLow;
