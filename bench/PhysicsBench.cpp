@@ -6,6 +6,7 @@
 // the game builds it: objects with Transforms, body and collider components
 // and the game's own physics clients, stepped the way the play tick steps
 // them (Transforms synced around each step, a script step every second one).
+// Counts the allocations per step after the first 50 (bench/AllocationCounting.h).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounting.h"
 #include "engine_objects/Native/Utility/Collider2DClient.h"
 #include "engine_objects/Native/Utility/Rigidbody2DClient.h"
 #include "platform/engine/Application.h"
@@ -37,6 +39,7 @@ namespace Physics = Platform::Physics;
 
 constexpr int kColumns = 40;
 constexpr int kSteps = 500;  // 10 s of play: falling, piling up, falling asleep
+constexpr int kWarmSteps = 50;  // allocations are counted after these
 constexpr float kDt = 0.02f;
 constexpr float kSpacing = 1.1f;
 constexpr float kFriction = 0.4f;  // the layer's default material
@@ -205,15 +208,22 @@ struct GameScene {
 template <class Scene, class... Args>
 void RunScene(benchmark::State& state, Args... args) {
   const int bodies = static_cast<int>(state.range(0));
+  long long allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<Scene>(bodies, args...);
     state.ResumeTiming();
-    for (int i = 0; i < kSteps; ++i) scene->Step();
+    for (int i = 0; i < kWarmSteps; ++i) scene->Step();
+    const long long before = BenchAllocations::cpp.load() + BenchAllocations::c.load();
+    for (int i = kWarmSteps; i < kSteps; ++i) scene->Step();
+    allocations += BenchAllocations::cpp.load() + BenchAllocations::c.load() - before;
     state.PauseTiming();
     scene.reset();
     state.ResumeTiming();
   }
+  // Box2D's own allocations included: it takes memory in blocks as contacts grow.
+  state.counters["allocs/step"] = benchmark::Counter(
+      static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * (kSteps - kWarmSteps)));
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(kSteps), benchmark::Counter::kIsIterationInvariantRate);
 }
 

@@ -72,7 +72,7 @@ void Collider2DClient::Report(const Platform::Physics::Collision& collision) {
   RegisterClearCheck();
   if (Lists(*other)) return;
   if (!self) return;
-  RegisterCollision(*self, *other, collision);
+  ListCollision(*other, collision);
   if (Rigidbody2DClient* body = FetchRigidbodyClient()) body->RegisterCollision(*self, *other, collision);
 }
 

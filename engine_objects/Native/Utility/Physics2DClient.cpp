@@ -27,9 +27,11 @@ Registry& TheRegistry() {
 
 Physics2DClient::Physics2DClient() {
   TheRegistry();
-  otherColliders.reserve(1);
-  otherColliderAddresses.reserve(1);
-  contactPoints.reserve(1);
+  // Room for what a body in a pile touches, so that lists seldom grow
+  // during play (a growth is an allocation in the middle of a step).
+  otherColliders.reserve(initialColliderCapacity);
+  otherColliderAddresses.reserve(initialColliderCapacity);
+  contactPoints.reserve(2 * initialColliderCapacity);
 }
 
 Physics2DClient::~Physics2DClient() {
@@ -73,7 +75,10 @@ void Physics2DClient::Refresh() {
 
 void Physics2DClient::RegisterCollision(Collider2D&, Collider2D& other, const Platform::Physics::Collision& collision) {
   RegisterClearCheck();
-  if (Lists(other)) return;
+  if (!Lists(other)) ListCollision(other, collision);
+}
+
+void Physics2DClient::ListCollision(Collider2D& other, const Platform::Physics::Collision& collision) {
   const auto contacts = collision.Contacts();
   const std::size_t count = std::min(contacts.size(), contactPointBufferSize);
   // One or two points as a rule: plain appends beat the general range insert.

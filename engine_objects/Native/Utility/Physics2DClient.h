@@ -30,6 +30,8 @@ public:
   static constexpr std::size_t contactPointBufferSize = 200;
   // A read this long after the last clear finds nothing (one and a half windows).
   static constexpr float outdatedTime = 0.06f;
+  // Colliders listed before the lists first grow; contact points twice that.
+  static constexpr std::size_t initialColliderCapacity = 4;
 
   ~Physics2DClient() override;
 
@@ -75,6 +77,8 @@ public:
 protected:
   Physics2DClient();
   void Awake() override;
+  // RegisterCollision's appends, for a caller that made its checks already.
+  void ListCollision(Collider2D& other, const Platform::Physics::Collision& collision);
 
 private:
   void List(Collider2D& other);
