@@ -1,11 +1,12 @@
 // Steps the same scene through the physics layer and through Box2D directly:
-// 1000 boxes and circles fall onto the ground and settle. Reports each and
+// 100 and 1000 boxes and circles fall onto the ground and settle. Reports each and
 // the layer's cost relative to raw Box2D (the aim is below 10 %): without
 // listeners, with every collider hearing its reports and doing nothing, with
 // every collider feeding a stand-in for the game's physics client, and as
 // the game builds it: objects with Transforms, body and collider components
 // and the game's own physics clients, stepped the way the play tick steps
 // them (Transforms synced around each step, a script step every second one).
+// Counts the allocations per step after the first 50 (bench/AllocationCounting.h).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounting.h"
 #include "engine_objects/Native/Utility/Collider2DClient.h"
 #include "engine_objects/Native/Utility/Rigidbody2DClient.h"
 #include "platform/engine/Application.h"
@@ -35,9 +37,9 @@ namespace {
 
 namespace Physics = Platform::Physics;
 
-constexpr int kBodies = 1000;
 constexpr int kColumns = 40;
 constexpr int kSteps = 500;  // 10 s of play: falling, piling up, falling asleep
+constexpr int kWarmSteps = 50;  // allocations are counted after these
 constexpr float kDt = 0.02f;
 constexpr float kSpacing = 1.1f;
 constexpr float kFriction = 0.4f;  // the layer's default material
@@ -49,7 +51,7 @@ b2Vec2 Spawn(int i) {
 struct RawScene {
   b2World world{b2Vec2(0.0f, -9.81f)};
 
-  RawScene() {
+  explicit RawScene(int bodies) {
     b2BodyDef groundDef;
     groundDef.position.Set(0.0f, -0.5f);
     b2Body* ground = world.CreateBody(&groundDef);
@@ -68,7 +70,7 @@ struct RawScene {
     box.Set(corners, 4);
     b2CircleShape circle;
     circle.m_radius = 0.5f;
-    for (int i = 0; i < kBodies; ++i) {
+    for (int i = 0; i < bodies; ++i) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
       def.position = Spawn(i);
@@ -124,12 +126,12 @@ struct LayerScene {
   std::vector<std::unique_ptr<ClientLikeListener>> clients;
   std::vector<std::unique_ptr<CountingListener>> counters;
 
-  explicit LayerScene(Listening listening) : mode(listening) {
+  LayerScene(int bodies, Listening listening) : mode(listening) {
     Physics::Body& ground = world.CreateBody(Physics::BodyType::Static, {0.0f, -0.5f});
     Physics::BoxCollider& groundBox = ground.AddBoxCollider();
     groundBox.SetSize({100.0f, 1.0f});
     groundBox.SetContactListener(Listener());
-    for (int i = 0; i < kBodies; ++i) {
+    for (int i = 0; i < bodies; ++i) {
       const b2Vec2 at = Spawn(i);
       Physics::Body& body = world.CreateBody(Physics::BodyType::Dynamic, {at.x, at.y});
       Physics::Collider* collider = nullptr;
@@ -163,12 +165,12 @@ struct GameScene {
   int step = 0;
   float scriptTime = 0;
 
-  GameScene() {
+  explicit GameScene(int bodies) {
     Physics::Rigidbody2D::SimulationWorld().SetGravity({0.0f, -9.81f});
     Client::SetScriptSystemTime(0);
     Physics::Rigidbody2D& ground = Object({0.0f, -0.5f}, Physics::BodyType::Static);
     Layer<Physics::BoxCollider2D>(ground).SetSize({100.0f, 1.0f});
-    for (int i = 0; i < kBodies; ++i) {
+    for (int i = 0; i < bodies; ++i) {
       const b2Vec2 at = Spawn(i);
       Physics::Rigidbody2D& body = Object({at.x, at.y}, Physics::BodyType::Dynamic);
       if (i % 2 == 0) {
@@ -202,17 +204,26 @@ struct GameScene {
   }
 };
 
+// The body count is the benchmark's argument.
 template <class Scene, class... Args>
 void RunScene(benchmark::State& state, Args... args) {
+  const int bodies = static_cast<int>(state.range(0));
+  long long allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto scene = std::make_unique<Scene>(args...);
+    auto scene = std::make_unique<Scene>(bodies, args...);
     state.ResumeTiming();
-    for (int i = 0; i < kSteps; ++i) scene->Step();
+    for (int i = 0; i < kWarmSteps; ++i) scene->Step();
+    const long long before = BenchAllocations::cpp.load() + BenchAllocations::c.load();
+    for (int i = kWarmSteps; i < kSteps; ++i) scene->Step();
+    allocations += BenchAllocations::cpp.load() + BenchAllocations::c.load() - before;
     state.PauseTiming();
     scene.reset();
     state.ResumeTiming();
   }
+  // Box2D's own allocations included: it takes memory in blocks as contacts grow.
+  state.counters["allocs/step"] = benchmark::Counter(
+      static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * (kSteps - kWarmSteps)));
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(kSteps), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -234,14 +245,25 @@ int Repetitions() {
   return count > 0 ? count : 15;
 }
 
+constexpr int kBodyCounts[] = {100, 1000};
+
+// A run of the small scene is short: several make one sample, so that a
+// sample lasts about as long at both sizes.
 void Configure(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions())->ComputeStatistics("min", Fastest);
+  b->Unit(benchmark::kMillisecond)->Repetitions(Repetitions())->ComputeStatistics("min", Fastest);
 }
-BENCHMARK(BM_RawBox2D)->Apply(Configure);
-BENCHMARK(BM_Layer)->Apply(Configure);
-BENCHMARK(BM_LayerReportingToCounters)->Apply(Configure);
-BENCHMARK(BM_LayerReportingToClients)->Apply(Configure);
-BENCHMARK(BM_GameObjectsWithTheirClients)->Apply(Configure);
+void Small(benchmark::internal::Benchmark* b) { Configure(b->Arg(kBodyCounts[0])->Iterations(10)); }
+void Large(benchmark::internal::Benchmark* b) { Configure(b->Arg(kBodyCounts[1])->Iterations(1)); }
+BENCHMARK(BM_RawBox2D)->Apply(Small);
+BENCHMARK(BM_Layer)->Apply(Small);
+BENCHMARK(BM_LayerReportingToCounters)->Apply(Small);
+BENCHMARK(BM_LayerReportingToClients)->Apply(Small);
+BENCHMARK(BM_GameObjectsWithTheirClients)->Apply(Small);
+BENCHMARK(BM_RawBox2D)->Apply(Large);
+BENCHMARK(BM_Layer)->Apply(Large);
+BENCHMARK(BM_LayerReportingToCounters)->Apply(Large);
+BENCHMARK(BM_LayerReportingToClients)->Apply(Large);
+BENCHMARK(BM_GameObjectsWithTheirClients)->Apply(Large);
 
 // Prints as usual and keeps each benchmark's fastest and median CPU time.
 class RatioReporter final : public benchmark::ConsoleReporter {
@@ -250,8 +272,9 @@ public:
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Aggregate) continue;
-      if (run.aggregate_name == "min") fastest[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      if (run.aggregate_name == "median") median[run.run_name.function_name] = run.GetAdjustedCPUTime();
+      const std::string key = run.run_name.function_name + "/" + run.run_name.args;
+      if (run.aggregate_name == "min") fastest[key] = run.GetAdjustedCPUTime();
+      if (run.aggregate_name == "median") median[key] = run.GetAdjustedCPUTime();
     }
   }
   std::map<std::string, double> fastest;
@@ -272,18 +295,22 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const char* const raw = "BM_RawBox2D";
-  if (reporter.fastest.count(raw) == 0 || reporter.median.count(raw) == 0) return 0;
-  std::printf("\n%d bodies, %d steps of %.2f s; CPU time per run, fastest and median of the repetitions\n", kBodies,
-              kSteps, kDt);
-  std::printf("  %-30s %9.1f ms %9.1f ms\n", "raw Box2D", reporter.fastest[raw], reporter.median[raw]);
-  for (const char* name :
-       {"BM_Layer", "BM_LayerReportingToCounters", "BM_LayerReportingToClients", "BM_GameObjectsWithTheirClients"}) {
-    if (reporter.fastest.count(name) == 0 || reporter.median.count(name) == 0) continue;
-    const double fast = reporter.fastest[name] / reporter.fastest[raw];
-    const double mid = reporter.median[name] / reporter.median[raw];
-    std::printf("  %-30s %9.1f ms %9.1f ms   ratio %.3f (overhead %+.1f %%), median ratio %.3f\n", name + 3,
-                reporter.fastest[name], reporter.median[name], fast, (fast - 1.0) * 100.0, mid);
+  for (const int bodies : kBodyCounts) {
+    const std::string suffix = "/" + std::to_string(bodies);
+    const std::string raw = "BM_RawBox2D" + suffix;
+    if (reporter.fastest.count(raw) == 0 || reporter.median.count(raw) == 0) continue;
+    std::printf("\n%d bodies, %d steps of %.2f s; CPU time per run, fastest and median of the repetitions\n", bodies,
+                kSteps, kDt);
+    std::printf("  %-30s %9.2f ms %9.2f ms\n", "raw Box2D", reporter.fastest[raw], reporter.median[raw]);
+    for (const char* function :
+         {"BM_Layer", "BM_LayerReportingToCounters", "BM_LayerReportingToClients", "BM_GameObjectsWithTheirClients"}) {
+      const std::string name = function + suffix;
+      if (reporter.fastest.count(name) == 0 || reporter.median.count(name) == 0) continue;
+      const double fast = reporter.fastest[name] / reporter.fastest[raw];
+      const double mid = reporter.median[name] / reporter.median[raw];
+      std::printf("  %-30s %9.2f ms %9.2f ms   ratio %.3f (overhead %+.1f %%), median ratio %.3f\n", function + 3,
+                  reporter.fastest[name], reporter.median[name], fast, (fast - 1.0) * 100.0, mid);
+    }
   }
   return 0;
 }

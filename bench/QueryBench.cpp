@@ -3,8 +3,14 @@
 // boxes, through the query services (hit records with guids and their own
 // vectors), through the services into kept hit lists as the controller
 // makes them, and through the physics world directly into reused buffers.
+// Prints each service form's time against the world's, measured in the same
+// run (the aim is at most 1.5x); with repetitions, the fastest and the median.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine_objects/Creator.h"
@@ -52,7 +58,9 @@ void QueryServices(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
 }
-BENCHMARK(QueryServices);
+double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+BENCHMARK(QueryServices)->ComputeStatistics("min", Fastest);
 
 void QueryServicesIntoLists(benchmark::State& state) {
   Level level;
@@ -72,7 +80,7 @@ void QueryServicesIntoLists(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
   }
 }
-BENCHMARK(QueryServicesIntoLists);
+BENCHMARK(QueryServicesIntoLists)->ComputeStatistics("min", Fastest);
 
 void WorldQueries(benchmark::State& state) {
   Level level;
@@ -87,8 +95,46 @@ void WorldQueries(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
 }
-BENCHMARK(WorldQueries);
+BENCHMARK(WorldQueries)->ComputeStatistics("min", Fastest);
+
+// Prints as usual and keeps each benchmark's CPU time per query step: of the
+// single run, or the fastest and median of the repetitions.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const std::string& name = run.run_name.function_name;
+      const double time = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Iteration) {
+        if (fastest.count(name) == 0) fastest[name] = median[name] = time;
+      } else if (run.aggregate_name == "min") {
+        fastest[name] = time;
+      } else if (run.aggregate_name == "median") {
+        median[name] = time;
+      }
+    }
+  }
+  std::map<std::string, double> fastest;
+  std::map<std::string, double> median;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const char* const raw = "WorldQueries";
+  if (reporter.fastest.count(raw) == 0) return 0;
+  std::printf("\nThree rays and two circle casts over 400 boxes; CPU time per step, fastest and median\n");
+  std::printf("  %-24s %8.0f ns %8.0f ns\n", raw, reporter.fastest[raw], reporter.median[raw]);
+  for (const char* name : {"QueryServices", "QueryServicesIntoLists"}) {
+    if (reporter.fastest.count(name) == 0) continue;
+    std::printf("  %-24s %8.0f ns %8.0f ns   ratio %.3f, median ratio %.3f\n", name, reporter.fastest[name],
+                reporter.median[name], reporter.fastest[name] / reporter.fastest[raw],
+                reporter.median[name] / reporter.median[raw]);
+  }
+  return 0;
+}

@@ -15,7 +15,7 @@ std::uint32_t QueryHits::FindIdentifier(const Platform::Physics::Collider& colli
   if (component == nullptr) return DataType::GameObject::noIdentifier;
   for (const Platform::Engine::SceneObject* object = &component->GetSceneObject(); object != nullptr;
        object = object->Parent()) {
-    const auto* link = object->GetComponent<Utility::GameObjectLink>();
+    const auto* link = Utility::GameObjectLink::On(*object);
     if (link != nullptr && link->link != nullptr && link->link->GetIdentifier() != DataType::GameObject::noIdentifier) {
       return link->link->GetIdentifier();
     }

@@ -29,6 +29,9 @@ public:
 
   // The component behind a collider of the world, or null.
   static Collider2D* Of(const Collider& collider) { return static_cast<Collider2D*>(collider.UserData()); }
+  // The same for the two sides of a report.
+  static Collider2D* SelfOf(const Collision& collision) { return static_cast<Collider2D*>(collision.userData); }
+  static Collider2D* OtherOf(const Collision& collision) { return static_cast<Collider2D*>(collision.otherUserData); }
   // Counted, as World::IgnoreCollision; nothing while either is unattached.
   static void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
 

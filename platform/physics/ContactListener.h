@@ -43,6 +43,11 @@ class Collision {
 public:
   Collider* collider = nullptr;
   Collider* otherCollider = nullptr;
+  // What Collider::UserData of the two and Collider::IsOneWay of the other
+  // give, handed over with the report so that listeners need not ask.
+  void* userData = nullptr;
+  void* otherUserData = nullptr;
+  bool otherIsOneWay = false;
 
   // Valid during the call only; empty on Exit.
   std::span<const ContactPoint> Contacts() const;

@@ -20,9 +20,16 @@ struct WorldGuard {
   ~WorldGuard() { worldGone = true; }
 };
 
-// Every component that holds a body, for the syncs around a step.
-std::vector<Rigidbody2D*>& Registry() {
-  static std::vector<Rigidbody2D*> registry;
+// Every component that holds a body, for the syncs around a step, with the
+// engine's body beside it: the check after the step reads the engine body
+// of every component, and that way it is one load away.
+struct Registered {
+  Rigidbody2D* component;
+  const b2Body* engineBody;
+};
+
+std::vector<Registered>& Registry() {
+  static std::vector<Registered> registry;
   return registry;
 }
 
@@ -45,7 +52,7 @@ Rigidbody2D::~Rigidbody2D() {
   if (!body_ || worldGone) return;
   auto& registry = Registry();
   registry[registryIndex_] = registry.back();
-  registry[registryIndex_]->registryIndex_ = registryIndex_;
+  registry[registryIndex_].component->registryIndex_ = registryIndex_;
   registry.pop_back();
   SimulationWorld().DestroyBody(*body_);
 }
@@ -70,7 +77,7 @@ Body& Rigidbody2D::GetBody() {
   syncedPosition_ = body_->Position();
   syncedRotation_ = body_->Rotation();
   registryIndex_ = Registry().size();
-  Registry().push_back(this);
+  Registry().push_back({this, Internal::Access::Of(*body_).body});
   ApplySimulated();
   return *body_;
 }
@@ -134,15 +141,16 @@ void Rigidbody2D::SyncTransformFromBody() {
 
 void Rigidbody2D::Simulate(float dt) {
   auto& registry = Registry();
-  for (Rigidbody2D* rigidbody : registry) {
-    Engine::Transform* transform = rigidbody->GetTransform();
-    if (transform && transform->Version() != rigidbody->syncedVersion_) rigidbody->SyncBodyFromTransform();
+  for (const Registered& registered : registry) {
+    Rigidbody2D& rigidbody = *registered.component;
+    Engine::Transform* transform = rigidbody.GetTransform();
+    if (transform && transform->Version() != rigidbody.syncedVersion_) rigidbody.SyncBodyFromTransform();
   }
   SimulationWorld().Step(dt);
-  // Read straight from the engine's body: this runs for every body on every step.
-  for (Rigidbody2D* rigidbody : registry) {
-    const b2Body& body = *Internal::Access::Of(*rigidbody->body_).body;
-    if (body.GetType() != b2_staticBody && body.IsAwake()) rigidbody->SyncTransformFromBody();
+  // Only bodies that can have moved: a sleeping or static body's place stays.
+  for (const Registered& registered : registry) {
+    const b2Body& body = *registered.engineBody;
+    if (body.GetType() != b2_staticBody && body.IsAwake()) registered.component->SyncTransformFromBody();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/internal/State.h"
@@ -59,6 +60,21 @@ void WorldState::FreePending() {
   pendingBodies.clear();
 }
 
+// Box2D keeps the memory of destroyed bodies and contacts in its own free
+// lists and reuses it newest first, so a world refilled after emptying
+// works on memory scattered by the last run: a level played after another
+// stepped up to a third slower. An empty world holds nothing but its
+// settings, so it starts afresh instead.
+void WorldState::RenewWhenEmpty() {
+  if (!used || !bodies.empty() || stepping || dispatching || world.GetBodyCount() != 0) return;
+  used = false;
+  const b2Vec2 gravity = world.GetGravity();
+  std::destroy_at(&world);
+  std::construct_at(&world, gravity);
+  world.SetContactListener(&router);
+  world.SetContactFilter(&router);
+}
+
 }  // namespace Internal
 
 World::World() : m_state(std::make_unique<WorldState>(*this)) {}
@@ -105,6 +121,7 @@ Body& World::CreateBody(BodyType type, Vec2 position, float rotation) {
   auto body = std::make_unique<Body>(Body::Key{}, *this, type, position, rotation);
   Body& created = *body;
   Access::Of(created).index = s.bodies.size();
+  s.used = true;
   s.bodies.push_back(std::move(body));
   return created;
 }
@@ -130,7 +147,12 @@ void World::DestroyBody(Body& body) {
   s.bodies.pop_back();
   if (index < s.bodies.size()) Access::Of(*s.bodies[index]).index = index;
   // Reports being delivered may still name its colliders.
-  if (s.dispatching) s.pendingBodies.push_back(std::move(owned));
+  if (s.dispatching) {
+    s.pendingBodies.push_back(std::move(owned));
+    return;
+  }
+  owned.reset();
+  s.RenewWhenEmpty();
 }
 
 std::size_t World::BodyCount() const { return m_state->bodies.size(); }

@@ -47,7 +47,7 @@ PhysicsSystem::PhysicsSystem(Project& initialProject) : Systems::PhysicsSystem(i
 PhysicsSystem::NativeGameObject* PhysicsSystem::GameObjectOf(const Platform::Physics::Collider& collider) {
   const Collider2D* component = Collider2D::Of(collider);
   const Rigidbody2D* body = component != nullptr ? component->AttachedRigidbody() : nullptr;
-  const auto* link = body != nullptr ? body->GetComponent<GameObjectLink>() : nullptr;
+  const auto* link = body != nullptr ? GameObjectLink::On(body->GetSceneObject()) : nullptr;
   return link != nullptr ? link->link : nullptr;
 }
 
@@ -176,7 +176,7 @@ int PhysicsSystem::GetGameObjectsTouchingLayer(DataType::GameObject& gameObject,
   Profiler::BeginSample("GetGameObjectsTouchingLayer");
   for (const auto& collider : client->GetContactColliders()) {
     const Rigidbody2D* body = collider ? collider->AttachedRigidbody() : nullptr;
-    GameObjectLink* link = body != nullptr ? body->GetComponent<GameObjectLink>() : nullptr;
+    GameObjectLink* link = body != nullptr ? GameObjectLink::On(body->GetSceneObject()) : nullptr;
     if (link == nullptr || link->link == nullptr || link->fetched) continue;
     linkContainer.Append(link);
     connectGameObjectsContainer.Append(link->link);

@@ -2,6 +2,8 @@
 
 #include "engine_objects/Native/Utility/EngineObjectCopy.h"
 #include "engine_objects/Native/Utility/GameObjectLink.h"
+#include "engine_objects/Native/Utility/Rigidbody2DClient.h"
+#include "platform/engine/World.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/physics/Collider2D.h"
 #include "support/Fakes.h"
@@ -236,3 +238,28 @@ TEST_F(NativeGameObject, TheFactoryWrapsEngineObjectsAndMakesGeometry) {
   ASSERT_NE(dynamic_cast<Native::Geometry*>(geometry.get()), nullptr);
   EXPECT_EQ(geometry->GetLayerCount(), 0u);
 }
+
+namespace {
+
+// The quick look-up of the link finds what the general component search finds.
+TEST_F(NativeGameObject, TheLinkIsFoundWhereverItSitsAmongTheComponents) {
+  SceneObject* none = SceneObject::Create("none");
+  none->AddComponent<Transform>();
+  EXPECT_EQ(Native::Utility::GameObjectLink::On(*none), nullptr);
+
+  SceneObject* first = SceneObject::Create("first");
+  auto& firstLink = first->AddComponent<Native::Utility::GameObjectLink>();
+  first->AddComponent<Transform>();
+  EXPECT_EQ(Native::Utility::GameObjectLink::On(*first), &firstLink);
+
+  SceneObject* later = SceneObject::Create("later");
+  later->AddComponent<Transform>();
+  later->AddComponent<Native::Utility::Rigidbody2DClient>();
+  auto& laterLink = later->AddComponent<Native::Utility::GameObjectLink>();
+  later->AddComponent<Native::Utility::GameObjectLink>();
+  EXPECT_EQ(Native::Utility::GameObjectLink::On(*later), &laterLink) << "the first of two, as GetComponent";
+  EXPECT_EQ(Native::Utility::GameObjectLink::On(*later), later->GetComponent<Native::Utility::GameObjectLink>());
+  for (SceneObject* object : {none, first, later}) Platform::Engine::World::DestroyImmediate(object);
+}
+
+}  // namespace

@@ -64,20 +64,15 @@ bool Collider2DClient::ValidateWithEffector(Collider2D& self, Collider2D& other,
 // What this client lists in a window it has also handed to its body's
 // client in that window, so a listed collider needs nothing more.
 void Collider2DClient::Report(const Platform::Physics::Collision& collision) {
-  Collider2D* other = Collider2D::Of(*collision.otherCollider);
+  Collider2D* other = Collider2D::OtherOf(collision);
   if (!other) return;
-  // Only a one-way platform's collider is used by an effector (and the
-  // world's flag sits beside what was just read).
-  Collider2D* self = nullptr;
-  if (collision.otherCollider->IsOneWay()) {
-    self = Collider2D::Of(*collision.collider);
-    if (!self || !ValidateCollision(*self, *other, &collision)) return;
-  }
+  // Only a one-way platform's collider is used by an effector.
+  Collider2D* self = Collider2D::SelfOf(collision);
+  if (collision.otherIsOneWay && (!self || !ValidateCollision(*self, *other, &collision))) return;
   RegisterClearCheck();
   if (Lists(*other)) return;
-  if (!self) self = Collider2D::Of(*collision.collider);
   if (!self) return;
-  RegisterCollision(*self, *other, collision);
+  ListCollision(*other, collision);
   if (Rigidbody2DClient* body = FetchRigidbodyClient()) body->RegisterCollision(*self, *other, collision);
 }
 

@@ -27,8 +27,11 @@ Registry& TheRegistry() {
 
 Physics2DClient::Physics2DClient() {
   TheRegistry();
-  otherColliders.reserve(1);
-  contactPoints.reserve(1);
+  // Room for what a body in a pile touches, so that lists seldom grow
+  // during play (a growth is an allocation in the middle of a step).
+  otherColliders.reserve(initialColliderCapacity);
+  otherColliderAddresses.reserve(initialColliderCapacity);
+  contactPoints.reserve(2 * initialColliderCapacity);
 }
 
 Physics2DClient::~Physics2DClient() {
@@ -46,6 +49,7 @@ void Physics2DClient::Awake() {
 void Physics2DClient::ClearAll() {
   for (Physics2DClient* client : TheRegistry().clients) {
     client->otherColliders.clear();
+    client->otherColliderAddresses.clear();
     client->contactPoints.clear();
   }
 }
@@ -71,18 +75,26 @@ void Physics2DClient::Refresh() {
 
 void Physics2DClient::RegisterCollision(Collider2D&, Collider2D& other, const Platform::Physics::Collision& collision) {
   RegisterClearCheck();
-  if (Lists(other)) return;
+  if (!Lists(other)) ListCollision(other, collision);
+}
+
+void Physics2DClient::ListCollision(Collider2D& other, const Platform::Physics::Collision& collision) {
   const auto contacts = collision.Contacts();
   const std::size_t count = std::min(contacts.size(), contactPointBufferSize);
   // One or two points as a rule: plain appends beat the general range insert.
   for (std::size_t i = 0; i < count; ++i) contactPoints.push_back(contacts[i]);
+  List(other);
+}
+
+void Physics2DClient::List(Collider2D& other) {
   otherColliders.emplace_back(&other);
+  otherColliderAddresses.push_back(&other);
 }
 
 void Physics2DClient::RegisterCollider(Collider2D&, Collider2D& other) {
   RegisterClearCheck();
   if (Lists(other)) return;
-  otherColliders.emplace_back(&other);
+  List(other);
 }
 
 std::span<const Physics2DClient::ColliderHandle> Physics2DClient::GetContactColliders() {
@@ -127,6 +139,7 @@ bool Physics2DClient::UpdateBounds() {
 
 void Physics2DClient::Clear() {
   otherColliders.clear();
+  otherColliderAddresses.clear();
   contactPoints.clear();
   lastContactTotalTime = ScriptSystemTime();
 }

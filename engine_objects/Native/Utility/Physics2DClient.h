@@ -30,6 +30,8 @@ public:
   static constexpr std::size_t contactPointBufferSize = 200;
   // A read this long after the last clear finds nothing (one and a half windows).
   static constexpr float outdatedTime = 0.06f;
+  // Colliders listed before the lists first grow; contact points twice that.
+  static constexpr std::size_t initialColliderCapacity = 4;
 
   ~Physics2DClient() override;
 
@@ -62,10 +64,12 @@ public:
     if (scriptSystemTime > lastContactTotalTime) Clear();
   }
   void OutdatedClearCheck();
-  // Whether the other collider is already listed this window.
+  // Whether the other collider is already listed this window. Asked for
+  // every report: the plain addresses are compared first, and only a match
+  // asks its handle whether that collider is still the one listed.
   bool Lists(const Collider2D& other) const {
-    for (const ColliderHandle& listedCollider : otherColliders) {
-      if (listedCollider.Get() == &other) return true;
+    for (std::size_t i = 0; i < otherColliderAddresses.size(); ++i) {
+      if (otherColliderAddresses[i] == &other && otherColliders[i].Get() == &other) return true;
     }
     return false;
   }
@@ -73,8 +77,12 @@ public:
 protected:
   Physics2DClient();
   void Awake() override;
+  // RegisterCollision's appends, for a caller that made its checks already.
+  void ListCollision(Collider2D& other, const Platform::Physics::Collision& collision);
 
 private:
+  void List(Collider2D& other);
+
   // Read for every report: a plain class-wide value.
   static inline float scriptSystemTime = 0;
 
@@ -82,6 +90,8 @@ private:
   std::vector<ColliderHandle> attachedColliders;
   bool attachedFetched = false;
   std::vector<ColliderHandle> otherColliders;
+  // The same colliders' addresses, index for index.
+  std::vector<const Collider2D*> otherColliderAddresses;
   std::vector<ContactPoint> contactPoints;
   float lastContactTotalTime = -1;
   float lastBoundsTotalTime = -1;

@@ -187,6 +187,7 @@ void ContactRouter::Dispatch() {
   }
   m_impactImpulses.Clear();
   m_world.FreePending();
+  m_world.RenewWhenEmpty();
 }
 
 void ContactRouter::CollectExits() {
@@ -349,6 +350,9 @@ void ContactRouter::DeliverTo(std::uint32_t index, bool toLow) {
   Collision collision;
   collision.collider = self.self;
   collision.otherCollider = other.self;
+  collision.userData = self.userData;
+  collision.otherUserData = other.userData;
+  collision.otherIsOneWay = other.oneWay;
   collision.m_router = this;
   collision.m_event = index;
   collision.m_otherSide = !toLow;

@@ -126,6 +126,7 @@ struct WorldState {
   float stepDt = 0.02f;
   bool stepping = false;
   bool dispatching = false;
+  bool used = false;  // bodies were made since the engine world was new
   std::vector<std::unique_ptr<Body>> pendingBodies;
   std::vector<std::unique_ptr<Collider>> pendingColliders;
   std::vector<ColliderSlot> colliderSlots;
@@ -143,6 +144,7 @@ struct WorldState {
   bool LayersCollide(int a, int b) const { return (layerMasks[a] >> b) & 1u; }
   bool Ignored(const ColliderState& a, const ColliderState& b) const;
   void FreePending();
+  void RenewWhenEmpty();
 };
 
 inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {

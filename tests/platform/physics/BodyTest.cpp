@@ -151,6 +151,59 @@ TEST(World, DestroyingBodiesKeepsTheRestListedAndTouchingPartnersSafe) {
   EXPECT_EQ(groundHears.Count("exit"), 1);
 }
 
+// A pile is chaotic: any difference in the engine's state shows in where it settles.
+std::vector<Vec2> SettlePile(World& world) {
+  AddGround(world);
+  std::vector<Body*> bodies;
+  for (int i = 0; i < 60; ++i) {
+    const Vec2 at{(i % 10) * 1.1f - 5.0f, 1.0f + (i / 10) * 1.1f};
+    bodies.push_back(i % 2 == 0 ? &AddBox(world, at).AttachedBody() : &AddCircle(world, at, 0.5f).AttachedBody());
+  }
+  StepFor(world, 3.0f);
+  std::vector<Vec2> places;
+  for (Body* body : bodies) places.push_back(body->Position());
+  while (world.BodyCount() > 0) world.DestroyBody(world.GetBody(0));
+  return places;
+}
+
+TEST(World, AWorldEmptiedAndFilledAgainPlaysLikeANewOne) {
+  World fresh;
+  const std::vector<Vec2> first = SettlePile(fresh);
+  World reused;
+  reused.SetGravity({0.0f, -12.0f});
+  for (int run = 0; run < 2; ++run) {
+    Body& probe = AddBox(reused, {0.0f, 0.0f}).AttachedBody();
+    reused.Step(kStep);
+    EXPECT_NEAR(probe.Velocity().y, -12.0f * kStep, 1e-4f) << "the gravity set stays";
+    reused.DestroyBody(probe);
+  }
+  reused.SetGravity(fresh.Gravity());
+  EXPECT_EQ(SettlePile(reused), first);
+  EXPECT_EQ(SettlePile(reused), first) << "and again";
+
+  // Emptied while reports go out: the reports still reach the listeners of the next run.
+  BoxCollider& ground = AddGround(reused);
+  struct DestroyAll final : Recorder {
+    World* world = nullptr;
+    void OnCollisionEnter(const Collision& c) override {
+      Recorder::OnCollisionEnter(c);
+      while (world->BodyCount() > 0) world->DestroyBody(world->GetBody(0));
+    }
+  } destroyer;
+  destroyer.world = &reused;
+  ground.SetContactListener(&destroyer);
+  AddBox(reused, {0.0f, 0.6f});
+  StepFor(reused, 0.2f);
+  EXPECT_EQ(reused.BodyCount(), 0u);
+  EXPECT_EQ(SettlePile(reused), first);
+  BoxCollider& again = AddGround(reused);
+  Recorder hears;
+  again.SetContactListener(&hears);
+  AddBox(reused, {0.0f, 0.6f});
+  StepFor(reused, 0.2f);
+  EXPECT_EQ(hears.Count("enter"), 1);
+}
+
 TEST(Colliders, BoundsAreTheWorldBoxOfThePieces) {
   World world;
   Body& body = world.CreateBody(BodyType::Static, {10.0f, 5.0f});
