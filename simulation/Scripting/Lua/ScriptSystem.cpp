@@ -50,7 +50,9 @@ double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 
 // What a worker has spent running scripts: its thread's processor time, so
 // that a worker the system has put aside for a while is not charged for the
-// wait (a loaded machine would otherwise disable a level's scripts).
+// wait (a loaded machine would otherwise disable a level's scripts). This
+// clock is a system call, the real one is not: a worker reads this one at
+// the ends of its step only, and times each script on the real clock.
 double WorkerTime() {
   timespec now{};
   if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return Now();
@@ -186,9 +188,10 @@ void ScriptSystem::ChargeStepTime() {
   const bool cut = stepCut.load();
   for (const WorkItem& item : scriptQueue) {
     if (!(item.seconds > 0)) continue;
-    windowUsed += item.seconds;
+    const double seconds = item.seconds * workers[static_cast<std::size_t>(item.worker)].cpuShare;
+    windowUsed += seconds;
     if (item.script == nullptr) continue;  // left play during the step
-    if (ScriptEntry* entry = FindEntry(item)) entry->windowSeconds += item.seconds;
+    if (ScriptEntry* entry = FindEntry(item)) entry->windowSeconds += seconds;
   }
   ++windowSteps;
   const int window = std::max(1, options.budgetWindowSteps);
@@ -286,7 +289,7 @@ void ScriptSystem::Reset() {
   mergeCount = 0;
   contactRecords.clear();
   scriptQueue.clear();
-  queueHead = 0;
+  queueHead.store(0, std::memory_order_relaxed);
   game->playerData = nullptr;
   objectStatePool.Reset();
 }
@@ -469,6 +472,11 @@ void ScriptSystem::ExecuteWork() {
   }
   abandonStep.store(false);
   stepCut.store(false);
+  // Several scripts per take, so that the workers seldom meet on the
+  // queue's head, yet small enough at the end of the queue that a worker
+  // the machine puts aside holds back little of the step.
+  const std::size_t workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
+  queueChunk = std::clamp<std::size_t>(scriptQueue.size() / (workerCount * 8), 1, 16);
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   project.HoldInstanceRemovals(true);
@@ -480,29 +488,45 @@ void ScriptSystem::ExecuteWork() {
 
 void ScriptSystem::WorkerOperation(int index) {
   WorkerState& state = workers[static_cast<std::size_t>(index)];
-  state.stepStart = WorkerTime();
+  state.stepStart = Now();
+  state.stepStartCpu = WorkerTime();
+  const std::size_t size = scriptQueue.size();
+  double now = state.stepStart;
   for (;;) {
-    WorkItem* item = nullptr;
+    std::size_t begin = 0;
     {
       Sample dequeue("Dequeue scripts");
-      const std::lock_guard lock(queueLock);
-      if (queueHead >= scriptQueue.size()) return;
-      item = &scriptQueue[queueHead++];
+      begin = queueHead.fetch_add(queueChunk, std::memory_order_relaxed);
     }
-    if (OutOfTime(state)) {
-      // Left for the next step: it changes nothing in this one.
-      item->result->Copy(*item->snapshot);
-      continue;
+    if (begin >= size) break;
+    const std::size_t end = std::min(size, begin + queueChunk);
+    for (std::size_t i = begin; i < end; ++i) {
+      WorkItem& item = scriptQueue[i];
+      if (OutOfTime(state, now)) {
+        // Left for the next step: it changes nothing in this one.
+        item.result->Copy(*item.snapshot);
+        continue;
+      }
+      RunScript(state, item);
+      const double finished = Now();
+      item.worker = index;
+      item.seconds = finished - now;
+      now = finished;
     }
-    const double start = WorkerTime();
-    RunScript(state, *item);
-    item->seconds = WorkerTime() - start;
   }
+  // Processor time cannot pass real time on one thread; a worker kept
+  // waiting by a loaded machine has a share below 1.
+  const double wall = Now() - state.stepStart;
+  const double cpu = WorkerTime() - state.stepStartCpu;
+  state.cpuShare = wall > 0 ? std::clamp(cpu / wall, 0.0, 1.0) : 1.0;
 }
 
-bool ScriptSystem::OutOfTime(const WorkerState& state) {
+bool ScriptSystem::OutOfTime(const WorkerState& state, double now) {
   if (abandonStep.load(std::memory_order_relaxed)) return true;
-  if (stepBudget <= 0 || WorkerTime() - state.stepStart <= stepBudget) return false;
+  // The processor clock is read only once the real one says the budget may
+  // be spent.
+  if (stepBudget <= 0 || now - state.stepStart <= stepBudget) return false;
+  if (WorkerTime() - state.stepStartCpu <= stepBudget) return false;
   stepCut.store(true, std::memory_order_relaxed);
   return true;
 }
@@ -523,7 +547,7 @@ void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
       for (ObjectStateData* contact : item.contacts) {
         // Each contact is a call with its own budget: many of them must not
         // carry one script past the step's.
-        if (OutOfTime(state)) break;
+        if (OutOfTime(state, Now())) break;
         script.RunOnCollisionFunction(*contact);
       }
     }

@@ -30,7 +30,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -223,7 +222,10 @@ private:
     ObjectStateData* result = nullptr;
     std::span<ObjectStateData* const> contacts;
     bool failed = false;
-    // Real seconds the run took.
+    // The worker that ran it, and the real seconds the run took (the
+    // worker's processor share of its step turns these into processor
+    // seconds when the step is charged).
+    int worker = 0;
     double seconds = 0;
   };
   struct WorkerState {
@@ -231,8 +233,11 @@ private:
     Instance* currentInstance = nullptr;
     Script* currentScript = nullptr;
     std::vector<std::pair<Instance*, AsyncAction>> actions;
-    // The worker thread's processor time when it began the current step.
+    // When the worker began the current step: real and processor time.
     double stepStart = 0;
+    double stepStartCpu = 0;
+    // Its processor time over its real time in the step, within [0, 1].
+    double cpuShare = 1;
   };
 
   void ResolveWork(bool wait);
@@ -273,8 +278,9 @@ private:
 
   // Worker side.
   void WorkerOperation(int worker);
-  // The step has failed or used its time: start nothing more.
-  bool OutOfTime(const WorkerState& state);
+  // The step has failed or used its time: start nothing more. now: the
+  // real time of the call.
+  bool OutOfTime(const WorkerState& state, double now);
   void RunScript(WorkerState& state, WorkItem& item);
   WorkerState& CallingWorker(std::string_view operation) const;
 
@@ -311,8 +317,9 @@ private:
   // Records taken between steps, with their merge entry.
   std::vector<std::pair<ObjectStateData*, std::size_t>> pendingRecords;
   std::vector<WorkItem> scriptQueue;
-  std::size_t queueHead = 0;
-  std::mutex queueLock;
+  // The next queued script to hand out; a worker takes queueChunk at once.
+  std::atomic<std::size_t> queueHead{0};
+  std::size_t queueChunk = 1;
   // Set when the wait for the workers failed: they start nothing more.
   std::atomic<bool> abandonStep{false};
   // The processor time (seconds) a worker may spend on one step before it
