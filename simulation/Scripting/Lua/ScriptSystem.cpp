@@ -148,8 +148,9 @@ void ScriptSystem::ResolveWork(bool wait) {
   Sample sample("ResolveWork");
   WaitForWorkers([this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
   project.HoldInstanceRemovals(false);
-  for (const WorkItem& item : scriptQueue) {
-    if (!item.failed || item.script == nullptr) continue;
+  for (std::size_t i = 0; i < scriptQueue.size(); ++i) {
+    const WorkItem& item = scriptQueue[i];
+    if (!outcomes[i].failed || item.script == nullptr) continue;
     if (ScriptEntry* entry = FindEntry(item)) entry->failed = true;
   }
   ChargeStepTime();
@@ -186,9 +187,11 @@ void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& ca
 void ScriptSystem::ChargeStepTime() {
   if (options.stepBudgetSeconds <= 0) return;
   const bool cut = stepCut.load();
-  for (const WorkItem& item : scriptQueue) {
-    if (!(item.seconds > 0)) continue;
-    const double seconds = item.seconds * workers[static_cast<std::size_t>(item.worker)].cpuShare;
+  for (std::size_t i = 0; i < scriptQueue.size(); ++i) {
+    const WorkItem& item = scriptQueue[i];
+    const WorkOutcome& outcome = outcomes[i];
+    if (!(outcome.seconds > 0)) continue;
+    const double seconds = outcome.seconds * workers[static_cast<std::size_t>(outcome.worker)].cpuShare;
     windowUsed += seconds;
     if (item.script == nullptr) continue;  // left play during the step
     if (ScriptEntry* entry = FindEntry(item)) entry->windowSeconds += seconds;
@@ -267,16 +270,23 @@ void ScriptSystem::CalculateObjectStateData(const ObjectStateData& initial, Obje
 
 void ScriptSystem::Merge() {
   Sample sample("Merge and set states");
-  ObjectStateData& work = objectStatePool.GetItem();
-  ObjectStateData& delta = objectStatePool.GetItem();
+  ObjectStateData work;
+  ObjectStateData delta;
   for (std::size_t i = 0; i < mergeCount; ++i) {
     MergeEntry& entry = mergeKeyList[i];
     if (entry.object == nullptr || entry.snapshot == nullptr) continue;
-    CalculateObjectStateData(*entry.snapshot, delta, entry.records);
-    if (delta.Zero()) continue;
+    const ObjectStateData* change = &delta;
+    if (entry.deltaItem != noItem) {
+      // Summed by the worker that ran the object's script.
+      if (outcomes[entry.deltaItem].zero) continue;
+      change = scriptQueue[entry.deltaItem].result;
+    } else {
+      CalculateObjectStateData(*entry.snapshot, delta, entry.records);
+      if (delta.Zero()) continue;
+    }
     // The object as it is now, physics since the snapshot included.
     entry.object->FillState(work);
-    work.Add(delta);
+    work.Add(*change);
     entry.object->SetToState(work);
   }
 }
@@ -289,9 +299,12 @@ void ScriptSystem::Reset() {
   mergeCount = 0;
   contactRecords.clear();
   scriptQueue.clear();
+  queueSize = 0;
+  workersReleased = false;
   queueHead.store(0, std::memory_order_relaxed);
   game->playerData = nullptr;
-  objectStatePool.Reset();
+  snapshotRecords.Reset();
+  resultRecords.Reset();
 }
 
 void ScriptSystem::TimeoutHandler(std::thread::id id, std::exception_ptr failure) {
@@ -325,7 +338,7 @@ void ScriptSystem::PrepareWork() {
     if (const Instance* instance = controllers->GetPlayerInstance()) player = instance->GetGameObject();
   }
   if (player != nullptr) {
-    ObjectStateData& record = objectStatePool.GetItem();
+    ObjectStateData& record = snapshotRecords.Take();
     player->FillState(record);
     game->playerData = &record;
   }
@@ -350,8 +363,9 @@ void ScriptSystem::PrepareWork() {
           run = run || scriptEntry.contactEnd > scriptEntry.contactBegin;
         }
         if (run) {
-          scriptEntry.result = &objectStatePool.GetItem();
+          scriptEntry.result = &resultRecords.Take();
           MergeFor(object, &entry).records.push_back(scriptEntry.result);
+          ++queueSize;
         }
       }
     }
@@ -381,7 +395,8 @@ void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, 
     if (other == nullptr || other->ToBeDestroyed()) continue;
     PhysicsSystem::ContactInformation contact;
     if (withData && !physics->GetContactInformation(*other, *entry.object, contact)) continue;
-    ObjectStateData& record = objectStatePool.GetItem();
+    // Written by the script's worker.
+    ObjectStateData& record = resultRecords.Take();
     other->FillState(record);
     record.contactguid = entry.object->GetIdentifier();
     if (withData) {
@@ -418,24 +433,29 @@ ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object, ObjectEntry
   entry.owner = owner;
   entry.snapshot = nullptr;
   entry.records.clear();
+  entry.deltaItem = noItem;
   return entry;
 }
 
 void ScriptSystem::EnqueueScripts() {
   Sample sample("Store initial states and enqueue scripts");
-  for (std::size_t i = 0; i < mergeCount; ++i) {
-    MergeEntry& entry = mergeKeyList[i];
-    entry.snapshot = &objectStatePool.GetItem();
-    if (entry.object == nullptr) continue;
-    entry.object->FillState(*entry.snapshot);
-    if (entry.owner == nullptr) continue;
-    for (const ScriptEntry& scriptEntry : entry.owner->scripts) {
-      if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
-      const std::span<ObjectStateData* const> contacts(contactRecords.data() + scriptEntry.contactBegin,
-                                                       scriptEntry.contactEnd - scriptEntry.contactBegin);
-      scriptQueue.push_back(
-          {scriptEntry.script, scriptEntry.instance, entry.owner, entry.snapshot, scriptEntry.result, contacts});
-    }
+  // Filled in place: the workers read it while it fills.
+  scriptQueue.reserve(queueSize);
+  if (outcomes.size() < queueSize) outcomes.resize(queueSize);
+  // The workers start on the scripts whose snapshots are taken while the
+  // rest are taken: nothing they run changes what is snapshot (the world
+  // changes only on this thread). Records taken between the steps are set
+  // from the snapshots after the loop, and a script may write into them:
+  // with those the workers start once the queue is full.
+  const bool early = pendingRecords.empty() && queueSize > 0;
+  if (early) StartWorkers(queueSize, 0);
+  try {
+    FillQueue(early);
+  } catch (...) {
+    // The workers wait for scripts that will not come: they stop, and the
+    // step is never merged (clearing the system drops it).
+    abandonStep.store(true);
+    throw;
   }
   // Records taken between the steps change what they change from the
   // snapshot on, like every other record of the step.
@@ -445,8 +465,42 @@ void ScriptSystem::EnqueueScripts() {
   pendingRecords.clear();
 }
 
+void ScriptSystem::FillQueue(bool early) {
+  std::size_t published = 0;
+  for (std::size_t i = 0; i < mergeCount; ++i) {
+    MergeEntry& entry = mergeKeyList[i];
+    entry.snapshot = &snapshotRecords.Take();
+    if (entry.object == nullptr) continue;
+    entry.object->FillState(*entry.snapshot);
+    if (entry.owner == nullptr) continue;
+    for (const ScriptEntry& scriptEntry : entry.owner->scripts) {
+      if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
+      const std::span<ObjectStateData* const> contacts(contactRecords.data() + scriptEntry.contactBegin,
+                                                       scriptEntry.contactEnd - scriptEntry.contactBegin);
+      WorkItem& item = scriptQueue.emplace_back();
+      item = {scriptEntry.script, scriptEntry.instance, entry.owner, entry.snapshot, scriptEntry.result, contacts};
+      if (entry.records.size() == 1 && entry.records.front() == scriptEntry.result) {
+        item.delta = true;
+        entry.deltaItem = scriptQueue.size() - 1;
+      }
+    }
+    // A whole take at a time: each store sends the line to every waiting worker.
+    if (early && scriptQueue.size() - published >= queueChunk) {
+      published = scriptQueue.size();
+      queuePublished.store(published, std::memory_order_release);
+    }
+  }
+  if (early) {
+    // Scripts counted but not queued (an object that left and came back
+    // between the steps) leave empty places, which the workers pass over.
+    while (scriptQueue.size() < queueSize) scriptQueue.emplace_back();
+    queuePublished.store(scriptQueue.size(), std::memory_order_release);
+  }
+}
+
 DataType::Scripting::ObjectStateData& ScriptSystem::TakeMergeRecord(GameObject& object) {
-  ObjectStateData& record = objectStatePool.GetItem();
+  // Written by a script of the next step.
+  ObjectStateData& record = resultRecords.Take();
   object.FillState(record);
   MergeEntry& entry = MergeFor(object);
   entry.records.push_back(&record);
@@ -458,7 +512,11 @@ void ScriptSystem::ExecuteWork() {
   Sample sample("ExecuteWork");
   workResolved = false;
   // Nothing to run: the workers stay asleep and the step resolves at once.
-  if (scriptQueue.empty()) return;
+  if (scriptQueue.empty() || workersReleased) return;
+  StartWorkers(scriptQueue.size(), scriptQueue.size());
+}
+
+void ScriptSystem::StartWorkers(std::size_t size, std::size_t published) {
   {
     Sample pack("Pack arguments");
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
@@ -476,10 +534,15 @@ void ScriptSystem::ExecuteWork() {
   // queue's head, yet small enough at the end of the queue that a worker
   // the machine puts aside holds back little of the step.
   const std::size_t workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
-  queueChunk = std::clamp<std::size_t>(scriptQueue.size() / (workerCount * 8), 1, 16);
+  queueChunk = std::clamp<std::size_t>(size / (workerCount * 8), 1, 16);
+  queueSize = size;
+  queueHead.store(0, std::memory_order_relaxed);
+  queuePublished.store(published, std::memory_order_release);
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   project.HoldInstanceRemovals(true);
+  workersReleased = true;
+  workResolved = false;
   Sample run("RunOperation");
   workerPool->RunOperation();
 }
@@ -490,28 +553,37 @@ void ScriptSystem::WorkerOperation(int index) {
   WorkerState& state = workers[static_cast<std::size_t>(index)];
   state.stepStart = Now();
   state.stepStartCpu = WorkerTime();
-  const std::size_t size = scriptQueue.size();
+  const std::size_t size = queueSize;
+  const std::size_t chunk = queueChunk;
   double now = state.stepStart;
   for (;;) {
     std::size_t begin = 0;
     {
       Sample dequeue("Dequeue scripts");
-      begin = queueHead.fetch_add(queueChunk, std::memory_order_relaxed);
+      begin = queueHead.fetch_add(chunk, std::memory_order_relaxed);
     }
     if (begin >= size) break;
-    const std::size_t end = std::min(size, begin + queueChunk);
+    const std::size_t end = std::min(size, begin + chunk);
+    if (queuePublished.load(std::memory_order_acquire) < end) {
+      if (!AwaitPublished(end)) break;
+      now = Now();  // the wait is no script's
+    }
     for (std::size_t i = begin; i < end; ++i) {
-      WorkItem& item = scriptQueue[i];
-      if (OutOfTime(state, now)) {
-        // Left for the next step: it changes nothing in this one.
-        item.result->Copy(*item.snapshot);
-        continue;
+      const WorkItem& item = scriptQueue[i];
+      WorkOutcome outcome{false, false, index, 0};
+      if (item.script != nullptr) {
+        if (OutOfTime(state, now)) {
+          // Left for the next step: it changes nothing in this one.
+          item.result->Copy(*item.snapshot);
+        } else {
+          outcome.failed = !RunScript(state, item);
+          const double finished = Now();
+          outcome.seconds = finished - now;
+          now = finished;
+        }
+        if (item.delta) outcome.zero = SumChange(item);
       }
-      RunScript(state, item);
-      const double finished = Now();
-      item.worker = index;
-      item.seconds = finished - now;
-      now = finished;
+      outcomes[i] = outcome;
     }
   }
   // Processor time cannot pass real time on one thread; a worker kept
@@ -519,6 +591,29 @@ void ScriptSystem::WorkerOperation(int index) {
   const double wall = Now() - state.stepStart;
   const double cpu = WorkerTime() - state.stepStartCpu;
   state.cpuShare = wall > 0 ? std::clamp(cpu / wall, 0.0, 1.0) : 1.0;
+}
+
+bool ScriptSystem::AwaitPublished(std::size_t end) const {
+  for (int round = 0;; ++round) {
+    if (queuePublished.load(std::memory_order_acquire) >= end) return true;
+    if (abandonStep.load(std::memory_order_relaxed)) return false;
+    if (round < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
+bool ScriptSystem::SumChange(const WorkItem& item) {
+  // As the merge would: the same operations in the same order.
+  ObjectStateData delta;
+  ObjectStateData* const records[] = {item.result};
+  CalculateObjectStateData(*item.snapshot, delta, records);
+  *item.result = delta;
+  return delta.Zero();
 }
 
 bool ScriptSystem::OutOfTime(const WorkerState& state, double now) {
@@ -531,11 +626,12 @@ bool ScriptSystem::OutOfTime(const WorkerState& state, double now) {
   return true;
 }
 
-void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
+bool ScriptSystem::RunScript(WorkerState& state, const WorkItem& item) {
   Script& script = *item.script;
   state.currentInstance = item.instance;
   state.currentScript = &script;
   const bool wasDisabled = script.IsDisabled();
+  bool ran = true;
   try {
     script.GetObjectState().Copy(*item.snapshot);
     if (!script.IsSimulated() && script.HasFunction(Function::AWAKE)) script.RunAwakeFunction();
@@ -557,13 +653,14 @@ void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
   } catch (const std::exception& e) {
     // The script's own calls never throw; this is host code failing around
     // it. The script changes nothing this step and is not run again.
-    item.failed = true;
+    ran = false;
     item.result->Copy(*item.snapshot);
     Debug::LogError(Where("ExecuteWork") + "Script \"" + Printable(script.ScriptName()) + "\" on " +
                     ObjectName(script) + " failed and is disabled: " + e.what());
   }
   state.currentInstance = nullptr;
   state.currentScript = nullptr;
+  return ran;
 }
 
 ScriptSystem::WorkerState& ScriptSystem::CallingWorker(std::string_view operation) const {

@@ -39,11 +39,11 @@
 #include <vector>
 
 #include "engine_objects/Scripting/ObjectStateData.h"
-#include "foundation/DataPool.h"
 #include "foundation/WorkerPool.h"
 #include "level/Scripting/Script.h"
 #include "level/Systems/PlaySystems.h"
 #include "platform/lua/Value.h"
+#include "simulation/Scripting/Lua/StepRecordArena.h"
 #include "simulation/Scripting/ScriptApi.h"
 #include "foundation/TypeName.h"
 
@@ -203,12 +203,16 @@ private:
     // keep theirs in mergeIndex.
     MergeSlot merge;
   };
+  static constexpr std::size_t noItem = static_cast<std::size_t>(-1);
   // The records of one object merged in a step.
   struct MergeEntry {
     GameObject* object = nullptr;
     ObjectEntry* owner = nullptr;
     ObjectStateData* snapshot = nullptr;
     std::vector<ObjectStateData*> records;
+    // When the object's only record is the result of one queued script:
+    // that script's place in the queue; its worker sums the change.
+    std::size_t deltaItem = noItem;
   };
   // A queued script with everything its worker needs, so that the workers
   // read nothing that registration changes while a step is in flight.
@@ -221,7 +225,16 @@ private:
     const ObjectStateData* snapshot = nullptr;
     ObjectStateData* result = nullptr;
     std::span<ObjectStateData* const> contacts;
+    // The worker turns the result into its object's summed change (the
+    // object has no other record in the step).
+    bool delta = false;
+  };
+  // What the worker tells of a queued script, apart from the queue that the
+  // main thread may still be filling.
+  struct WorkOutcome {
     bool failed = false;
+    // The summed change (of a delta item) is none.
+    bool zero = false;
     // The worker that ran it, and the real seconds the run took (the
     // worker's processor share of its step turns these into processor
     // seconds when the step is charged).
@@ -275,13 +288,25 @@ private:
   MergeEntry& MergeFor(GameObject& object, ObjectEntry* owner = nullptr);
   MergeSlot* FindMergeSlot(const GameObject& object);
   void EnqueueScripts();
+  // Snapshots the objects and queues their scripts; early: the workers are
+  // running, and take what is published.
+  void FillQueue(bool early);
+  // Releases the workers on a queue of `size` scripts, of which the first
+  // `published` are ready.
+  void StartWorkers(std::size_t size, std::size_t published);
 
   // Worker side.
   void WorkerOperation(int worker);
   // The step has failed or used its time: start nothing more. now: the
   // real time of the call.
   bool OutOfTime(const WorkerState& state, double now);
-  void RunScript(WorkerState& state, WorkItem& item);
+  // False when host code failed around the script.
+  bool RunScript(WorkerState& state, const WorkItem& item);
+  // Waits until the queue is published up to `end`; false when the step
+  // was given up meanwhile.
+  bool AwaitPublished(std::size_t end) const;
+  // The summed change of the item's object, from its one record.
+  static bool SumChange(const WorkItem& item);
   WorkerState& CallingWorker(std::string_view operation) const;
 
   Options options;
@@ -304,7 +329,11 @@ private:
 
   std::unique_ptr<Utility::WorkerPool> workerPool;
   std::vector<WorkerState> workers;
-  Utility::DataPool<ObjectStateData> objectStatePool{initialCapacity};
+  // Every record a step uses: the snapshots and the player's record, which
+  // this thread writes, apart from the result and contact records, which
+  // the workers write.
+  StepRecordArena snapshotRecords{initialCapacity};
+  StepRecordArena resultRecords{initialCapacity};
 
   // The step in flight. Entries of the lists stay allocated from step to
   // step; the counts say how many are in use.
@@ -317,9 +346,17 @@ private:
   // Records taken between steps, with their merge entry.
   std::vector<std::pair<ObjectStateData*, std::size_t>> pendingRecords;
   std::vector<WorkItem> scriptQueue;
-  // The next queued script to hand out; a worker takes queueChunk at once.
-  std::atomic<std::size_t> queueHead{0};
+  std::vector<WorkOutcome> outcomes;
+  // How many scripts the step queues; the workers may start while the
+  // queue is still being filled (see PrepareWork), on what is published.
+  std::size_t queueSize = 0;
   std::size_t queueChunk = 1;
+  // The next queued script to hand out; a worker takes queueChunk at once.
+  alignas(64) std::atomic<std::size_t> queueHead{0};
+  // The queued scripts ready to run: their snapshots are taken.
+  alignas(64) std::atomic<std::size_t> queuePublished{0};
+  // This step's workers are released.
+  bool workersReleased = false;
   // Set when the wait for the workers failed: they start nothing more.
   std::atomic<bool> abandonStep{false};
   // The processor time (seconds) a worker may spend on one step before it
