@@ -59,6 +59,26 @@ double WorkerTime() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The main thread's passes over the objects wait mostly on memory that the
+// workers and the scripts' interpreters moved out of its caches since the
+// last step; asking for what lies a few objects ahead overlaps the waits.
+constexpr std::size_t prefetchAhead = 4;
+
+void Prefetch(const void* address, bool forWrite = false) {
+  if (forWrite) {
+    __builtin_prefetch(address, 1);
+  } else {
+    __builtin_prefetch(address, 0);
+  }
+}
+
+// Every cache line of the record.
+void PrefetchRecord(const DataType::Scripting::ObjectStateData* record, bool forWrite = false) {
+  if (record == nullptr) return;
+  const auto* bytes = reinterpret_cast<const char*>(record);
+  for (std::size_t offset = 0; offset < sizeof(*record); offset += 64) Prefetch(bytes + offset, forWrite);
+}
+
 std::string Milliseconds(double seconds) { return std::to_string(static_cast<long long>(seconds * 1000 + 0.5)); }
 
 }  // namespace
@@ -251,7 +271,10 @@ ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const Script& script) const {
 ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const WorkItem& item) const {
   const Script& script = *item.script;
   if (item.owner != nullptr && item.owner->object == script.GetGameObject()) {
-    for (ScriptEntry& scriptEntry : item.owner->scripts) {
+    std::vector<ScriptEntry>& scripts = item.owner->scripts;
+    // Where it was queued, unless registration moved it since.
+    if (item.place < scripts.size() && scripts[item.place].script == &script) return &scripts[item.place];
+    for (ScriptEntry& scriptEntry : scripts) {
       if (scriptEntry.script == &script) return &scriptEntry;
     }
   }
@@ -273,6 +296,12 @@ void ScriptSystem::Merge() {
   ObjectStateData work;
   ObjectStateData delta;
   for (std::size_t i = 0; i < mergeCount; ++i) {
+    if (i + prefetchAhead < mergeCount) {
+      const MergeEntry& ahead = mergeKeyList[i + prefetchAhead];
+      if (ahead.object != nullptr) Prefetch(&ahead.object->GetName());
+      Prefetch(ahead.object);
+      if (ahead.deltaItem != noItem) PrefetchRecord(scriptQueue[ahead.deltaItem].result);
+    }
     MergeEntry& entry = mergeKeyList[i];
     if (entry.object == nullptr || entry.snapshot == nullptr) continue;
     const ObjectStateData* change = &delta;
@@ -281,7 +310,7 @@ void ScriptSystem::Merge() {
       if (outcomes[entry.deltaItem].zero) continue;
       change = scriptQueue[entry.deltaItem].result;
     } else {
-      CalculateObjectStateData(*entry.snapshot, delta, entry.records);
+      CalculateObjectStateData(*entry.snapshot, delta, Records(entry));
       if (delta.Zero()) continue;
     }
     // The object as it is now, physics since the snapshot included.
@@ -295,11 +324,12 @@ void ScriptSystem::Reset() {
   // What is merged from now on belongs to the next step.
   ++stepNumber;
   pendingRecords.clear();
-  for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].records.clear();
+  for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].recordCount = 0;
   mergeCount = 0;
+  queuedMerges = 0;
+  published = 0;
   contactRecords.clear();
   scriptQueue.clear();
-  queueSize = 0;
   workersReleased = false;
   queueHead.store(0, std::memory_order_relaxed);
   game->playerData = nullptr;
@@ -345,32 +375,69 @@ void ScriptSystem::PrepareWork() {
   SetMessages(broadcastList);
   broadcastList.clear();
 
-  {
-    Sample prepare("Prepare data for parallelism");
-    for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
-      ObjectEntry& entry = *owned;
-      GameObject& object = *entry.object;
-      if (!object.Simulated() || object.ToBeDestroyed()) continue;
-      for (ScriptEntry& scriptEntry : entry.scripts) {
-        if (scriptEntry.failed) continue;
-        const Script& script = *scriptEntry.script;
-        scriptEntry.step = stepNumber;
-        scriptEntry.result = nullptr;
-        scriptEntry.contactBegin = scriptEntry.contactEnd = contactRecords.size();
-        bool run = ShouldRun(script);
-        if (script.HasFunction(Function::ONCOLLISION)) {
-          GatherContacts(entry, scriptEntry, player);
-          run = run || scriptEntry.contactEnd > scriptEntry.contactBegin;
+  // Filled in place while the workers read it: room for every script.
+  scriptQueue.reserve(static_cast<std::size_t>(scriptCount));
+  if (outcomes.size() < scriptQueue.capacity()) outcomes.resize(scriptQueue.capacity());
+  // Several scripts per take, so that the workers seldom meet on the
+  // queue's head, yet small enough at the end of the queue that a worker
+  // the machine puts aside holds back little of the step.
+  const auto workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
+  queueChunk = std::clamp<std::size_t>(static_cast<std::size_t>(scriptCount) / (workerCount * 8), 1, 16);
+  // The workers start on the queue while it fills: nothing they run
+  // changes what is snapshot (the world changes only on this thread). Not
+  // with records taken between the steps, which are set from the snapshots
+  // once all are taken and which a script may write into.
+  const bool early = pendingRecords.empty() && mergeCount == 0;
+  try {
+    {
+      Sample prepare("Prepare data for parallelism");
+      // While no contact has given an object its merge entry ahead of its
+      // turn, each object is snapshot and queued as soon as its scripts are
+      // known: the queue's order is the same, and the object's data is
+      // still at hand.
+      bool inTurn = early;
+      const std::size_t objectCount = scriptKeyList.size();
+      for (std::size_t k = 0; k < objectCount; ++k) {
+        PrefetchObjects(k);
+        ObjectEntry& entry = *scriptKeyList[k];
+        GameObject& object = *entry.object;
+        if (!object.Simulated() || object.ToBeDestroyed()) continue;
+        const std::size_t contactsBefore = contactRecords.size();
+        for (ScriptEntry& scriptEntry : entry.scripts) {
+          if (scriptEntry.failed) continue;
+          const Script& script = *scriptEntry.script;
+          scriptEntry.step = stepNumber;
+          scriptEntry.result = nullptr;
+          scriptEntry.contactBegin = scriptEntry.contactEnd = contactRecords.size();
+          bool run = ShouldRun(script);
+          if (script.HasFunction(Function::ONCOLLISION)) {
+            GatherContacts(entry, scriptEntry, player);
+            run = run || scriptEntry.contactEnd > scriptEntry.contactBegin;
+          }
+          if (run) {
+            scriptEntry.result = &resultRecords.Take();
+            AddRecord(MergeFor(object, &entry), scriptEntry.result);
+          }
         }
-        if (run) {
-          scriptEntry.result = &resultRecords.Take();
-          MergeFor(object, &entry).records.push_back(scriptEntry.result);
-          ++queueSize;
-        }
+        inTurn = inTurn && contactRecords.size() == contactsBefore;
+        if (inTurn) QueueMerged(true);
       }
     }
+    Sample enqueue("Store initial states and enqueue scripts");
+    QueueMerged(early);
+  } catch (...) {
+    // Workers may wait for scripts that will not come: they stop, and the
+    // step is never merged (clearing the system drops it).
+    abandonStep.store(true);
+    throw;
   }
-  EnqueueScripts();
+  // Records taken between the steps change what they change from the
+  // snapshot on, like every other record of the step.
+  for (const auto& [record, index] : pendingRecords) {
+    if (const ObjectStateData* snapshot = mergeKeyList[index].snapshot) record->Copy(*snapshot);
+  }
+  pendingRecords.clear();
+  Publish(true);
 }
 
 void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, GameObject* player) {
@@ -409,7 +476,7 @@ void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, 
       record.yColVel = contact.yImpactVelocity;
     }
     contactRecords.push_back(&record);
-    MergeFor(*other).records.push_back(&record);
+    AddRecord(MergeFor(*other), &record);
   }
   scriptEntry.contactEnd = contactRecords.size();
 }
@@ -432,70 +499,87 @@ ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object, ObjectEntry
   entry.object = &object;
   entry.owner = owner;
   entry.snapshot = nullptr;
-  entry.records.clear();
+  entry.recordCount = 0;
   entry.deltaItem = noItem;
   return entry;
 }
 
-void ScriptSystem::EnqueueScripts() {
-  Sample sample("Store initial states and enqueue scripts");
-  // Filled in place: the workers read it while it fills.
-  scriptQueue.reserve(queueSize);
-  if (outcomes.size() < queueSize) outcomes.resize(queueSize);
-  // The workers start on the scripts whose snapshots are taken while the
-  // rest are taken: nothing they run changes what is snapshot (the world
-  // changes only on this thread). Records taken between the steps are set
-  // from the snapshots after the loop, and a script may write into them:
-  // with those the workers start once the queue is full.
-  const bool early = pendingRecords.empty() && queueSize > 0;
-  if (early) StartWorkers(queueSize, 0);
-  try {
-    FillQueue(early);
-  } catch (...) {
-    // The workers wait for scripts that will not come: they stop, and the
-    // step is never merged (clearing the system drops it).
-    abandonStep.store(true);
-    throw;
+void ScriptSystem::PrefetchObjects(std::size_t k) const {
+  // Three hops: the entry, then what it points to, then the scripts.
+  const std::size_t count = scriptKeyList.size();
+  if (k + 3 * prefetchAhead < count) Prefetch(scriptKeyList[k + 3 * prefetchAhead].get());
+  if (k + 2 * prefetchAhead < count) {
+    const ObjectEntry& entry = *scriptKeyList[k + 2 * prefetchAhead];
+    Prefetch(entry.object);
+    Prefetch(entry.scripts.data());
   }
-  // Records taken between the steps change what they change from the
-  // snapshot on, like every other record of the step.
-  for (const auto& [record, index] : pendingRecords) {
-    if (const ObjectStateData* snapshot = mergeKeyList[index].snapshot) record->Copy(*snapshot);
+  if (k + prefetchAhead < count) {
+    const ObjectEntry& entry = *scriptKeyList[k + prefetchAhead];
+    Prefetch(&entry.object->GetName());
+    for (const ScriptEntry& scriptEntry : entry.scripts) {
+      // The line of what ShouldRun asks, which the script's last run wrote.
+      Prefetch(&scriptEntry.script->ScriptName());
+    }
   }
-  pendingRecords.clear();
+  // Where the next snapshots and queued scripts go.
+  PrefetchRecord(snapshotRecords.Ahead(prefetchAhead), true);
+  if (scriptQueue.size() + prefetchAhead < scriptQueue.capacity()) {
+    Prefetch(scriptQueue.data() + scriptQueue.size() + prefetchAhead, true);
+  }
 }
 
-void ScriptSystem::FillQueue(bool early) {
-  std::size_t published = 0;
-  for (std::size_t i = 0; i < mergeCount; ++i) {
-    MergeEntry& entry = mergeKeyList[i];
+void ScriptSystem::QueueMerged(bool publish) {
+  for (; queuedMerges < mergeCount; ++queuedMerges) {
+    MergeEntry& entry = mergeKeyList[queuedMerges];
     entry.snapshot = &snapshotRecords.Take();
     if (entry.object == nullptr) continue;
     entry.object->FillState(*entry.snapshot);
     if (entry.owner == nullptr) continue;
-    for (const ScriptEntry& scriptEntry : entry.owner->scripts) {
+    const std::vector<ScriptEntry>& scripts = entry.owner->scripts;
+    for (std::size_t place = 0; place < scripts.size(); ++place) {
+      const ScriptEntry& scriptEntry = scripts[place];
       if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
-      const std::span<ObjectStateData* const> contacts(contactRecords.data() + scriptEntry.contactBegin,
-                                                       scriptEntry.contactEnd - scriptEntry.contactBegin);
       WorkItem& item = scriptQueue.emplace_back();
-      item = {scriptEntry.script, scriptEntry.instance, entry.owner, entry.snapshot, scriptEntry.result, contacts};
-      if (entry.records.size() == 1 && entry.records.front() == scriptEntry.result) {
-        item.delta = true;
-        entry.deltaItem = scriptQueue.size() - 1;
-      }
-    }
-    // A whole take at a time: each store sends the line to every waiting worker.
-    if (early && scriptQueue.size() - published >= queueChunk) {
-      published = scriptQueue.size();
-      queuePublished.store(published, std::memory_order_release);
+      item.script = scriptEntry.script;
+      item.instance = scriptEntry.instance;
+      item.owner = entry.owner;
+      item.place = place;
+      item.snapshot = entry.snapshot;
+      item.result = scriptEntry.result;
+      item.contacts = std::span<ObjectStateData* const>(contactRecords.data() + scriptEntry.contactBegin,
+                                                        scriptEntry.contactEnd - scriptEntry.contactBegin);
+      item.delta = entry.recordCount == 1 && entry.firstRecord == scriptEntry.result;
+      if (item.delta) entry.deltaItem = scriptQueue.size() - 1;
     }
   }
-  if (early) {
-    // Scripts counted but not queued (an object that left and came back
-    // between the steps) leave empty places, which the workers pass over.
-    while (scriptQueue.size() < queueSize) scriptQueue.emplace_back();
-    queuePublished.store(scriptQueue.size(), std::memory_order_release);
+  // A whole take at a time: each store sends the line to every waiting worker.
+  if (publish && scriptQueue.size() - published >= queueChunk) Publish(false);
+}
+
+void ScriptSystem::Publish(bool full) {
+  if (scriptQueue.empty()) return;  // the workers stay asleep
+  if (!workersReleased) StartWorkers();
+  published = scriptQueue.size();
+  queuePublished.store(published | (full ? queueFull : 0), std::memory_order_release);
+}
+
+void ScriptSystem::AddRecord(MergeEntry& entry, ObjectStateData* record) {
+  // Most objects have one record: it needs no list.
+  if (entry.recordCount == 0) {
+    entry.firstRecord = record;
+  } else {
+    if (entry.recordCount == 1) {
+      entry.records.clear();
+      entry.records.push_back(entry.firstRecord);
+    }
+    entry.records.push_back(record);
   }
+  ++entry.recordCount;
+}
+
+std::span<ScriptSystem::ObjectStateData* const> ScriptSystem::Records(const MergeEntry& entry) {
+  if (entry.recordCount == 1) return {&entry.firstRecord, 1};
+  return {entry.records.data(), entry.recordCount == 0 ? 0 : entry.records.size()};
 }
 
 DataType::Scripting::ObjectStateData& ScriptSystem::TakeMergeRecord(GameObject& object) {
@@ -503,20 +587,19 @@ DataType::Scripting::ObjectStateData& ScriptSystem::TakeMergeRecord(GameObject& 
   ObjectStateData& record = resultRecords.Take();
   object.FillState(record);
   MergeEntry& entry = MergeFor(object);
-  entry.records.push_back(&record);
+  AddRecord(entry, &record);
   pendingRecords.emplace_back(&record, static_cast<std::size_t>(&entry - mergeKeyList.data()));
   return record;
 }
 
 void ScriptSystem::ExecuteWork() {
   Sample sample("ExecuteWork");
+  // The workers are running since the queue's first take was ready; with
+  // nothing to run they stay asleep and the step resolves at once.
   workResolved = false;
-  // Nothing to run: the workers stay asleep and the step resolves at once.
-  if (scriptQueue.empty() || workersReleased) return;
-  StartWorkers(scriptQueue.size(), scriptQueue.size());
 }
 
-void ScriptSystem::StartWorkers(std::size_t size, std::size_t published) {
+void ScriptSystem::StartWorkers() {
   {
     Sample pack("Pack arguments");
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
@@ -530,14 +613,8 @@ void ScriptSystem::StartWorkers(std::size_t size, std::size_t published) {
   }
   abandonStep.store(false);
   stepCut.store(false);
-  // Several scripts per take, so that the workers seldom meet on the
-  // queue's head, yet small enough at the end of the queue that a worker
-  // the machine puts aside holds back little of the step.
-  const std::size_t workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
-  queueChunk = std::clamp<std::size_t>(size / (workerCount * 8), 1, 16);
-  queueSize = size;
   queueHead.store(0, std::memory_order_relaxed);
-  queuePublished.store(published, std::memory_order_release);
+  queuePublished.store(0, std::memory_order_relaxed);
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   project.HoldInstanceRemovals(true);
@@ -553,7 +630,6 @@ void ScriptSystem::WorkerOperation(int index) {
   WorkerState& state = workers[static_cast<std::size_t>(index)];
   state.stepStart = Now();
   state.stepStartCpu = WorkerTime();
-  const std::size_t size = queueSize;
   const std::size_t chunk = queueChunk;
   double now = state.stepStart;
   for (;;) {
@@ -562,12 +638,15 @@ void ScriptSystem::WorkerOperation(int index) {
       Sample dequeue("Dequeue scripts");
       begin = queueHead.fetch_add(chunk, std::memory_order_relaxed);
     }
-    if (begin >= size) break;
-    const std::size_t end = std::min(size, begin + chunk);
-    if (queuePublished.load(std::memory_order_acquire) < end) {
-      if (!AwaitPublished(end)) break;
+    std::size_t end = begin + chunk;
+    std::size_t ready = queuePublished.load(std::memory_order_acquire);
+    if ((ready & ~queueFull) < end && (ready & queueFull) == 0) {
+      ready = AwaitPublished(end);
+      if (ready == 0) break;  // given up
       now = Now();  // the wait is no script's
     }
+    end = std::min(end, ready & ~queueFull);
+    if (begin >= end) break;
     for (std::size_t i = begin; i < end; ++i) {
       const WorkItem& item = scriptQueue[i];
       WorkOutcome outcome{false, false, index, 0};
@@ -593,10 +672,11 @@ void ScriptSystem::WorkerOperation(int index) {
   state.cpuShare = wall > 0 ? std::clamp(cpu / wall, 0.0, 1.0) : 1.0;
 }
 
-bool ScriptSystem::AwaitPublished(std::size_t end) const {
+std::size_t ScriptSystem::AwaitPublished(std::size_t end) const {
   for (int round = 0;; ++round) {
-    if (queuePublished.load(std::memory_order_acquire) >= end) return true;
-    if (abandonStep.load(std::memory_order_relaxed)) return false;
+    const std::size_t ready = queuePublished.load(std::memory_order_acquire);
+    if ((ready & ~queueFull) >= end || (ready & queueFull) != 0) return ready;
+    if (abandonStep.load(std::memory_order_relaxed)) return 0;
     if (round < 64) {
 #if defined(__x86_64__) || defined(__i386__)
       __builtin_ia32_pause();

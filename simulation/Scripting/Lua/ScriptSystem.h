@@ -209,6 +209,10 @@ private:
     GameObject* object = nullptr;
     ObjectEntry* owner = nullptr;
     ObjectStateData* snapshot = nullptr;
+    // Its records: the first alone while it is the only one, else all in
+    // the list (see Records).
+    std::size_t recordCount = 0;
+    ObjectStateData* firstRecord = nullptr;
     std::vector<ObjectStateData*> records;
     // When the object's only record is the result of one queued script:
     // that script's place in the queue; its worker sums the change.
@@ -220,8 +224,10 @@ private:
     // None once the script has left play (after its run).
     Script* script = nullptr;
     Instance* instance = nullptr;
-    // The script's entry holder, valid while the script is in play.
+    // The script's entry holder, valid while the script is in play, and
+    // the script's place in it when it was queued.
     ObjectEntry* owner = nullptr;
+    std::size_t place = 0;
     const ObjectStateData* snapshot = nullptr;
     ObjectStateData* result = nullptr;
     std::span<ObjectStateData* const> contacts;
@@ -287,13 +293,17 @@ private:
   // the caller knows it.
   MergeEntry& MergeFor(GameObject& object, ObjectEntry* owner = nullptr);
   MergeSlot* FindMergeSlot(const GameObject& object);
-  void EnqueueScripts();
-  // Snapshots the objects and queues their scripts; early: the workers are
-  // running, and take what is published.
-  void FillQueue(bool early);
-  // Releases the workers on a queue of `size` scripts, of which the first
-  // `published` are ready.
-  void StartWorkers(std::size_t size, std::size_t published);
+  // Snapshots the objects of the merge entries not yet queued and queues
+  // their scripts; publish: the workers may take them.
+  void QueueMerged(bool publish);
+  // Asks for the memory of the objects some places after the k-th.
+  void PrefetchObjects(std::size_t k) const;
+  // Hands the queue as it is to the workers, releasing them first; full:
+  // nothing more comes in this step.
+  void Publish(bool full);
+  void StartWorkers();
+  static void AddRecord(MergeEntry& entry, ObjectStateData* record);
+  static std::span<ObjectStateData* const> Records(const MergeEntry& entry);
 
   // Worker side.
   void WorkerOperation(int worker);
@@ -302,9 +312,9 @@ private:
   bool OutOfTime(const WorkerState& state, double now);
   // False when host code failed around the script.
   bool RunScript(WorkerState& state, const WorkItem& item);
-  // Waits until the queue is published up to `end`; false when the step
-  // was given up meanwhile.
-  bool AwaitPublished(std::size_t end) const;
+  // Waits until the queue is published up to `end` or full; what was
+  // published then, or 0 when the step was given up meanwhile.
+  std::size_t AwaitPublished(std::size_t end) const;
   // The summed change of the item's object, from its one record.
   static bool SumChange(const WorkItem& item);
   WorkerState& CallingWorker(std::string_view operation) const;
@@ -347,13 +357,16 @@ private:
   std::vector<std::pair<ObjectStateData*, std::size_t>> pendingRecords;
   std::vector<WorkItem> scriptQueue;
   std::vector<WorkOutcome> outcomes;
-  // How many scripts the step queues; the workers may start while the
-  // queue is still being filled (see PrepareWork), on what is published.
-  std::size_t queueSize = 0;
+  // The merge entries snapshot and queued so far, and the queued scripts
+  // handed to the workers.
+  std::size_t queuedMerges = 0;
+  std::size_t published = 0;
   std::size_t queueChunk = 1;
   // The next queued script to hand out; a worker takes queueChunk at once.
   alignas(64) std::atomic<std::size_t> queueHead{0};
-  // The queued scripts ready to run: their snapshots are taken.
+  // The queued scripts ready to run (their snapshots are taken), with
+  // queueFull once the queue is complete.
+  static constexpr std::size_t queueFull = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
   alignas(64) std::atomic<std::size_t> queuePublished{0};
   // This step's workers are released.
   bool workersReleased = false;

@@ -31,6 +31,12 @@ public:
     ++used;
     return record;
   }
+  // The record that Take will give `ahead` takes from now, when it exists
+  // already, else none.
+  const ObjectStateData* Ahead(std::size_t ahead) const {
+    const std::size_t index = used + ahead;
+    return index < chunks.size() * chunkSize ? &chunks[index / chunkSize][index % chunkSize].record : nullptr;
+  }
   // Every record handed out is free again.
   void Reset() { used = 0; }
   std::size_t Used() const { return used; }
