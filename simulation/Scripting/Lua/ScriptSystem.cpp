@@ -207,7 +207,13 @@ void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& ca
 void ScriptSystem::ChargeStepTime() {
   if (options.stepBudgetSeconds <= 0) return;
   const bool cut = stepCut.load();
-  for (std::size_t i = 0; i < scriptQueue.size(); ++i) {
+  const std::size_t count = scriptQueue.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 2 * prefetchAhead < count) Prefetch(scriptQueue[i + 2 * prefetchAhead].owner);
+    // The owner of a script that left play may be gone.
+    if (i + prefetchAhead < count && scriptQueue[i + prefetchAhead].script != nullptr) {
+      Prefetch(scriptQueue[i + prefetchAhead].owner->scripts.data());
+    }
     const WorkItem& item = scriptQueue[i];
     const WorkOutcome& outcome = outcomes[i];
     if (!(outcome.seconds > 0)) continue;
@@ -270,9 +276,12 @@ ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const Script& script) const {
 
 ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const WorkItem& item) const {
   const Script& script = *item.script;
-  if (item.owner != nullptr && item.owner->object == script.GetGameObject()) {
+  // A queued script that left play has no script here any more, so this
+  // one is still under the entry that queued it; where it was queued,
+  // unless registration moved it since. Nothing of the script itself is
+  // read: its worker wrote it last.
+  if (item.owner != nullptr) {
     std::vector<ScriptEntry>& scripts = item.owner->scripts;
-    // Where it was queued, unless registration moved it since.
     if (item.place < scripts.size() && scripts[item.place].script == &script) return &scripts[item.place];
     for (ScriptEntry& scriptEntry : scripts) {
       if (scriptEntry.script == &script) return &scriptEntry;
@@ -305,12 +314,22 @@ void ScriptSystem::Merge() {
     MergeEntry& entry = mergeKeyList[i];
     if (entry.object == nullptr || entry.snapshot == nullptr) continue;
     const ObjectStateData* change = &delta;
-    if (entry.deltaItem != noItem) {
+    if (entry.deltaItem == noItem) {
+      CalculateObjectStateData(*entry.snapshot, delta, Records(entry));
+      if (delta.Zero()) continue;
+    } else if (entry.recordCount == 1) {
       // Summed by the worker that ran the object's script.
       if (outcomes[entry.deltaItem].zero) continue;
       change = scriptQueue[entry.deltaItem].result;
     } else {
-      CalculateObjectStateData(*entry.snapshot, delta, Records(entry));
+      // Contacts of objects queued later came after the first record: the
+      // sum goes on from the worker's, as it would have from the first.
+      const std::span<ObjectStateData* const> records = Records(entry);
+      delta.Copy(*records.front());
+      for (ObjectStateData* record : records.subspan(1)) {
+        record->Sub(*entry.snapshot);
+        delta.Add(*record);
+      }
       if (delta.Zero()) continue;
     }
     // The object as it is now, physics since the snapshot included.

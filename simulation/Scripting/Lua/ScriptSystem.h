@@ -214,8 +214,9 @@ private:
     std::size_t recordCount = 0;
     ObjectStateData* firstRecord = nullptr;
     std::vector<ObjectStateData*> records;
-    // When the object's only record is the result of one queued script:
-    // that script's place in the queue; its worker sums the change.
+    // When the object's only record, when it was queued, was the result of
+    // one of its scripts: that script's place in the queue. Its worker sums
+    // the change of that record; records that come later are summed on.
     std::size_t deltaItem = noItem;
   };
   // A queued script with everything its worker needs, so that the workers
