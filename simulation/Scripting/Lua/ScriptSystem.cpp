@@ -64,6 +64,9 @@ double WorkerTime() {
 // last step; asking for what lies a few objects ahead overlaps the waits.
 constexpr std::size_t prefetchAhead = 4;
 
+// The fewest queued scripts handed to the workers at once while the queue fills.
+constexpr std::size_t minimumPublished = 16;
+
 void Prefetch(const void* address, bool forWrite = false) {
   if (forWrite) {
     __builtin_prefetch(address, 1);
@@ -571,8 +574,11 @@ void ScriptSystem::QueueMerged(bool publish) {
       if (item.delta) entry.deltaItem = scriptQueue.size() - 1;
     }
   }
-  // A whole take at a time: each store sends the line to every waiting worker.
-  if (publish && scriptQueue.size() - published >= queueChunk) Publish(false);
+  // Whole takes at a time, and not too few scripts: each store sends the
+  // line to every waiting worker.
+  if (publish && scriptQueue.size() - published >= std::max<std::size_t>(queueChunk, minimumPublished)) {
+    Publish(false);
+  }
 }
 
 void ScriptSystem::Publish(bool full) {
