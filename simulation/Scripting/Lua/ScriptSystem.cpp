@@ -336,9 +336,7 @@ void ScriptSystem::Merge() {
       if (delta.Zero()) continue;
     }
     // The object as it is now, physics since the snapshot included.
-    entry.object->FillState(work);
-    work.Add(*change);
-    entry.object->SetToState(work);
+    entry.object->AddStateChange(*change, work);
   }
 }
 
