@@ -247,8 +247,8 @@ TEST_F(StateExchange, AddStateChangeDoesWhatFillStateAddAndSetToStateDo) {
     Native::GameObject& shortcut = MakeBox(1, 2, 1, 1);
     Listener plainListener;
     Listener shortcutListener;
-    std::array<std::pair<Native::GameObject*, Listener*>, 2> both = {
-        std::pair{&plain, &plainListener}, std::pair{&shortcut, &shortcutListener}};
+    std::array<std::pair<Native::GameObject*, Listener*>, 2> both = {std::pair{&plain, &plainListener},
+                                                                     std::pair{&shortcut, &shortcutListener}};
     for (auto [object, listener] : both) {
       object->SetVelocity(0.25f, 0.5f, 0);
       object->RegisterOnSetVelocityCallback(listener);

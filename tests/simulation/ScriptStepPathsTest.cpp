@@ -78,7 +78,8 @@ TEST(ScriptStepPaths, AnObjectTouchedAheadOfItsTurnIsQueuedAtItsFirstRecord) {
       const std::string update =
           "function Update() obj.xPos = obj.xPos + 1; Probe.Queue('" + std::to_string(guid) + "') end";
       std::vector<std::string> sources = {update};
-      if (guid == contact.toucher) sources.insert(sources.begin(), "function OnCollision() contact.xPos = contact.xPos + 10 end");
+      if (guid == contact.toucher)
+        sources.insert(sources.begin(), "function OnCollision() contact.xPos = contact.xPos + 10 end");
       objects.push_back(&level.Spawn(guid, sources));
     }
     level.physics->touching[&objects[contact.toucher - 1]->Object()] = {&objects[contact.touched - 1]->Object()};
@@ -103,7 +104,8 @@ TEST(ScriptStepPaths, EveryScriptRunsOnceAStepWhileTheQueueFillsOnManyWorkers) {
     objects.push_back(&level.Spawn(guid, sources));
   }
   for (std::uint32_t guid = 50; guid <= count; guid += 50) {
-    level.physics->touching[&objects[guid - 1]->Object()] = {&objects[guid - 40]->Object(), &objects[guid % count]->Object()};
+    level.physics->touching[&objects[guid - 1]->Object()] = {&objects[guid - 40]->Object(),
+                                                             &objects[guid % count]->Object()};
   }
   constexpr int steps = 20;
   level.Tick(2 * steps);

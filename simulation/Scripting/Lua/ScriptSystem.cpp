@@ -666,7 +666,8 @@ void ScriptSystem::WorkerOperation(int index) {
     if ((ready & ~queueFull) < end && (ready & queueFull) == 0) {
       ready = AwaitPublished(end);
       if (ready == 0) break;  // given up
-      now = Now();  // the wait is no script's
+      // The wait is no script's.
+      now = Now();
     }
     end = std::min(end, ready & ~queueFull);
     if (begin >= end) break;

@@ -6,10 +6,12 @@
 // is snapshot into a flat record, with the player's record, the contact
 // records of collision scripts and last step's broadcasts, and the scripts
 // that have something to do are queued. The workers then take scripts from
-// the queue and run their entry functions; a script changes only its own
-// records, and whatever it does to the world is queued as an action. When
-// every worker is done, the main thread sums each object's changes from all
-// its records as one delta against the snapshot, applies it to the object's
+// the queue, a few at a time and already while it fills, and run their
+// entry functions; a script changes only its own records, and whatever it
+// does to the world is queued as an action. The worker of an object's only
+// record sums that object's change itself. When every worker is done, the
+// main thread sums each other object's changes from all its records as one
+// delta against the snapshot, applies each delta to the object's
 // current state, runs the queued actions worker by worker in the order the
 // workers were made, and takes a checkpoint when a script asked for one.
 // A step's results land at the end of the tick that launched it when the
