@@ -1,6 +1,7 @@
 // The script step's shortcuts give what the plain step gives: an object with
-// one record has its change summed by its script's worker, the workers start
-// on the queue while it fills, and the step's records come from an arena.
+// one record has its change summed by its script's worker, objects are
+// snapshot and queued in the pass that finds their scripts, and the step's
+// records come from an arena.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -91,10 +92,10 @@ TEST(ScriptStepPaths, AnObjectTouchedAheadOfItsTurnIsQueuedAtItsFirstRecord) {
   }
 }
 
-// Many objects on all workers, the queue handed out while it fills, with
+// Many objects on all workers, the queue handed out a few at a time, with
 // collision scripts touching objects both before them (queued already, with
 // one record then) and after them.
-TEST(ScriptStepPaths, EveryScriptRunsOnceAStepWhileTheQueueFillsOnManyWorkers) {
+TEST(ScriptStepPaths, EveryScriptRunsOnceAStepAndEveryContactLandsOnManyWorkers) {
   ScriptLevel level(LuaSystem::Options{4, false});
   std::vector<TestInstance*> objects;
   constexpr std::uint32_t count = 300;

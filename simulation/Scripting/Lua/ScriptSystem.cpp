@@ -64,9 +64,6 @@ double WorkerTime() {
 // last step; asking for what lies a few objects ahead overlaps the waits.
 constexpr std::size_t prefetchAhead = 4;
 
-// The fewest queued scripts handed to the workers at once while the queue fills.
-constexpr std::size_t minimumPublished = 16;
-
 void Prefetch(const void* address, bool forWrite = false) {
   if (forWrite) {
     __builtin_prefetch(address, 1);
@@ -347,10 +344,8 @@ void ScriptSystem::Reset() {
   for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].recordCount = 0;
   mergeCount = 0;
   queuedMerges = 0;
-  published = 0;
   contactRecords.clear();
   scriptQueue.clear();
-  workersReleased = false;
   queueHead.store(0, std::memory_order_relaxed);
   game->playerData = nullptr;
   snapshotRecords.Reset();
@@ -395,69 +390,49 @@ void ScriptSystem::PrepareWork() {
   SetMessages(broadcastList);
   broadcastList.clear();
 
-  // Filled in place while the workers read it: room for every script.
-  scriptQueue.reserve(static_cast<std::size_t>(scriptCount));
-  if (outcomes.size() < scriptQueue.capacity()) outcomes.resize(scriptQueue.capacity());
-  // Several scripts per take, so that the workers seldom meet on the
-  // queue's head, yet small enough at the end of the queue that a worker
-  // the machine puts aside holds back little of the step.
-  const auto workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
-  queueChunk = std::clamp<std::size_t>(static_cast<std::size_t>(scriptCount) / (workerCount * 8), 1, 16);
-  // The workers start on the queue while it fills: nothing they run
-  // changes what is snapshot (the world changes only on this thread). Not
-  // with records taken between the steps, which are set from the snapshots
-  // once all are taken and which a script may write into.
-  const bool early = pendingRecords.empty() && mergeCount == 0;
-  try {
-    {
-      Sample prepare("Prepare data for parallelism");
-      // While no contact has given an object its merge entry ahead of its
-      // turn, each object is snapshot and queued as soon as its scripts are
-      // known: the queue's order is the same, and the object's data is
-      // still at hand.
-      bool inTurn = early;
-      const std::size_t objectCount = scriptKeyList.size();
-      for (std::size_t k = 0; k < objectCount; ++k) {
-        PrefetchObjects(k);
-        ObjectEntry& entry = *scriptKeyList[k];
-        GameObject& object = *entry.object;
-        if (!object.Simulated() || object.ToBeDestroyed()) continue;
-        const std::size_t contactsBefore = contactRecords.size();
-        for (ScriptEntry& scriptEntry : entry.scripts) {
-          if (scriptEntry.failed) continue;
-          const Script& script = *scriptEntry.script;
-          scriptEntry.step = stepNumber;
-          scriptEntry.result = nullptr;
-          scriptEntry.contactBegin = scriptEntry.contactEnd = contactRecords.size();
-          bool run = ShouldRun(script);
-          if (script.HasFunction(Function::ONCOLLISION)) {
-            GatherContacts(entry, scriptEntry, player);
-            run = run || scriptEntry.contactEnd > scriptEntry.contactBegin;
-          }
-          if (run) {
-            scriptEntry.result = &resultRecords.Take();
-            AddRecord(MergeFor(object, &entry), scriptEntry.result);
-          }
+  // Each object is snapshot and queued as soon as its scripts are known,
+  // while its data is still at hand, until a contact gives an object its
+  // merge entry ahead of its turn (or records taken between the steps did):
+  // from there on the queue is filled in a second pass, in the order of the
+  // objects' first records, as always.
+  {
+    Sample prepare("Prepare data for parallelism");
+    bool inTurn = mergeCount == 0;
+    const std::size_t objectCount = scriptKeyList.size();
+    for (std::size_t k = 0; k < objectCount; ++k) {
+      PrefetchObjects(k);
+      ObjectEntry& entry = *scriptKeyList[k];
+      GameObject& object = *entry.object;
+      if (!object.Simulated() || object.ToBeDestroyed()) continue;
+      const std::size_t contactsBefore = contactRecords.size();
+      for (ScriptEntry& scriptEntry : entry.scripts) {
+        if (scriptEntry.failed) continue;
+        const Script& script = *scriptEntry.script;
+        scriptEntry.step = stepNumber;
+        scriptEntry.result = nullptr;
+        scriptEntry.contactBegin = scriptEntry.contactEnd = contactRecords.size();
+        bool run = ShouldRun(script);
+        if (script.HasFunction(Function::ONCOLLISION)) {
+          GatherContacts(entry, scriptEntry, player);
+          run = run || scriptEntry.contactEnd > scriptEntry.contactBegin;
         }
-        inTurn = inTurn && contactRecords.size() == contactsBefore;
-        if (inTurn) QueueMerged(true);
+        if (run) {
+          scriptEntry.result = &resultRecords.Take();
+          AddRecord(MergeFor(object, &entry), scriptEntry.result);
+        }
       }
+      inTurn = inTurn && contactRecords.size() == contactsBefore;
+      if (inTurn) QueueMerged();
     }
-    Sample enqueue("Store initial states and enqueue scripts");
-    QueueMerged(early);
-  } catch (...) {
-    // Workers may wait for scripts that will not come: they stop, and the
-    // step is never merged (clearing the system drops it).
-    abandonStep.store(true);
-    throw;
   }
+  Sample enqueue("Store initial states and enqueue scripts");
+  QueueMerged();
   // Records taken between the steps change what they change from the
   // snapshot on, like every other record of the step.
   for (const auto& [record, index] : pendingRecords) {
     if (const ObjectStateData* snapshot = mergeKeyList[index].snapshot) record->Copy(*snapshot);
   }
   pendingRecords.clear();
-  Publish(true);
 }
 
 void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, GameObject* player) {
@@ -548,7 +523,7 @@ void ScriptSystem::PrefetchObjects(std::size_t k) const {
   }
 }
 
-void ScriptSystem::QueueMerged(bool publish) {
+void ScriptSystem::QueueMerged() {
   for (; queuedMerges < mergeCount; ++queuedMerges) {
     MergeEntry& entry = mergeKeyList[queuedMerges];
     entry.snapshot = &snapshotRecords.Take();
@@ -572,18 +547,6 @@ void ScriptSystem::QueueMerged(bool publish) {
       if (item.delta) entry.deltaItem = scriptQueue.size() - 1;
     }
   }
-  // Whole takes at a time, and not too few scripts: each store sends the
-  // line to every waiting worker.
-  if (publish && scriptQueue.size() - published >= std::max<std::size_t>(queueChunk, minimumPublished)) {
-    Publish(false);
-  }
-}
-
-void ScriptSystem::Publish(bool full) {
-  if (scriptQueue.empty()) return;  // the workers stay asleep
-  if (!workersReleased) StartWorkers();
-  published = scriptQueue.size();
-  queuePublished.store(published | (full ? queueFull : 0), std::memory_order_release);
 }
 
 void ScriptSystem::AddRecord(MergeEntry& entry, ObjectStateData* record) {
@@ -617,12 +580,15 @@ DataType::Scripting::ObjectStateData& ScriptSystem::TakeMergeRecord(GameObject& 
 
 void ScriptSystem::ExecuteWork() {
   Sample sample("ExecuteWork");
-  // The workers are running since the queue's first take was ready; with
-  // nothing to run they stay asleep and the step resolves at once.
   workResolved = false;
-}
-
-void ScriptSystem::StartWorkers() {
+  // Nothing to run: the workers stay asleep and the step resolves at once.
+  if (scriptQueue.empty()) return;
+  if (outcomes.size() < scriptQueue.size()) outcomes.resize(scriptQueue.size());
+  // Several scripts per take, so that the workers seldom meet on the
+  // queue's head, yet small enough at the end of the queue that a worker
+  // the machine puts aside holds back little of the step.
+  const auto workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
+  queueChunk = std::clamp<std::size_t>(scriptQueue.size() / (workerCount * 8), 1, 16);
   {
     Sample pack("Pack arguments");
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
@@ -637,12 +603,9 @@ void ScriptSystem::StartWorkers() {
   abandonStep.store(false);
   stepCut.store(false);
   queueHead.store(0, std::memory_order_relaxed);
-  queuePublished.store(0, std::memory_order_relaxed);
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   project.HoldInstanceRemovals(true);
-  workersReleased = true;
-  workResolved = false;
   Sample run("RunOperation");
   workerPool->RunOperation();
 }
@@ -653,6 +616,7 @@ void ScriptSystem::WorkerOperation(int index) {
   WorkerState& state = workers[static_cast<std::size_t>(index)];
   state.stepStart = Now();
   state.stepStartCpu = WorkerTime();
+  const std::size_t size = scriptQueue.size();
   const std::size_t chunk = queueChunk;
   double now = state.stepStart;
   for (;;) {
@@ -661,31 +625,21 @@ void ScriptSystem::WorkerOperation(int index) {
       Sample dequeue("Dequeue scripts");
       begin = queueHead.fetch_add(chunk, std::memory_order_relaxed);
     }
-    std::size_t end = begin + chunk;
-    std::size_t ready = queuePublished.load(std::memory_order_acquire);
-    if ((ready & ~queueFull) < end && (ready & queueFull) == 0) {
-      ready = AwaitPublished(end);
-      if (ready == 0) break;  // given up
-      // The wait is no script's.
-      now = Now();
-    }
-    end = std::min(end, ready & ~queueFull);
-    if (begin >= end) break;
+    if (begin >= size) break;
+    const std::size_t end = std::min(size, begin + chunk);
     for (std::size_t i = begin; i < end; ++i) {
       const WorkItem& item = scriptQueue[i];
       WorkOutcome outcome{false, false, index, 0};
-      if (item.script != nullptr) {
-        if (OutOfTime(state, now)) {
-          // Left for the next step: it changes nothing in this one.
-          item.result->Copy(*item.snapshot);
-        } else {
-          outcome.failed = !RunScript(state, item);
-          const double finished = Now();
-          outcome.seconds = finished - now;
-          now = finished;
-        }
-        if (item.delta) outcome.zero = SumChange(item);
+      if (OutOfTime(state, now)) {
+        // Left for the next step: it changes nothing in this one.
+        item.result->Copy(*item.snapshot);
+      } else {
+        outcome.failed = !RunScript(state, item);
+        const double finished = Now();
+        outcome.seconds = finished - now;
+        now = finished;
       }
+      if (item.delta) outcome.zero = SumChange(item);
       outcomes[i] = outcome;
     }
   }
@@ -694,21 +648,6 @@ void ScriptSystem::WorkerOperation(int index) {
   const double wall = Now() - state.stepStart;
   const double cpu = WorkerTime() - state.stepStartCpu;
   state.cpuShare = wall > 0 ? std::clamp(cpu / wall, 0.0, 1.0) : 1.0;
-}
-
-std::size_t ScriptSystem::AwaitPublished(std::size_t end) const {
-  for (int round = 0;; ++round) {
-    const std::size_t ready = queuePublished.load(std::memory_order_acquire);
-    if ((ready & ~queueFull) >= end || (ready & queueFull) != 0) return ready;
-    if (abandonStep.load(std::memory_order_relaxed)) return 0;
-    if (round < 64) {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-    } else {
-      std::this_thread::yield();
-    }
-  }
 }
 
 bool ScriptSystem::SumChange(const WorkItem& item) {

@@ -6,8 +6,7 @@
 // is snapshot into a flat record, with the player's record, the contact
 // records of collision scripts and last step's broadcasts, and the scripts
 // that have something to do are queued. The workers then take scripts from
-// the queue, a few at a time and already while it fills, and run their
-// entry functions; a script changes only its own records, and whatever it
+// the queue, a few at a time, and run their entry functions; a script changes only its own records, and whatever it
 // does to the world is queued as an action. The worker of an object's only
 // record sums that object's change itself. When every worker is done, the
 // main thread sums each other object's changes from all its records as one
@@ -297,14 +296,10 @@ private:
   MergeEntry& MergeFor(GameObject& object, ObjectEntry* owner = nullptr);
   MergeSlot* FindMergeSlot(const GameObject& object);
   // Snapshots the objects of the merge entries not yet queued and queues
-  // their scripts; publish: the workers may take them.
-  void QueueMerged(bool publish);
+  // their scripts.
+  void QueueMerged();
   // Asks for the memory of the objects some places after the k-th.
   void PrefetchObjects(std::size_t k) const;
-  // Hands the queue as it is to the workers, releasing them first; full:
-  // nothing more comes in this step.
-  void Publish(bool full);
-  void StartWorkers();
   static void AddRecord(MergeEntry& entry, ObjectStateData* record);
   static std::span<ObjectStateData* const> Records(const MergeEntry& entry);
 
@@ -315,9 +310,6 @@ private:
   bool OutOfTime(const WorkerState& state, double now);
   // False when host code failed around the script.
   bool RunScript(WorkerState& state, const WorkItem& item);
-  // Waits until the queue is published up to `end` or full; what was
-  // published then, or 0 when the step was given up meanwhile.
-  std::size_t AwaitPublished(std::size_t end) const;
   // The summed change of the item's object, from its one record.
   static bool SumChange(const WorkItem& item);
   WorkerState& CallingWorker(std::string_view operation) const;
@@ -360,19 +352,11 @@ private:
   std::vector<std::pair<ObjectStateData*, std::size_t>> pendingRecords;
   std::vector<WorkItem> scriptQueue;
   std::vector<WorkOutcome> outcomes;
-  // The merge entries snapshot and queued so far, and the queued scripts
-  // handed to the workers.
+  // The merge entries snapshot and queued so far.
   std::size_t queuedMerges = 0;
-  std::size_t published = 0;
   std::size_t queueChunk = 1;
   // The next queued script to hand out; a worker takes queueChunk at once.
   alignas(64) std::atomic<std::size_t> queueHead{0};
-  // The queued scripts ready to run (their snapshots are taken), with
-  // queueFull once the queue is complete.
-  static constexpr std::size_t queueFull = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
-  alignas(64) std::atomic<std::size_t> queuePublished{0};
-  // This step's workers are released.
-  bool workersReleased = false;
   // Set when the wait for the workers failed: they start nothing more.
   std::atomic<bool> abandonStep{false};
   // The processor time (seconds) a worker may spend on one step before it
