@@ -3,8 +3,9 @@
 // and on 7 (an 8-core device). Each iteration is one whole step, from the
 // snapshot to the applied results, timed as its wall time; the counters
 // give the main thread's part (preparing and snapshotting, then resolving:
-// merge and queued actions) and the allocations per step once warm, of C++
-// and of C code (bench/AllocationCounting.h).
+// merge and queued actions; "launchUs" the first part alone) and the
+// allocations per step once warm, of C++ and of C code
+// (bench/AllocationCounting.h).
 //
 // The reference, measured in the same run: the same Update source in as
 // many bare Lua states (base, string, table and math libraries, the record a
@@ -124,11 +125,14 @@ void BM_ScriptStep(benchmark::State& state) {
     // One step: launch it, then let the early result pass find it done.
     double mainThread = 0;
     double mainThreadCpu = 0;
-    const auto step = [&system, &mainThread, &mainThreadCpu] {
+    double launch = 0;
+    const auto step = [&system, &mainThread, &mainThreadCpu, &launch] {
       const auto start = SteadyClock::now();
       const double startCpu = ThreadCpuMicroseconds();
       system.Update(LuaSystem::stepTime);
-      mainThread += Microseconds(SteadyClock::now() - start);
+      const double launched = Microseconds(SteadyClock::now() - start);
+      launch += launched;
+      mainThread += launched;
       mainThreadCpu += ThreadCpuMicroseconds() - startCpu;
       while (!system.WorkResolved()) {
         const auto before = SteadyClock::now();
@@ -146,6 +150,7 @@ void BM_ScriptStep(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) step();  // warm
     mainThread = 0;
     mainThreadCpu = 0;
+    launch = 0;
     const long long allocationsBefore = BenchAllocations::cpp.load();
     const long long cAllocationsBefore = BenchAllocations::c.load();
     double wall = 0;
@@ -160,6 +165,8 @@ void BM_ScriptStep(benchmark::State& state) {
       state.counters["mainThreadVsBareLoop"] = mainThread / steps / bare;
     }
     state.counters["mainThreadUs"] = mainThread / steps;
+    // Of it: the snapshot and the release (the rest is the merge and the actions).
+    state.counters["launchUs"] = launch / steps;
     state.counters["mainThreadCpuUs"] = mainThreadCpu / steps;
     state.counters["allocsPerStep"] = static_cast<double>(BenchAllocations::cpp.load() - allocationsBefore) / steps;
     state.counters["cAllocsPerStep"] = static_cast<double>(BenchAllocations::c.load() - cAllocationsBefore) / steps;

@@ -287,6 +287,10 @@ public:
   // Applies the record under the given restrictions; locked axes are written
   // back into the record.
   void SetToState(Scripting::ObjectStateData& state, const Properties& target);
+  // Adds a script step's summed change to the object as it is now: FillState
+  // into work, Add of the change, SetToState, without reading what those
+  // two do not use.
+  void AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData& work);
 
 protected:
   Properties properties;

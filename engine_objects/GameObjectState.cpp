@@ -51,6 +51,27 @@ void GameObject::FillState(Scripting::ObjectStateData& state) {
   state.destroyed = destroyedState != 0;
 }
 
+void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData& work) {
+  // FillState's fields that Add or SetToState read. The sheet size is summed
+  // by Add but read by neither; directions, mass, tag and resource are not
+  // touched.
+  GetPosition(work.xPos, work.yPos, work.zPos);
+  GetRotation(work.xRot, work.yRot, work.zRot);
+  GetScale(work.xScale, work.yScale, work.zScale);
+  GetVelocity(work.xVel, work.yVel);
+  work.zVel = 0;
+  work.priorityVel = -1;
+  work.zAngVel = GetAngularVelocity();
+  work.xForce = work.yForce = work.zForce = 0;
+  work.guid = identifier;
+  work.contactguid = identifier;
+  work.kinematic = kinematic;
+  work.isStatic = isStatic;
+  work.destroyed = destroyedState != 0;
+  work.Add(change);
+  SetToState(work);
+}
+
 void GameObject::SetToState(Scripting::ObjectStateData& state, const Properties& target) {
   if (!target.GetImmortal() && state.destroyed) {
     StartDestroy();

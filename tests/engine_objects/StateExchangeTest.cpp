@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -182,4 +183,110 @@ TEST_F(StateExchange, FillStateReadsTheObject) {
   object.StartDestroy();
   object.FillState(state);
   EXPECT_TRUE(state.destroyed);
+}
+
+// The merge's shortcut against the three steps it stands for, on two equal
+// objects; the records' changes as a script step's merge makes them.
+TEST_F(StateExchange, AddStateChangeDoesWhatFillStateAddAndSetToStateDo) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> prepare;
+    std::function<void(ObjectStateData&)> change;
+  };
+  const Case cases[] = {
+      {"moves, turns and grows", nullptr,
+       [](ObjectStateData& d) {
+         d.xPos = 0.5f;
+         d.yPos = -2;
+         d.zRot = 30;
+         d.xScale = d.yScale = 1;
+       }},
+      {"moves too little", nullptr, [](ObjectStateData& d) { d.xPos = 0.0005f; }},
+      {"a velocity by priority, a force and a spin", nullptr,
+       [](ObjectStateData& d) {
+         d.priorityVel = 2;
+         d.xVel = 3;
+         d.yVel = -1;
+         d.xForce = 4;
+         d.zAngVel = 15;
+       }},
+      {"a velocity without priority", nullptr, [](ObjectStateData& d) { d.xVel = 3; }},
+      {"a kinematic object and another object's contact record", [](GameObject& o) { o.SetKinematic(); },
+       [](ObjectStateData& d) {
+         d.priorityVel = 5;
+         d.xVel = 4;
+         d.yVel = 4;
+         d.contactguid = 999;
+       }},
+      {"a kinematic object and its own record", [](GameObject& o) { o.SetKinematic(); },
+       [](ObjectStateData& d) {
+         d.priorityVel = 5;
+         d.xVel = 4;
+       }},
+      {"destroyed", nullptr, [](ObjectStateData& d) { d.destroyed = true; }},
+      {"locked axes and rotation",
+       [](GameObject& o) {
+         o.GetProperties().SetLockX(true);
+         o.GetProperties().SetLockRotation(true);
+       },
+       [](ObjectStateData& d) {
+         d.xPos = 3;
+         d.yPos = 3;
+         d.zRot = 10;
+       }},
+      {"static", [](GameObject& o) { o.SetStatic(); },
+       [](ObjectStateData& d) {
+         d.priorityVel = 1;
+         d.xVel = 3;
+         d.xPos = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Native::GameObject& plain = MakeBox(1, 2, 1, 1);
+    Native::GameObject& shortcut = MakeBox(1, 2, 1, 1);
+    Listener plainListener;
+    Listener shortcutListener;
+    std::array<std::pair<Native::GameObject*, Listener*>, 2> both = {std::pair{&plain, &plainListener},
+                                                                     std::pair{&shortcut, &shortcutListener}};
+    for (auto [object, listener] : both) {
+      object->SetVelocity(0.25f, 0.5f, 0);
+      object->RegisterOnSetVelocityCallback(listener);
+      object->RegisterOnAddForceCallback(listener);
+      if (c.prepare) c.prepare(*object);
+    }
+    // A change as the merge makes it: zero but for what the case sets, with
+    // the identity of the object's snapshot.
+    ObjectStateData change;
+    plain.FillState(change);
+    change.Sub(change);
+    change.changedVelocity = false;
+    c.change(change);
+    if (change.xVel != 0 || change.yVel != 0) change.changedVelocity = true;
+
+    ObjectStateData work;
+    plain.FillState(work);
+    work.Add(change);
+    plain.SetToState(work);
+    ObjectStateData shortcutWork;
+    shortcut.AddStateChange(change, shortcutWork);
+
+    const auto read = [](GameObject& object) {
+      std::array<float, 12> values{};
+      object.GetPosition(values[0], values[1], values[2]);
+      object.GetRotation(values[3], values[4], values[5]);
+      object.GetScale(values[6], values[7], values[8]);
+      object.GetVelocity(values[9], values[10]);
+      values[11] = object.GetAngularVelocity();
+      return values;
+    };
+    EXPECT_EQ(read(plain), read(shortcut));
+    EXPECT_EQ(plainListener.velocities, shortcutListener.velocities);
+    EXPECT_EQ(plainListener.forces, shortcutListener.forces);
+    EXPECT_EQ(plain.GetDestroyedState(), shortcut.GetDestroyedState());
+    for (auto [object, listener] : both) {
+      object->UnRegisterOnSetVelocityCallback(listener);
+      object->UnRegisterOnAddForceCallback(listener);
+    }
+  }
 }

@@ -50,11 +50,33 @@ double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 
 // What a worker has spent running scripts: its thread's processor time, so
 // that a worker the system has put aside for a while is not charged for the
-// wait (a loaded machine would otherwise disable a level's scripts).
+// wait (a loaded machine would otherwise disable a level's scripts). This
+// clock is a system call, the real one is not: a worker reads this one at
+// the ends of its step only, and times each script on the real clock.
 double WorkerTime() {
   timespec now{};
   if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return Now();
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The main thread's passes over the objects wait mostly on memory that the
+// workers and the scripts' interpreters moved out of its caches since the
+// last step; asking for what lies a few objects ahead overlaps the waits.
+constexpr std::size_t prefetchAhead = 4;
+
+void Prefetch(const void* address, bool forWrite = false) {
+  if (forWrite) {
+    __builtin_prefetch(address, 1);
+  } else {
+    __builtin_prefetch(address, 0);
+  }
+}
+
+// Every cache line of the record.
+void PrefetchRecord(const DataType::Scripting::ObjectStateData* record, bool forWrite = false) {
+  if (record == nullptr) return;
+  const auto* bytes = reinterpret_cast<const char*>(record);
+  for (std::size_t offset = 0; offset < sizeof(*record); offset += 64) Prefetch(bytes + offset, forWrite);
 }
 
 std::string Milliseconds(double seconds) { return std::to_string(static_cast<long long>(seconds * 1000 + 0.5)); }
@@ -146,8 +168,9 @@ void ScriptSystem::ResolveWork(bool wait) {
   Sample sample("ResolveWork");
   WaitForWorkers([this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
   project.HoldInstanceRemovals(false);
-  for (const WorkItem& item : scriptQueue) {
-    if (!item.failed || item.script == nullptr) continue;
+  for (std::size_t i = 0; i < scriptQueue.size(); ++i) {
+    const WorkItem& item = scriptQueue[i];
+    if (!outcomes[i].failed || item.script == nullptr) continue;
     if (ScriptEntry* entry = FindEntry(item)) entry->failed = true;
   }
   ChargeStepTime();
@@ -184,11 +207,20 @@ void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& ca
 void ScriptSystem::ChargeStepTime() {
   if (options.stepBudgetSeconds <= 0) return;
   const bool cut = stepCut.load();
-  for (const WorkItem& item : scriptQueue) {
-    if (!(item.seconds > 0)) continue;
-    windowUsed += item.seconds;
+  const std::size_t count = scriptQueue.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 2 * prefetchAhead < count) Prefetch(scriptQueue[i + 2 * prefetchAhead].owner);
+    // The owner of a script that left play may be gone.
+    if (i + prefetchAhead < count && scriptQueue[i + prefetchAhead].script != nullptr) {
+      Prefetch(scriptQueue[i + prefetchAhead].owner->scripts.data());
+    }
+    const WorkItem& item = scriptQueue[i];
+    const WorkOutcome& outcome = outcomes[i];
+    if (!(outcome.seconds > 0)) continue;
+    const double seconds = outcome.seconds * workers[static_cast<std::size_t>(outcome.worker)].cpuShare;
+    windowUsed += seconds;
     if (item.script == nullptr) continue;  // left play during the step
-    if (ScriptEntry* entry = FindEntry(item)) entry->windowSeconds += item.seconds;
+    if (ScriptEntry* entry = FindEntry(item)) entry->windowSeconds += seconds;
   }
   ++windowSteps;
   const int window = std::max(1, options.budgetWindowSteps);
@@ -244,8 +276,14 @@ ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const Script& script) const {
 
 ScriptSystem::ScriptEntry* ScriptSystem::FindEntry(const WorkItem& item) const {
   const Script& script = *item.script;
-  if (item.owner != nullptr && item.owner->object == script.GetGameObject()) {
-    for (ScriptEntry& scriptEntry : item.owner->scripts) {
+  // A queued script that left play has no script here any more, so this
+  // one is still under the entry that queued it; where it was queued,
+  // unless registration moved it since. Nothing of the script itself is
+  // read: its worker wrote it last.
+  if (item.owner != nullptr) {
+    std::vector<ScriptEntry>& scripts = item.owner->scripts;
+    if (item.place < scripts.size() && scripts[item.place].script == &script) return &scripts[item.place];
+    for (ScriptEntry& scriptEntry : scripts) {
       if (scriptEntry.script == &script) return &scriptEntry;
     }
   }
@@ -264,17 +302,38 @@ void ScriptSystem::CalculateObjectStateData(const ObjectStateData& initial, Obje
 
 void ScriptSystem::Merge() {
   Sample sample("Merge and set states");
-  ObjectStateData& work = objectStatePool.GetItem();
-  ObjectStateData& delta = objectStatePool.GetItem();
+  ObjectStateData work;
+  ObjectStateData delta;
   for (std::size_t i = 0; i < mergeCount; ++i) {
+    if (i + prefetchAhead < mergeCount) {
+      const MergeEntry& ahead = mergeKeyList[i + prefetchAhead];
+      if (ahead.object != nullptr) Prefetch(&ahead.object->GetName());
+      Prefetch(ahead.object);
+      if (ahead.deltaItem != noItem) PrefetchRecord(scriptQueue[ahead.deltaItem].result);
+    }
     MergeEntry& entry = mergeKeyList[i];
     if (entry.object == nullptr || entry.snapshot == nullptr) continue;
-    CalculateObjectStateData(*entry.snapshot, delta, entry.records);
-    if (delta.Zero()) continue;
+    const ObjectStateData* change = &delta;
+    if (entry.deltaItem == noItem) {
+      CalculateObjectStateData(*entry.snapshot, delta, Records(entry));
+      if (delta.Zero()) continue;
+    } else if (entry.recordCount == 1) {
+      // Summed by the worker that ran the object's script.
+      if (outcomes[entry.deltaItem].zero) continue;
+      change = scriptQueue[entry.deltaItem].result;
+    } else {
+      // Contacts of objects queued later came after the first record: the
+      // sum goes on from the worker's, as it would have from the first.
+      const std::span<ObjectStateData* const> records = Records(entry);
+      delta.Copy(*records.front());
+      for (ObjectStateData* record : records.subspan(1)) {
+        record->Sub(*entry.snapshot);
+        delta.Add(*record);
+      }
+      if (delta.Zero()) continue;
+    }
     // The object as it is now, physics since the snapshot included.
-    entry.object->FillState(work);
-    work.Add(delta);
-    entry.object->SetToState(work);
+    entry.object->AddStateChange(*change, work);
   }
 }
 
@@ -282,13 +341,15 @@ void ScriptSystem::Reset() {
   // What is merged from now on belongs to the next step.
   ++stepNumber;
   pendingRecords.clear();
-  for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].records.clear();
+  for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].recordCount = 0;
   mergeCount = 0;
+  queuedMerges = 0;
   contactRecords.clear();
   scriptQueue.clear();
-  queueHead = 0;
+  queueHead.store(0, std::memory_order_relaxed);
   game->playerData = nullptr;
-  objectStatePool.Reset();
+  snapshotRecords.Reset();
+  resultRecords.Reset();
 }
 
 void ScriptSystem::TimeoutHandler(std::thread::id id, std::exception_ptr failure) {
@@ -322,19 +383,28 @@ void ScriptSystem::PrepareWork() {
     if (const Instance* instance = controllers->GetPlayerInstance()) player = instance->GetGameObject();
   }
   if (player != nullptr) {
-    ObjectStateData& record = objectStatePool.GetItem();
+    ObjectStateData& record = snapshotRecords.Take();
     player->FillState(record);
     game->playerData = &record;
   }
   SetMessages(broadcastList);
   broadcastList.clear();
 
+  // Each object is snapshot and queued as soon as its scripts are known,
+  // while its data is still at hand, until a contact gives an object its
+  // merge entry ahead of its turn (or records taken between the steps did):
+  // from there on the queue is filled in a second pass, in the order of the
+  // objects' first records, as always.
   {
     Sample prepare("Prepare data for parallelism");
-    for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
-      ObjectEntry& entry = *owned;
+    bool inTurn = mergeCount == 0;
+    const std::size_t objectCount = scriptKeyList.size();
+    for (std::size_t k = 0; k < objectCount; ++k) {
+      PrefetchObjects(k);
+      ObjectEntry& entry = *scriptKeyList[k];
       GameObject& object = *entry.object;
       if (!object.Simulated() || object.ToBeDestroyed()) continue;
+      const std::size_t contactsBefore = contactRecords.size();
       for (ScriptEntry& scriptEntry : entry.scripts) {
         if (scriptEntry.failed) continue;
         const Script& script = *scriptEntry.script;
@@ -347,13 +417,22 @@ void ScriptSystem::PrepareWork() {
           run = run || scriptEntry.contactEnd > scriptEntry.contactBegin;
         }
         if (run) {
-          scriptEntry.result = &objectStatePool.GetItem();
-          MergeFor(object, &entry).records.push_back(scriptEntry.result);
+          scriptEntry.result = &resultRecords.Take();
+          AddRecord(MergeFor(object, &entry), scriptEntry.result);
         }
       }
+      inTurn = inTurn && contactRecords.size() == contactsBefore;
+      if (inTurn) QueueMerged();
     }
   }
-  EnqueueScripts();
+  Sample enqueue("Store initial states and enqueue scripts");
+  QueueMerged();
+  // Records taken between the steps change what they change from the
+  // snapshot on, like every other record of the step.
+  for (const auto& [record, index] : pendingRecords) {
+    if (const ObjectStateData* snapshot = mergeKeyList[index].snapshot) record->Copy(*snapshot);
+  }
+  pendingRecords.clear();
 }
 
 void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, GameObject* player) {
@@ -378,7 +457,8 @@ void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, 
     if (other == nullptr || other->ToBeDestroyed()) continue;
     PhysicsSystem::ContactInformation contact;
     if (withData && !physics->GetContactInformation(*other, *entry.object, contact)) continue;
-    ObjectStateData& record = objectStatePool.GetItem();
+    // Written by the script's worker.
+    ObjectStateData& record = resultRecords.Take();
     other->FillState(record);
     record.contactguid = entry.object->GetIdentifier();
     if (withData) {
@@ -391,7 +471,7 @@ void ScriptSystem::GatherContacts(ObjectEntry& entry, ScriptEntry& scriptEntry, 
       record.yColVel = contact.yImpactVelocity;
     }
     contactRecords.push_back(&record);
-    MergeFor(*other).records.push_back(&record);
+    AddRecord(MergeFor(*other), &record);
   }
   scriptEntry.contactEnd = contactRecords.size();
 }
@@ -414,39 +494,86 @@ ScriptSystem::MergeEntry& ScriptSystem::MergeFor(GameObject& object, ObjectEntry
   entry.object = &object;
   entry.owner = owner;
   entry.snapshot = nullptr;
-  entry.records.clear();
+  entry.recordCount = 0;
+  entry.deltaItem = noItem;
   return entry;
 }
 
-void ScriptSystem::EnqueueScripts() {
-  Sample sample("Store initial states and enqueue scripts");
-  for (std::size_t i = 0; i < mergeCount; ++i) {
-    MergeEntry& entry = mergeKeyList[i];
-    entry.snapshot = &objectStatePool.GetItem();
+void ScriptSystem::PrefetchObjects(std::size_t k) const {
+  // Three hops: the entry, then what it points to, then the scripts.
+  const std::size_t count = scriptKeyList.size();
+  if (k + 3 * prefetchAhead < count) Prefetch(scriptKeyList[k + 3 * prefetchAhead].get());
+  if (k + 2 * prefetchAhead < count) {
+    const ObjectEntry& entry = *scriptKeyList[k + 2 * prefetchAhead];
+    Prefetch(entry.object);
+    Prefetch(entry.scripts.data());
+  }
+  if (k + prefetchAhead < count) {
+    const ObjectEntry& entry = *scriptKeyList[k + prefetchAhead];
+    Prefetch(&entry.object->GetName());
+    for (const ScriptEntry& scriptEntry : entry.scripts) {
+      // The line of what ShouldRun asks, which the script's last run wrote.
+      Prefetch(&scriptEntry.script->ScriptName());
+    }
+  }
+  // Where the next snapshots and queued scripts go.
+  PrefetchRecord(snapshotRecords.Ahead(prefetchAhead), true);
+  if (scriptQueue.size() + prefetchAhead < scriptQueue.capacity()) {
+    Prefetch(scriptQueue.data() + scriptQueue.size() + prefetchAhead, true);
+  }
+}
+
+void ScriptSystem::QueueMerged() {
+  for (; queuedMerges < mergeCount; ++queuedMerges) {
+    MergeEntry& entry = mergeKeyList[queuedMerges];
+    entry.snapshot = &snapshotRecords.Take();
     if (entry.object == nullptr) continue;
     entry.object->FillState(*entry.snapshot);
     if (entry.owner == nullptr) continue;
-    for (const ScriptEntry& scriptEntry : entry.owner->scripts) {
+    const std::vector<ScriptEntry>& scripts = entry.owner->scripts;
+    for (std::size_t place = 0; place < scripts.size(); ++place) {
+      const ScriptEntry& scriptEntry = scripts[place];
       if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
-      const std::span<ObjectStateData* const> contacts(contactRecords.data() + scriptEntry.contactBegin,
-                                                       scriptEntry.contactEnd - scriptEntry.contactBegin);
-      scriptQueue.push_back(
-          {scriptEntry.script, scriptEntry.instance, entry.owner, entry.snapshot, scriptEntry.result, contacts});
+      WorkItem& item = scriptQueue.emplace_back();
+      item.script = scriptEntry.script;
+      item.instance = scriptEntry.instance;
+      item.owner = entry.owner;
+      item.place = place;
+      item.snapshot = entry.snapshot;
+      item.result = scriptEntry.result;
+      item.contacts = std::span<ObjectStateData* const>(contactRecords.data() + scriptEntry.contactBegin,
+                                                        scriptEntry.contactEnd - scriptEntry.contactBegin);
+      item.delta = entry.recordCount == 1 && entry.firstRecord == scriptEntry.result;
+      if (item.delta) entry.deltaItem = scriptQueue.size() - 1;
     }
   }
-  // Records taken between the steps change what they change from the
-  // snapshot on, like every other record of the step.
-  for (const auto& [record, index] : pendingRecords) {
-    if (const ObjectStateData* snapshot = mergeKeyList[index].snapshot) record->Copy(*snapshot);
+}
+
+void ScriptSystem::AddRecord(MergeEntry& entry, ObjectStateData* record) {
+  // Most objects have one record: it needs no list.
+  if (entry.recordCount == 0) {
+    entry.firstRecord = record;
+  } else {
+    if (entry.recordCount == 1) {
+      entry.records.clear();
+      entry.records.push_back(entry.firstRecord);
+    }
+    entry.records.push_back(record);
   }
-  pendingRecords.clear();
+  ++entry.recordCount;
+}
+
+std::span<ScriptSystem::ObjectStateData* const> ScriptSystem::Records(const MergeEntry& entry) {
+  if (entry.recordCount == 1) return {&entry.firstRecord, 1};
+  return {entry.records.data(), entry.recordCount == 0 ? 0 : entry.records.size()};
 }
 
 DataType::Scripting::ObjectStateData& ScriptSystem::TakeMergeRecord(GameObject& object) {
-  ObjectStateData& record = objectStatePool.GetItem();
+  // Written by a script of the next step.
+  ObjectStateData& record = resultRecords.Take();
   object.FillState(record);
   MergeEntry& entry = MergeFor(object);
-  entry.records.push_back(&record);
+  AddRecord(entry, &record);
   pendingRecords.emplace_back(&record, static_cast<std::size_t>(&entry - mergeKeyList.data()));
   return record;
 }
@@ -456,6 +583,12 @@ void ScriptSystem::ExecuteWork() {
   workResolved = false;
   // Nothing to run: the workers stay asleep and the step resolves at once.
   if (scriptQueue.empty()) return;
+  if (outcomes.size() < scriptQueue.size()) outcomes.resize(scriptQueue.size());
+  // Several scripts per take, so that the workers seldom meet on the
+  // queue's head, yet small enough at the end of the queue that a worker
+  // the machine puts aside holds back little of the step.
+  const auto workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
+  queueChunk = std::clamp<std::size_t>(scriptQueue.size() / (workerCount * 8), 1, 16);
   {
     Sample pack("Pack arguments");
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
@@ -469,6 +602,7 @@ void ScriptSystem::ExecuteWork() {
   }
   abandonStep.store(false);
   stepCut.store(false);
+  queueHead.store(0, std::memory_order_relaxed);
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   project.HoldInstanceRemovals(true);
@@ -480,38 +614,67 @@ void ScriptSystem::ExecuteWork() {
 
 void ScriptSystem::WorkerOperation(int index) {
   WorkerState& state = workers[static_cast<std::size_t>(index)];
-  state.stepStart = WorkerTime();
+  state.stepStart = Now();
+  state.stepStartCpu = WorkerTime();
+  const std::size_t size = scriptQueue.size();
+  const std::size_t chunk = queueChunk;
+  double now = state.stepStart;
   for (;;) {
-    WorkItem* item = nullptr;
+    std::size_t begin = 0;
     {
       Sample dequeue("Dequeue scripts");
-      const std::lock_guard lock(queueLock);
-      if (queueHead >= scriptQueue.size()) return;
-      item = &scriptQueue[queueHead++];
+      begin = queueHead.fetch_add(chunk, std::memory_order_relaxed);
     }
-    if (OutOfTime(state)) {
-      // Left for the next step: it changes nothing in this one.
-      item->result->Copy(*item->snapshot);
-      continue;
+    if (begin >= size) break;
+    const std::size_t end = std::min(size, begin + chunk);
+    for (std::size_t i = begin; i < end; ++i) {
+      const WorkItem& item = scriptQueue[i];
+      WorkOutcome outcome{false, false, index, 0};
+      if (OutOfTime(state, now)) {
+        // Left for the next step: it changes nothing in this one.
+        item.result->Copy(*item.snapshot);
+      } else {
+        outcome.failed = !RunScript(state, item);
+        const double finished = Now();
+        outcome.seconds = finished - now;
+        now = finished;
+      }
+      if (item.delta) outcome.zero = SumChange(item);
+      outcomes[i] = outcome;
     }
-    const double start = WorkerTime();
-    RunScript(state, *item);
-    item->seconds = WorkerTime() - start;
   }
+  // Processor time cannot pass real time on one thread; a worker kept
+  // waiting by a loaded machine has a share below 1.
+  const double wall = Now() - state.stepStart;
+  const double cpu = WorkerTime() - state.stepStartCpu;
+  state.cpuShare = wall > 0 ? std::clamp(cpu / wall, 0.0, 1.0) : 1.0;
 }
 
-bool ScriptSystem::OutOfTime(const WorkerState& state) {
+bool ScriptSystem::SumChange(const WorkItem& item) {
+  // As the merge would: the same operations in the same order.
+  ObjectStateData delta;
+  ObjectStateData* const records[] = {item.result};
+  CalculateObjectStateData(*item.snapshot, delta, records);
+  *item.result = delta;
+  return delta.Zero();
+}
+
+bool ScriptSystem::OutOfTime(const WorkerState& state, double now) {
   if (abandonStep.load(std::memory_order_relaxed)) return true;
-  if (stepBudget <= 0 || WorkerTime() - state.stepStart <= stepBudget) return false;
+  // The processor clock is read only once the real one says the budget may
+  // be spent.
+  if (stepBudget <= 0 || now - state.stepStart <= stepBudget) return false;
+  if (WorkerTime() - state.stepStartCpu <= stepBudget) return false;
   stepCut.store(true, std::memory_order_relaxed);
   return true;
 }
 
-void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
+bool ScriptSystem::RunScript(WorkerState& state, const WorkItem& item) {
   Script& script = *item.script;
   state.currentInstance = item.instance;
   state.currentScript = &script;
   const bool wasDisabled = script.IsDisabled();
+  bool ran = true;
   try {
     script.GetObjectState().Copy(*item.snapshot);
     if (!script.IsSimulated() && script.HasFunction(Function::AWAKE)) script.RunAwakeFunction();
@@ -523,7 +686,7 @@ void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
       for (ObjectStateData* contact : item.contacts) {
         // Each contact is a call with its own budget: many of them must not
         // carry one script past the step's.
-        if (OutOfTime(state)) break;
+        if (OutOfTime(state, Now())) break;
         script.RunOnCollisionFunction(*contact);
       }
     }
@@ -533,13 +696,14 @@ void ScriptSystem::RunScript(WorkerState& state, WorkItem& item) {
   } catch (const std::exception& e) {
     // The script's own calls never throw; this is host code failing around
     // it. The script changes nothing this step and is not run again.
-    item.failed = true;
+    ran = false;
     item.result->Copy(*item.snapshot);
     Debug::LogError(Where("ExecuteWork") + "Script \"" + Printable(script.ScriptName()) + "\" on " +
                     ObjectName(script) + " failed and is disabled: " + e.what());
   }
   state.currentInstance = nullptr;
   state.currentScript = nullptr;
+  return ran;
 }
 
 ScriptSystem::WorkerState& ScriptSystem::CallingWorker(std::string_view operation) const {

@@ -6,10 +6,11 @@
 // is snapshot into a flat record, with the player's record, the contact
 // records of collision scripts and last step's broadcasts, and the scripts
 // that have something to do are queued. The workers then take scripts from
-// the queue and run their entry functions; a script changes only its own
-// records, and whatever it does to the world is queued as an action. When
-// every worker is done, the main thread sums each object's changes from all
-// its records as one delta against the snapshot, applies it to the object's
+// the queue, a few at a time, and run their entry functions; a script changes only its own records, and whatever it
+// does to the world is queued as an action. The worker of an object's only
+// record sums that object's change itself. When every worker is done, the
+// main thread sums each other object's changes from all its records as one
+// delta against the snapshot, applies each delta to the object's
 // current state, runs the queued actions worker by worker in the order the
 // workers were made, and takes a checkpoint when a script asked for one.
 // A step's results land at the end of the tick that launched it when the
@@ -30,7 +31,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,11 +40,11 @@
 #include <vector>
 
 #include "engine_objects/Scripting/ObjectStateData.h"
-#include "foundation/DataPool.h"
 #include "foundation/WorkerPool.h"
 #include "level/Scripting/Script.h"
 #include "level/Systems/PlaySystems.h"
 #include "platform/lua/Value.h"
+#include "simulation/Scripting/Lua/StepRecordArena.h"
 #include "simulation/Scripting/ScriptApi.h"
 #include "foundation/TypeName.h"
 
@@ -204,12 +204,21 @@ private:
     // keep theirs in mergeIndex.
     MergeSlot merge;
   };
+  static constexpr std::size_t noItem = static_cast<std::size_t>(-1);
   // The records of one object merged in a step.
   struct MergeEntry {
     GameObject* object = nullptr;
     ObjectEntry* owner = nullptr;
     ObjectStateData* snapshot = nullptr;
+    // Its records: the first alone while it is the only one, else all in
+    // the list (see Records).
+    std::size_t recordCount = 0;
+    ObjectStateData* firstRecord = nullptr;
     std::vector<ObjectStateData*> records;
+    // When the object's only record, when it was queued, was the result of
+    // one of its scripts: that script's place in the queue. Its worker sums
+    // the change of that record; records that come later are summed on.
+    std::size_t deltaItem = noItem;
   };
   // A queued script with everything its worker needs, so that the workers
   // read nothing that registration changes while a step is in flight.
@@ -217,13 +226,27 @@ private:
     // None once the script has left play (after its run).
     Script* script = nullptr;
     Instance* instance = nullptr;
-    // The script's entry holder, valid while the script is in play.
+    // The script's entry holder, valid while the script is in play, and
+    // the script's place in it when it was queued.
     ObjectEntry* owner = nullptr;
+    std::size_t place = 0;
     const ObjectStateData* snapshot = nullptr;
     ObjectStateData* result = nullptr;
     std::span<ObjectStateData* const> contacts;
+    // The worker turns the result into its object's summed change (the
+    // object has no other record in the step).
+    bool delta = false;
+  };
+  // What the worker tells of a queued script, apart from the queue that the
+  // main thread may still be filling.
+  struct WorkOutcome {
     bool failed = false;
-    // Real seconds the run took.
+    // The summed change (of a delta item) is none.
+    bool zero = false;
+    // The worker that ran it, and the real seconds the run took (the
+    // worker's processor share of its step turns these into processor
+    // seconds when the step is charged).
+    int worker = 0;
     double seconds = 0;
   };
   struct WorkerState {
@@ -231,8 +254,11 @@ private:
     Instance* currentInstance = nullptr;
     Script* currentScript = nullptr;
     std::vector<std::pair<Instance*, AsyncAction>> actions;
-    // The worker thread's processor time when it began the current step.
+    // When the worker began the current step: real and processor time.
     double stepStart = 0;
+    double stepStartCpu = 0;
+    // Its processor time over its real time in the step, within [0, 1].
+    double cpuShare = 1;
   };
 
   void ResolveWork(bool wait);
@@ -269,13 +295,23 @@ private:
   // the caller knows it.
   MergeEntry& MergeFor(GameObject& object, ObjectEntry* owner = nullptr);
   MergeSlot* FindMergeSlot(const GameObject& object);
-  void EnqueueScripts();
+  // Snapshots the objects of the merge entries not yet queued and queues
+  // their scripts.
+  void QueueMerged();
+  // Asks for the memory of the objects some places after the k-th.
+  void PrefetchObjects(std::size_t k) const;
+  static void AddRecord(MergeEntry& entry, ObjectStateData* record);
+  static std::span<ObjectStateData* const> Records(const MergeEntry& entry);
 
   // Worker side.
   void WorkerOperation(int worker);
-  // The step has failed or used its time: start nothing more.
-  bool OutOfTime(const WorkerState& state);
-  void RunScript(WorkerState& state, WorkItem& item);
+  // The step has failed or used its time: start nothing more. now: the
+  // real time of the call.
+  bool OutOfTime(const WorkerState& state, double now);
+  // False when host code failed around the script.
+  bool RunScript(WorkerState& state, const WorkItem& item);
+  // The summed change of the item's object, from its one record.
+  static bool SumChange(const WorkItem& item);
   WorkerState& CallingWorker(std::string_view operation) const;
 
   Options options;
@@ -298,7 +334,11 @@ private:
 
   std::unique_ptr<Utility::WorkerPool> workerPool;
   std::vector<WorkerState> workers;
-  Utility::DataPool<ObjectStateData> objectStatePool{initialCapacity};
+  // Every record a step uses: the snapshots and the player's record, which
+  // this thread writes, apart from the result and contact records, which
+  // the workers write.
+  StepRecordArena snapshotRecords{initialCapacity};
+  StepRecordArena resultRecords{initialCapacity};
 
   // The step in flight. Entries of the lists stay allocated from step to
   // step; the counts say how many are in use.
@@ -311,8 +351,12 @@ private:
   // Records taken between steps, with their merge entry.
   std::vector<std::pair<ObjectStateData*, std::size_t>> pendingRecords;
   std::vector<WorkItem> scriptQueue;
-  std::size_t queueHead = 0;
-  std::mutex queueLock;
+  std::vector<WorkOutcome> outcomes;
+  // The merge entries snapshot and queued so far.
+  std::size_t queuedMerges = 0;
+  std::size_t queueChunk = 1;
+  // The next queued script to hand out; a worker takes queueChunk at once.
+  alignas(64) std::atomic<std::size_t> queueHead{0};
   // Set when the wait for the workers failed: they start nothing more.
   std::atomic<bool> abandonStep{false};
   // The processor time (seconds) a worker may spend on one step before it

@@ -1,0 +1,152 @@
+// The script step's shortcuts give what the plain step gives: an object with
+// one record has its change summed by its script's worker, objects are
+// snapshot and queued in the pass that finds their scripts, and the step's
+// records come from an arena.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "simulation/Scripting/Lua/StepRecordArena.h"
+#include "support/ScriptLevel.h"
+
+namespace ScriptLevelTest {
+namespace {
+
+struct Body {
+  const char* name;
+  std::string update;
+};
+
+// Object 1 has the script alone (its worker sums the change); object 2 has
+// it and a second script that changes nothing, so its change is merged from
+// two records. Physics moves both between the snapshot and the merge.
+TEST(ScriptStepPaths, AnObjectsOnlyRecordChangesItAsAMergeOfSeveralRecordsWould) {
+  const std::vector<Body> bodies = {
+      {"moves", "obj.xPos = obj.xPos + 0.5; obj.yPos = obj.yPos - 0.25"},
+      {"moves too little", "obj.xPos = obj.xPos + 0.0004"},
+      {"sets a velocity", "obj.xVel = 3; obj.yVel = -1; obj.priorityVel = 1"},
+      {"sets a velocity without priority", "obj.xVel = 3"},
+      {"only plays an animation", "obj.playingAnimation = true"},
+      {"does nothing", ""},
+      {"destroys", "obj.destroyed = true"},
+  };
+  for (const LuaSystem::Options options : {LuaSystem::Deterministic(), LuaSystem::Options{4, true}}) {
+    for (const Body& body : bodies) {
+      SCOPED_TRACE(std::string(body.name) + (options.workerCount == 1 ? ", one worker" : ", four workers"));
+      ScriptLevel level(options);
+      const std::string script = "function Update() " + body.update + " end";
+      TestInstance& alone = level.Spawn(1, {script}, 1);
+      TestInstance& merged = level.Spawn(2, {script, "function Update() end"}, 1);
+      for (TestInstance* instance : {&alone, &merged}) instance->Object().xVel = 0.5f;
+      for (int step = 0; step < 3; ++step) {
+        level.system->Update(LuaSystem::stepTime);
+        for (TestInstance* instance : {&alone, &merged}) instance->Object().x += 2;
+        level.system->EarlyResolveWork();
+        ASSERT_TRUE(level.system->WorkResolved());
+        EXPECT_EQ(alone.Object().x, merged.Object().x);
+        EXPECT_EQ(alone.Object().y, merged.Object().y);
+        EXPECT_EQ(alone.Object().xVel, merged.Object().xVel);
+        EXPECT_EQ(alone.Object().yVel, merged.Object().yVel);
+        EXPECT_EQ(alone.Object().ToBeDestroyed(), merged.Object().ToBeDestroyed());
+      }
+    }
+  }
+}
+
+// Five objects whose Updates queue their number; a collision script listed
+// first on one of them touches a later object, whose records then come
+// before the toucher's own: its scripts are queued, and its actions run,
+// ahead of its turn, whether the contact comes first or half-way.
+TEST(ScriptStepPaths, AnObjectTouchedAheadOfItsTurnIsQueuedAtItsFirstRecord) {
+  struct Case {
+    std::uint32_t toucher;
+    std::uint32_t touched;
+    std::vector<std::string> order;
+  };
+  const std::vector<Case> cases = {
+      {1, 4, {"4", "1", "2", "3", "5"}},
+      {3, 5, {"1", "2", "5", "3", "4"}},
+  };
+  for (const Case& contact : cases) {
+    SCOPED_TRACE("object " + std::to_string(contact.toucher) + " touches " + std::to_string(contact.touched));
+    ScriptLevel level;
+    std::vector<TestInstance*> objects;
+    for (std::uint32_t guid = 1; guid <= 5; ++guid) {
+      const std::string update =
+          "function Update() obj.xPos = obj.xPos + 1; Probe.Queue('" + std::to_string(guid) + "') end";
+      std::vector<std::string> sources = {update};
+      if (guid == contact.toucher)
+        sources.insert(sources.begin(), "function OnCollision() contact.xPos = contact.xPos + 10 end");
+      objects.push_back(&level.Spawn(guid, sources));
+    }
+    level.physics->touching[&objects[contact.toucher - 1]->Object()] = {&objects[contact.touched - 1]->Object()};
+    level.Tick(2);
+    EXPECT_EQ(level.probe.ran, contact.order);
+    for (std::uint32_t guid = 1; guid <= 5; ++guid) {
+      EXPECT_FLOAT_EQ(objects[guid - 1]->Object().x, guid == contact.touched ? 11 : 1) << guid;
+    }
+  }
+}
+
+// Many objects on all workers, the queue handed out a few at a time, with
+// collision scripts touching objects both before them (queued already, with
+// one record then) and after them.
+TEST(ScriptStepPaths, EveryScriptRunsOnceAStepAndEveryContactLandsOnManyWorkers) {
+  ScriptLevel level(LuaSystem::Options{4, false});
+  std::vector<TestInstance*> objects;
+  constexpr std::uint32_t count = 300;
+  for (std::uint32_t guid = 1; guid <= count; ++guid) {
+    std::vector<std::string> sources = {"runs = 0\nfunction Update() runs = runs + 1; obj.xPos = obj.xPos + 1 end"};
+    if (guid % 50 == 0) sources.push_back("function OnCollision() contact.yPos = contact.yPos + 1 end");
+    objects.push_back(&level.Spawn(guid, sources));
+  }
+  for (std::uint32_t guid = 50; guid <= count; guid += 50) {
+    level.physics->touching[&objects[guid - 1]->Object()] = {&objects[guid - 40]->Object(),
+                                                             &objects[guid % count]->Object()};
+  }
+  constexpr int steps = 20;
+  level.Tick(2 * steps);
+  while (!level.system->WorkResolved()) {
+    level.system->EarlyResolveWork();
+    std::this_thread::yield();
+  }
+  std::set<GameObject*> touched;
+  for (const auto& [toucher, others] : level.physics->touching) touched.insert(others.begin(), others.end());
+  for (TestInstance* object : objects) {
+    const std::uint32_t guid = object->Object().GetIdentifier();
+    EXPECT_EQ(ScriptLevel::Number(level.ScriptOf(*object), "runs"), steps) << guid;
+    EXPECT_FLOAT_EQ(object->Object().x, steps) << guid;
+    EXPECT_FLOAT_EQ(object->Object().y, touched.contains(&object->Object()) ? steps : 0) << guid;
+  }
+}
+
+TEST(StepRecordArena, RecordsKeepTheirPlaceHaveLinesOfTheirOwnAndComeBackInOrder) {
+  Play::Systems::Lua::StepRecordArena arena(10);
+  std::vector<DataType::Scripting::ObjectStateData*> taken;
+  for (int i = 0; i < 300; ++i) {
+    DataType::Scripting::ObjectStateData* expected = nullptr;
+    if (const auto* ahead = arena.Ahead(0)) expected = const_cast<DataType::Scripting::ObjectStateData*>(ahead);
+    taken.push_back(&arena.Take());
+    if (expected != nullptr) {
+      EXPECT_EQ(taken.back(), expected);
+    }
+    taken.back()->xPos = static_cast<float>(i);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(taken.back()) % 64, 0u);
+  }
+  EXPECT_EQ(arena.Used(), 300u);
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(taken[static_cast<std::size_t>(i)]->xPos, static_cast<float>(i));
+  arena.Reset();
+  EXPECT_EQ(arena.Used(), 0u);
+  // Not cleared: the taker overwrites what it relies on.
+  EXPECT_EQ(&arena.Take(), taken[0]);
+  EXPECT_EQ(taken[0]->xPos, 0);
+  EXPECT_EQ(&arena.Take(), taken[1]);
+  EXPECT_EQ(taken[1]->xPos, 1);
+}
+
+}  // namespace
+}  // namespace ScriptLevelTest
