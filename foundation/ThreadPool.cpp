@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace TambleEngine::Utility {
@@ -296,7 +297,7 @@ void ThreadPool::Wait(float timeoutSeconds) {
   }
   // A failure or the time limit: the handles are looked at newest first.
   for (std::size_t i = total; i-- > 0;) {
-    const Handle& handle = batch.At(i);
+    Handle& handle = batch.At(i);
     while (!handle.Done()) {
       if (SteadyClock::now() >= deadline) {
         Reset();
@@ -304,7 +305,9 @@ void ThreadPool::Wait(float timeoutSeconds) {
       }
       std::this_thread::yield();
     }
-    if (std::exception_ptr failure = handle.Exception()) {
+    // Taken out, so that the batch, which its last drainer may free, keeps
+    // no share in the failure that the waiter reports.
+    if (std::exception_ptr failure = handle.Done() ? std::exchange(handle.exception, nullptr) : nullptr) {
       Reset();
       try {
         std::rethrow_exception(failure);
