@@ -68,12 +68,10 @@ inline void CpuRelax() {
 #endif
 }
 
-// Spins until ready() or the spin time is over; true when ready. A worker
-// yields the processor between rounds, so that on a busy machine it does
-// not keep the thread it waits for from running. The waiting thread does
-// not: its spin is short, and a yield on a busy machine hands its core to
-// other work for a whole time slice, milliseconds, after the cycle ended.
-template <bool yield, class Ready>
+// Spins until ready() or the spin time is over; true when ready. It yields
+// the processor between rounds, so that on a busy machine the spinning
+// thread does not keep the thread it waits for from running.
+template <class Ready>
 bool SpinFor(SteadyClock::duration spin, const Ready& ready) {
   if (ready()) return true;
   if (spin <= SteadyClock::duration::zero()) return false;
@@ -83,7 +81,7 @@ bool SpinFor(SteadyClock::duration spin, const Ready& ready) {
       CpuRelax();
       if (ready()) return true;
     }
-    if constexpr (yield) std::this_thread::yield();
+    std::this_thread::yield();
   } while (SteadyClock::now() < end);
   return false;
 }
@@ -98,7 +96,7 @@ SteadyClock::time_point DeadlineAfter(float seconds) {
 template <class Ready>
 bool AwaitFinished(WorkerPool::Signals& signals, SteadyClock::duration spin, SteadyClock::time_point deadline,
                    const Ready& ready) {
-  if (SpinFor<false>(spin, ready)) return true;
+  if (SpinFor(spin, ready)) return true;
   while (!ready()) {
     if (SteadyClock::now() >= deadline) return false;
     signals.finishedSleepers.fetch_add(1);
@@ -190,7 +188,7 @@ void WorkerPool::Worker::AwaitRelease() {
     return wait.load() == 0 || signals->poolReleases.load() != seenPoolRelease || !running.load();
   };
   const auto idleSince = SteadyClock::now();
-  if (!SpinFor<true>(spinBeforeSleep, released)) {
+  if (!SpinFor(spinBeforeSleep, released)) {
     // The sleeper announces itself before it reads the word and its release;
     // a releaser clears `wait` and bumps the word before it reads the count,
     // so one of them always sees the other.
