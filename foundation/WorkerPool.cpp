@@ -15,20 +15,23 @@ namespace TambleEngine::Utility {
 // announces itself before it reads the word, a waker changes the word before
 // it reads the count, so one of them always sees the other.
 struct WorkerPool::Signals {
-  std::atomic<std::uint32_t> finished{0};
+  // The groups sit on lines of their own: workers spinning for a release
+  // then read a line that only the release writes, not one that every
+  // finishing worker changes.
+  alignas(64) std::atomic<std::uint32_t> finished{0};
   std::atomic<std::uint32_t> finishedSleepers{0};
   // Workers whose cycle has not finished; the one that brings it to 0
   // wakes the waiter, so a waiter is woken once per cycle, not per worker.
-  std::atomic<int> notDone{0};
+  alignas(64) std::atomic<int> notDone{0};
 
   // What idle workers sleep on, the same way: `released` is bumped after
   // workers were released, and one wake-all reaches every sleeper. A
   // release of the whole pool is one bump of `poolReleases`, which every
   // worker compares with the count it saw when it went idle, so that the
   // release writes nothing into the workers themselves.
-  std::atomic<std::uint32_t> released{0};
+  alignas(64) std::atomic<std::uint32_t> released{0};
   std::atomic<std::uint32_t> releaseSleepers{0};
-  std::atomic<std::uint32_t> poolReleases{0};
+  alignas(64) std::atomic<std::uint32_t> poolReleases{0};
   // Idle workers spin a moment for a release that follows the last one
   // closely, unless the owner asked them to sleep at once.
   std::atomic<bool> spinForRelease{true};
