@@ -8,7 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <span>
+#include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -92,15 +96,17 @@ void FutexWakeAll(benchmark::State& state) {
   for (std::thread& thread : threads) thread.join();
 }
 
+double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 int CoresMinusOne() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1); }
 
 }  // namespace
 
 BENCHMARK(ReleaseAndWait)->Arg(14)->Arg(CoresMinusOne())->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReleaseSleeping<true>)->Name("ReleaseSleepingAndWait")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
-    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+    ->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(ReleaseSleeping<false>)->Name("ReleaseSleepingOnly")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
-    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+    ->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 BENCHMARK(FutexWakeAll<true>)
     ->Name("FutexWakeAllAndWait")
@@ -108,13 +114,75 @@ BENCHMARK(FutexWakeAll<true>)
     ->Arg(CoresMinusOne())
     ->Iterations(200)
     ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK(FutexWakeAll<false>)
     ->Name("FutexWakeAllOnly")
     ->Arg(14)
     ->Arg(CoresMinusOne())
     ->Iterations(200)
     ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Keeps each run's real time per iteration, so that the ratios of the pool
+// to a single futex wake-all of as many sleepers print at the end, by the
+// fastest and the middle repetition of each.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0) continue;
+      const double us = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e6;
+      if (run.run_type == Run::RT_Iteration) {
+        single[run.run_name.str()].push_back(us);
+      } else if (run.aggregate_name == "min" || run.aggregate_name == "median") {
+        aggregates[run.run_name.str()][run.aggregate_name] = us;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatios() {
+    for (auto& [name, values] : single) {
+      std::sort(values.begin(), values.end());
+      aggregates[name].try_emplace("min", values.front());
+      aggregates[name].try_emplace("median", values[values.size() / 2]);
+    }
+    std::printf("\n%-44s %14s %14s %10s %12s\n", "pool / one futex wake-all (us: min, median)", "pool", "futex",
+                "min ratio", "median ratio");
+    for (const auto& [name, pool] : aggregates) {
+      for (const auto& [ours, reference] : kPairs) {
+        if (name.rfind(ours, 0) != 0) continue;
+        const auto match = aggregates.find(reference + name.substr(ours.size()));
+        if (match == aggregates.end() || !pool.contains("min") || !match->second.contains("min")) continue;
+        const auto& futex = match->second;
+        std::printf("%-44s %6.1f %7.1f %6.1f %7.1f %10.2f %12.2f\n", name.c_str(), pool.at("min"), pool.at("median"),
+                    futex.at("min"), futex.at("median"), pool.at("min") / futex.at("min"),
+                    pool.at("median") / futex.at("median"));
+      }
+    }
+  }
+
+private:
+  inline static const std::pair<std::string, std::string> kPairs[] = {
+      {"ReleaseSleepingAndWait", "FutexWakeAllAndWait"},
+      {"ReleaseSleepingOnly", "FutexWakeAllOnly"},
+  };
+  std::map<std::string, std::vector<double>> single;
+  std::map<std::string, std::map<std::string, double>> aggregates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

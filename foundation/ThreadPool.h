@@ -7,16 +7,14 @@
 // until it ends.
 //
 // The jobs of a fan-out are taken in chunks by a few drainers on the system
-// pool, so a job's hand-out costs a small share of a small job's work.
+// pool, so a job's hand-out costs a small share of a small job's work; the
+// drainers stay a moment for the next fan-out, and the waiter looks a moment
+// before it sleeps, so fan-outs that follow each other pay no wake-ups.
 #pragma once
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <functional>
-#include <memory>
-#include <mutex>
 
 namespace TambleEngine::Utility {
 
@@ -24,10 +22,18 @@ class ThreadPool {
 public:
   using Operation = std::function<void()>;
 
+  // One queued job. Handles sit side by side in blocks that later fan-outs
+  // reuse, and queuing a job only writes into its handle, never reads it:
+  // the handle was last touched by the drainer that ran its previous job.
   class Handle {
   public:
+    Handle() = default;
+    ~Handle();
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
     // The job has ended, normally or not.
-    bool Done() const { return done.load(); }
+    bool Done() const { return done.load(std::memory_order_acquire); }
     // The job's failure, or none; valid once Done.
     std::exception_ptr Exception() const;
     // Back to not done, without failure.
@@ -35,15 +41,16 @@ public:
 
   private:
     friend class ThreadPool;
-    // Runs the operation once; true when it failed.
+    // Takes the job's operation into the handle, which holds none.
+    void Hold(Operation&& work);
+    // Runs the operation once and lets it go; true when it failed.
     bool Run();
-    bool WaitUntil(std::chrono::steady_clock::time_point deadline);
 
-    Operation operation;
+    alignas(Operation) unsigned char storage[sizeof(Operation)];
+    bool holds = false;
+    // Written by the job's thread before `done` is set, read only after.
     std::exception_ptr exception;
     std::atomic<bool> done{false};
-    mutable std::mutex lock;
-    std::condition_variable ended;
   };
 
   // Queues operation on the system thread pool (main thread).

@@ -15,16 +15,26 @@ namespace TambleEngine::Utility {
 // announces itself before it reads the word, a waker changes the word before
 // it reads the count, so one of them always sees the other.
 struct WorkerPool::Signals {
-  std::atomic<std::uint32_t> finished{0};
+  // The groups sit on lines of their own: workers spinning for a release
+  // then read a line that only the release writes, not one that every
+  // finishing worker changes.
+  alignas(64) std::atomic<std::uint32_t> finished{0};
   std::atomic<std::uint32_t> finishedSleepers{0};
   // Workers whose cycle has not finished; the one that brings it to 0
   // wakes the waiter, so a waiter is woken once per cycle, not per worker.
-  std::atomic<int> notDone{0};
+  alignas(64) std::atomic<int> notDone{0};
 
   // What idle workers sleep on, the same way: `released` is bumped after
-  // workers were released, and one wake-all reaches every sleeper.
-  std::atomic<std::uint32_t> released{0};
+  // workers were released, and one wake-all reaches every sleeper. A
+  // release of the whole pool is one bump of `poolReleases`, which every
+  // worker compares with the count it saw when it went idle, so that the
+  // release writes nothing into the workers themselves.
+  alignas(64) std::atomic<std::uint32_t> released{0};
   std::atomic<std::uint32_t> releaseSleepers{0};
+  alignas(64) std::atomic<std::uint32_t> poolReleases{0};
+  // Idle workers spin a moment for a release that follows the last one
+  // closely, unless the owner asked them to sleep at once.
+  std::atomic<bool> spinForRelease{true};
 
   void NotifyFinished() {
     finished.fetch_add(1);
@@ -160,7 +170,8 @@ void WorkerPool::Worker::Loop() {
         operation = nullptr;
       }
       // Idle before done: a release given as soon as the owner sees `done`
-      // must not be overwritten by this store.
+      // must not be overwritten by this store, nor counted as already seen.
+      seenPoolRelease = signals->poolReleases.load();
       wait.store(1);
       if (!done.exchange(true) && signals->notDone.fetch_sub(1) == 1) signals->NotifyFinished();
       AwaitRelease();
@@ -176,7 +187,9 @@ void WorkerPool::Worker::Loop() {
 
 void WorkerPool::Worker::AwaitRelease() {
   // A stop counts as a release even when it came while the operation ran.
-  const auto released = [this] { return wait.load() == 0 || !running.load(); };
+  const auto released = [this] {
+    return wait.load() == 0 || signals->poolReleases.load() != seenPoolRelease || !running.load();
+  };
   const auto idleSince = SteadyClock::now();
   if (!SpinFor(spinBeforeSleep, released)) {
     // The sleeper announces itself before it reads the word and its release;
@@ -190,8 +203,9 @@ void WorkerPool::Worker::AwaitRelease() {
     }
   }
   const auto idle = SteadyClock::now() - idleSince;
-  spinBeforeSleep = idle < backToBack ? std::clamp<SteadyClock::duration>(2 * idle, minWorkerSpin, maxWorkerSpin)
-                                      : SteadyClock::duration::zero();
+  spinBeforeSleep = idle < backToBack && signals->spinForRelease.load()
+                        ? std::clamp<SteadyClock::duration>(2 * idle, minWorkerSpin, maxWorkerSpin)
+                        : SteadyClock::duration::zero();
 }
 
 // --- Pool -------------------------------------------------------------------
@@ -223,16 +237,15 @@ WorkerPool::Worker* WorkerPool::FindWorkerByThreadID(std::thread::id threadId) c
 
 void WorkerPool::RunOperation() {
   if (workers.empty()) return;
-  for (const auto& worker : workers) worker->Release();
+  signals->poolReleases.fetch_add(1);
   signals->NotifyReleased();
 }
 
-bool WorkerPool::Done() const {
-  for (const auto& worker : workers) {
-    if (!worker->Done()) return false;
-  }
-  return true;
-}
+// One word instead of every worker's flag: the waiter's polling then reads
+// no line that a finishing worker is about to write.
+bool WorkerPool::Done() const { return workers.empty() || signals->notDone.load() == 0; }
+
+void WorkerPool::SetSpinForRelease(bool spin) { signals->spinForRelease.store(spin); }
 
 void WorkerPool::Wait(float timeoutSeconds, const TimeoutCallback& callback) {
   if (AwaitFinished(*signals, waiterSpin, DeadlineAfter(timeoutSeconds), [this] { return Done(); })) return;

@@ -63,6 +63,14 @@ public:
   // What the workers wake the waiting thread through.
   struct Signals;
 
+  // Whether idle workers spin a moment for a release that follows closely
+  // (the default) or sleep at once. A spinning worker that the machine's
+  // other work preempts is found only when the scheduler next runs it
+  // (milliseconds when every core is busy), while a sleeping one is woken
+  // onto any idle core: an owner that waits for each cycle at once, and
+  // wants no such stall, turns the spin off.
+  void SetSpinForRelease(bool spin);
+
 private:
   void StopAll();
   bool JoinAll(float timeoutSeconds);
@@ -114,8 +122,10 @@ private:
   std::thread thread;
   std::thread::id id;
   std::shared_ptr<Signals> signals;
-  // How long the thread spins for its next release; only it touches this.
+  // How long the thread spins for its next release, and the pool's release
+  // count when it went idle; only it touches these.
   std::chrono::steady_clock::duration spinBeforeSleep{};
+  std::uint32_t seenPoolRelease = 0;
 };
 
 }  // namespace TambleEngine::Utility

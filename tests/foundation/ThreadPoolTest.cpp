@@ -137,3 +137,35 @@ TEST(ThreadPool, JobsQueuedBeforeAResetStillRun) {
   }
   EXPECT_EQ(ran->load(), 100);
 }
+
+// Fan-outs of sizes around the first and later hand-outs and the handle
+// blocks, back to back so that the drainers of one find the next, with a
+// failed fan-out in between: every job runs exactly once, and the failure
+// stays with its own fan-out.
+TEST(ThreadPool, BackToBackFanOutsRunEachJobExactlyOnce) {
+  const std::size_t sizes[] = {1, 31, 32, 33, 511, 512, 513, 545, 1024, 1537, 3000};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::size_t count : sizes) {
+      std::vector<std::atomic<int>> runs(count);
+      for (std::size_t i = 0; i < count; ++i) ThreadPool::QueueOperation([&runs, i] { runs[i].fetch_add(1); });
+      EXPECT_EQ(ThreadPool::PendingCount(), static_cast<int>(count));
+      ThreadPool::Wait(30);
+      for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(runs[i].load(), 1) << "job " << i << " of " << count;
+      EXPECT_EQ(ThreadPool::PendingCount(), 0);
+    }
+    auto ran = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < 700; ++i) {
+      ThreadPool::QueueOperation([ran, i] {
+        ran->fetch_add(1);
+        if (i == 650) throw std::runtime_error("outline 650 broke");
+      });
+    }
+    EXPECT_EQ(FailureOf([] { ThreadPool::Wait(30); }), Messages("ThreadPool.Wait: Exception!", "outline 650 broke"));
+    EXPECT_EQ(ThreadPool::PendingCount(), 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ran->load() < 700 && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(ran->load(), 700);
+  }
+}

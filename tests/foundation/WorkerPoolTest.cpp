@@ -167,3 +167,41 @@ TEST(WorkerPool, DestroyingAPoolStopsItsWorkers) {
   { WorkerPool pool(5, 4); }
   EXPECT_EQ(TestSupport::ThreadCountSettling(before), before);
 }
+
+// Workers that sleep at once between cycles are woken for every release,
+// and one released alone runs while the others stay idle.
+TEST(WorkerPool, SleepingWorkersAndALoneReleaseLoseNoCycleAndRunNoExtraOne) {
+  WorkerPool pool(3, 1);
+  pool.SetSpinForRelease(false);
+  const int count = pool.GetWorkerCount();
+  std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+  const auto give = [&](int i) {
+    WorkerPool::Worker& worker = pool.GetWorker(i);
+    worker.SetArg(0, &runs[static_cast<std::size_t>(i)]);
+    worker.SetOperation([](std::span<void* const> args) { static_cast<std::atomic<int>*>(args[0])->fetch_add(1); });
+  };
+  constexpr int cycles = 2000;
+  for (int cycle = 0; cycle < cycles; ++cycle) {
+    for (int i = 0; i < count; ++i) give(i);
+    pool.RunOperation();
+    pool.Wait(5);
+  }
+  for (int i = 0; i < count; ++i) EXPECT_EQ(runs[static_cast<std::size_t>(i)].load(), cycles) << "worker " << i;
+
+  // Worker 0 has work waiting too, but only worker 1 is released.
+  give(0);
+  give(1);
+  pool.GetWorker(1).Run();
+  for (int i = 0; i < 10000 && !pool.GetWorker(1).Done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(pool.GetWorker(1).Done());
+  EXPECT_FALSE(pool.Done());
+  EXPECT_EQ(runs[0].load(), cycles);
+  EXPECT_EQ(runs[1].load(), cycles + 1);
+
+  // The next release of the whole pool runs the work that waited.
+  give(2);
+  pool.RunOperation();
+  pool.Wait(5);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(runs[static_cast<std::size_t>(i)].load(), cycles + 1) << "worker " << i;
+  pool.Join(5);
+}

@@ -98,6 +98,9 @@ ScriptSystem::ScriptSystem(Project& owner, Options chosen)
       cast(std::make_unique<Cast>(owner)) {
   const int count = options.workerCount > 0 ? options.workerCount : DefaultWorkerCount();
   workerPool = std::make_unique<Utility::WorkerPool>(count, argumentSlots);
+  // Each step is waited for at once: a worker asleep is woken onto a free
+  // core, where one spinning for the release may sit preempted for a tick.
+  if (options.deterministic) workerPool->SetSpinForRelease(false);
   workers.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) workers[static_cast<std::size_t>(i)].id = workerPool->GetWorker(i).GetID();
   scriptKeyList.reserve(initialCapacity);
