@@ -222,8 +222,8 @@ void RunScene(benchmark::State& state, Args... args) {
     state.ResumeTiming();
   }
   // Box2D's own allocations included: it takes memory in blocks as contacts grow.
-  state.counters["allocs/step"] = benchmark::Counter(
-      static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * (kSteps - kWarmSteps)));
+  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                     (static_cast<double>(state.iterations()) * (kSteps - kWarmSteps)));
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(kSteps), benchmark::Counter::kIsIterationInvariantRate);
 }
 

@@ -103,10 +103,22 @@ int CoresMinusOne() { return std::max(1, static_cast<int>(std::thread::hardware_
 }  // namespace
 
 BENCHMARK(ReleaseAndWait)->Arg(14)->Arg(CoresMinusOne())->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReleaseSleeping<true>)->Name("ReleaseSleepingAndWait")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
-    ->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(ReleaseSleeping<false>)->Name("ReleaseSleepingOnly")->Arg(14)->Arg(CoresMinusOne())->Iterations(200)
-    ->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(ReleaseSleeping<true>)
+    ->Name("ReleaseSleepingAndWait")
+    ->Arg(14)
+    ->Arg(CoresMinusOne())
+    ->Iterations(200)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(ReleaseSleeping<false>)
+    ->Name("ReleaseSleepingOnly")
+    ->Arg(14)
+    ->Arg(CoresMinusOne())
+    ->Iterations(200)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 
 BENCHMARK(FutexWakeAll<true>)
     ->Name("FutexWakeAllAndWait")

@@ -141,7 +141,9 @@ void Abandon(Handles& h) {
 
 }  // namespace
 
-ThreadPool::Handle& ThreadPool::Batch::At(std::size_t index) const { return blocks[index / kBlockSize][index % kBlockSize]; }
+ThreadPool::Handle& ThreadPool::Batch::At(std::size_t index) const {
+  return blocks[index / kBlockSize][index % kBlockSize];
+}
 
 ThreadPool::Handle::~Handle() {
   if (holds) std::destroy_at(std::launder(reinterpret_cast<Operation*>(storage)));
@@ -257,8 +259,9 @@ void ThreadPool::Batch::Drain(const std::shared_ptr<Batch>& batch) {
 }
 
 void ThreadPool::Wait(float timeoutSeconds) {
-  const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                                 std::chrono::duration<double>(timeoutSeconds > 0 ? timeoutSeconds : 0));
+  const auto deadline =
+      SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                               std::chrono::duration<double>(timeoutSeconds > 0 ? timeoutSeconds : 0));
   Handles& h = State();
   if (!h.batch || h.batch->count == 0) return;
   Publish(h);

@@ -192,7 +192,8 @@ TEST(WorkerPool, SleepingWorkersAndALoneReleaseLoseNoCycleAndRunNoExtraOne) {
   give(0);
   give(1);
   pool.GetWorker(1).Run();
-  for (int i = 0; i < 10000 && !pool.GetWorker(1).Done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 10000 && !pool.GetWorker(1).Done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(pool.GetWorker(1).Done());
   EXPECT_FALSE(pool.Done());
   EXPECT_EQ(runs[0].load(), cycles);
