@@ -86,9 +86,8 @@ public:
   static void Sobel(Utility::SwapTexture& pair, bool small);
   // The packed forms of Gray (tex into the pair: the chosen ones of red,
   // green, blue and grey in r, g, b, a), Median (each channel on its own)
-  // and Sobel with MAX_R (the pair's source into output: the gradient of
-  // the first channel of strictly largest stored magnitude; the pair's
-  // target is scratch).
+  // and Sobel with MAX_R (the pair's source into output in one pass: the
+  // gradient of the first channel of strictly largest stored magnitude).
   static void GrayPacked(const TexturePtr& tex, Utility::SwapTexture& pair, ColorFilters filterFlags);
   static void MedianPacked(Utility::SwapTexture& pair);
   static void SobelMaxPacked(Utility::SwapTexture& pair, bool small, const RenderTexturePtr& output);
@@ -102,6 +101,11 @@ public:
   static void CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
                            float hTh, const RenderTexturePtr& sobelTex, const RenderTexturePtr& anchorTex,
                            bool closeMap);
+  // CannyTracing with up to jumpsPerPass doublings of the chains in one
+  // pass: the same edges in fewer passes (1 is a pass per doubling).
+  static constexpr int kJumpsPerPass = 5;
+  static void TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
+                          float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass);
   static void TraceMap(const RenderTexturePtr& sobelTex, const RenderTexturePtr& traceTex, bool clockwise);
   static void CloseMap(const RenderTexturePtr& traceTex);
   static void EdgeMap(Utility::SwapTexture& pair);

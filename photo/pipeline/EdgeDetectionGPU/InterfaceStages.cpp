@@ -1,5 +1,6 @@
 // The stages of the edge detector: each sets the keywords and parameters
 // of its shader and draws through the ping-pong pair.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -89,19 +90,10 @@ void Interface::SobelMaxPacked(Utility::SwapTexture& pair, bool small, const Ren
   if (!material || !output || pair.Count() < 2) return;
   Utility::EnableKeyword("KSIZE3", small, material);
   Utility::EnableKeyword("KSIZE5", !small, material);
-  // First the four magnitudes as 8-bit values, then the choice among them:
-  // the per-channel chain compares stored magnitudes, so the choice must
-  // see them stored too.
-  Utility::EnableKeyword("PACKED", true, material);
-  Utility::EnableKeyword("SELECT", false, material);
-  Utility::Blit(pair.Source(), pair.Target(), material);
   Utility::EnableKeyword("PACKED", false, material);
   Utility::EnableKeyword("SELECT", true, material);
-  material->SetTexture("_MagnitudeTex", pair.Target());
   Utility::Blit(pair.Source(), output, material);
   Utility::EnableKeyword("SELECT", false, material);
-  // The cached material must not keep the pair's texture alive.
-  material->SetTexture("_MagnitudeTex", nullptr);
 }
 
 void Interface::BlendOperation(BlendOp blendOp, Utility::SwapTexture& pair, const RenderTexturePtr& output) {
@@ -124,6 +116,11 @@ void Interface::DirConverge(Utility::SwapTexture& pair, float threshold) {
 void Interface::CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
                              float hTh, const RenderTexturePtr& /*sobelTex*/, const RenderTexturePtr& anchorTex,
                              bool closeMap) {
+  TraceChains(cannyTex, pair, interations, lTh, hTh, anchorTex, closeMap, kJumpsPerPass);
+}
+
+void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
+                            float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass) {
   const auto material = Utility::LoadMaterial("CannyTracing");
   if (!material || !cannyTex) return;
   material->SetVector("_Thresholds", {lTh, hTh, 0, 0});
@@ -150,17 +147,30 @@ void Interface::CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapText
 
   const RenderTexturePtr traceTex = Utility::CreateRenderTexture(cannyTex->Width(), cannyTex->Height(), true);
   material->SetTexture("_TraceTex", traceTex);
-  for (int i = 0; i < 2 * interations; ++i) {
-    if (i == 0 || i == interations) {
-      TraceMap(cannyTex, traceTex, i < interations);
-      if (closeMap && anchorTex) CloseMap(traceTex);
-    }
-    Utility::EnableKeyword("INIT_UV_MAG", i == 0, material);
-    Utility::EnableKeyword("INIT_UV", i == interations, material);
+  // Each half: the pass that starts the chains from its trace map, then the
+  // half's other doublings, several to a pass.
+  for (int half = 0; half < 2; ++half) {
+    TraceMap(cannyTex, traceTex, half == 0);
+    if (closeMap && anchorTex) CloseMap(traceTex);
+    int doublingsLeft = interations - 1;
+    const bool lastHalf = half == 1;
+    Utility::EnableKeyword("INIT_UV_MAG", half == 0, material);
+    Utility::EnableKeyword("INIT_UV", half == 1, material);
     Utility::EnableKeyword("TRACE", true, material);
-    Utility::EnableKeyword("FINAL", i == 2 * interations - 1, material);
+    Utility::EnableKeyword("FINAL", lastHalf && doublingsLeft == 0, material);
+    material->SetInt("_Jumps", 1);
     Utility::Blit(pair, material);
+    Utility::EnableKeyword("INIT_UV_MAG", false, material);
+    Utility::EnableKeyword("INIT_UV", false, material);
+    while (doublingsLeft > 0) {
+      const int jumps = std::min(doublingsLeft, std::max(jumpsPerPass, 1));
+      doublingsLeft -= jumps;
+      Utility::EnableKeyword("FINAL", lastHalf && doublingsLeft == 0, material);
+      material->SetInt("_Jumps", jumps);
+      Utility::Blit(pair, material);
+    }
   }
+  material->SetInt("_Jumps", 1);
   ForgetTracingTextures(*material);
   Utility::ReleaseTemporary(traceTex);
 }
