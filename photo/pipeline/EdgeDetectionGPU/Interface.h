@@ -112,7 +112,18 @@ public:
   // The number of edge pixels of the edge map in the pair's source,
   // counted on the graphics card; the pair ends holding the count texture.
   static std::uint32_t CountTex(Utility::SwapTexture& pair);
+  // The number of edge pixels a run without tracing passes or anchors, with
+  // a low threshold not below the high one, finds in the gradient image
+  // (the pixels whose thinned magnitude is at least threshold), counted
+  // from the gradient straight away; the pair, of the gradient's size,
+  // ends holding the count texture.
+  static std::uint32_t CountThinnedEdges(const RenderTexturePtr& gradient, Utility::SwapTexture& pair,
+                                         float threshold);
   static void DilateErode(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap);
+  // DilateErode with the last pass drawn into output instead of the pair
+  // (a plain copy when there is no pass); the pair is scratch then.
+  static void DilateErodeInto(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap,
+                              const RenderTexturePtr& output);
 
   // Saves a copy of the texture as name + ".jpg" in the debug album.
   static void ToDisk(const TexturePtr& inputTex, const std::string& name, bool normalize);
@@ -125,6 +136,11 @@ public:
   static const std::shared_ptr<Platform::Render::Mesh>& CountingMesh();
   static const char* KeywordName(ColorFilters filter);
   static const char* KeywordName(BlendOp blendOp);
+
+private:
+  // The count reduction; its first pass counts the edges of the pair's
+  // source, or with gradient given those CountThinnedEdges counts.
+  static std::uint32_t CountPasses(Utility::SwapTexture& pair, const RenderTexturePtr& gradient, float threshold);
 };
 
 constexpr Interface::ColorFilters operator|(Interface::ColorFilters a, Interface::ColorFilters b) {

@@ -191,7 +191,15 @@ void Interface::CloseMap(const RenderTexturePtr& traceTex) {
   Utility::ReleaseTemporary(closed);
 }
 
-std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) {
+std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) { return CountPasses(pair, nullptr, 0); }
+
+std::uint32_t Interface::CountThinnedEdges(const RenderTexturePtr& gradient, Utility::SwapTexture& pair,
+                                           float threshold) {
+  if (!gradient) return 0;
+  return CountPasses(pair, gradient, threshold);
+}
+
+std::uint32_t Interface::CountPasses(Utility::SwapTexture& pair, const RenderTexturePtr& gradient, float threshold) {
   using Platform::Render::Graphics;
   Initialize();
   const auto material = Utility::LoadMaterial("PixelCount");
@@ -205,6 +213,7 @@ std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) {
   int d = HalfUp(height);
   const Platform::Render::Matrix4x4 previous = Graphics::ViewProjection();
   Graphics::SetViewProjection(Platform::Render::Matrix4x4::Identity());
+  material->SetFloat("_Threshold", threshold);
   for (bool first = true;; first = false) {
     const float right = 2.0f * static_cast<float>(c) / static_cast<float>(width) - 1.0f;
     const float bottom = 1.0f - 2.0f * static_cast<float>(d) / static_cast<float>(height);
@@ -215,10 +224,11 @@ std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) {
     state.mesh->SetVertices(state.vertices);
     state.mesh->UploadMeshData(false);
 
-    Utility::EnableKeyword("INIT", first, material);
+    Utility::EnableKeyword("INIT", first && !gradient, material);
+    Utility::EnableKeyword("THINNED", first && gradient, material);
     material->SetInt("_ReadWidth", readWidth);
     material->SetInt("_ReadHeight", readHeight);
-    material->SetTexture("_MainTex", pair.Source());
+    material->SetTexture("_MainTex", first && gradient ? gradient : pair.Source());
     Platform::Render::RenderTexture::SetActive(pair.Target());
     Graphics::DrawMeshNow(*state.mesh, Platform::Render::Matrix4x4::Identity(), *material, 0);
     pair.Swap();
@@ -236,17 +246,39 @@ std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) {
 }
 
 void Interface::DilateErode(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap) {
+  DilateErodeInto(pair, dilateIterations, erodeIteraions, swap, nullptr);
+}
+
+void Interface::DilateErodeInto(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap,
+                                const RenderTexturePtr& output) {
   const auto material = Utility::LoadMaterial("DilateErode");
-  for (int i = 0; i < dilateIterations; ++i) {
-    Utility::EnableKeyword("DILATE", !swap, material);
-    Utility::EnableKeyword("ERODE", swap, material);
-    Utility::Blit(pair, material);
+  if (!material) {
+    if (output) Utility::Blit(pair.Source(), output);
+    return;
   }
-  for (int i = 0; i < erodeIteraions; ++i) {
-    Utility::EnableKeyword("ERODE", !swap, material);
-    Utility::EnableKeyword("DILATE", swap, material);
+  const int first = std::max(dilateIterations, 0);
+  const int second = std::max(erodeIteraions, 0);
+  // Each run of steps of one kind as a row pass and a column pass of its
+  // length; the last pass may go straight into output.
+  const auto steps = [&](bool dilate, int radius, bool last) {
+    if (radius < 1) return;
+    Utility::EnableKeyword("DILATE", dilate, material);
+    Utility::EnableKeyword("ERODE", !dilate, material);
+    material->SetInt("_Radius", radius);
+    Utility::EnableKeyword("HORIZONTAL", true, material);
     Utility::Blit(pair, material);
-  }
+    Utility::EnableKeyword("HORIZONTAL", false, material);
+    Utility::EnableKeyword("VERTICAL", true, material);
+    if (last && output) {
+      Utility::Blit(pair.Source(), output, material);
+    } else {
+      Utility::Blit(pair, material);
+    }
+    Utility::EnableKeyword("VERTICAL", false, material);
+  };
+  steps(!swap, first, second < 1);
+  steps(swap, second, true);
+  if (first < 1 && second < 1 && output) Utility::Blit(pair.Source(), output);
 }
 
 }  // namespace EdgeDetectionGPU

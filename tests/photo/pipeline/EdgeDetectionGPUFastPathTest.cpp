@@ -3,6 +3,7 @@
 // strokes and grain, and at the image border.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -119,6 +120,97 @@ TEST_F(EdgeDetectionGPUFastPathTest, LongChainIsReachedAsFarAsItsDoublingsGo) {
         << iterations;
     EXPECT_GT(EdgeCount(plain), reached) << iterations;
     reached = EdgeCount(plain);
+  }
+}
+
+TEST_F(EdgeDetectionGPUFastPathTest, ThinnedEdgesCountedFromTheGradientAreTheMeasuringRunsEdges) {
+  struct Case {
+    int width, height;
+    float threshold;
+  };
+  for (const Case& c : {Case{160, 120, 0.2f}, Case{160, 120, 0.05f}, Case{161, 37, 0.2f}, Case{3, 5, 0.1f},
+                        Case{1, 1, 0.2f}}) {
+    pair.Update(c.width, c.height, 2);
+    const auto gradient = Utility::CreateRenderTexture(c.width, c.height, false);
+    const auto thinned = Utility::CreateRenderTexture(c.width, c.height, false);
+    owned.push_back(gradient);
+    owned.push_back(thinned);
+    Interface::GradientImage(Upload(Drawing(c.width, c.height)), kPipelineFilters, 0, 2, false, pair, gradient);
+    Utility::Blit(gradient, thinned, Utility::LoadMaterial("CannyThinning"));
+
+    // The measuring run as it stands: thinning, the tracing pass without
+    // trace maps, the edge map and the count.
+    Interface::CannyTracing(thinned, pair, 0, c.threshold, c.threshold, nullptr, nullptr, false);
+    Interface::EdgeMap(pair);
+    const std::uint32_t expected = Interface::CountTex(pair);
+    const std::uint32_t counted = Interface::CountThinnedEdges(gradient, pair, c.threshold);
+    EXPECT_EQ(counted, expected) << c.width << " x " << c.height << " at " << c.threshold;
+    if (c.width > 100) {
+      EXPECT_GT(expected, 100u);
+    }
+  }
+}
+
+// n steps of the 3 x 3 square, as the plain stage makes them: each pixel the
+// extreme of its neighbours, mirrored at the border.
+std::vector<bool> Morphology(const std::vector<bool>& image, int width, int height, bool dilate, int steps) {
+  std::vector<bool> current = image;
+  const auto mirror = [](int p, int size) { return std::clamp(std::min(std::max(p, -p - 1), 2 * size - 1 - p), 0, size - 1); };
+  for (int step = 0; step < steps; ++step) {
+    std::vector<bool> next(current.size());
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        bool v = !dilate;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const bool other = current[static_cast<std::size_t>(mirror(y + dy, height) * width + mirror(x + dx, width))];
+            v = dilate ? (v || other) : (v && other);
+          }
+        }
+        next[static_cast<std::size_t>(y * width + x)] = v;
+      }
+    }
+    current = std::move(next);
+  }
+  return current;
+}
+
+TEST_F(EdgeDetectionGPUFastPathTest, DilationsAndErosionsAreThoseOfTheSquareStepByStep) {
+  struct Case {
+    int width, height, dilations, erosions;
+    bool swap;
+  };
+  const Case cases[] = {{40, 30, 4, 2, false}, {40, 30, 4, 2, true}, {33, 17, 1, 0, false}, {33, 17, 0, 3, false},
+                        {5, 4, 4, 2, false},   {2, 3, 3, 1, true},   {1, 1, 2, 2, false},  {40, 30, 0, 0, false}};
+  for (const Case& c : cases) {
+    Picture edges(c.width, c.height, Color{0, 0, 0, 1});
+    std::vector<bool> image(static_cast<std::size_t>(c.width) * c.height);
+    unsigned noise = 17;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        noise = noise * 1103515245u + 12345u;
+        const bool edge = ((noise >> 16) % 7u) == 0 || (x == 0 && y % 5 == 0) || (y == c.height - 1 && x % 4 == 1);
+        image[static_cast<std::size_t>(y * c.width + x)] = edge;
+        if (edge) edges.At(x, y) = Color::White();
+      }
+    }
+    std::vector<bool> expected = Morphology(image, c.width, c.height, !c.swap, c.dilations);
+    expected = Morphology(expected, c.width, c.height, c.swap, c.erosions);
+
+    const std::string label = std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
+                              std::to_string(c.dilations) + " then " + std::to_string(c.erosions) +
+                              (c.swap ? ", swapped" : "");
+    const auto input = Upload(edges);
+    pair.Update(input, 2);
+    Interface::DilateErode(pair, c.dilations, c.erosions, c.swap);
+    const EdgeMask inPair = Edges(pair.Source());
+    EXPECT_EQ(inPair.edge, expected) << label;
+
+    pair.Update(input, 2);
+    const auto output = Utility::CreateRenderTexture(c.width, c.height, false);
+    owned.push_back(output);
+    Interface::DilateErodeInto(pair, c.dilations, c.erosions, c.swap, output);
+    EXPECT_EQ(Edges(output).edge, expected) << label;
   }
 }
 
