@@ -1,11 +1,12 @@
 // EdgeDetectionGPU/DilateErode: one step of morphology on the edge image
 // with the 3 x 3 square: DILATE the largest red around, ERODE the smallest.
-// HORIZONTAL or VERTICAL: the same over the _Radius pixels to either side
-// along a row or a column. A row pass then a column pass of radius n give
-// what n steps of the square give: with the mirrored border, both take the
-// extreme over the (2 n + 1) square clipped to the image.
+// HORIZONTAL or VERTICAL: the same over the pixels to either side along a
+// row or a column, 1 of them, 2 with RADIUS2 or 4 with RADIUS4 (a fixed
+// count: a loop bounded by a parameter costs several times more here).
+// Row passes then column passes of radii adding up to n give what n steps
+// of the square give: with the mirrored border, both take the extreme over
+// the (2 n + 1) square clipped to the image.
 #include "EdgeDetectionGPU/Include/Pixels.glsl"
-uniform int _Radius;
 
 #ifdef FRAGMENT
 out vec4 fragColor;
@@ -29,7 +30,14 @@ void main() {
 #else
   const ivec2 axis = ivec2(0, 1);
 #endif
-  for (int i = -_Radius; i <= _Radius; ++i) v = EXTREME(v, Fetch(_MainTex, p + axis * i).r);
+#if defined(RADIUS4)
+  const int kRadius = 4;
+#elif defined(RADIUS2)
+  const int kRadius = 2;
+#else
+  const int kRadius = 1;
+#endif
+  for (int i = -kRadius; i <= kRadius; ++i) v = EXTREME(v, Fetch(_MainTex, p + axis * i).r);
 #else
   for (int y = -1; y <= 1; ++y) {
     for (int x = -1; x <= 1; ++x) v = EXTREME(v, Fetch(_MainTex, p + ivec2(x, y)).r);

@@ -26,6 +26,19 @@ void ForgetTracingTextures(Platform::Render::Material& material) {
   for (const char* name : {"_CannyTex", "_TraceTex", "_AnchorTex"}) material.SetTexture(name, nullptr);
 }
 
+// The tracing passes' doublings: 1 (no keyword) to kMaxJumps.
+constexpr int kMaxJumps = 5;
+void SetJumps(Platform::Render::Material& material, int jumps) {
+  for (int n = 2; n <= kMaxJumps; ++n) {
+    const std::string keyword = "JUMPS" + std::to_string(n);
+    if (n == jumps) {
+      material.EnableKeyword(keyword);
+    } else {
+      material.DisableKeyword(keyword);
+    }
+  }
+}
+
 }  // namespace
 
 void Interface::Black(const RenderTexturePtr& output) { Utility::Blit(nullptr, output, Utility::LoadMaterial("Black")); }
@@ -158,19 +171,19 @@ void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTextu
     Utility::EnableKeyword("INIT_UV", half == 1, material);
     Utility::EnableKeyword("TRACE", true, material);
     Utility::EnableKeyword("FINAL", lastHalf && doublingsLeft == 0, material);
-    material->SetInt("_Jumps", 1);
+    SetJumps(*material, 1);
     Utility::Blit(pair, material);
     Utility::EnableKeyword("INIT_UV_MAG", false, material);
     Utility::EnableKeyword("INIT_UV", false, material);
     while (doublingsLeft > 0) {
-      const int jumps = std::min(doublingsLeft, std::max(jumpsPerPass, 1));
+      const int jumps = std::min({doublingsLeft, std::max(jumpsPerPass, 1), kMaxJumps});
       doublingsLeft -= jumps;
       Utility::EnableKeyword("FINAL", lastHalf && doublingsLeft == 0, material);
-      material->SetInt("_Jumps", jumps);
+      SetJumps(*material, jumps);
       Utility::Blit(pair, material);
     }
   }
-  material->SetInt("_Jumps", 1);
+  SetJumps(*material, 1);
   ForgetTracingTextures(*material);
   Utility::ReleaseTemporary(traceTex);
 }
@@ -258,23 +271,30 @@ void Interface::DilateErodeInto(Utility::SwapTexture& pair, int dilateIterations
   }
   const int first = std::max(dilateIterations, 0);
   const int second = std::max(erodeIteraions, 0);
-  // Each run of steps of one kind as a row pass and a column pass of its
-  // length; the last pass may go straight into output.
+  // Each run of steps of one kind as row passes and then column passes of
+  // radii 4, 2 and 1 adding up to its length; the last pass may go straight
+  // into output.
+  const auto along = [&](const char* axis, int radius, bool last) {
+    Utility::EnableKeyword(axis, true, material);
+    while (radius > 0) {
+      const int step = radius >= 4 ? 4 : radius >= 2 ? 2 : 1;
+      radius -= step;
+      Utility::EnableKeyword("RADIUS4", step == 4, material);
+      Utility::EnableKeyword("RADIUS2", step == 2, material);
+      if (last && radius == 0 && output) {
+        Utility::Blit(pair.Source(), output, material);
+      } else {
+        Utility::Blit(pair, material);
+      }
+    }
+    Utility::EnableKeyword(axis, false, material);
+  };
   const auto steps = [&](bool dilate, int radius, bool last) {
     if (radius < 1) return;
     Utility::EnableKeyword("DILATE", dilate, material);
     Utility::EnableKeyword("ERODE", !dilate, material);
-    material->SetInt("_Radius", radius);
-    Utility::EnableKeyword("HORIZONTAL", true, material);
-    Utility::Blit(pair, material);
-    Utility::EnableKeyword("HORIZONTAL", false, material);
-    Utility::EnableKeyword("VERTICAL", true, material);
-    if (last && output) {
-      Utility::Blit(pair.Source(), output, material);
-    } else {
-      Utility::Blit(pair, material);
-    }
-    Utility::EnableKeyword("VERTICAL", false, material);
+    along("HORIZONTAL", radius, false);
+    along("VERTICAL", radius, last);
   };
   steps(!swap, first, second < 1);
   steps(swap, second, true);
