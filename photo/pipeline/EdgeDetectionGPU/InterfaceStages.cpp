@@ -26,18 +26,8 @@ void ForgetTracingTextures(Platform::Render::Material& material) {
   for (const char* name : {"_CannyTex", "_TraceTex", "_AnchorTex"}) material.SetTexture(name, nullptr);
 }
 
-// The tracing passes' doublings: 1 (no keyword) to kMaxJumps.
+// The most doublings of the chains one tracing pass takes.
 constexpr int kMaxJumps = 5;
-void SetJumps(Platform::Render::Material& material, int jumps) {
-  for (int n = 2; n <= kMaxJumps; ++n) {
-    const std::string keyword = "JUMPS" + std::to_string(n);
-    if (n == jumps) {
-      material.EnableKeyword(keyword);
-    } else {
-      material.DisableKeyword(keyword);
-    }
-  }
-}
 
 }  // namespace
 
@@ -171,7 +161,7 @@ void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTextu
     Utility::EnableKeyword("INIT_UV", half == 1, material);
     Utility::EnableKeyword("TRACE", true, material);
     Utility::EnableKeyword("FINAL", lastHalf && doublingsLeft == 0, material);
-    SetJumps(*material, 1);
+    material->SetInt("_Jumps", 1);
     Utility::Blit(pair, material);
     Utility::EnableKeyword("INIT_UV_MAG", false, material);
     Utility::EnableKeyword("INIT_UV", false, material);
@@ -179,11 +169,11 @@ void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTextu
       const int jumps = std::min({doublingsLeft, std::max(jumpsPerPass, 1), kMaxJumps});
       doublingsLeft -= jumps;
       Utility::EnableKeyword("FINAL", lastHalf && doublingsLeft == 0, material);
-      SetJumps(*material, jumps);
+      material->SetInt("_Jumps", jumps);
       Utility::Blit(pair, material);
     }
   }
-  SetJumps(*material, 1);
+  material->SetInt("_Jumps", 1);
   ForgetTracingTextures(*material);
   Utility::ReleaseTemporary(traceTex);
 }
