@@ -49,8 +49,9 @@ void RunChain(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture&
     Utility::Blit(pair.Source(), anchorTex);
   }
 
-  // Tracing reads the thinned gradient from a texture of its own and never
-  // the pair's source, so the gradient is thinned into it straight away.
+  // Tracing takes the thinned gradient as a texture of its own and keeps
+  // only its state in the pair, so the gradient is thinned into that
+  // texture straight away, and the traced edges stay in the pair.
   const Interface::RenderTexturePtr thinned = Utility::CreateRenderTexture(width, height, true);
   Utility::Blit(gradient, thinned, Utility::LoadMaterial("CannyThinning"));
   Interface::CannyTracing(thinned, pair, options.traceIterations, lTh, hTh, nullptr, anchorTex, options.closeMap);
