@@ -15,17 +15,11 @@ vec4 Fetch(sampler2D tex, ivec2 p) { return texelFetch(tex, MirrorPixel(p, textu
 ivec2 Pixel() { return ivec2(gl_FragCoord.xy); }
 
 // The neighbour step of one of eight sectors (0 = +x, counter-clockwise
-// in 45 degree steps).
+// in 45 degree steps), without branches: a sector's distance from the +x
+// one (0 to 4) gives the x step, from the +y one the y step.
 ivec2 SectorStep(int sector) {
-  sector = ((sector % 8) + 8) % 8;
-  if (sector == 0) return ivec2(1, 0);
-  if (sector == 1) return ivec2(1, 1);
-  if (sector == 2) return ivec2(0, 1);
-  if (sector == 3) return ivec2(-1, 1);
-  if (sector == 4) return ivec2(-1, 0);
-  if (sector == 5) return ivec2(-1, -1);
-  if (sector == 6) return ivec2(0, -1);
-  return ivec2(1, -1);
+  ivec2 distance = abs(((ivec2(sector) + ivec2(4, 2)) & 7) - 4);
+  return clamp(2 - distance, -1, 1);
 }
 
 int SectorOf(float angle) { return int(floor(angle / (kPi / 4.0) + 0.5)); }
