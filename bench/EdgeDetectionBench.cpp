@@ -95,11 +95,52 @@ void BM_Stage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 void Median(Utility::SwapTexture& pair) { Interface::Median(pair); }
+void MedianPacked(Utility::SwapTexture& pair) { Interface::MedianPacked(pair); }
 void Sobel5(Utility::SwapTexture& pair) { Interface::Sobel(pair, false); }
 void Gray(Utility::SwapTexture& pair) { Interface::Gray(pair, Filters::GRAY); }
+void Copy(Utility::SwapTexture& pair) {
+  Utility::Blit(pair.Source(), pair.Target());
+  pair.Swap();
+}
+void Thinning(Utility::SwapTexture& pair) { Interface::CannyThinning(pair); }
+void Dilate(Utility::SwapTexture& pair) { Interface::DilateErode(pair, 1, 0, false); }
+void SobelMaxPacked(Utility::SwapTexture& pair) {
+  const auto output = Utility::CreateRenderTexture(pair.Width(), pair.Height(), true);
+  Interface::SobelMaxPacked(pair, false, output);
+  Utility::Blit(output, pair.Source());
+  Utility::ReleaseTemporary(output);
+}
+void Count(Utility::SwapTexture& pair) { benchmark::DoNotOptimize(Interface::CountTex(pair)); }
+// The result run's tracing (two trace maps and twenty propagation passes)
+// on the thinned gradient of the photo.
+void BM_Tracing(benchmark::State& state) {
+  EnsureContext();
+  const auto photo = Photo();
+  Interface::Initialize();
+  Utility::SwapTexture pair(kWidth, kHeight, 2);
+  const auto thinned = Utility::CreateRenderTexture(kWidth, kHeight, true);
+  Interface::GradientImage(photo, kPipelineFilters, 0, 10, false, pair, thinned);
+  Utility::Blit(thinned, pair.Source());
+  Interface::CannyThinning(pair);
+  Utility::Blit(pair.Source(), thinned);
+  for (auto _ : state) {
+    Interface::CannyTracing(thinned, pair, 10, 0.03727169f, 0.09785528f, nullptr, nullptr, false);
+    benchmark::DoNotOptimize(Utility::GetPixels(pair.Source(), 0, 0, 1, 1));
+  }
+  Utility::ReleaseTemporary(thinned);
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_Tracing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_Stage<Median>)->Name("BM_Median")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stage<MedianPacked>)->Name("BM_MedianPacked")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Stage<Sobel5>)->Name("BM_Sobel5")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stage<SobelMaxPacked>)->Name("BM_SobelMaxPacked")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Stage<Gray>)->Name("BM_Gray")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stage<Copy>)->Name("BM_Copy")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stage<Thinning>)->Name("BM_Thinning")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stage<Dilate>)->Name("BM_Dilate")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stage<Count>)->Name("BM_Count")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

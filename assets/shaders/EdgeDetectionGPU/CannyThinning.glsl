@@ -8,11 +8,6 @@
 out vec4 fragColor;
 void main() {
   ivec2 p = Pixel();
-  vec4 gradient = Fetch(_MainTex, p);
-  ivec2 step = SectorStep(SectorOf(DirectionAngle(gradient)));
-  float ahead = Fetch(_MainTex, p + step).r;
-  float behind = Fetch(_MainTex, p - step).r;
-  bool keep = gradient.r > 0.0 && gradient.r >= ahead && gradient.r > behind;
-  fragColor = vec4(keep ? gradient.r : 0.0, gradient.g, 0.0, 1.0);
+  fragColor = vec4(ThinnedMagnitude(_MainTex, p), Fetch(_MainTex, p).g, 0.0, 1.0);
 }
 #endif

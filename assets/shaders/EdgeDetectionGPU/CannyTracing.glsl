@@ -8,8 +8,11 @@
 //   r x & 255, g y & 255, b (x >> 8) | (y >> 8) << 4, a the seed.
 // INIT_UV_MAG starts the chains from the first trace map, INIT_UV re-starts
 // them from the second one keeping the seeds found, TRACE jumps once (the
-// reach doubles), FINAL writes the edge image: candidates whose chain met a
-// seed of at least the high threshold. Without TRACE (no tracing passes) a
+// reach doubles; with _Jumps n from 2 to 5, n times in one pass,
+// which gives what n single passes give: the walk of 2^n pointers that they
+// make; the walk stops early at the end of a chain), FINAL
+// writes the edge image: candidates whose chain met a seed of at least the
+// high threshold. Without TRACE (no tracing passes) a
 // candidate is an edge when it or one of its eight neighbours is a seed of
 // at least the high threshold.
 #include "EdgeDetectionGPU/Include/Pixels.glsl"
@@ -17,9 +20,11 @@ uniform sampler2D _CannyTex;
 uniform sampler2D _TraceTex;
 uniform sampler2D _AnchorTex;
 uniform vec4 _Thresholds;
+uniform int _Jumps;
 
 #ifdef FRAGMENT
 out vec4 fragColor;
+
 
 float Magnitude(ivec2 p) { return Fetch(_CannyTex, p).r; }
 bool IsCandidate(ivec2 p) { return Magnitude(p) >= _Thresholds.x; }
@@ -72,11 +77,19 @@ void main() {
     pointer = Next(q1);
     seed = max(StoredSeed(p), max(StoredSeed(q1), StoredSeed(pointer)));
 #else
-    ivec2 ahead;
-    float aheadSeed;
-    DecodeState(Fetch(_MainTex, p), ahead, seed);
-    DecodeState(Fetch(_MainTex, ahead), pointer, aheadSeed);
-    seed = max(seed, aheadSeed);
+    DecodeState(Fetch(_MainTex, p), pointer, seed);
+    // Bounded by the parameter, the loop is not unrolled, and lanes leave it
+    // at their chain's end: no full walk for every lane of a block.
+    int lookups = 1 << clamp(_Jumps, 1, 5);
+    for (int i = 1; i < lookups; ++i) {
+      ivec2 ahead;
+      float aheadSeed;
+      DecodeState(Fetch(_MainTex, pointer), ahead, aheadSeed);
+      seed = max(seed, aheadSeed);
+      // The end of a chain points at itself: every later lookup is this one.
+      if (ahead == pointer) break;
+      pointer = ahead;
+    }
 #endif
   }
 #else

@@ -4,16 +4,16 @@
 // kernel's weight on one side (4 or 48), so a full-contrast step edge gives
 // magnitude 1: r magnitude (clamped to 1), g direction / 2pi.
 //
-// The packed forms take a packed intensity image (four channels) and give
-// what the per-channel passes combined by MAX_R give, in two draws:
+// The packed forms take a packed intensity image (four channels):
 //   PACKED: the four magnitudes, one per channel, as stored 8-bit values.
-//   SELECT: with those in "_MagnitudeTex", the gradient image of the first
-//           channel whose stored magnitude is strictly the largest, or 0
-//           where every magnitude is 0 (the black start of the MAX_R
-//           chain); the direction is that channel's. The choice compares
-//           the stored values, as MAX_R compares stored images.
+//   SELECT: what the per-channel passes combined by MAX_R give, in one
+//           draw: the gradient image of the first channel whose stored
+//           magnitude is strictly the largest, or 0 where every magnitude
+//           is 0 (the black start of the MAX_R chain); the direction is that
+//           channel's. The choice compares the magnitudes as 8-bit values,
+//           as MAX_R compares stored images: rounded to the nearest of the
+//           255 steps, ties to even, as the render target stores them.
 #include "EdgeDetectionGPU/Include/Pixels.glsl"
-uniform sampler2D _MagnitudeTex;
 
 #ifdef FRAGMENT
 out vec4 fragColor;
@@ -60,16 +60,18 @@ void main() {
   fragColor = vec4(clamp(length(vec2(gx.r, gy.r)), 0.0, 1.0), clamp(length(vec2(gx.g, gy.g)), 0.0, 1.0),
                    clamp(length(vec2(gx.b, gy.b)), 0.0, 1.0), clamp(length(vec2(gx.a, gy.a)), 0.0, 1.0));
 #elif defined(SELECT)
-  vec4 stored = Fetch(_MagnitudeTex, p);
   vec4 gx, gy;
   Gradients(p, gx, gy);
+  vec4 stored = roundEven(vec4(clamp(length(vec2(gx.r, gy.r)), 0.0, 1.0), clamp(length(vec2(gx.g, gy.g)), 0.0, 1.0),
+                               clamp(length(vec2(gx.b, gy.b)), 0.0, 1.0), clamp(length(vec2(gx.a, gy.a)), 0.0, 1.0)) *
+                          255.0);
   vec4 result = vec4(0.0);
   float best = 0.0;
   for (int c = 0; c < 4; ++c) {
     if (stored[c] > best) {
       best = stored[c];
       vec2 g = vec2(gx[c], gy[c]);
-      result = vec4(best, Direction(g, clamp(length(g), 0.0, 1.0)), 0.0, 1.0);
+      result = vec4(best / 255.0, Direction(g, clamp(length(g), 0.0, 1.0)), 0.0, 1.0);
     }
   }
   fragColor = result;

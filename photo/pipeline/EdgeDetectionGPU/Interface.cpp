@@ -49,29 +49,46 @@ void RunChain(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture&
     Utility::Blit(pair.Source(), anchorTex);
   }
 
-  // Thinned straight from the gradient: the copy into the pair first would
-  // only be overwritten.
-  Utility::Blit(gradient, pair.Target(), Utility::LoadMaterial("CannyThinning"));
-  pair.Swap();
+  // Tracing takes the thinned gradient as a texture of its own and keeps
+  // only its state in the pair, so the gradient is thinned into that
+  // texture straight away, and the traced edges stay in the pair.
+  const Interface::RenderTexturePtr thinned = Utility::CreateRenderTexture(width, height, true);
+  Utility::Blit(gradient, thinned, Utility::LoadMaterial("CannyThinning"));
+  Interface::CannyTracing(thinned, pair, options.traceIterations, lTh, hTh, nullptr, anchorTex, options.closeMap);
+  Utility::ReleaseTemporary(thinned);
   cannyTex = Utility::CreateRenderTexture(width, height, options.cannyTexTemporary);
-  Utility::Blit(pair.Source(), cannyTex);
-  Interface::CannyTracing(cannyTex, pair, options.traceIterations, lTh, hTh, nullptr, anchorTex, options.closeMap);
-  Utility::Blit(pair.Source(), cannyTex);
 
-  // The pair's source still holds the traced edges unless counting used it.
-  bool sourceIsEdges = true;
+  const bool morphology = options.dilateIterations > 0 || options.erodeIterations > 0;
+  if (options.calculateThresholds || !morphology) Utility::Blit(pair.Source(), cannyTex);
   if (options.calculateThresholds) {
     Utility::Blit(cannyTex, pair.Target(), Utility::LoadMaterial("EdgeMap"));
     pair.Swap();
     Interface::ThresholdsFromCount(Interface::CountTex(pair), width, height, lTh, hTh);
-    sourceIsEdges = false;
+    if (morphology) Utility::Blit(cannyTex, pair.Source());
   }
-  if (options.dilateIterations > 0 || options.erodeIterations > 0) {
-    if (!sourceIsEdges) Utility::Blit(cannyTex, pair.Source());
-    Interface::DilateErode(pair, options.dilateIterations, options.erodeIterations, options.dilateErodeSwap);
-    Utility::Blit(pair.Source(), cannyTex);
+  // The last step draws into the edge map itself.
+  if (morphology) {
+    Interface::DilateErodeInto(pair, options.dilateIterations, options.erodeIterations, options.dilateErodeSwap,
+                               cannyTex);
   }
   if (anchorTex) Utility::ReleaseTemporary(anchorTex);
+}
+
+// The thresholds of the measuring run. Without anchors, and with its equal
+// thresholds, a pixel is an edge exactly when its thinned magnitude reaches
+// the low one: it is then a seed of its own. Those are counted from the
+// gradient in one pass; otherwise the run is made as it stands.
+void MeasureThresholds(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture& pair,
+                       const ChainOptions& options, float& lTh, float& hTh) {
+  if (!options.anchor && lTh >= hTh && Utility::LoadMaterial("CannyThinning") && Utility::LoadMaterial("CannyTracing") &&
+      Utility::LoadMaterial("EdgeMap")) {
+    const std::uint32_t edges = Interface::CountThinnedEdges(gradient, pair, lTh);
+    Interface::ThresholdsFromCount(edges, gradient->Width(), gradient->Height(), lTh, hTh);
+    return;
+  }
+  Interface::RenderTexturePtr measured;
+  RunChain(gradient, pair, options, lTh, hTh, measured);
+  Utility::ReleaseTemporary(measured);
 }
 
 // The one ping-pong pair, made on first use and sized before the channel
@@ -111,15 +128,13 @@ void Interface::AdaptiveCanny(const TexturePtr& tex, ColorFilters filterFlags, i
   const RenderTexturePtr gradient = Utility::CreateRenderTexture(tex->Width(), tex->Height(), true);
   GradientImage(tex, filterFlags, blurIterations, medianIterations, sobelKernelSmall, pair, gradient);
 
-  RenderTexturePtr measured;
-  RunChain(gradient, pair,
-           {.calculateThresholds = true,
-            .dirConvergeThreshold = dirConvergeThreshold,
-            .cannyTexTemporary = true,
-            .closeMap = closeMap,
-            .anchor = anchor},
-           lTh, hTh, measured);
-  Utility::ReleaseTemporary(measured);
+  MeasureThresholds(gradient, pair,
+                    {.calculateThresholds = true,
+                     .dirConvergeThreshold = dirConvergeThreshold,
+                     .cannyTexTemporary = true,
+                     .closeMap = closeMap,
+                     .anchor = anchor},
+                    lTh, hTh);
   RunChain(gradient, pair,
            {traceIterations, dilateIterations, erodeIterations, dilateErodeSwap, false, dirConvergeThreshold,
             cannyTexTemporary, closeMap, anchor},

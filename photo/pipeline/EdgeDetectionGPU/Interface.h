@@ -86,9 +86,8 @@ public:
   static void Sobel(Utility::SwapTexture& pair, bool small);
   // The packed forms of Gray (tex into the pair: the chosen ones of red,
   // green, blue and grey in r, g, b, a), Median (each channel on its own)
-  // and Sobel with MAX_R (the pair's source into output: the gradient of
-  // the first channel of strictly largest stored magnitude; the pair's
-  // target is scratch).
+  // and Sobel with MAX_R (the pair's source into output in one pass: the
+  // gradient of the first channel of strictly largest stored magnitude).
   static void GrayPacked(const TexturePtr& tex, Utility::SwapTexture& pair, ColorFilters filterFlags);
   static void MedianPacked(Utility::SwapTexture& pair);
   static void SobelMaxPacked(Utility::SwapTexture& pair, bool small, const RenderTexturePtr& output);
@@ -102,13 +101,29 @@ public:
   static void CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
                            float hTh, const RenderTexturePtr& sobelTex, const RenderTexturePtr& anchorTex,
                            bool closeMap);
+  // CannyTracing with up to jumpsPerPass doublings of the chains in one
+  // pass: the same edges in fewer passes (1 is a pass per doubling).
+  static constexpr int kJumpsPerPass = 5;
+  static void TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
+                          float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass);
   static void TraceMap(const RenderTexturePtr& sobelTex, const RenderTexturePtr& traceTex, bool clockwise);
   static void CloseMap(const RenderTexturePtr& traceTex);
   static void EdgeMap(Utility::SwapTexture& pair);
   // The number of edge pixels of the edge map in the pair's source,
   // counted on the graphics card; the pair ends holding the count texture.
   static std::uint32_t CountTex(Utility::SwapTexture& pair);
+  // The number of edge pixels a run without tracing passes or anchors, with
+  // a low threshold not below the high one, finds in the gradient image
+  // (the pixels whose thinned magnitude is at least threshold), counted
+  // from the gradient straight away; the pair, of the gradient's size,
+  // ends holding the count texture.
+  static std::uint32_t CountThinnedEdges(const RenderTexturePtr& gradient, Utility::SwapTexture& pair,
+                                         float threshold);
   static void DilateErode(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap);
+  // DilateErode with the last pass drawn into output instead of the pair
+  // (a plain copy when there is no pass); the pair is scratch then.
+  static void DilateErodeInto(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap,
+                              const RenderTexturePtr& output);
 
   // Saves a copy of the texture as name + ".jpg" in the debug album.
   static void ToDisk(const TexturePtr& inputTex, const std::string& name, bool normalize);
@@ -121,6 +136,11 @@ public:
   static const std::shared_ptr<Platform::Render::Mesh>& CountingMesh();
   static const char* KeywordName(ColorFilters filter);
   static const char* KeywordName(BlendOp blendOp);
+
+private:
+  // The count reduction; its first pass counts the edges of the pair's
+  // source, or with gradient given those CountThinnedEdges counts.
+  static std::uint32_t CountPasses(Utility::SwapTexture& pair, const RenderTexturePtr& gradient, float threshold);
 };
 
 constexpr Interface::ColorFilters operator|(Interface::ColorFilters a, Interface::ColorFilters b) {

@@ -1,5 +1,6 @@
 // The stages of the edge detector: each sets the keywords and parameters
 // of its shader and draws through the ping-pong pair.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,6 +25,9 @@ int HalfUp(int value) { return (value + 1) / 2; }
 void ForgetTracingTextures(Platform::Render::Material& material) {
   for (const char* name : {"_CannyTex", "_TraceTex", "_AnchorTex"}) material.SetTexture(name, nullptr);
 }
+
+// The most doublings of the chains one tracing pass takes.
+constexpr int kMaxJumps = 5;
 
 }  // namespace
 
@@ -89,19 +93,10 @@ void Interface::SobelMaxPacked(Utility::SwapTexture& pair, bool small, const Ren
   if (!material || !output || pair.Count() < 2) return;
   Utility::EnableKeyword("KSIZE3", small, material);
   Utility::EnableKeyword("KSIZE5", !small, material);
-  // First the four magnitudes as 8-bit values, then the choice among them:
-  // the per-channel chain compares stored magnitudes, so the choice must
-  // see them stored too.
-  Utility::EnableKeyword("PACKED", true, material);
-  Utility::EnableKeyword("SELECT", false, material);
-  Utility::Blit(pair.Source(), pair.Target(), material);
   Utility::EnableKeyword("PACKED", false, material);
   Utility::EnableKeyword("SELECT", true, material);
-  material->SetTexture("_MagnitudeTex", pair.Target());
   Utility::Blit(pair.Source(), output, material);
   Utility::EnableKeyword("SELECT", false, material);
-  // The cached material must not keep the pair's texture alive.
-  material->SetTexture("_MagnitudeTex", nullptr);
 }
 
 void Interface::BlendOperation(BlendOp blendOp, Utility::SwapTexture& pair, const RenderTexturePtr& output) {
@@ -124,6 +119,11 @@ void Interface::DirConverge(Utility::SwapTexture& pair, float threshold) {
 void Interface::CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
                              float hTh, const RenderTexturePtr& /*sobelTex*/, const RenderTexturePtr& anchorTex,
                              bool closeMap) {
+  TraceChains(cannyTex, pair, interations, lTh, hTh, anchorTex, closeMap, kJumpsPerPass);
+}
+
+void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
+                            float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass) {
   const auto material = Utility::LoadMaterial("CannyTracing");
   if (!material || !cannyTex) return;
   material->SetVector("_Thresholds", {lTh, hTh, 0, 0});
@@ -150,17 +150,30 @@ void Interface::CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapText
 
   const RenderTexturePtr traceTex = Utility::CreateRenderTexture(cannyTex->Width(), cannyTex->Height(), true);
   material->SetTexture("_TraceTex", traceTex);
-  for (int i = 0; i < 2 * interations; ++i) {
-    if (i == 0 || i == interations) {
-      TraceMap(cannyTex, traceTex, i < interations);
-      if (closeMap && anchorTex) CloseMap(traceTex);
-    }
-    Utility::EnableKeyword("INIT_UV_MAG", i == 0, material);
-    Utility::EnableKeyword("INIT_UV", i == interations, material);
+  // Each half: the pass that starts the chains from its trace map, then the
+  // half's other doublings, several to a pass.
+  for (int half = 0; half < 2; ++half) {
+    TraceMap(cannyTex, traceTex, half == 0);
+    if (closeMap && anchorTex) CloseMap(traceTex);
+    int doublingsLeft = interations - 1;
+    const bool lastHalf = half == 1;
+    Utility::EnableKeyword("INIT_UV_MAG", half == 0, material);
+    Utility::EnableKeyword("INIT_UV", half == 1, material);
     Utility::EnableKeyword("TRACE", true, material);
-    Utility::EnableKeyword("FINAL", i == 2 * interations - 1, material);
+    Utility::EnableKeyword("FINAL", lastHalf && doublingsLeft == 0, material);
+    material->SetInt("_Jumps", 1);
     Utility::Blit(pair, material);
+    Utility::EnableKeyword("INIT_UV_MAG", false, material);
+    Utility::EnableKeyword("INIT_UV", false, material);
+    while (doublingsLeft > 0) {
+      const int jumps = std::min({doublingsLeft, std::max(jumpsPerPass, 1), kMaxJumps});
+      doublingsLeft -= jumps;
+      Utility::EnableKeyword("FINAL", lastHalf && doublingsLeft == 0, material);
+      material->SetInt("_Jumps", jumps);
+      Utility::Blit(pair, material);
+    }
   }
+  material->SetInt("_Jumps", 1);
   ForgetTracingTextures(*material);
   Utility::ReleaseTemporary(traceTex);
 }
@@ -181,7 +194,15 @@ void Interface::CloseMap(const RenderTexturePtr& traceTex) {
   Utility::ReleaseTemporary(closed);
 }
 
-std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) {
+std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) { return CountPasses(pair, nullptr, 0); }
+
+std::uint32_t Interface::CountThinnedEdges(const RenderTexturePtr& gradient, Utility::SwapTexture& pair,
+                                           float threshold) {
+  if (!gradient) return 0;
+  return CountPasses(pair, gradient, threshold);
+}
+
+std::uint32_t Interface::CountPasses(Utility::SwapTexture& pair, const RenderTexturePtr& gradient, float threshold) {
   using Platform::Render::Graphics;
   Initialize();
   const auto material = Utility::LoadMaterial("PixelCount");
@@ -195,6 +216,7 @@ std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) {
   int d = HalfUp(height);
   const Platform::Render::Matrix4x4 previous = Graphics::ViewProjection();
   Graphics::SetViewProjection(Platform::Render::Matrix4x4::Identity());
+  material->SetFloat("_Threshold", threshold);
   for (bool first = true;; first = false) {
     const float right = 2.0f * static_cast<float>(c) / static_cast<float>(width) - 1.0f;
     const float bottom = 1.0f - 2.0f * static_cast<float>(d) / static_cast<float>(height);
@@ -205,10 +227,11 @@ std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) {
     state.mesh->SetVertices(state.vertices);
     state.mesh->UploadMeshData(false);
 
-    Utility::EnableKeyword("INIT", first, material);
+    Utility::EnableKeyword("INIT", first && !gradient, material);
+    Utility::EnableKeyword("THINNED", first && gradient, material);
     material->SetInt("_ReadWidth", readWidth);
     material->SetInt("_ReadHeight", readHeight);
-    material->SetTexture("_MainTex", pair.Source());
+    material->SetTexture("_MainTex", first && gradient ? gradient : pair.Source());
     Platform::Render::RenderTexture::SetActive(pair.Target());
     Graphics::DrawMeshNow(*state.mesh, Platform::Render::Matrix4x4::Identity(), *material, 0);
     pair.Swap();
@@ -226,17 +249,46 @@ std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) {
 }
 
 void Interface::DilateErode(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap) {
+  DilateErodeInto(pair, dilateIterations, erodeIteraions, swap, nullptr);
+}
+
+void Interface::DilateErodeInto(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap,
+                                const RenderTexturePtr& output) {
   const auto material = Utility::LoadMaterial("DilateErode");
-  for (int i = 0; i < dilateIterations; ++i) {
-    Utility::EnableKeyword("DILATE", !swap, material);
-    Utility::EnableKeyword("ERODE", swap, material);
-    Utility::Blit(pair, material);
+  if (!material) {
+    if (output) Utility::Blit(pair.Source(), output);
+    return;
   }
-  for (int i = 0; i < erodeIteraions; ++i) {
-    Utility::EnableKeyword("ERODE", !swap, material);
-    Utility::EnableKeyword("DILATE", swap, material);
-    Utility::Blit(pair, material);
-  }
+  const int first = std::max(dilateIterations, 0);
+  const int second = std::max(erodeIteraions, 0);
+  // Each run of steps of one kind as row passes and then column passes of
+  // radii 4, 2 and 1 adding up to its length; the last pass may go straight
+  // into output.
+  const auto along = [&](const char* axis, int radius, bool last) {
+    Utility::EnableKeyword(axis, true, material);
+    while (radius > 0) {
+      const int step = radius >= 4 ? 4 : radius >= 2 ? 2 : 1;
+      radius -= step;
+      Utility::EnableKeyword("RADIUS4", step == 4, material);
+      Utility::EnableKeyword("RADIUS2", step == 2, material);
+      if (last && radius == 0 && output) {
+        Utility::Blit(pair.Source(), output, material);
+      } else {
+        Utility::Blit(pair, material);
+      }
+    }
+    Utility::EnableKeyword(axis, false, material);
+  };
+  const auto steps = [&](bool dilate, int radius, bool last) {
+    if (radius < 1) return;
+    Utility::EnableKeyword("DILATE", dilate, material);
+    Utility::EnableKeyword("ERODE", !dilate, material);
+    along("HORIZONTAL", radius, false);
+    along("VERTICAL", radius, last);
+  };
+  steps(!swap, first, second < 1);
+  steps(swap, second, true);
+  if (first < 1 && second < 1 && output) Utility::Blit(pair.Source(), output);
 }
 
 }  // namespace EdgeDetectionGPU
