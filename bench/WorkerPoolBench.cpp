@@ -100,42 +100,23 @@ double Fastest(const std::vector<double>& values) { return *std::min_element(val
 
 int CoresMinusOne() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1); }
 
+// The sleeping forms and their futex references, on the same settings.
+benchmark::internal::Benchmark* Sleeping(benchmark::internal::Benchmark* bench) {
+  return bench->Arg(14)
+      ->Arg(CoresMinusOne())
+      ->Iterations(200)
+      ->UseRealTime()
+      ->Unit(benchmark::kMicrosecond)
+      ->ComputeStatistics("min", Fastest);
+}
+
 }  // namespace
 
 BENCHMARK(ReleaseAndWait)->Arg(14)->Arg(CoresMinusOne())->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReleaseSleeping<true>)
-    ->Name("ReleaseSleepingAndWait")
-    ->Arg(14)
-    ->Arg(CoresMinusOne())
-    ->Iterations(200)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(ReleaseSleeping<false>)
-    ->Name("ReleaseSleepingOnly")
-    ->Arg(14)
-    ->Arg(CoresMinusOne())
-    ->Iterations(200)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
-
-BENCHMARK(FutexWakeAll<true>)
-    ->Name("FutexWakeAllAndWait")
-    ->Arg(14)
-    ->Arg(CoresMinusOne())
-    ->Iterations(200)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(FutexWakeAll<false>)
-    ->Name("FutexWakeAllOnly")
-    ->Arg(14)
-    ->Arg(CoresMinusOne())
-    ->Iterations(200)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(ReleaseSleeping<true>)->Name("ReleaseSleepingAndWait")->Apply([](auto* b) { Sleeping(b); });
+BENCHMARK(ReleaseSleeping<false>)->Name("ReleaseSleepingOnly")->Apply([](auto* b) { Sleeping(b); });
+BENCHMARK(FutexWakeAll<true>)->Name("FutexWakeAllAndWait")->Apply([](auto* b) { Sleeping(b); });
+BENCHMARK(FutexWakeAll<false>)->Name("FutexWakeAllOnly")->Apply([](auto* b) { Sleeping(b); });
 
 namespace {
 
