@@ -80,8 +80,8 @@ void RunChain(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture&
 // gradient in one pass; otherwise the run is made as it stands.
 void MeasureThresholds(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture& pair,
                        const ChainOptions& options, float& lTh, float& hTh) {
-  if (!options.anchor && lTh >= hTh && Utility::LoadMaterial("CannyThinning") && Utility::LoadMaterial("CannyTracing") &&
-      Utility::LoadMaterial("EdgeMap")) {
+  if (!options.anchor && lTh >= hTh && Utility::LoadMaterial("CannyThinning") &&
+      Utility::LoadMaterial("CannyTracing") && Utility::LoadMaterial("EdgeMap")) {
     const std::uint32_t edges = Interface::CountThinnedEdges(gradient, pair, lTh);
     Interface::ThresholdsFromCount(edges, gradient->Width(), gradient->Height(), lTh, hTh);
     return;

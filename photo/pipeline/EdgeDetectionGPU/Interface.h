@@ -117,8 +117,7 @@ public:
   // (the pixels whose thinned magnitude is at least threshold), counted
   // from the gradient straight away; the pair, of the gradient's size,
   // ends holding the count texture.
-  static std::uint32_t CountThinnedEdges(const RenderTexturePtr& gradient, Utility::SwapTexture& pair,
-                                         float threshold);
+  static std::uint32_t CountThinnedEdges(const RenderTexturePtr& gradient, Utility::SwapTexture& pair, float threshold);
   static void DilateErode(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap);
   // DilateErode with the last pass drawn into output instead of the pair
   // (a plain copy when there is no pass); the pair is scratch then.

@@ -116,8 +116,7 @@ TEST_F(EdgeDetectionGPUFastPathTest, LongChainIsReachedAsFarAsItsDoublingsGo) {
   int reached = 1;
   for (const int iterations : {2, 4, 6, 8}) {
     const auto plain = Traced(texture, iterations, 1, false, 0.098f);
-    EXPECT_EQ(Differing(plain, Traced(texture, iterations, Interface::kJumpsPerPass, false, 0.098f)), 0)
-        << iterations;
+    EXPECT_EQ(Differing(plain, Traced(texture, iterations, Interface::kJumpsPerPass, false, 0.098f)), 0) << iterations;
     EXPECT_GT(EdgeCount(plain), reached) << iterations;
     reached = EdgeCount(plain);
   }
@@ -128,8 +127,8 @@ TEST_F(EdgeDetectionGPUFastPathTest, ThinnedEdgesCountedFromTheGradientAreTheMea
     int width, height;
     float threshold;
   };
-  for (const Case& c : {Case{160, 120, 0.2f}, Case{160, 120, 0.05f}, Case{161, 37, 0.2f}, Case{3, 5, 0.1f},
-                        Case{1, 1, 0.2f}}) {
+  for (const Case& c :
+       {Case{160, 120, 0.2f}, Case{160, 120, 0.05f}, Case{161, 37, 0.2f}, Case{3, 5, 0.1f}, Case{1, 1, 0.2f}}) {
     pair.Update(c.width, c.height, 2);
     const auto gradient = Utility::CreateRenderTexture(c.width, c.height, false);
     const auto thinned = Utility::CreateRenderTexture(c.width, c.height, false);
@@ -155,7 +154,9 @@ TEST_F(EdgeDetectionGPUFastPathTest, ThinnedEdgesCountedFromTheGradientAreTheMea
 // extreme of its neighbours, mirrored at the border.
 std::vector<bool> Morphology(const std::vector<bool>& image, int width, int height, bool dilate, int steps) {
   std::vector<bool> current = image;
-  const auto mirror = [](int p, int size) { return std::clamp(std::min(std::max(p, -p - 1), 2 * size - 1 - p), 0, size - 1); };
+  const auto mirror = [](int p, int size) {
+    return std::clamp(std::min(std::max(p, -p - 1), 2 * size - 1 - p), 0, size - 1);
+  };
   for (int step = 0; step < steps; ++step) {
     std::vector<bool> next(current.size());
     for (int y = 0; y < height; ++y) {
@@ -163,7 +164,8 @@ std::vector<bool> Morphology(const std::vector<bool>& image, int width, int heig
         bool v = !dilate;
         for (int dy = -1; dy <= 1; ++dy) {
           for (int dx = -1; dx <= 1; ++dx) {
-            const bool other = current[static_cast<std::size_t>(mirror(y + dy, height) * width + mirror(x + dx, width))];
+            const bool other =
+                current[static_cast<std::size_t>(mirror(y + dy, height) * width + mirror(x + dx, width))];
             v = dilate ? (v || other) : (v && other);
           }
         }
@@ -181,7 +183,7 @@ TEST_F(EdgeDetectionGPUFastPathTest, DilationsAndErosionsAreThoseOfTheSquareStep
     bool swap;
   };
   const Case cases[] = {{40, 30, 4, 2, false}, {40, 30, 4, 2, true}, {33, 17, 1, 0, false}, {33, 17, 0, 3, false},
-                        {5, 4, 4, 2, false},   {2, 3, 3, 1, true},   {1, 1, 2, 2, false},  {40, 30, 0, 0, false}};
+                        {5, 4, 4, 2, false},   {2, 3, 3, 1, true},   {1, 1, 2, 2, false},   {40, 30, 0, 0, false}};
   for (const Case& c : cases) {
     Picture edges(c.width, c.height, Color{0, 0, 0, 1});
     std::vector<bool> image(static_cast<std::size_t>(c.width) * c.height);
