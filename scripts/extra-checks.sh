@@ -25,7 +25,7 @@ TSAN_TARGETS=(
   tests_level
   # The script system's workers, with instances leaving and joining play,
   # and the step budget that stops them.
-  "tests_simulation:ScriptSystem*:ScriptBudget*"
+  "tests_simulation:ScriptSystem*:ScriptBudget*:ScriptStepPaths*"
   # The outline simplification jobs of the photo pipeline on the system
   # thread pool, including a job that outlives its wait.
   "tests_photo_pipeline:VertexReduction*"
