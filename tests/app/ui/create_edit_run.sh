@@ -14,11 +14,7 @@
 # its card and finds the same objects in the editor as in the store.
 # Usage: create_edit_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/road_common.sh" "$1"
 
 run() {
   SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --ui-script "$here/$2" \

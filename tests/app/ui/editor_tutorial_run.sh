@@ -10,11 +10,7 @@
 # report no problem.
 # Usage: editor_tutorial_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/road_common.sh" "$1"
 
 state=$(SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/d" --edit tutorial \
   --editor-tutorial --ui-script "$here/editor_tutorial.json" --print-state 2>"$work/run.err") ||

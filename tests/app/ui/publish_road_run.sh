@@ -14,11 +14,7 @@
 # the description and contest 1.
 # Usage: publish_road_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/road_common.sh" "$1"
 
 state=$(SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/d" --edit-new classic \
   --camera "$here/drawing.png" --ui-script "$here/publish_road.json" --print-state \

@@ -1,5 +1,5 @@
-# Sourced by the main-menu roads of two players on one cloud (after set
-# -euo pipefail): with the path of tamble in $1 it sets tamble, here,
+# Sourced by the headless roads of this folder (after set -euo
+# pipefail): with the path of tamble in $1 it sets tamble, here,
 # levels (the shipped levels), work (removed at exit), fail and field;
 # `field JSON EXPR` prints EXPR of the parsed JSON `d` as JSON;
 # `publish LEVEL NAME` publishes the stored level as NAME for player A of
