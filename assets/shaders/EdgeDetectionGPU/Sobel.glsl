@@ -4,15 +4,14 @@
 // kernel's weight on one side (4 or 48), so a full-contrast step edge gives
 // magnitude 1: r magnitude (clamped to 1), g direction / 2pi.
 //
-// The packed forms take a packed intensity image (four channels):
-//   PACKED: the four magnitudes, one per channel, as stored 8-bit values.
-//   SELECT: what the per-channel passes combined by MAX_R give, in one
-//           draw: the gradient image of the first channel whose stored
-//           magnitude is strictly the largest, or 0 where every magnitude
-//           is 0 (the black start of the MAX_R chain); the direction is that
-//           channel's. The choice compares the magnitudes as 8-bit values,
-//           as MAX_R compares stored images: rounded to the nearest of the
-//           255 steps, ties to even, as the render target stores them.
+// SELECT takes a packed intensity image (four channels) and gives what the
+// per-channel passes combined by MAX_R give, in one draw: the gradient
+// image of the first channel whose stored magnitude is strictly the
+// largest, or 0 where every magnitude is 0 (the black start of the MAX_R
+// chain); the direction is that channel's. The choice compares the
+// magnitudes as 8-bit values, as MAX_R compares stored images: rounded to
+// the nearest of the 255 steps, ties to even, as the render target stores
+// them.
 #include "EdgeDetectionGPU/Include/Pixels.glsl"
 
 #ifdef FRAGMENT
@@ -34,7 +33,7 @@ float Direction(vec2 g, float magnitude) {
   return magnitude > 0.0 ? fract(atan(g.y, g.x) / (2.0 * kPi) + 1.0) : 0.0;
 }
 
-#if defined(PACKED) || defined(SELECT)
+#if defined(SELECT)
 // The x and y gradients of the four channels, each computed as the
 // one-channel form computes its own.
 void Gradients(ivec2 p, out vec4 gx, out vec4 gy) {
@@ -54,12 +53,7 @@ void Gradients(ivec2 p, out vec4 gx, out vec4 gy) {
 
 void main() {
   ivec2 p = Pixel();
-#if defined(PACKED)
-  vec4 gx, gy;
-  Gradients(p, gx, gy);
-  fragColor = vec4(clamp(length(vec2(gx.r, gy.r)), 0.0, 1.0), clamp(length(vec2(gx.g, gy.g)), 0.0, 1.0),
-                   clamp(length(vec2(gx.b, gy.b)), 0.0, 1.0), clamp(length(vec2(gx.a, gy.a)), 0.0, 1.0));
-#elif defined(SELECT)
+#if defined(SELECT)
   vec4 gx, gy;
   Gradients(p, gx, gy);
   vec4 stored = roundEven(vec4(clamp(length(vec2(gx.r, gy.r)), 0.0, 1.0), clamp(length(vec2(gx.g, gy.g)), 0.0, 1.0),

@@ -83,7 +83,6 @@ void Interface::Sobel(Utility::SwapTexture& pair, bool small) {
   const auto material = Utility::LoadMaterial("Sobel");
   Utility::EnableKeyword("KSIZE3", small, material);
   Utility::EnableKeyword("KSIZE5", !small, material);
-  Utility::EnableKeyword("PACKED", false, material);
   Utility::EnableKeyword("SELECT", false, material);
   Utility::Blit(pair, material);
 }
@@ -93,7 +92,6 @@ void Interface::SobelMaxPacked(Utility::SwapTexture& pair, bool small, const Ren
   if (!material || !output || pair.Count() < 2) return;
   Utility::EnableKeyword("KSIZE3", small, material);
   Utility::EnableKeyword("KSIZE5", !small, material);
-  Utility::EnableKeyword("PACKED", false, material);
   Utility::EnableKeyword("SELECT", true, material);
   Utility::Blit(pair.Source(), output, material);
   Utility::EnableKeyword("SELECT", false, material);
