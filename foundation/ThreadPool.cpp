@@ -1,5 +1,6 @@
 #include "foundation/ThreadPool.h"
 
+#include "foundation/SpinFor.h"
 #include "foundation/SystemThreadPool.h"
 
 #include <algorithm>
@@ -90,23 +91,6 @@ struct Handles {
 Handles& State() {
   static Handles handles;
   return handles;
-}
-
-// Spins until ready() or the time is over; true when ready. It yields the
-// processor between rounds, so that a busy machine runs the awaited thread.
-template <class Ready>
-bool SpinFor(SteadyClock::duration spin, const Ready& ready) {
-  const auto end = SteadyClock::now() + spin;
-  do {
-    for (int i = 0; i < 32; ++i) {
-      if (ready()) return true;
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-    }
-    std::this_thread::yield();
-  } while (SteadyClock::now() < end);
-  return ready();
 }
 
 // Hands the queued jobs to the fan-out's drainers, starting one when none

@@ -2,6 +2,7 @@
 
 #include "foundation/Debug.h"
 #include "foundation/Futex.h"
+#include "foundation/SpinFor.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -62,32 +63,6 @@ constexpr auto maxWorkerSpin = std::chrono::milliseconds(4);
 // The waiting thread spins this long before it sleeps; it has nothing else
 // to do, and a short cycle usually ends within it.
 constexpr auto waiterSpin = std::chrono::microseconds(200);
-
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
-
-// Spins until ready() or the spin time is over; true when ready. It yields
-// the processor between rounds, so that on a busy machine the spinning
-// thread does not keep the thread it waits for from running.
-template <class Ready>
-bool SpinFor(SteadyClock::duration spin, const Ready& ready) {
-  if (ready()) return true;
-  if (spin <= SteadyClock::duration::zero()) return false;
-  const auto end = SteadyClock::now() + spin;
-  do {
-    for (int i = 0; i < 64; ++i) {
-      CpuRelax();
-      if (ready()) return true;
-    }
-    std::this_thread::yield();
-  } while (SteadyClock::now() < end);
-  return false;
-}
 
 SteadyClock::time_point DeadlineAfter(float seconds) {
   if (!(seconds > 0)) return SteadyClock::now();
