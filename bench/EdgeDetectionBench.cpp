@@ -55,8 +55,7 @@ void BM_AdaptiveCanny(benchmark::State& state) {
   const auto photo = Photo();
   for (auto _ : state) {
     Utility::RenderTexturePtr edges;
-    Interface::AdaptiveCanny(photo, kPipelineFilters, 0, 10, 4, 2, false, edges, 10, 0.65f, false, false, false,
-                             false);
+    Interface::AdaptiveCanny(photo, kPipelineFilters, 0, 10, 4, 2, false, edges, 10, 0.65f, false, false, false, false);
     // Waits for the GPU work of this run.
     benchmark::DoNotOptimize(Utility::GetPixels(edges, 0, 0, 1, 1));
     edges->Release();
@@ -72,8 +71,8 @@ void BM_MeasuringRun(benchmark::State& state) {
     float lTh = Interface::kMeasuringThreshold;
     float hTh = Interface::kMeasuringThreshold;
     Utility::RenderTexturePtr edges;
-    Interface::Canny(photo, kPipelineFilters, 0, 0, lTh, hTh, 0, 0, false, edges, true, 10, 0.65f, false, true,
-                     false, false);
+    Interface::Canny(photo, kPipelineFilters, 0, 0, lTh, hTh, 0, 0, false, edges, true, 10, 0.65f, false, true, false,
+                     false);
     Utility::ReleaseTemporary(edges);
     benchmark::DoNotOptimize(lTh);
   }
@@ -111,8 +110,8 @@ void SobelMaxPacked(Utility::SwapTexture& pair) {
   Utility::ReleaseTemporary(output);
 }
 void Count(Utility::SwapTexture& pair) { benchmark::DoNotOptimize(Interface::CountTex(pair)); }
-// The result run's tracing (two trace maps and twenty propagation passes)
-// on the thinned gradient of the photo.
+// The result run's tracing on the thinned gradient of the photo, with the
+// run's ten iterations and with one (trace maps and start passes only).
 void BM_Tracing(benchmark::State& state) {
   EnsureContext();
   const auto photo = Photo();
@@ -124,13 +123,14 @@ void BM_Tracing(benchmark::State& state) {
   Interface::CannyThinning(pair);
   Utility::Blit(pair.Source(), thinned);
   for (auto _ : state) {
-    Interface::CannyTracing(thinned, pair, 10, 0.03727169f, 0.09785528f, nullptr, nullptr, false);
+    Interface::CannyTracing(thinned, pair, static_cast<int>(state.range(0)), 0.03727169f, 0.09785528f, nullptr, nullptr,
+                            false);
     benchmark::DoNotOptimize(Utility::GetPixels(pair.Source(), 0, 0, 1, 1));
   }
   Utility::ReleaseTemporary(thinned);
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(BM_Tracing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Tracing)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_Stage<Median>)->Name("BM_Median")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Stage<MedianPacked>)->Name("BM_MedianPacked")->Unit(benchmark::kMillisecond)->UseRealTime();

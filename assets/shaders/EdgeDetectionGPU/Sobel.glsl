@@ -59,15 +59,16 @@ void main() {
   vec4 stored = roundEven(vec4(clamp(length(vec2(gx.r, gy.r)), 0.0, 1.0), clamp(length(vec2(gx.g, gy.g)), 0.0, 1.0),
                                clamp(length(vec2(gx.b, gy.b)), 0.0, 1.0), clamp(length(vec2(gx.a, gy.a)), 0.0, 1.0)) *
                           255.0);
-  vec4 result = vec4(0.0);
+  // The channel first, the direction then only of that one.
   float best = 0.0;
+  vec2 g = vec2(0.0);
   for (int c = 0; c < 4; ++c) {
     if (stored[c] > best) {
       best = stored[c];
-      vec2 g = vec2(gx[c], gy[c]);
-      result = vec4(best / 255.0, Direction(g, clamp(length(g), 0.0, 1.0)), 0.0, 1.0);
+      g = vec2(gx[c], gy[c]);
     }
   }
+  vec4 result = best > 0.0 ? vec4(best / 255.0, Direction(g, clamp(length(g), 0.0, 1.0)), 0.0, 1.0) : vec4(0.0);
   fragColor = result;
 #else
   vec2 g = vec2(0.0);

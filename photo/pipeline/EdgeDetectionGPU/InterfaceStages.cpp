@@ -27,11 +27,13 @@ void ForgetTracingTextures(Platform::Render::Material& material) {
 }
 
 // The most doublings of the chains one tracing pass takes.
-constexpr int kMaxJumps = 5;
+constexpr int kMaxJumps = 9;
 
 }  // namespace
 
-void Interface::Black(const RenderTexturePtr& output) { Utility::Blit(nullptr, output, Utility::LoadMaterial("Black")); }
+void Interface::Black(const RenderTexturePtr& output) {
+  Utility::Blit(nullptr, output, Utility::LoadMaterial("Black"));
+}
 
 void Interface::Gray(Utility::SwapTexture& pair, ColorFilters filterFlag) {
   Initialize();  // the keyword list, when the stage runs on its own
@@ -121,11 +123,14 @@ void Interface::CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapText
 }
 
 void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
-                            float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass) {
+                            float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass,
+                            bool shortcuts) {
   const auto material = Utility::LoadMaterial("CannyTracing");
   if (!material || !cannyTex) return;
   material->SetVector("_Thresholds", {lTh, hTh, 0, 0});
   material->SetTexture("_CannyTex", cannyTex);
+  // Seeds are stored in 8 bits: above 1, no state is final.
+  material->SetFloat("_FinalSeed", shortcuts ? hTh : 2.0f);
   Utility::EnableKeyword("ANCHOR", anchorTex != nullptr, material);
   if (anchorTex) material->SetTexture("_AnchorTex", anchorTex);
 
@@ -146,13 +151,23 @@ void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTextu
     return;
   }
 
-  const RenderTexturePtr traceTex = Utility::CreateRenderTexture(cannyTex->Width(), cannyTex->Height(), true);
-  material->SetTexture("_TraceTex", traceTex);
-  // Each half: the pass that starts the chains from its trace map, then the
+  // The steps along the chains come straight from the thinned gradient;
+  // only closed gaps need trace maps of their own.
+  const bool closing = closeMap && anchorTex && Utility::LoadMaterial("CloseMap");
+  const bool traceMaps = closing || !shortcuts;
+  Utility::EnableKeyword("TRACE_MAP", traceMaps, material);
+  RenderTexturePtr traceTex;
+  if (traceMaps) {
+    traceTex = Utility::CreateRenderTexture(cannyTex->Width(), cannyTex->Height(), true);
+    material->SetTexture("_TraceTex", traceTex);
+  }
+  // Each half: the pass that starts the chains along its steps, then the
   // half's other doublings, several to a pass.
   for (int half = 0; half < 2; ++half) {
-    TraceMap(cannyTex, traceTex, half == 0);
-    if (closeMap && anchorTex) CloseMap(traceTex);
+    if (traceMaps) {
+      TraceMap(cannyTex, traceTex, half == 0);
+      if (closing) CloseMap(traceTex);
+    }
     int doublingsLeft = interations - 1;
     const bool lastHalf = half == 1;
     Utility::EnableKeyword("INIT_UV_MAG", half == 0, material);
@@ -172,8 +187,9 @@ void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTextu
     }
   }
   material->SetInt("_Jumps", 1);
+  Utility::EnableKeyword("TRACE_MAP", false, material);
   ForgetTracingTextures(*material);
-  Utility::ReleaseTemporary(traceTex);
+  if (traceTex) Utility::ReleaseTemporary(traceTex);
 }
 
 void Interface::TraceMap(const RenderTexturePtr& sobelTex, const RenderTexturePtr& traceTex, bool clockwise) {
@@ -197,10 +213,19 @@ std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) { return CountPass
 std::uint32_t Interface::CountThinnedEdges(const RenderTexturePtr& gradient, Utility::SwapTexture& pair,
                                            float threshold) {
   if (!gradient) return 0;
-  return CountPasses(pair, gradient, threshold);
+  const RenderTexturePtr thinned = Utility::CreateRenderTexture(gradient->Width(), gradient->Height(), true);
+  Utility::Blit(gradient, thinned, Utility::LoadMaterial("CannyThinning"));
+  const std::uint32_t count = CountAtLeast(thinned, pair, threshold);
+  Utility::ReleaseTemporary(thinned);
+  return count;
 }
 
-std::uint32_t Interface::CountPasses(Utility::SwapTexture& pair, const RenderTexturePtr& gradient, float threshold) {
+std::uint32_t Interface::CountAtLeast(const RenderTexturePtr& image, Utility::SwapTexture& pair, float threshold) {
+  if (!image) return 0;
+  return CountPasses(pair, image, threshold);
+}
+
+std::uint32_t Interface::CountPasses(Utility::SwapTexture& pair, const RenderTexturePtr& image, float threshold) {
   using Platform::Render::Graphics;
   Initialize();
   const auto material = Utility::LoadMaterial("PixelCount");
@@ -214,7 +239,8 @@ std::uint32_t Interface::CountPasses(Utility::SwapTexture& pair, const RenderTex
   int d = HalfUp(height);
   const Platform::Render::Matrix4x4 previous = Graphics::ViewProjection();
   Graphics::SetViewProjection(Platform::Render::Matrix4x4::Identity());
-  material->SetFloat("_Threshold", threshold);
+  // Edge pixels of an edge map are those of red at least one half.
+  material->SetFloat("_Threshold", image ? threshold : 0.5f);
   for (bool first = true;; first = false) {
     const float right = 2.0f * static_cast<float>(c) / static_cast<float>(width) - 1.0f;
     const float bottom = 1.0f - 2.0f * static_cast<float>(d) / static_cast<float>(height);
@@ -225,11 +251,10 @@ std::uint32_t Interface::CountPasses(Utility::SwapTexture& pair, const RenderTex
     state.mesh->SetVertices(state.vertices);
     state.mesh->UploadMeshData(false);
 
-    Utility::EnableKeyword("INIT", first && !gradient, material);
-    Utility::EnableKeyword("THINNED", first && gradient, material);
+    Utility::EnableKeyword("INIT", first, material);
     material->SetInt("_ReadWidth", readWidth);
     material->SetInt("_ReadHeight", readHeight);
-    material->SetTexture("_MainTex", first && gradient ? gradient : pair.Source());
+    material->SetTexture("_MainTex", first && image ? image : pair.Source());
     Platform::Render::RenderTexture::SetActive(pair.Target());
     Graphics::DrawMeshNow(*state.mesh, Platform::Render::Matrix4x4::Identity(), *material, 0);
     pair.Swap();

@@ -61,7 +61,7 @@ protected:
   // The high threshold above most strokes' gradient, so that most edges are
   // reached along chains from a few strong pixels.
   std::vector<Color> Traced(const Utility::RenderTexturePtr& thinned, int iterations, int jumpsPerPass, bool anchor,
-                            float high = 0.45f) {
+                            float high = 0.45f, bool shortcuts = true) {
     pair.Update(thinned->Width(), thinned->Height(), 2);
     Utility::RenderTexturePtr anchorTex;
     if (anchor) {
@@ -71,7 +71,7 @@ protected:
       owned.push_back(anchorTex);
       Utility::Blit(pair.Source(), anchorTex);
     }
-    Interface::TraceChains(thinned, pair, iterations, 0.037f, high, anchorTex, anchor, jumpsPerPass);
+    Interface::TraceChains(thinned, pair, iterations, 0.037f, high, anchorTex, anchor, jumpsPerPass, shortcuts);
     return Read(pair.Source());
   }
 
@@ -105,6 +105,28 @@ TEST_F(EdgeDetectionGPUFastPathTest, SeveralDoublingsToAPassTraceWhatOneToAPassT
   }
   // The drawing has chains longer than one pass reaches.
   EXPECT_GT(EdgeCount(Traced(thinned, 10, 1, false)), EdgeCount(Traced(thinned, 1, 1, false)));
+}
+
+TEST_F(EdgeDetectionGPUFastPathTest, ShortcutsTraceWhatTracingThePlainWayTraces) {
+  // Odd sizes put chains on the mirrored border; the thresholds range from
+  // seeds on almost every stroke to seeds on hardly any.
+  struct Case {
+    int width, height;
+    float high;
+  };
+  for (const Case& c : {Case{160, 120, 0.45f}, Case{160, 120, 0.098f}, Case{97, 61, 0.3f}, Case{33, 250, 0.6f}}) {
+    const auto thinned = Thinned(Upload(Drawing(c.width, c.height)));
+    for (const bool anchor : {false, true}) {
+      for (const int iterations : {1, 2, 6, 10}) {
+        const auto plain = Traced(thinned, iterations, 1, anchor, c.high, false);
+        const std::string label = std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
+                                  std::to_string(c.high) + ", iterations " + std::to_string(iterations) +
+                                  (anchor ? ", anchored" : "");
+        EXPECT_EQ(Differing(plain, Traced(thinned, iterations, Interface::kJumpsPerPass, anchor, c.high)), 0) << label;
+        EXPECT_EQ(Differing(plain, Traced(thinned, iterations, 1, anchor, c.high)), 0) << label;
+      }
+    }
+  }
 }
 
 TEST_F(EdgeDetectionGPUFastPathTest, LongChainIsReachedAsFarAsItsDoublingsGo) {
