@@ -114,17 +114,19 @@ void main() {
     seed = StartSeed(p, own);
     if (!IsFinal(StoredValue(seed))) {
       vec4 gradient = own;
-      ivec2 q1 = Next(p, gradient);
-      float seed1 = StartSeed(q1, gradient);
-      pointer = Next(q1, gradient);
-      seed = max(seed, max(seed1, StartSeed(pointer, gradient)));
+      pointer = Next(p, gradient);
+      seed = max(seed, StartSeed(pointer, gradient));
+#if !defined(SINGLE)
+      pointer = Next(pointer, gradient);
+      seed = max(seed, StartSeed(pointer, gradient));
+#endif
     }
 #else
     DecodeState(Fetch(_MainTex, p), pointer, seed);
     // Bounded by the parameter, the loop is not unrolled, and lanes leave it
     // at their chain's end or at a final seed: no full walk for every lane
     // of a block. Pointers are pixels of the image: no mirroring.
-    int lookups = IsFinal(seed) ? 0 : 1 << clamp(_Jumps, 1, 9);
+    int lookups = IsFinal(seed) ? 0 : 1 << clamp(_Jumps, 1, 10);
     for (int i = 1; i < lookups; ++i) {
       ivec2 ahead;
       float aheadSeed;

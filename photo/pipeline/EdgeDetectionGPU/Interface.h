@@ -106,7 +106,7 @@ public:
   // Without shortcuts the steps come from trace maps and every walk goes to
   // its full length, also past a seed of the high threshold: the same edges,
   // the plain way.
-  static constexpr int kJumpsPerPass = 9;
+  static constexpr int kJumpsPerPass = 10;
   static void TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
                           float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass,
                           bool shortcuts = true);

@@ -27,7 +27,7 @@ void ForgetTracingTextures(Platform::Render::Material& material) {
 }
 
 // The most doublings of the chains one tracing pass takes.
-constexpr int kMaxJumps = 9;
+constexpr int kMaxJumps = 10;
 
 }  // namespace
 
@@ -170,6 +170,11 @@ void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTextu
     }
     int doublingsLeft = interations - 1;
     const bool lastHalf = half == 1;
+    // A half walked in one pass starts from single steps and walks one
+    // doubling more: a start pass of half the work.
+    const bool single = shortcuts && doublingsLeft > 0 && doublingsLeft < std::min(jumpsPerPass, kMaxJumps);
+    if (single) ++doublingsLeft;
+    Utility::EnableKeyword("SINGLE", single, material);
     Utility::EnableKeyword("INIT_UV_MAG", half == 0, material);
     Utility::EnableKeyword("INIT_UV", half == 1, material);
     Utility::EnableKeyword("TRACE", true, material);
@@ -188,6 +193,7 @@ void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTextu
   }
   material->SetInt("_Jumps", 1);
   Utility::EnableKeyword("TRACE_MAP", false, material);
+  Utility::EnableKeyword("SINGLE", false, material);
   ForgetTracingTextures(*material);
   if (traceTex) Utility::ReleaseTemporary(traceTex);
 }
