@@ -10,7 +10,7 @@
 //   r x & 255, g y & 255, b (x >> 8) | (y >> 8) << 4, a the seed.
 // INIT_UV_MAG starts the chains along the clockwise steps, INIT_UV re-starts
 // them along the counter-clockwise ones keeping the seeds found, TRACE jumps
-// once (the reach doubles; with _Jumps n from 2 to 9, n times in one pass,
+// once (the reach doubles; with _Jumps n from 2 to 10, n times in one pass,
 // which gives what n single passes give: the walk of 2^n pointers that they
 // make; the walk stops early at the end of a chain), FINAL writes the edge
 // image: candidates whose chain met a seed of at least the high threshold.
@@ -32,14 +32,15 @@ uniform float _FinalSeed;
 #ifdef FRAGMENT
 out vec4 fragColor;
 
-// The seed of p, whose thinned gradient's texel is gradient.
+// The seed of p (a pixel of the image, as every position handed on here),
+// whose thinned gradient's texel is gradient.
 float SeedOf(ivec2 p, vec4 gradient) {
 #ifdef ANCHOR
-  if (Fetch(_AnchorTex, p).r < 0.5) return 0.0;
+  if (texelFetch(_AnchorTex, p, 0).r < 0.5) return 0.0;
 #endif
   return gradient.r;
 }
-float Seed(ivec2 p) { return SeedOf(p, Fetch(_CannyTex, p)); }
+float Seed(ivec2 p) { return SeedOf(MirrorPixel(p, textureSize(_CannyTex, 0)), Fetch(_CannyTex, p)); }
 
 #if defined(INIT_UV_MAG)
 const bool kClockwise = true;
@@ -55,7 +56,7 @@ ivec2 Next(ivec2 p, inout vec4 gradient) {
 #if defined(TRACE_MAP)
   ivec2 q = p + ivec2(floor(Fetch(_TraceTex, p).rg * 4.0 + 0.5)) - 2;
   q = MirrorPixel(q, textureSize(_CannyTex, 0));
-  vec4 texel = Fetch(_CannyTex, q);
+  vec4 texel = texelFetch(_CannyTex, q, 0);
 #else
   // No step gives a texel without magnitude.
   vec4 texel;
@@ -88,7 +89,7 @@ void DecodeState(vec4 v, out ivec2 p, out float seed) {
 float StoredSeed(ivec2 p) {
   ivec2 ignored;
   float seed;
-  DecodeState(Fetch(_MainTex, p), ignored, seed);
+  DecodeState(texelFetch(_MainTex, p, 0), ignored, seed);
   return seed;
 }
 
@@ -104,8 +105,14 @@ float StartSeed(ivec2 p, vec4 gradient) {
 
 void main() {
   ivec2 p = Pixel();
-  vec4 own = Fetch(_CannyTex, p);
+#if defined(TRACE) && !defined(INIT_UV_MAG) && !defined(INIT_UV) && !defined(FINAL)
+  // A walk keeps the state of a pixel that is no candidate as it is (its
+  // own position and no seed, an end of a chain): no need to look.
+  const bool candidate = true;
+#else
+  vec4 own = texelFetch(_CannyTex, p, 0);
   bool candidate = own.r >= _Thresholds.x;
+#endif
   ivec2 pointer = p;
   float seed = 0.0;
 #if defined(TRACE)
@@ -122,7 +129,7 @@ void main() {
 #endif
     }
 #else
-    DecodeState(Fetch(_MainTex, p), pointer, seed);
+    DecodeState(texelFetch(_MainTex, p, 0), pointer, seed);
     // Bounded by the parameter, the loop is not unrolled, and lanes leave it
     // at their chain's end or at a final seed: no full walk for every lane
     // of a block. Pointers are pixels of the image: no mirroring.

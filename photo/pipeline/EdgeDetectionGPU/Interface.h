@@ -105,8 +105,9 @@ public:
   // pass: the same edges in fewer passes (1 is a pass per doubling).
   // Without shortcuts the steps come from trace maps and every walk goes to
   // its full length, also past a seed of the high threshold: the same edges,
-  // the plain way.
-  static constexpr int kJumpsPerPass = 10;
+  // the plain way. Five: more to a pass saves passes where chains end at
+  // strong seeds, but makes a faint chain without one several times slower.
+  static constexpr int kJumpsPerPass = 5;
   static void TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
                           float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass,
                           bool shortcuts = true);

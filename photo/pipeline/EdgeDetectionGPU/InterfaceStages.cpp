@@ -170,9 +170,10 @@ void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTextu
     }
     int doublingsLeft = interations - 1;
     const bool lastHalf = half == 1;
-    // A half walked in one pass starts from single steps and walks one
-    // doubling more: a start pass of half the work.
-    const bool single = shortcuts && doublingsLeft > 0 && doublingsLeft < std::min(jumpsPerPass, kMaxJumps);
+    // A half with walks starts from single steps and walks one doubling
+    // more: the start pass, which finds the steps, does half the work, and
+    // a lookup of the walks costs less than a step.
+    const bool single = shortcuts && doublingsLeft > 0;
     if (single) ++doublingsLeft;
     Utility::EnableKeyword("SINGLE", single, material);
     Utility::EnableKeyword("INIT_UV_MAG", half == 0, material);
