@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "foundation/Debug.h"
 #include "photo/pipeline/EdgeDetectionGPU/Interface.h"
@@ -291,34 +292,60 @@ void Interface::DilateErodeInto(Utility::SwapTexture& pair, int dilateIterations
   }
   const int first = std::max(dilateIterations, 0);
   const int second = std::max(erodeIteraions, 0);
-  // Each run of steps of one kind as row passes and then column passes of
-  // radii 4, 2 and 1 adding up to its length; the last pass may go straight
-  // into output.
-  const auto along = [&](const char* axis, int radius, bool last) {
-    Utility::EnableKeyword(axis, true, material);
+  // Each run of steps of one kind as passes along rows and along columns of
+  // radii 4, 2 and 1 adding up to its length: the first run rows first, the
+  // second columns first (the two orders give the same), so that the first
+  // run's last column pass and the second run's first one can share a draw.
+  struct Pass {
+    bool vertical;
+    bool dilate;
+    int radius;
+    int thenRadius;  // the second run's pass drawn with this one, or 0
+  };
+  std::vector<Pass> passes;
+  const auto along = [&passes](bool vertical, bool dilate, int radius) {
     while (radius > 0) {
       const int step = radius >= 4 ? 4 : radius >= 2 ? 2 : 1;
       radius -= step;
-      Utility::EnableKeyword("RADIUS4", step == 4, material);
-      Utility::EnableKeyword("RADIUS2", step == 2, material);
-      if (last && radius == 0 && output) {
-        Utility::Blit(pair.Source(), output, material);
-      } else {
-        Utility::Blit(pair, material);
-      }
+      passes.push_back({vertical, dilate, step, 0});
     }
-    Utility::EnableKeyword(axis, false, material);
   };
-  const auto steps = [&](bool dilate, int radius, bool last) {
-    if (radius < 1) return;
-    Utility::EnableKeyword("DILATE", dilate, material);
-    Utility::EnableKeyword("ERODE", !dilate, material);
-    along("HORIZONTAL", radius, false);
-    along("VERTICAL", radius, last);
-  };
-  steps(!swap, first, second < 1);
-  steps(swap, second, true);
-  if (first < 1 && second < 1 && output) Utility::Blit(pair.Source(), output);
+  along(false, !swap, first);
+  along(true, !swap, first);
+  const std::size_t firstRun = passes.size();
+  along(true, swap, second);
+  along(false, swap, second);
+  if (firstRun > 0 && firstRun < passes.size()) {
+    Pass& last = passes[firstRun - 1];
+    const Pass& next = passes[firstRun];
+    if (last.radius + next.radius <= pair.Height()) {
+      last.thenRadius = next.radius;
+      passes.erase(passes.begin() + static_cast<std::ptrdiff_t>(firstRun));
+    }
+  }
+
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    const Pass& pass = passes[i];
+    Utility::EnableKeyword("DILATE", pass.dilate, material);
+    Utility::EnableKeyword("ERODE", !pass.dilate, material);
+    Utility::EnableKeyword("HORIZONTAL", !pass.vertical, material);
+    Utility::EnableKeyword("VERTICAL", pass.vertical, material);
+    Utility::EnableKeyword("RADIUS4", pass.radius == 4, material);
+    Utility::EnableKeyword("RADIUS2", pass.radius == 2, material);
+    Utility::EnableKeyword("THEN", pass.thenRadius > 0, material);
+    Utility::EnableKeyword("THEN_RADIUS4", pass.thenRadius == 4, material);
+    Utility::EnableKeyword("THEN_RADIUS2", pass.thenRadius == 2, material);
+    // The last pass may go straight into output.
+    if (i + 1 == passes.size() && output) {
+      Utility::Blit(pair.Source(), output, material);
+    } else {
+      Utility::Blit(pair, material);
+    }
+  }
+  for (const char* keyword : {"HORIZONTAL", "VERTICAL", "THEN", "THEN_RADIUS4", "THEN_RADIUS2"}) {
+    Utility::EnableKeyword(keyword, false, material);
+  }
+  if (passes.empty() && output) Utility::Blit(pair.Source(), output);
 }
 
 }  // namespace EdgeDetectionGPU

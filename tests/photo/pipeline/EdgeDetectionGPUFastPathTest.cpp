@@ -238,4 +238,46 @@ TEST_F(EdgeDetectionGPUFastPathTest, DilationsAndErosionsAreThoseOfTheSquareStep
   }
 }
 
+TEST_F(EdgeDetectionGPUFastPathTest, ColumnPassesOfBothKindsSharingADrawNearTheLimitOfTheirRadii) {
+  // The column pass of the first kind and the first one of the second kind
+  // are drawn as one where their radii together fit the height: at the
+  // limit, one below it and above it. Besides grain, a lone middle row
+  // (or a lone gap in it, erosions first) is what a draw reaching past the
+  // mirrored border would get wrong.
+  enum class Pattern { Grain, MiddleRow, GapInMiddleRow };
+  struct Case {
+    int width, height, dilations, erosions;
+    bool swap;
+    Pattern pattern;
+  };
+  const Case cases[] = {{6, 6, 4, 2, false, Pattern::Grain},         {6, 6, 4, 2, true, Pattern::Grain},
+                        {9, 5, 4, 2, false, Pattern::Grain},         {9, 7, 4, 3, false, Pattern::Grain},
+                        {12, 6, 2, 4, true, Pattern::Grain},         {5, 3, 1, 2, false, Pattern::MiddleRow},
+                        {5, 3, 1, 4, false, Pattern::MiddleRow},     {5, 4, 1, 3, false, Pattern::MiddleRow},
+                        {5, 3, 1, 2, true, Pattern::GapInMiddleRow}, {5, 3, 1, 4, true, Pattern::GapInMiddleRow}};
+  for (const Case& c : cases) {
+    Picture edges(c.width, c.height, Color{0, 0, 0, 1});
+    std::vector<bool> image(static_cast<std::size_t>(c.width) * c.height);
+    unsigned noise = 29;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        noise = noise * 1103515245u + 12345u;
+        const bool middle = y == c.height / 2;
+        const bool edge = c.pattern == Pattern::Grain
+                              ? ((noise >> 16) % 5u) == 0 || (y == 0 && x % 3 == 0) || (y == c.height - 1 && x % 4 == 2)
+                              : (c.pattern == Pattern::MiddleRow) == middle;
+        image[static_cast<std::size_t>(y * c.width + x)] = edge;
+        if (edge) edges.At(x, y) = Color::White();
+      }
+    }
+    std::vector<bool> expected = Morphology(image, c.width, c.height, !c.swap, c.dilations);
+    expected = Morphology(expected, c.width, c.height, c.swap, c.erosions);
+    pair.Update(Upload(edges), 2);
+    const auto output = Utility::CreateRenderTexture(c.width, c.height, false);
+    owned.push_back(output);
+    Interface::DilateErodeInto(pair, c.dilations, c.erosions, c.swap, output);
+    EXPECT_EQ(Edges(output).edge, expected)
+        << c.width << " x " << c.height << ", " << c.dilations << " then " << c.erosions << (c.swap ? ", swapped" : "");
+  }
+}
 }  // namespace
