@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -199,6 +200,26 @@ std::vector<bool> Morphology(const std::vector<bool>& image, int width, int heig
   return current;
 }
 
+// An edge image with the pixels isEdge picks (asked row by row from the
+// bottom), as a picture and as booleans.
+struct EdgeImage {
+  Picture picture;
+  std::vector<bool> edge;
+};
+
+EdgeImage MakeEdgeImage(int width, int height, const std::function<bool(int, int)>& isEdge) {
+  EdgeImage image{Picture(width, height, Color{0, 0, 0, 1}),
+                  std::vector<bool>(static_cast<std::size_t>(width) * height)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool edge = isEdge(x, y);
+      image.edge[static_cast<std::size_t>(y * width + x)] = edge;
+      if (edge) image.picture.At(x, y) = Color::White();
+    }
+  }
+  return image;
+}
+
 TEST_F(EdgeDetectionGPUFastPathTest, DilationsAndErosionsAreThoseOfTheSquareStepByStep) {
   struct Case {
     int width, height, dilations, erosions;
@@ -207,17 +228,11 @@ TEST_F(EdgeDetectionGPUFastPathTest, DilationsAndErosionsAreThoseOfTheSquareStep
   const Case cases[] = {{40, 30, 4, 2, false}, {40, 30, 4, 2, true}, {33, 17, 1, 0, false}, {33, 17, 0, 3, false},
                         {5, 4, 4, 2, false},   {2, 3, 3, 1, true},   {1, 1, 2, 2, false},   {40, 30, 0, 0, false}};
   for (const Case& c : cases) {
-    Picture edges(c.width, c.height, Color{0, 0, 0, 1});
-    std::vector<bool> image(static_cast<std::size_t>(c.width) * c.height);
     unsigned noise = 17;
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) {
-        noise = noise * 1103515245u + 12345u;
-        const bool edge = ((noise >> 16) % 7u) == 0 || (x == 0 && y % 5 == 0) || (y == c.height - 1 && x % 4 == 1);
-        image[static_cast<std::size_t>(y * c.width + x)] = edge;
-        if (edge) edges.At(x, y) = Color::White();
-      }
-    }
+    const auto [edges, image] = MakeEdgeImage(c.width, c.height, [&](int x, int y) {
+      noise = noise * 1103515245u + 12345u;
+      return ((noise >> 16) % 7u) == 0 || (x == 0 && y % 5 == 0) || (y == c.height - 1 && x % 4 == 1);
+    });
     std::vector<bool> expected = Morphology(image, c.width, c.height, !c.swap, c.dilations);
     expected = Morphology(expected, c.width, c.height, c.swap, c.erosions);
 
@@ -256,20 +271,12 @@ TEST_F(EdgeDetectionGPUFastPathTest, ColumnPassesOfBothKindsSharingADrawNearTheL
                         {5, 3, 1, 4, false, Pattern::MiddleRow},     {5, 4, 1, 3, false, Pattern::MiddleRow},
                         {5, 3, 1, 2, true, Pattern::GapInMiddleRow}, {5, 3, 1, 4, true, Pattern::GapInMiddleRow}};
   for (const Case& c : cases) {
-    Picture edges(c.width, c.height, Color{0, 0, 0, 1});
-    std::vector<bool> image(static_cast<std::size_t>(c.width) * c.height);
     unsigned noise = 29;
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) {
-        noise = noise * 1103515245u + 12345u;
-        const bool middle = y == c.height / 2;
-        const bool edge = c.pattern == Pattern::Grain
-                              ? ((noise >> 16) % 5u) == 0 || (y == 0 && x % 3 == 0) || (y == c.height - 1 && x % 4 == 2)
-                              : (c.pattern == Pattern::MiddleRow) == middle;
-        image[static_cast<std::size_t>(y * c.width + x)] = edge;
-        if (edge) edges.At(x, y) = Color::White();
-      }
-    }
+    const auto [edges, image] = MakeEdgeImage(c.width, c.height, [&](int x, int y) {
+      noise = noise * 1103515245u + 12345u;
+      if (c.pattern != Pattern::Grain) return (c.pattern == Pattern::MiddleRow) == (y == c.height / 2);
+      return ((noise >> 16) % 5u) == 0 || (y == 0 && x % 3 == 0) || (y == c.height - 1 && x % 4 == 2);
+    });
     std::vector<bool> expected = Morphology(image, c.width, c.height, !c.swap, c.dilations);
     expected = Morphology(expected, c.width, c.height, c.swap, c.erosions);
     pair.Update(Upload(edges), 2);
