@@ -120,7 +120,7 @@ public:
   // The number of edge pixels a run without tracing passes or anchors, with
   // a low threshold not below the high one, finds in the gradient image
   // (the pixels whose thinned magnitude is at least threshold), counted
-  // from the gradient straight away; the pair, of the gradient's size,
+  // from the gradient without tracing; the pair, of the gradient's size,
   // ends holding the count texture.
   static std::uint32_t CountThinnedEdges(const RenderTexturePtr& gradient, Utility::SwapTexture& pair, float threshold);
   // The number of pixels of image (of the pair's size) whose red is at
