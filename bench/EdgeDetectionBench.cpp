@@ -55,8 +55,7 @@ void BM_AdaptiveCanny(benchmark::State& state) {
   const auto photo = Photo();
   for (auto _ : state) {
     Utility::RenderTexturePtr edges;
-    Interface::AdaptiveCanny(photo, kPipelineFilters, 0, 10, 4, 2, false, edges, 10, 0.65f, false, false, false,
-                             false);
+    Interface::AdaptiveCanny(photo, kPipelineFilters, 0, 10, 4, 2, false, edges, 10, 0.65f, false, false, false, false);
     // Waits for the GPU work of this run.
     benchmark::DoNotOptimize(Utility::GetPixels(edges, 0, 0, 1, 1));
     edges->Release();
@@ -72,8 +71,8 @@ void BM_MeasuringRun(benchmark::State& state) {
     float lTh = Interface::kMeasuringThreshold;
     float hTh = Interface::kMeasuringThreshold;
     Utility::RenderTexturePtr edges;
-    Interface::Canny(photo, kPipelineFilters, 0, 0, lTh, hTh, 0, 0, false, edges, true, 10, 0.65f, false, true,
-                     false, false);
+    Interface::Canny(photo, kPipelineFilters, 0, 0, lTh, hTh, 0, 0, false, edges, true, 10, 0.65f, false, true, false,
+                     false);
     Utility::ReleaseTemporary(edges);
     benchmark::DoNotOptimize(lTh);
   }
@@ -104,6 +103,8 @@ void Copy(Utility::SwapTexture& pair) {
 }
 void Thinning(Utility::SwapTexture& pair) { Interface::CannyThinning(pair); }
 void Dilate(Utility::SwapTexture& pair) { Interface::DilateErode(pair, 1, 0, false); }
+// The result run's morphology: four dilations, then two erosions.
+void Morphology(Utility::SwapTexture& pair) { Interface::DilateErode(pair, 4, 2, false); }
 void SobelMaxPacked(Utility::SwapTexture& pair) {
   const auto output = Utility::CreateRenderTexture(pair.Width(), pair.Height(), true);
   Interface::SobelMaxPacked(pair, false, output);
@@ -111,8 +112,11 @@ void SobelMaxPacked(Utility::SwapTexture& pair) {
   Utility::ReleaseTemporary(output);
 }
 void Count(Utility::SwapTexture& pair) { benchmark::DoNotOptimize(Interface::CountTex(pair)); }
-// The result run's tracing (two trace maps and twenty propagation passes)
-// on the thinned gradient of the photo.
+// The result run's tracing on the thinned gradient of the photo, with the
+// run's ten iterations and with one (the start passes only). The second
+// argument: 1 for the result run's high threshold, 0 for one above every
+// seed (no chain ends early at a seed: the longest walks), 2 for that one
+// traced the plain way (trace maps, full walks, five doublings a pass).
 void BM_Tracing(benchmark::State& state) {
   EnsureContext();
   const auto photo = Photo();
@@ -123,14 +127,24 @@ void BM_Tracing(benchmark::State& state) {
   Utility::Blit(thinned, pair.Source());
   Interface::CannyThinning(pair);
   Utility::Blit(pair.Source(), thinned);
+  const int iterations = static_cast<int>(state.range(0));
+  const float high = state.range(1) == 1 ? 0.09785528f : 1.5f;
+  const bool plain = state.range(1) == 2;
   for (auto _ : state) {
-    Interface::CannyTracing(thinned, pair, 10, 0.03727169f, 0.09785528f, nullptr, nullptr, false);
+    Interface::TraceChains(thinned, pair, iterations, 0.03727169f, high, nullptr, false,
+                           plain ? 5 : Interface::kJumpsPerPass, !plain);
     benchmark::DoNotOptimize(Utility::GetPixels(pair.Source(), 0, 0, 1, 1));
   }
   Utility::ReleaseTemporary(thinned);
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(BM_Tracing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Tracing)
+    ->Args({10, 1})
+    ->Args({1, 1})
+    ->Args({10, 0})
+    ->Args({10, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_Stage<Median>)->Name("BM_Median")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Stage<MedianPacked>)->Name("BM_MedianPacked")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -140,6 +154,7 @@ BENCHMARK(BM_Stage<Gray>)->Name("BM_Gray")->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_Stage<Copy>)->Name("BM_Copy")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Stage<Thinning>)->Name("BM_Thinning")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Stage<Dilate>)->Name("BM_Dilate")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stage<Morphology>)->Name("BM_Morphology")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Stage<Count>)->Name("BM_Count")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,12 +3,10 @@
 // its vertex stage mirrors it vertically, so that the pass writes pixels
 // (0..c-1, 0..d-1) counted from the bottom row. Each writes the sum of the
 // 2 x 2 block (2x..2x+1, 2y..2y+1) inside the _ReadWidth x _ReadHeight
-// region of _MainTex; with INIT a pixel counts 1 when it is an edge (red at
-// least 0.5), otherwise its decoded count. THINNED, in place of INIT, reads
-// a gradient image and counts a pixel whose thinned magnitude is at least
-// _Threshold: the edges of a run without tracing passes or anchors whose
-// low threshold is not below its high one. Counts are 32-bit, most
-// significant byte in red. The total ends at pixel (0, 0), row 0.
+// region of _MainTex; with INIT a pixel counts 1 when its red is at least
+// _Threshold (0.5 for an edge map), otherwise its decoded count. Counts are
+// 32-bit, most significant byte in red. The total ends at pixel (0, 0),
+// row 0.
 #include "Common.glsl"
 #pragma blend off
 uniform sampler2D _MainTex;
@@ -24,7 +22,6 @@ void main() {
 #endif
 
 #ifdef FRAGMENT
-#include "EdgeDetectionGPU/Include/PixelMath.glsl"
 out vec4 fragColor;
 
 uint Decode(vec4 v) {
@@ -43,10 +40,8 @@ void main() {
     for (int x = 0; x < 2; ++x) {
       ivec2 s = p + ivec2(x, y);
       if (s.x >= _ReadWidth || s.y >= _ReadHeight) continue;
-#if defined(THINNED)
-      sum += ThinnedMagnitude(_MainTex, s) >= _Threshold ? 1u : 0u;
-#elif defined(INIT)
-      sum += texelFetch(_MainTex, s, 0).r >= 0.5 ? 1u : 0u;
+#if defined(INIT)
+      sum += texelFetch(_MainTex, s, 0).r >= _Threshold ? 1u : 0u;
 #else
       sum += Decode(texelFetch(_MainTex, s, 0));
 #endif

@@ -33,15 +33,29 @@ float Direction(vec2 g, float magnitude) {
   return magnitude > 0.0 ? fract(atan(g.y, g.x) / (2.0 * kPi) + 1.0) : 0.0;
 }
 
+// The mirrored columns and rows of the kernel's window around p, each
+// computed once: a pixel's mirror is that of its column and of its row.
+void Window(ivec2 p, out int xs[5], out int ys[5]) {
+  ivec2 size = textureSize(_MainTex, 0);
+  for (int i = -2; i <= 2; ++i) {
+    ivec2 q = MirrorPixel(p + ivec2(i), size);
+    xs[i + 2] = q.x;
+    ys[i + 2] = q.y;
+  }
+}
+
 #if defined(SELECT)
 // The x and y gradients of the four channels, each computed as the
 // one-channel form computes its own.
 void Gradients(ivec2 p, out vec4 gx, out vec4 gy) {
   gx = vec4(0.0);
   gy = vec4(0.0);
+  int xs[5];
+  int ys[5];
+  Window(p, xs, ys);
   for (int y = -kRadius; y <= kRadius; ++y) {
     for (int x = -kRadius; x <= kRadius; ++x) {
-      vec4 v = Fetch(_MainTex, p + ivec2(x, y));
+      vec4 v = texelFetch(_MainTex, ivec2(xs[x + 2], ys[y + 2]), 0);
       gx += v * (kDifference[x + 2] * kSmooth[y + 2]);
       gy += v * (kSmooth[x + 2] * kDifference[y + 2]);
     }
@@ -59,21 +73,25 @@ void main() {
   vec4 stored = roundEven(vec4(clamp(length(vec2(gx.r, gy.r)), 0.0, 1.0), clamp(length(vec2(gx.g, gy.g)), 0.0, 1.0),
                                clamp(length(vec2(gx.b, gy.b)), 0.0, 1.0), clamp(length(vec2(gx.a, gy.a)), 0.0, 1.0)) *
                           255.0);
-  vec4 result = vec4(0.0);
+  // The channel first, the direction then only of that one.
   float best = 0.0;
+  vec2 g = vec2(0.0);
   for (int c = 0; c < 4; ++c) {
     if (stored[c] > best) {
       best = stored[c];
-      vec2 g = vec2(gx[c], gy[c]);
-      result = vec4(best / 255.0, Direction(g, clamp(length(g), 0.0, 1.0)), 0.0, 1.0);
+      g = vec2(gx[c], gy[c]);
     }
   }
+  vec4 result = best > 0.0 ? vec4(best / 255.0, Direction(g, clamp(length(g), 0.0, 1.0)), 0.0, 1.0) : vec4(0.0);
   fragColor = result;
 #else
   vec2 g = vec2(0.0);
+  int xs[5];
+  int ys[5];
+  Window(p, xs, ys);
   for (int y = -kRadius; y <= kRadius; ++y) {
     for (int x = -kRadius; x <= kRadius; ++x) {
-      float v = Fetch(_MainTex, p + ivec2(x, y)).r;
+      float v = texelFetch(_MainTex, ivec2(xs[x + 2], ys[y + 2]), 0).r;
       g += v * vec2(kDifference[x + 2] * kSmooth[y + 2], kSmooth[x + 2] * kDifference[y + 2]);
     }
   }

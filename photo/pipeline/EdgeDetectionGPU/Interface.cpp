@@ -34,11 +34,19 @@ struct ChainOptions {
   bool anchor = false;
 };
 
-// Everything of a run after its gradient image: anchors, thinning,
+// The thinned gradient, which tracing and the measuring count read.
+Interface::RenderTexturePtr Thinned(const Interface::RenderTexturePtr& gradient) {
+  const Interface::RenderTexturePtr thinned = Utility::CreateRenderTexture(gradient->Width(), gradient->Height(), true);
+  Utility::Blit(gradient, thinned, Utility::LoadMaterial("CannyThinning"));
+  return thinned;
+}
+
+// Everything of a run after its gradient image and its thinning: anchors,
 // tracing, the edge count and the dilations and erosions. The pair is
 // sized to the gradient; it ends holding scratch.
-void RunChain(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture& pair, const ChainOptions& options,
-              float& lTh, float& hTh, Interface::RenderTexturePtr& cannyTex) {
+void RunChain(const Interface::RenderTexturePtr& gradient, const Interface::RenderTexturePtr& thinned,
+              Utility::SwapTexture& pair, const ChainOptions& options, float& lTh, float& hTh,
+              Interface::RenderTexturePtr& cannyTex) {
   const int width = gradient->Width();
   const int height = gradient->Height();
   Interface::RenderTexturePtr anchorTex;
@@ -50,12 +58,8 @@ void RunChain(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture&
   }
 
   // Tracing takes the thinned gradient as a texture of its own and keeps
-  // only its state in the pair, so the gradient is thinned into that
-  // texture straight away, and the traced edges stay in the pair.
-  const Interface::RenderTexturePtr thinned = Utility::CreateRenderTexture(width, height, true);
-  Utility::Blit(gradient, thinned, Utility::LoadMaterial("CannyThinning"));
+  // only its state in the pair: the traced edges stay in the pair.
   Interface::CannyTracing(thinned, pair, options.traceIterations, lTh, hTh, nullptr, anchorTex, options.closeMap);
-  Utility::ReleaseTemporary(thinned);
   cannyTex = Utility::CreateRenderTexture(width, height, options.cannyTexTemporary);
 
   const bool morphology = options.dilateIterations > 0 || options.erodeIterations > 0;
@@ -76,18 +80,18 @@ void RunChain(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture&
 
 // The thresholds of the measuring run. Without anchors, and with its equal
 // thresholds, a pixel is an edge exactly when its thinned magnitude reaches
-// the low one: it is then a seed of its own. Those are counted from the
-// gradient in one pass; otherwise the run is made as it stands.
-void MeasureThresholds(const Interface::RenderTexturePtr& gradient, Utility::SwapTexture& pair,
-                       const ChainOptions& options, float& lTh, float& hTh) {
+// the low one: it is then a seed of its own. Those are counted in the
+// thinned gradient; otherwise the run is made as it stands.
+void MeasureThresholds(const Interface::RenderTexturePtr& gradient, const Interface::RenderTexturePtr& thinned,
+                       Utility::SwapTexture& pair, const ChainOptions& options, float& lTh, float& hTh) {
   if (!options.anchor && lTh >= hTh && Utility::LoadMaterial("CannyThinning") &&
       Utility::LoadMaterial("CannyTracing") && Utility::LoadMaterial("EdgeMap")) {
-    const std::uint32_t edges = Interface::CountThinnedEdges(gradient, pair, lTh);
+    const std::uint32_t edges = Interface::CountAtLeast(thinned, pair, lTh);
     Interface::ThresholdsFromCount(edges, gradient->Width(), gradient->Height(), lTh, hTh);
     return;
   }
   Interface::RenderTexturePtr measured;
-  RunChain(gradient, pair, options, lTh, hTh, measured);
+  RunChain(gradient, thinned, pair, options, lTh, hTh, measured);
   Utility::ReleaseTemporary(measured);
 }
 
@@ -127,19 +131,21 @@ void Interface::AdaptiveCanny(const TexturePtr& tex, ColorFilters filterFlags, i
   // nothing the measuring run changes: it is made once for both.
   const RenderTexturePtr gradient = Utility::CreateRenderTexture(tex->Width(), tex->Height(), true);
   GradientImage(tex, filterFlags, blurIterations, medianIterations, sobelKernelSmall, pair, gradient);
+  const RenderTexturePtr thinned = Thinned(gradient);
 
-  MeasureThresholds(gradient, pair,
+  MeasureThresholds(gradient, thinned, pair,
                     {.calculateThresholds = true,
                      .dirConvergeThreshold = dirConvergeThreshold,
                      .cannyTexTemporary = true,
                      .closeMap = closeMap,
                      .anchor = anchor},
                     lTh, hTh);
-  RunChain(gradient, pair,
+  RunChain(gradient, thinned, pair,
            {traceIterations, dilateIterations, erodeIterations, dilateErodeSwap, false, dirConvergeThreshold,
             cannyTexTemporary, closeMap, anchor},
            lTh, hTh, cannyTex);
 
+  Utility::ReleaseTemporary(thinned);
   Utility::ReleaseTemporary(gradient);
   pair.Clear();
   // Photos come seldom: the working targets (several of the photo's size)
@@ -165,10 +171,12 @@ void Interface::Canny(const TexturePtr& tex, ColorFilters filterFlags, int blurI
 
   const RenderTexturePtr output = Utility::CreateRenderTexture(width, height, true);
   GradientImage(tex, filterFlags, blurIterations, medianIterations, sobelKernelSmall, pair, output);
-  RunChain(output, pair,
+  const RenderTexturePtr thinned = Thinned(output);
+  RunChain(output, thinned, pair,
            {traceIterations, dilateIterations, erodeIterations, dilateErodeSwap, calculateThresholds,
             dirConvergeThreshold, cannyTexTemporary, closeMap, anchor},
            lTh, hTh, cannyTex);
+  Utility::ReleaseTemporary(thinned);
   Utility::ReleaseTemporary(output);
   pair.Clear();
 }

@@ -43,9 +43,9 @@ public:
   // render texture, or a temporary one when cannyTexTemporary), owned by
   // the caller.
   static void AdaptiveCanny(const TexturePtr& tex, ColorFilters filterFlags, int blurIterations, int traceIterations,
-                            int dilateIterations, int erodeIterations, bool dilateErodeSwap,
-                            RenderTexturePtr& cannyTex, int medianIterations, float dirConvergeThreshold,
-                            bool sobelKernelSmall, bool cannyTexTemporary, bool closeMap, bool anchor);
+                            int dilateIterations, int erodeIterations, bool dilateErodeSwap, RenderTexturePtr& cannyTex,
+                            int medianIterations, float dirConvergeThreshold, bool sobelKernelSmall,
+                            bool cannyTexTemporary, bool closeMap, bool anchor);
 
   // One run of the chain. With calculateThresholds, lTh and hTh are
   // overwritten from the share of edge pixels.
@@ -103,9 +103,14 @@ public:
                            bool closeMap);
   // CannyTracing with up to jumpsPerPass doublings of the chains in one
   // pass: the same edges in fewer passes (1 is a pass per doubling).
+  // Without shortcuts the steps come from trace maps and every walk goes to
+  // its full length, also past a seed of the high threshold: the same edges,
+  // the plain way. Five: more to a pass saves passes where chains end at
+  // strong seeds, but makes a faint chain without one several times slower.
   static constexpr int kJumpsPerPass = 5;
   static void TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
-                          float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass);
+                          float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass,
+                          bool shortcuts = true);
   static void TraceMap(const RenderTexturePtr& sobelTex, const RenderTexturePtr& traceTex, bool clockwise);
   static void CloseMap(const RenderTexturePtr& traceTex);
   static void EdgeMap(Utility::SwapTexture& pair);
@@ -115,9 +120,12 @@ public:
   // The number of edge pixels a run without tracing passes or anchors, with
   // a low threshold not below the high one, finds in the gradient image
   // (the pixels whose thinned magnitude is at least threshold), counted
-  // from the gradient straight away; the pair, of the gradient's size,
+  // from the gradient without tracing; the pair, of the gradient's size,
   // ends holding the count texture.
   static std::uint32_t CountThinnedEdges(const RenderTexturePtr& gradient, Utility::SwapTexture& pair, float threshold);
+  // The number of pixels of image (of the pair's size) whose red is at
+  // least threshold; the pair ends holding the count texture.
+  static std::uint32_t CountAtLeast(const RenderTexturePtr& image, Utility::SwapTexture& pair, float threshold);
   static void DilateErode(Utility::SwapTexture& pair, int dilateIterations, int erodeIteraions, bool swap);
   // DilateErode with the last pass drawn into output instead of the pair
   // (a plain copy when there is no pass); the pair is scratch then.
@@ -138,8 +146,8 @@ public:
 
 private:
   // The count reduction; its first pass counts the edges of the pair's
-  // source, or with gradient given those CountThinnedEdges counts.
-  static std::uint32_t CountPasses(Utility::SwapTexture& pair, const RenderTexturePtr& gradient, float threshold);
+  // source, or with image given those CountAtLeast counts.
+  static std::uint32_t CountPasses(Utility::SwapTexture& pair, const RenderTexturePtr& image, float threshold);
 };
 
 constexpr Interface::ColorFilters operator|(Interface::ColorFilters a, Interface::ColorFilters b) {

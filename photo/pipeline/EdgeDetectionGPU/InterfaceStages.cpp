@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "foundation/Debug.h"
 #include "photo/pipeline/EdgeDetectionGPU/Interface.h"
@@ -27,11 +28,13 @@ void ForgetTracingTextures(Platform::Render::Material& material) {
 }
 
 // The most doublings of the chains one tracing pass takes.
-constexpr int kMaxJumps = 5;
+constexpr int kMaxJumps = 10;
 
 }  // namespace
 
-void Interface::Black(const RenderTexturePtr& output) { Utility::Blit(nullptr, output, Utility::LoadMaterial("Black")); }
+void Interface::Black(const RenderTexturePtr& output) {
+  Utility::Blit(nullptr, output, Utility::LoadMaterial("Black"));
+}
 
 void Interface::Gray(Utility::SwapTexture& pair, ColorFilters filterFlag) {
   Initialize();  // the keyword list, when the stage runs on its own
@@ -121,11 +124,14 @@ void Interface::CannyTracing(const RenderTexturePtr& cannyTex, Utility::SwapText
 }
 
 void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTexture& pair, int interations, float lTh,
-                            float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass) {
+                            float hTh, const RenderTexturePtr& anchorTex, bool closeMap, int jumpsPerPass,
+                            bool shortcuts) {
   const auto material = Utility::LoadMaterial("CannyTracing");
   if (!material || !cannyTex) return;
   material->SetVector("_Thresholds", {lTh, hTh, 0, 0});
   material->SetTexture("_CannyTex", cannyTex);
+  // Seeds are stored in 8 bits: above 1, no state is final.
+  material->SetFloat("_FinalSeed", shortcuts ? hTh : 2.0f);
   Utility::EnableKeyword("ANCHOR", anchorTex != nullptr, material);
   if (anchorTex) material->SetTexture("_AnchorTex", anchorTex);
 
@@ -146,15 +152,31 @@ void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTextu
     return;
   }
 
-  const RenderTexturePtr traceTex = Utility::CreateRenderTexture(cannyTex->Width(), cannyTex->Height(), true);
-  material->SetTexture("_TraceTex", traceTex);
-  // Each half: the pass that starts the chains from its trace map, then the
+  // The steps along the chains come straight from the thinned gradient;
+  // only closed gaps need trace maps of their own.
+  const bool closing = closeMap && anchorTex && Utility::LoadMaterial("CloseMap");
+  const bool traceMaps = closing || !shortcuts;
+  Utility::EnableKeyword("TRACE_MAP", traceMaps, material);
+  RenderTexturePtr traceTex;
+  if (traceMaps) {
+    traceTex = Utility::CreateRenderTexture(cannyTex->Width(), cannyTex->Height(), true);
+    material->SetTexture("_TraceTex", traceTex);
+  }
+  // Each half: the pass that starts the chains along its steps, then the
   // half's other doublings, several to a pass.
   for (int half = 0; half < 2; ++half) {
-    TraceMap(cannyTex, traceTex, half == 0);
-    if (closeMap && anchorTex) CloseMap(traceTex);
+    if (traceMaps) {
+      TraceMap(cannyTex, traceTex, half == 0);
+      if (closing) CloseMap(traceTex);
+    }
     int doublingsLeft = interations - 1;
     const bool lastHalf = half == 1;
+    // A half with walks starts from single steps and walks one doubling
+    // more: the start pass, which finds the steps, does half the work, and
+    // a lookup of the walks costs less than a step.
+    const bool single = shortcuts && doublingsLeft > 0;
+    if (single) ++doublingsLeft;
+    Utility::EnableKeyword("SINGLE", single, material);
     Utility::EnableKeyword("INIT_UV_MAG", half == 0, material);
     Utility::EnableKeyword("INIT_UV", half == 1, material);
     Utility::EnableKeyword("TRACE", true, material);
@@ -172,8 +194,10 @@ void Interface::TraceChains(const RenderTexturePtr& cannyTex, Utility::SwapTextu
     }
   }
   material->SetInt("_Jumps", 1);
+  Utility::EnableKeyword("TRACE_MAP", false, material);
+  Utility::EnableKeyword("SINGLE", false, material);
   ForgetTracingTextures(*material);
-  Utility::ReleaseTemporary(traceTex);
+  if (traceTex) Utility::ReleaseTemporary(traceTex);
 }
 
 void Interface::TraceMap(const RenderTexturePtr& sobelTex, const RenderTexturePtr& traceTex, bool clockwise) {
@@ -197,10 +221,19 @@ std::uint32_t Interface::CountTex(Utility::SwapTexture& pair) { return CountPass
 std::uint32_t Interface::CountThinnedEdges(const RenderTexturePtr& gradient, Utility::SwapTexture& pair,
                                            float threshold) {
   if (!gradient) return 0;
-  return CountPasses(pair, gradient, threshold);
+  const RenderTexturePtr thinned = Utility::CreateRenderTexture(gradient->Width(), gradient->Height(), true);
+  Utility::Blit(gradient, thinned, Utility::LoadMaterial("CannyThinning"));
+  const std::uint32_t count = CountAtLeast(thinned, pair, threshold);
+  Utility::ReleaseTemporary(thinned);
+  return count;
 }
 
-std::uint32_t Interface::CountPasses(Utility::SwapTexture& pair, const RenderTexturePtr& gradient, float threshold) {
+std::uint32_t Interface::CountAtLeast(const RenderTexturePtr& image, Utility::SwapTexture& pair, float threshold) {
+  if (!image) return 0;
+  return CountPasses(pair, image, threshold);
+}
+
+std::uint32_t Interface::CountPasses(Utility::SwapTexture& pair, const RenderTexturePtr& image, float threshold) {
   using Platform::Render::Graphics;
   Initialize();
   const auto material = Utility::LoadMaterial("PixelCount");
@@ -214,7 +247,8 @@ std::uint32_t Interface::CountPasses(Utility::SwapTexture& pair, const RenderTex
   int d = HalfUp(height);
   const Platform::Render::Matrix4x4 previous = Graphics::ViewProjection();
   Graphics::SetViewProjection(Platform::Render::Matrix4x4::Identity());
-  material->SetFloat("_Threshold", threshold);
+  // Edge pixels of an edge map are those of red at least one half.
+  material->SetFloat("_Threshold", image ? threshold : 0.5f);
   for (bool first = true;; first = false) {
     const float right = 2.0f * static_cast<float>(c) / static_cast<float>(width) - 1.0f;
     const float bottom = 1.0f - 2.0f * static_cast<float>(d) / static_cast<float>(height);
@@ -225,11 +259,10 @@ std::uint32_t Interface::CountPasses(Utility::SwapTexture& pair, const RenderTex
     state.mesh->SetVertices(state.vertices);
     state.mesh->UploadMeshData(false);
 
-    Utility::EnableKeyword("INIT", first && !gradient, material);
-    Utility::EnableKeyword("THINNED", first && gradient, material);
+    Utility::EnableKeyword("INIT", first, material);
     material->SetInt("_ReadWidth", readWidth);
     material->SetInt("_ReadHeight", readHeight);
-    material->SetTexture("_MainTex", first && gradient ? gradient : pair.Source());
+    material->SetTexture("_MainTex", first && image ? image : pair.Source());
     Platform::Render::RenderTexture::SetActive(pair.Target());
     Graphics::DrawMeshNow(*state.mesh, Platform::Render::Matrix4x4::Identity(), *material, 0);
     pair.Swap();
@@ -259,34 +292,60 @@ void Interface::DilateErodeInto(Utility::SwapTexture& pair, int dilateIterations
   }
   const int first = std::max(dilateIterations, 0);
   const int second = std::max(erodeIteraions, 0);
-  // Each run of steps of one kind as row passes and then column passes of
-  // radii 4, 2 and 1 adding up to its length; the last pass may go straight
-  // into output.
-  const auto along = [&](const char* axis, int radius, bool last) {
-    Utility::EnableKeyword(axis, true, material);
+  // Each run of steps of one kind as passes along rows and along columns of
+  // radii 4, 2 and 1 adding up to its length: the first run rows first, the
+  // second columns first (the two orders give the same), so that the first
+  // run's last column pass and the second run's first one can share a draw.
+  struct Pass {
+    bool vertical;
+    bool dilate;
+    int radius;
+    int thenRadius;  // the second run's pass drawn with this one, or 0
+  };
+  std::vector<Pass> passes;
+  const auto along = [&passes](bool vertical, bool dilate, int radius) {
     while (radius > 0) {
       const int step = radius >= 4 ? 4 : radius >= 2 ? 2 : 1;
       radius -= step;
-      Utility::EnableKeyword("RADIUS4", step == 4, material);
-      Utility::EnableKeyword("RADIUS2", step == 2, material);
-      if (last && radius == 0 && output) {
-        Utility::Blit(pair.Source(), output, material);
-      } else {
-        Utility::Blit(pair, material);
-      }
+      passes.push_back({vertical, dilate, step, 0});
     }
-    Utility::EnableKeyword(axis, false, material);
   };
-  const auto steps = [&](bool dilate, int radius, bool last) {
-    if (radius < 1) return;
-    Utility::EnableKeyword("DILATE", dilate, material);
-    Utility::EnableKeyword("ERODE", !dilate, material);
-    along("HORIZONTAL", radius, false);
-    along("VERTICAL", radius, last);
-  };
-  steps(!swap, first, second < 1);
-  steps(swap, second, true);
-  if (first < 1 && second < 1 && output) Utility::Blit(pair.Source(), output);
+  along(false, !swap, first);
+  along(true, !swap, first);
+  const std::size_t firstRun = passes.size();
+  along(true, swap, second);
+  along(false, swap, second);
+  if (firstRun > 0 && firstRun < passes.size()) {
+    Pass& last = passes[firstRun - 1];
+    const Pass& next = passes[firstRun];
+    if (last.radius + next.radius <= pair.Height()) {
+      last.thenRadius = next.radius;
+      passes.erase(passes.begin() + static_cast<std::ptrdiff_t>(firstRun));
+    }
+  }
+
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    const Pass& pass = passes[i];
+    Utility::EnableKeyword("DILATE", pass.dilate, material);
+    Utility::EnableKeyword("ERODE", !pass.dilate, material);
+    Utility::EnableKeyword("HORIZONTAL", !pass.vertical, material);
+    Utility::EnableKeyword("VERTICAL", pass.vertical, material);
+    Utility::EnableKeyword("RADIUS4", pass.radius == 4, material);
+    Utility::EnableKeyword("RADIUS2", pass.radius == 2, material);
+    Utility::EnableKeyword("THEN", pass.thenRadius > 0, material);
+    Utility::EnableKeyword("THEN_RADIUS4", pass.thenRadius == 4, material);
+    Utility::EnableKeyword("THEN_RADIUS2", pass.thenRadius == 2, material);
+    // The last pass may go straight into output.
+    if (i + 1 == passes.size() && output) {
+      Utility::Blit(pair.Source(), output, material);
+    } else {
+      Utility::Blit(pair, material);
+    }
+  }
+  for (const char* keyword : {"HORIZONTAL", "VERTICAL", "THEN", "THEN_RADIUS4", "THEN_RADIUS2"}) {
+    Utility::EnableKeyword(keyword, false, material);
+  }
+  if (passes.empty() && output) Utility::Blit(pair.Source(), output);
 }
 
 }  // namespace EdgeDetectionGPU

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -61,7 +62,7 @@ protected:
   // The high threshold above most strokes' gradient, so that most edges are
   // reached along chains from a few strong pixels.
   std::vector<Color> Traced(const Utility::RenderTexturePtr& thinned, int iterations, int jumpsPerPass, bool anchor,
-                            float high = 0.45f) {
+                            float high = 0.45f, bool shortcuts = true) {
     pair.Update(thinned->Width(), thinned->Height(), 2);
     Utility::RenderTexturePtr anchorTex;
     if (anchor) {
@@ -71,7 +72,7 @@ protected:
       owned.push_back(anchorTex);
       Utility::Blit(pair.Source(), anchorTex);
     }
-    Interface::TraceChains(thinned, pair, iterations, 0.037f, high, anchorTex, anchor, jumpsPerPass);
+    Interface::TraceChains(thinned, pair, iterations, 0.037f, high, anchorTex, anchor, jumpsPerPass, shortcuts);
     return Read(pair.Source());
   }
 
@@ -105,6 +106,28 @@ TEST_F(EdgeDetectionGPUFastPathTest, SeveralDoublingsToAPassTraceWhatOneToAPassT
   }
   // The drawing has chains longer than one pass reaches.
   EXPECT_GT(EdgeCount(Traced(thinned, 10, 1, false)), EdgeCount(Traced(thinned, 1, 1, false)));
+}
+
+TEST_F(EdgeDetectionGPUFastPathTest, ShortcutsTraceWhatTracingThePlainWayTraces) {
+  // Odd sizes put chains on the mirrored border; the thresholds range from
+  // seeds on almost every stroke to seeds on hardly any.
+  struct Case {
+    int width, height;
+    float high;
+  };
+  for (const Case& c : {Case{160, 120, 0.45f}, Case{160, 120, 0.098f}, Case{97, 61, 0.3f}, Case{33, 250, 0.6f}}) {
+    const auto thinned = Thinned(Upload(Drawing(c.width, c.height)));
+    for (const bool anchor : {false, true}) {
+      for (const int iterations : {1, 2, 6, 10}) {
+        const auto plain = Traced(thinned, iterations, 1, anchor, c.high, false);
+        const std::string label = std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
+                                  std::to_string(c.high) + ", iterations " + std::to_string(iterations) +
+                                  (anchor ? ", anchored" : "");
+        EXPECT_EQ(Differing(plain, Traced(thinned, iterations, Interface::kJumpsPerPass, anchor, c.high)), 0) << label;
+        EXPECT_EQ(Differing(plain, Traced(thinned, iterations, 1, anchor, c.high)), 0) << label;
+      }
+    }
+  }
 }
 
 TEST_F(EdgeDetectionGPUFastPathTest, LongChainIsReachedAsFarAsItsDoublingsGo) {
@@ -177,6 +200,26 @@ std::vector<bool> Morphology(const std::vector<bool>& image, int width, int heig
   return current;
 }
 
+// An edge image with the pixels isEdge picks (asked row by row from the
+// bottom), as a picture and as booleans.
+struct EdgeImage {
+  Picture picture;
+  std::vector<bool> edge;
+};
+
+EdgeImage MakeEdgeImage(int width, int height, const std::function<bool(int, int)>& isEdge) {
+  EdgeImage image{Picture(width, height, Color{0, 0, 0, 1}),
+                  std::vector<bool>(static_cast<std::size_t>(width) * height)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool edge = isEdge(x, y);
+      image.edge[static_cast<std::size_t>(y * width + x)] = edge;
+      if (edge) image.picture.At(x, y) = Color::White();
+    }
+  }
+  return image;
+}
+
 TEST_F(EdgeDetectionGPUFastPathTest, DilationsAndErosionsAreThoseOfTheSquareStepByStep) {
   struct Case {
     int width, height, dilations, erosions;
@@ -185,17 +228,11 @@ TEST_F(EdgeDetectionGPUFastPathTest, DilationsAndErosionsAreThoseOfTheSquareStep
   const Case cases[] = {{40, 30, 4, 2, false}, {40, 30, 4, 2, true}, {33, 17, 1, 0, false}, {33, 17, 0, 3, false},
                         {5, 4, 4, 2, false},   {2, 3, 3, 1, true},   {1, 1, 2, 2, false},   {40, 30, 0, 0, false}};
   for (const Case& c : cases) {
-    Picture edges(c.width, c.height, Color{0, 0, 0, 1});
-    std::vector<bool> image(static_cast<std::size_t>(c.width) * c.height);
     unsigned noise = 17;
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) {
-        noise = noise * 1103515245u + 12345u;
-        const bool edge = ((noise >> 16) % 7u) == 0 || (x == 0 && y % 5 == 0) || (y == c.height - 1 && x % 4 == 1);
-        image[static_cast<std::size_t>(y * c.width + x)] = edge;
-        if (edge) edges.At(x, y) = Color::White();
-      }
-    }
+    const auto [edges, image] = MakeEdgeImage(c.width, c.height, [&](int x, int y) {
+      noise = noise * 1103515245u + 12345u;
+      return ((noise >> 16) % 7u) == 0 || (x == 0 && y % 5 == 0) || (y == c.height - 1 && x % 4 == 1);
+    });
     std::vector<bool> expected = Morphology(image, c.width, c.height, !c.swap, c.dilations);
     expected = Morphology(expected, c.width, c.height, c.swap, c.erosions);
 
@@ -216,4 +253,38 @@ TEST_F(EdgeDetectionGPUFastPathTest, DilationsAndErosionsAreThoseOfTheSquareStep
   }
 }
 
+TEST_F(EdgeDetectionGPUFastPathTest, ColumnPassesOfBothKindsSharingADrawNearTheLimitOfTheirRadii) {
+  // The column pass of the first kind and the first one of the second kind
+  // are drawn as one where their radii together fit the height: at the
+  // limit, one below it and above it. Besides grain, a lone middle row
+  // (or a lone gap in it, erosions first) is what a draw reaching past the
+  // mirrored border would get wrong.
+  enum class Pattern { Grain, MiddleRow, GapInMiddleRow };
+  struct Case {
+    int width, height, dilations, erosions;
+    bool swap;
+    Pattern pattern;
+  };
+  const Case cases[] = {{6, 6, 4, 2, false, Pattern::Grain},         {6, 6, 4, 2, true, Pattern::Grain},
+                        {9, 5, 4, 2, false, Pattern::Grain},         {9, 7, 4, 3, false, Pattern::Grain},
+                        {12, 6, 2, 4, true, Pattern::Grain},         {5, 3, 1, 2, false, Pattern::MiddleRow},
+                        {5, 3, 1, 4, false, Pattern::MiddleRow},     {5, 4, 1, 3, false, Pattern::MiddleRow},
+                        {5, 3, 1, 2, true, Pattern::GapInMiddleRow}, {5, 3, 1, 4, true, Pattern::GapInMiddleRow}};
+  for (const Case& c : cases) {
+    unsigned noise = 29;
+    const auto [edges, image] = MakeEdgeImage(c.width, c.height, [&](int x, int y) {
+      noise = noise * 1103515245u + 12345u;
+      if (c.pattern != Pattern::Grain) return (c.pattern == Pattern::MiddleRow) == (y == c.height / 2);
+      return ((noise >> 16) % 5u) == 0 || (y == 0 && x % 3 == 0) || (y == c.height - 1 && x % 4 == 2);
+    });
+    std::vector<bool> expected = Morphology(image, c.width, c.height, !c.swap, c.dilations);
+    expected = Morphology(expected, c.width, c.height, c.swap, c.erosions);
+    pair.Update(Upload(edges), 2);
+    const auto output = Utility::CreateRenderTexture(c.width, c.height, false);
+    owned.push_back(output);
+    Interface::DilateErodeInto(pair, c.dilations, c.erosions, c.swap, output);
+    EXPECT_EQ(Edges(output).edge, expected)
+        << c.width << " x " << c.height << ", " << c.dilations << " then " << c.erosions << (c.swap ? ", swapped" : "");
+  }
+}
 }  // namespace
