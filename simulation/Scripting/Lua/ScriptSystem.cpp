@@ -12,6 +12,7 @@
 #include "simulation/Scripting/Lua/Api/LuaScriptApi.h"
 #include "foundation/Device.h"
 #include "foundation/Profiler.h"
+#include "foundation/SpinFor.h"
 #include "level/GameSession.h"
 #include "level/Instance.h"
 #include "level/Project.h"
@@ -63,6 +64,11 @@ double WorkerTime() {
 // workers and the scripts' interpreters moved out of its caches since the
 // last step; asking for what lies a few objects ahead overlaps the waits.
 constexpr std::size_t prefetchAhead = 4;
+
+// Objects per take when the step is prepared in parallel: few enough that
+// the threads share the work evenly, enough that they seldom meet on the
+// counter.
+constexpr std::size_t prepareChunk = 16;
 
 void Prefetch(const void* address, bool forWrite = false) {
   if (forWrite) {
@@ -146,8 +152,11 @@ void ScriptSystem::Update(float deltaTime) {
     ResolveWork(true);
     // Written only once the workers are done: they read these.
     UpdateSharedValues();
-    PrepareWork();
-    ExecuteWork();
+    GameObject* player = PrepareShared();
+    if (!LaunchInParallel()) {
+      PrepareWork(player);
+      ExecuteWork();
+    }
   }
 }
 
@@ -379,8 +388,7 @@ bool ScriptSystem::ShouldRun(const Script& script) const {
          (restarted && script.HasFunction(Function::ONRESTART));
 }
 
-void ScriptSystem::PrepareWork() {
-  Sample sample("PrepareWork");
+ScriptSystem::GameObject* ScriptSystem::PrepareShared() {
   GameObject* player = nullptr;
   if (const ControllerSystem* controllers = project.GetControllerSystem()) {
     if (const Instance* instance = controllers->GetPlayerInstance()) player = instance->GetGameObject();
@@ -392,6 +400,11 @@ void ScriptSystem::PrepareWork() {
   }
   SetMessages(broadcastList);
   broadcastList.clear();
+  return player;
+}
+
+void ScriptSystem::PrepareWork(GameObject* player) {
+  Sample sample("PrepareWork");
 
   // Each object is snapshot and queued as soon as its scripts are known,
   // while its data is still at hand, until a contact gives an object its
@@ -585,7 +598,10 @@ void ScriptSystem::ExecuteWork() {
   Sample sample("ExecuteWork");
   workResolved = false;
   // Nothing to run: the workers stay asleep and the step resolves at once.
-  if (scriptQueue.empty()) return;
+  if (!scriptQueue.empty()) ReleaseWorkers(false);
+}
+
+void ScriptSystem::ReleaseWorkers(bool prepare) {
   if (outcomes.size() < scriptQueue.size()) outcomes.resize(scriptQueue.size());
   // Several scripts per take, so that the workers seldom meet on the
   // queue's head, yet small enough at the end of the queue that a worker
@@ -608,14 +624,142 @@ void ScriptSystem::ExecuteWork() {
   queueHead.store(0, std::memory_order_relaxed);
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
+  preparing = prepare;
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
   workerPool->RunOperation();
 }
 
+// --- Preparing in parallel ---
+
+bool ScriptSystem::LaunchInParallel() {
+  if (contactScripts || mergeCount != 0 || !pendingRecords.empty() || scriptKeyList.empty()) return false;
+  Sample sample("Prepare data for parallelism");
+  const std::size_t objectCount = scriptKeyList.size();
+  if (layoutChanged) {
+    slotBegin.resize(objectCount + 1);
+    slotBegin[0] = 0;
+    for (std::size_t k = 0; k < objectCount; ++k) slotBegin[k + 1] = slotBegin[k] + scriptKeyList[k]->scripts.size();
+    layoutChanged = false;
+  }
+  if (mergeKeyList.size() < objectCount) mergeKeyList.resize(objectCount);
+  scriptQueue.resize(slotBegin[objectCount]);
+  snapshotBase = snapshotRecords.Reserve(objectCount);
+  resultBase = resultRecords.Reserve(scriptQueue.size());
+  mergeCount = queuedMerges = objectCount;
+  prepareChunks = (objectCount + prepareChunk - 1) / prepareChunk;
+  prepareHead.store(0, std::memory_order_relaxed);
+  prepareDone.store(0, std::memory_order_relaxed);
+  prepareFailed.store(false, std::memory_order_relaxed);
+  workResolved = false;
+  ReleaseWorkers(true);
+  PrepareChunks();
+  AwaitPrepared();
+  if (!prepareFailed.load(std::memory_order_relaxed)) return true;
+  // The workers run nothing of a failed preparation: undo it and prepare
+  // the step again serially.
+  WaitForWorkers();
+  project.HoldInstanceRemovals(false);
+  workResolved = true;
+  for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
+    if (owned->merge.step == stepNumber) owned->merge.step = 0;
+  }
+  mergeCount = queuedMerges = 0;
+  scriptQueue.clear();
+  snapshotRecords.Keep(snapshotBase);
+  resultRecords.Keep(resultBase);
+  contactScripts = true;
+  return false;
+}
+
+void ScriptSystem::PrepareChunks() {
+  const std::size_t objectCount = scriptKeyList.size();
+  for (;;) {
+    const std::size_t chunk = prepareHead.fetch_add(1, std::memory_order_relaxed);
+    if (chunk >= prepareChunks) return;
+    if (!prepareFailed.load(std::memory_order_relaxed)) {
+      const std::size_t end = std::min(objectCount, (chunk + 1) * prepareChunk);
+      bool prepared = true;
+      try {
+        for (std::size_t k = chunk * prepareChunk; k < end && prepared; ++k) prepared = PrepareObject(k);
+      } catch (...) {
+        // Met again, and reported, by the serial pass.
+        prepared = false;
+      }
+      if (!prepared) prepareFailed.store(true, std::memory_order_relaxed);
+    }
+    prepareDone.fetch_add(1, std::memory_order_release);
+  }
+}
+
+bool ScriptSystem::PrepareObject(std::size_t k) {
+  ObjectEntry& entry = *scriptKeyList[k];
+  if (k + 1 < scriptKeyList.size()) {
+    const ObjectEntry& next = *scriptKeyList[k + 1];
+    Prefetch(next.object);
+    Prefetch(next.scripts.data());
+  }
+  MergeEntry& merge = mergeKeyList[k];
+  merge.object = nullptr;
+  merge.owner = nullptr;
+  merge.snapshot = nullptr;
+  merge.recordCount = 0;
+  merge.deltaItem = noItem;
+  const std::size_t first = slotBegin[k];
+  const std::size_t entryScripts = entry.scripts.size();
+  for (std::size_t place = 0; place < entryScripts; ++place) scriptQueue[first + place].script = nullptr;
+  GameObject& object = *entry.object;
+  if (!object.Simulated() || object.ToBeDestroyed()) return true;
+  for (std::size_t place = 0; place < entryScripts; ++place) {
+    ScriptEntry& scriptEntry = entry.scripts[place];
+    if (scriptEntry.failed) continue;
+    const Script& script = *scriptEntry.script;
+    if (script.HasFunction(Function::ONCOLLISION)) return false;
+    scriptEntry.step = stepNumber;
+    scriptEntry.result = nullptr;
+    scriptEntry.contactBegin = scriptEntry.contactEnd = 0;
+    if (!ShouldRun(script)) continue;
+    scriptEntry.result = &resultRecords.At(resultBase + first + place);
+    AddRecord(merge, scriptEntry.result);
+  }
+  if (merge.recordCount == 0) return true;
+  entry.merge = {k, stepNumber};
+  merge.object = &object;
+  merge.owner = &entry;
+  merge.snapshot = &snapshotRecords.At(snapshotBase + k);
+  object.FillState(*merge.snapshot);
+  for (std::size_t place = 0; place < entryScripts; ++place) {
+    const ScriptEntry& scriptEntry = entry.scripts[place];
+    if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
+    WorkItem& item = scriptQueue[first + place];
+    item.script = scriptEntry.script;
+    item.instance = scriptEntry.instance;
+    item.owner = &entry;
+    item.place = place;
+    item.snapshot = merge.snapshot;
+    item.result = scriptEntry.result;
+    item.contacts = {};
+    item.delta = merge.recordCount == 1;
+    if (item.delta) merge.deltaItem = first + place;
+  }
+  return true;
+}
+
+void ScriptSystem::AwaitPrepared() const {
+  while (!Utility::SpinFor(std::chrono::milliseconds(100), [this] {
+    return prepareDone.load(std::memory_order_acquire) >= prepareChunks;
+  })) {
+  }
+}
+
 // --- The workers ---
 
 void ScriptSystem::WorkerOperation(int index) {
+  if (preparing) {
+    PrepareChunks();
+    AwaitPrepared();
+    if (prepareFailed.load(std::memory_order_relaxed)) return;
+  }
   WorkerState& state = workers[static_cast<std::size_t>(index)];
   state.stepStart = Now();
   state.stepStartCpu = WorkerTime();
@@ -633,6 +777,11 @@ void ScriptSystem::WorkerOperation(int index) {
     for (std::size_t i = begin; i < end; ++i) {
       const WorkItem& item = scriptQueue[i];
       WorkOutcome outcome{false, false, index, 0};
+      if (item.script == nullptr) {
+        // The place of a script that does not run this step.
+        outcomes[i] = outcome;
+        continue;
+      }
       if (OutOfTime(state, now)) {
         // Left for the next step: it changes nothing in this one.
         item.result->Copy(*item.snapshot);
@@ -853,6 +1002,8 @@ bool ScriptSystem::AddScript(Script& script, Instance& instance) {
   }
   entry->scripts.push_back({&script, &instance});
   ++scriptCount;
+  layoutChanged = true;
+  contactScripts = false;
   return true;
 }
 
@@ -865,6 +1016,8 @@ bool ScriptSystem::RemoveScript(Script& script) {
       std::find_if(scripts.begin(), scripts.end(), [&script](const ScriptEntry& known) { return known.script == &script; });
   if (found == scripts.end()) return false;
   scripts.erase(found);
+  layoutChanged = true;
+  contactScripts = false;
   // The step that ran it is done (leaving waits for it) but not resolved:
   // what resolving reads of its queue must not reach the script any more.
   if (!workResolved) {
@@ -962,6 +1115,7 @@ void ScriptSystem::Destroy() {
   scriptKeyList.clear();
   objectIndex.clear();
   scriptCount = 0;
+  layoutChanged = true;
 }
 
 void ScriptSystem::Restarted() { restarted = true; }

@@ -262,8 +262,18 @@ private:
   };
 
   void ResolveWork(bool wait);
-  void PrepareWork();
+  // The player's record and the broadcasts; the player's object.
+  GameObject* PrepareShared();
+  void PrepareWork(GameObject* player);
   void ExecuteWork();
+  // Prepares the step on the workers and this thread together and goes on
+  // to run it; returns once every object is snapshot. False, with nothing
+  // of the step prepared, where the step needs the serial pass: contacts to
+  // gather, records taken between the steps.
+  bool LaunchInParallel();
+  // Fills the worker argument slots and releases the workers; prepare: they
+  // take part in preparing the step first.
+  void ReleaseWorkers(bool prepare);
   void Reset();
   void Merge();
   void ExecuteAsyncActions();
@@ -302,6 +312,14 @@ private:
   void PrefetchObjects(std::size_t k) const;
   static void AddRecord(MergeEntry& entry, ObjectStateData* record);
   static std::span<ObjectStateData* const> Records(const MergeEntry& entry);
+
+  // Preparing in parallel (any thread): takes chunks of objects until none
+  // is left.
+  void PrepareChunks();
+  // Snapshots the k-th object and fills its places of the queue; false when
+  // one of its scripts may have contacts.
+  bool PrepareObject(std::size_t k);
+  void AwaitPrepared() const;
 
   // Worker side.
   void WorkerOperation(int worker);
@@ -354,6 +372,23 @@ private:
   std::vector<WorkOutcome> outcomes;
   // The merge entries snapshot and queued so far.
   std::size_t queuedMerges = 0;
+  // Preparing in parallel: the k-th object of scriptKeyList has the k-th
+  // merge entry and snapshot, and its scripts the queue places from
+  // slotBegin[k] on (a script that does not run leaves its place empty).
+  std::vector<std::size_t> slotBegin;
+  // Registration changed slotBegin's counts.
+  bool layoutChanged = true;
+  // A parallel preparation found a script that may have contacts: the
+  // serial pass prepares until registration changes.
+  bool contactScripts = false;
+  // The workers prepare the step before they run it.
+  bool preparing = false;
+  std::size_t prepareChunks = 0;
+  std::size_t snapshotBase = 0;
+  std::size_t resultBase = 0;
+  alignas(64) std::atomic<std::size_t> prepareHead{0};
+  alignas(64) std::atomic<std::size_t> prepareDone{0};
+  std::atomic<bool> prepareFailed{false};
   std::size_t queueChunk = 1;
   // The next queued script to hand out; a worker takes queueChunk at once.
   alignas(64) std::atomic<std::size_t> queueHead{0};
