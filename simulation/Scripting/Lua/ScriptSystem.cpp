@@ -220,10 +220,18 @@ void ScriptSystem::ChargeStepTime() {
   if (options.stepBudgetSeconds <= 0) return;
   const bool cut = stepCut.load();
   const std::size_t count = scriptQueue.size();
+  // A step prepared in parallel, with registration unchanged since, charges
+  // its scripts by queue place, without reaching their entries (whose lines
+  // the preparing threads hold).
+  const bool byPlace = parallelStep && !layoutChanged;
+  if (byPlace) {
+    if (slotSeconds.size() != count) slotSeconds.assign(count, 0);
+    slotsCharged = true;
+  }
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + 2 * prefetchAhead < count) Prefetch(scriptQueue[i + 2 * prefetchAhead].owner);
+    if (!byPlace && i + 2 * prefetchAhead < count) Prefetch(scriptQueue[i + 2 * prefetchAhead].owner);
     // The owner of a script that left play may be gone.
-    if (i + prefetchAhead < count && scriptQueue[i + prefetchAhead].script != nullptr) {
+    if (!byPlace && i + prefetchAhead < count && scriptQueue[i + prefetchAhead].script != nullptr) {
       Prefetch(scriptQueue[i + prefetchAhead].owner->scripts.data());
     }
     const WorkItem& item = scriptQueue[i];
@@ -232,11 +240,16 @@ void ScriptSystem::ChargeStepTime() {
     const double seconds = outcome.seconds * workers[static_cast<std::size_t>(outcome.worker)].cpuShare;
     windowUsed += seconds;
     if (item.script == nullptr) continue;  // left play during the step
-    if (ScriptEntry* entry = FindEntry(item)) entry->windowSeconds += seconds;
+    if (byPlace) {
+      slotSeconds[i] += seconds;
+    } else if (ScriptEntry* entry = FindEntry(item)) {
+      entry->windowSeconds += seconds;
+    }
   }
   ++windowSteps;
   const int window = std::max(1, options.budgetWindowSteps);
   if (!cut && windowSteps < window) return;
+  ChargeSlotSeconds();
   // A step that ran out of time has used the whole window's budget (a first
   // step of many set-up calls may): it is measured against all of it.
   const double allowed = options.stepBudgetSeconds * workerPool->GetWorkerCount() * (cut ? window : windowSteps);
@@ -247,6 +260,19 @@ void ScriptSystem::ChargeStepTime() {
   windowSteps = 0;
   for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
     for (ScriptEntry& entry : owned->scripts) entry.windowSeconds = 0;
+  }
+}
+
+void ScriptSystem::ChargeSlotSeconds() {
+  if (!slotsCharged) return;
+  slotsCharged = false;
+  for (std::size_t k = 0; k < scriptKeyList.size(); ++k) {
+    std::vector<ScriptEntry>& scripts = scriptKeyList[k]->scripts;
+    for (std::size_t place = 0; place < scripts.size(); ++place) {
+      double& seconds = slotSeconds[slotBegin[k] + place];
+      scripts[place].windowSeconds += seconds;
+      seconds = 0;
+    }
   }
 }
 
@@ -352,6 +378,7 @@ void ScriptSystem::Merge() {
 void ScriptSystem::Reset() {
   // What is merged from now on belongs to the next step.
   ++stepNumber;
+  parallelStep = false;
   pendingRecords.clear();
   for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].recordCount = 0;
   mergeCount = 0;
@@ -655,7 +682,8 @@ bool ScriptSystem::LaunchInParallel() {
   ReleaseWorkers(true);
   PrepareChunks();
   AwaitPrepared();
-  if (!prepareFailed.load(std::memory_order_relaxed)) return true;
+  parallelStep = !prepareFailed.load(std::memory_order_relaxed);
+  if (parallelStep) return true;
   // The workers run nothing of a failed preparation: undo it and prepare
   // the step again serially.
   WaitForWorkers();
@@ -705,22 +733,28 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
   merge.snapshot = nullptr;
   merge.recordCount = 0;
   merge.deltaItem = noItem;
+  // The script entries are only read here (the serial pass's marks in them
+  // are its own), so that their lines stay where the resolving thread
+  // writes them; a script that runs has its result in its queue place.
   const std::size_t first = slotBegin[k];
   const std::size_t entryScripts = entry.scripts.size();
-  for (std::size_t place = 0; place < entryScripts; ++place) scriptQueue[first + place].script = nullptr;
+  for (std::size_t place = 0; place < entryScripts; ++place) {
+    WorkItem& item = scriptQueue[first + place];
+    item.script = nullptr;
+    item.owner = nullptr;
+    item.result = nullptr;
+  }
   GameObject& object = *entry.object;
   if (!object.Simulated() || object.ToBeDestroyed()) return true;
   for (std::size_t place = 0; place < entryScripts; ++place) {
-    ScriptEntry& scriptEntry = entry.scripts[place];
+    const ScriptEntry& scriptEntry = entry.scripts[place];
     if (scriptEntry.failed) continue;
     const Script& script = *scriptEntry.script;
     if (script.HasFunction(Function::ONCOLLISION)) return false;
-    scriptEntry.step = stepNumber;
-    scriptEntry.result = nullptr;
-    scriptEntry.contactBegin = scriptEntry.contactEnd = 0;
     if (!ShouldRun(script)) continue;
-    scriptEntry.result = &resultRecords.At(resultBase + first + place);
-    AddRecord(merge, scriptEntry.result);
+    ObjectStateData* result = &resultRecords.At(resultBase + first + place);
+    scriptQueue[first + place].result = result;
+    AddRecord(merge, result);
   }
   if (merge.recordCount == 0) return true;
   entry.merge = {k, stepNumber};
@@ -729,15 +763,14 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
   merge.snapshot = &snapshotRecords.At(snapshotBase + k);
   object.FillState(*merge.snapshot);
   for (std::size_t place = 0; place < entryScripts; ++place) {
-    const ScriptEntry& scriptEntry = entry.scripts[place];
-    if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
     WorkItem& item = scriptQueue[first + place];
+    if (item.result == nullptr) continue;
+    const ScriptEntry& scriptEntry = entry.scripts[place];
     item.script = scriptEntry.script;
     item.instance = scriptEntry.instance;
     item.owner = &entry;
     item.place = place;
     item.snapshot = merge.snapshot;
-    item.result = scriptEntry.result;
     item.contacts = {};
     item.delta = merge.recordCount == 1;
     if (item.delta) merge.deltaItem = first + place;
@@ -989,6 +1022,7 @@ bool ScriptSystem::AddScript(Script& script, Instance& instance) {
     lua->GetScript().SeedRandom(RandomSeedFor(script, *object, entry != nullptr ? entry->scripts.size() : 0));
   }
   InitializeScript(script);
+  ChargeSlotSeconds();
   if (entry == nullptr) {
     scriptKeyList.push_back(std::make_unique<ObjectEntry>());
     entry = scriptKeyList.back().get();
@@ -1015,6 +1049,7 @@ bool ScriptSystem::RemoveScript(Script& script) {
   const auto found =
       std::find_if(scripts.begin(), scripts.end(), [&script](const ScriptEntry& known) { return known.script == &script; });
   if (found == scripts.end()) return false;
+  ChargeSlotSeconds();
   scripts.erase(found);
   layoutChanged = true;
   contactScripts = false;
@@ -1116,6 +1151,8 @@ void ScriptSystem::Destroy() {
   objectIndex.clear();
   scriptCount = 0;
   layoutChanged = true;
+  slotsCharged = false;
+  slotSeconds.clear();
 }
 
 void ScriptSystem::Restarted() { restarted = true; }

@@ -287,6 +287,9 @@ private:
   // The step budget, after every resolved step.
   void ChargeStepTime();
   void DisableWorstScripts(double excess, double allowed);
+  // Adds the seconds charged by queue place to the scripts' entries; before
+  // registration changes the places.
+  void ChargeSlotSeconds();
   ScriptEntry* FindEntry(const Script& script) const;
   // The same, looked for first under the object entry that queued it.
   ScriptEntry* FindEntry(const WorkItem& item) const;
@@ -389,6 +392,12 @@ private:
   alignas(64) std::atomic<std::size_t> prepareHead{0};
   alignas(64) std::atomic<std::size_t> prepareDone{0};
   std::atomic<bool> prepareFailed{false};
+  // The step in flight was prepared in parallel.
+  bool parallelStep = false;
+  // Real seconds of the budget window by queue place of the layout above,
+  // not yet in the scripts' entries.
+  std::vector<double> slotSeconds;
+  bool slotsCharged = false;
   std::size_t queueChunk = 1;
   // The next queued script to hand out; a worker takes queueChunk at once.
   alignas(64) std::atomic<std::size_t> queueHead{0};
