@@ -108,6 +108,9 @@ ScriptSystem::ScriptSystem(Project& owner, Options chosen)
   // core, where one spinning for the release may sit preempted for a tick.
   if (options.deterministic) workerPool->SetSpinForRelease(false);
   workers.resize(static_cast<std::size_t>(count));
+  rangeCount = static_cast<std::size_t>(count) + 1;
+  queueRanges = std::make_unique<WorkRange[]>(rangeCount);
+  prepareRanges = std::make_unique<WorkRange[]>(rangeCount);
   for (int i = 0; i < count; ++i) workers[static_cast<std::size_t>(i)].id = workerPool->GetWorker(i).GetID();
   scriptKeyList.reserve(initialCapacity);
   objectIndex.reserve(initialCapacity);
@@ -385,7 +388,6 @@ void ScriptSystem::Reset() {
   queuedMerges = 0;
   contactRecords.clear();
   scriptQueue.clear();
-  queueHead.store(0, std::memory_order_relaxed);
   game->playerData = nullptr;
   snapshotRecords.Reset();
   resultRecords.Reset();
@@ -648,7 +650,16 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   }
   abandonStep.store(false);
   stepCut.store(false);
-  queueHead.store(0, std::memory_order_relaxed);
+  if (prepare) {
+    // Each thread runs the scripts of the objects it prepares.
+    for (std::size_t t = 0; t < rangeCount; ++t) {
+      queueRanges[t].next.store(slotBegin[prepareRanges[t].next.load(std::memory_order_relaxed)],
+                                std::memory_order_relaxed);
+      queueRanges[t].end = slotBegin[prepareRanges[t].end];
+    }
+  } else {
+    SplitRanges(queueRanges.get(), scriptQueue.size());
+  }
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   preparing = prepare;
@@ -674,13 +685,12 @@ bool ScriptSystem::LaunchInParallel() {
   snapshotBase = snapshotRecords.Reserve(objectCount);
   resultBase = resultRecords.Reserve(scriptQueue.size());
   mergeCount = queuedMerges = objectCount;
-  prepareChunks = (objectCount + prepareChunk - 1) / prepareChunk;
-  prepareHead.store(0, std::memory_order_relaxed);
+  SplitRanges(prepareRanges.get(), objectCount);
   prepareDone.store(0, std::memory_order_relaxed);
   prepareFailed.store(false, std::memory_order_relaxed);
   workResolved = false;
   ReleaseWorkers(true);
-  PrepareChunks();
+  PrepareChunks(rangeCount - 1);
   AwaitPrepared();
   parallelStep = !prepareFailed.load(std::memory_order_relaxed);
   if (parallelStep) return true;
@@ -700,23 +710,42 @@ bool ScriptSystem::LaunchInParallel() {
   return false;
 }
 
-void ScriptSystem::PrepareChunks() {
-  const std::size_t objectCount = scriptKeyList.size();
-  for (;;) {
-    const std::size_t chunk = prepareHead.fetch_add(1, std::memory_order_relaxed);
-    if (chunk >= prepareChunks) return;
+void ScriptSystem::PrepareChunks(std::size_t own) {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  while (TakeChunk(prepareRanges.get(), rangeCount, own, prepareChunk, begin, end)) {
     if (!prepareFailed.load(std::memory_order_relaxed)) {
-      const std::size_t end = std::min(objectCount, (chunk + 1) * prepareChunk);
       bool prepared = true;
       try {
-        for (std::size_t k = chunk * prepareChunk; k < end && prepared; ++k) prepared = PrepareObject(k);
+        for (std::size_t k = begin; k < end && prepared; ++k) prepared = PrepareObject(k);
       } catch (...) {
         // Met again, and reported, by the serial pass.
         prepared = false;
       }
       if (!prepared) prepareFailed.store(true, std::memory_order_relaxed);
     }
-    prepareDone.fetch_add(1, std::memory_order_release);
+    prepareDone.fetch_add(end - begin, std::memory_order_release);
+  }
+}
+
+bool ScriptSystem::TakeChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk,
+                             std::size_t& begin, std::size_t& end) {
+  for (std::size_t i = 0; i < count; ++i) {
+    WorkRange& range = ranges[(own + i) % count];
+    // A range used up is passed by without a write to its line.
+    if (range.next.load(std::memory_order_relaxed) >= range.end) continue;
+    begin = range.next.fetch_add(chunk, std::memory_order_relaxed);
+    if (begin >= range.end) continue;
+    end = std::min(range.end, begin + chunk);
+    return true;
+  }
+  return false;
+}
+
+void ScriptSystem::SplitRanges(WorkRange* ranges, std::size_t count) const {
+  for (std::size_t t = 0; t < rangeCount; ++t) {
+    ranges[t].next.store(count * t / rangeCount, std::memory_order_relaxed);
+    ranges[t].end = count * (t + 1) / rangeCount;
   }
 }
 
@@ -780,7 +809,7 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
 
 void ScriptSystem::AwaitPrepared() const {
   while (!Utility::SpinFor(std::chrono::milliseconds(100), [this] {
-    return prepareDone.load(std::memory_order_acquire) >= prepareChunks;
+    return prepareDone.load(std::memory_order_acquire) >= scriptKeyList.size();
   })) {
   }
 }
@@ -789,24 +818,22 @@ void ScriptSystem::AwaitPrepared() const {
 
 void ScriptSystem::WorkerOperation(int index) {
   if (preparing) {
-    PrepareChunks();
+    PrepareChunks(static_cast<std::size_t>(index));
     AwaitPrepared();
     if (prepareFailed.load(std::memory_order_relaxed)) return;
   }
   WorkerState& state = workers[static_cast<std::size_t>(index)];
   state.stepStart = Now();
   state.stepStartCpu = WorkerTime();
-  const std::size_t size = scriptQueue.size();
   const std::size_t chunk = queueChunk;
   double now = state.stepStart;
   for (;;) {
     std::size_t begin = 0;
+    std::size_t end = 0;
     {
       Sample dequeue("Dequeue scripts");
-      begin = queueHead.fetch_add(chunk, std::memory_order_relaxed);
+      if (!TakeChunk(queueRanges.get(), rangeCount, static_cast<std::size_t>(index), chunk, begin, end)) break;
     }
-    if (begin >= size) break;
-    const std::size_t end = std::min(size, begin + chunk);
     for (std::size_t i = begin; i < end; ++i) {
       const WorkItem& item = scriptQueue[i];
       WorkOutcome outcome{false, false, index, 0};

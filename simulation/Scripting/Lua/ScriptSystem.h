@@ -249,6 +249,16 @@ private:
     int worker = 0;
     double seconds = 0;
   };
+  struct alignas(64) WorkRange {
+    std::atomic<std::size_t> next{0};
+    std::size_t end = 0;
+  };
+  // The next chunk of places of the ranges, from the one of the caller's
+  // own on; false when every range is used up.
+  static bool TakeChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk,
+                        std::size_t& begin, std::size_t& end);
+  // Splits [0, count) into the ranges, evenly.
+  void SplitRanges(WorkRange* ranges, std::size_t count) const;
   struct WorkerState {
     std::thread::id id;
     Instance* currentInstance = nullptr;
@@ -318,7 +328,7 @@ private:
 
   // Preparing in parallel (any thread): takes chunks of objects until none
   // is left.
-  void PrepareChunks();
+  void PrepareChunks(std::size_t own);
   // Snapshots the k-th object and fills its places of the queue; false when
   // one of its scripts may have contacts.
   bool PrepareObject(std::size_t k);
@@ -386,10 +396,9 @@ private:
   bool contactScripts = false;
   // The workers prepare the step before they run it.
   bool preparing = false;
-  std::size_t prepareChunks = 0;
   std::size_t snapshotBase = 0;
   std::size_t resultBase = 0;
-  alignas(64) std::atomic<std::size_t> prepareHead{0};
+  // Objects prepared so far.
   alignas(64) std::atomic<std::size_t> prepareDone{0};
   std::atomic<bool> prepareFailed{false};
   // The step in flight was prepared in parallel.
@@ -399,8 +408,14 @@ private:
   std::vector<double> slotSeconds;
   bool slotsCharged = false;
   std::size_t queueChunk = 1;
-  // The next queued script to hand out; a worker takes queueChunk at once.
-  alignas(64) std::atomic<std::size_t> queueHead{0};
+  // The queue, and the objects of a parallel preparation, in one run of
+  // places per thread (the workers', then this thread's): each takes from
+  // its own first, queueChunk (prepareChunk) places at once, then from the
+  // others'. A thread thus meets the same objects step after step, and
+  // their data is in its caches.
+  std::unique_ptr<WorkRange[]> queueRanges;
+  std::unique_ptr<WorkRange[]> prepareRanges;
+  std::size_t rangeCount = 0;
   // Set when the wait for the workers failed: they start nothing more.
   std::atomic<bool> abandonStep{false};
   // The processor time (seconds) a worker may spend on one step before it
