@@ -586,8 +586,8 @@ void ScriptSystem::QueueMerged() {
       item.place = place;
       item.snapshot = entry.snapshot;
       item.result = scriptEntry.result;
-      item.contacts = std::span<ObjectStateData* const>(contactRecords.data() + scriptEntry.contactBegin,
-                                                        scriptEntry.contactEnd - scriptEntry.contactBegin);
+      item.contacts = contactRecords.data() + scriptEntry.contactBegin;
+      item.contactCount = scriptEntry.contactEnd - scriptEntry.contactBegin;
       item.delta = entry.recordCount == 1 && entry.firstRecord == scriptEntry.result;
       if (item.delta) entry.deltaItem = scriptQueue.size() - 1;
     }
@@ -800,7 +800,8 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
     item.owner = &entry;
     item.place = place;
     item.snapshot = merge.snapshot;
-    item.contacts = {};
+    item.contacts = nullptr;
+    item.contactCount = 0;
     item.delta = merge.recordCount == 1;
     if (item.delta) merge.deltaItem = first + place;
   }
@@ -895,7 +896,7 @@ bool ScriptSystem::RunScript(WorkerState& state, const WorkItem& item) {
     if (script.GetNrOfRaycastHits() != 0 && script.HasFunction(Function::ONRAYCAST)) script.RunOnRaycastFunction();
     if (script.HasFunction(Function::UPDATE)) script.RunUpdateFunction();
     if (script.HasFunction(Function::ONCOLLISION)) {
-      for (ObjectStateData* contact : item.contacts) {
+      for (ObjectStateData* contact : item.Contacts()) {
         // Each contact is a call with its own budget: many of them must not
         // carry one script past the step's.
         if (OutOfTime(state, Now())) break;

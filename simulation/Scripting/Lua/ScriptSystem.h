@@ -222,20 +222,27 @@ private:
   };
   // A queued script with everything its worker needs, so that the workers
   // read nothing that registration changes while a step is in flight.
+  //
+  // Made without a write, so that sizing the queue touches none of its
+  // memory: whoever fills a place writes every field (a place of a script
+  // that does not run: script, owner and result, all none).
   struct WorkItem {
+    WorkItem() noexcept {}
+    std::span<ObjectStateData* const> Contacts() const { return {contacts, contactCount}; }
     // None once the script has left play (after its run).
-    Script* script = nullptr;
-    Instance* instance = nullptr;
+    Script* script;
+    Instance* instance;
     // The script's entry holder, valid while the script is in play, and
     // the script's place in it when it was queued.
-    ObjectEntry* owner = nullptr;
-    std::size_t place = 0;
-    const ObjectStateData* snapshot = nullptr;
-    ObjectStateData* result = nullptr;
-    std::span<ObjectStateData* const> contacts;
+    ObjectEntry* owner;
+    std::size_t place;
+    const ObjectStateData* snapshot;
+    ObjectStateData* result;
+    ObjectStateData* const* contacts;
+    std::size_t contactCount;
     // The worker turns the result into its object's summed change (the
     // object has no other record in the step).
-    bool delta = false;
+    bool delta;
   };
   // What the worker tells of a queued script, apart from the queue that the
   // main thread may still be filling.
