@@ -345,12 +345,17 @@ void ScriptSystem::Merge() {
   Sample sample("Merge and set states");
   ObjectStateData work;
   ObjectStateData delta;
+  // The result of a queue place of a parallel step is found without the
+  // place, whose line the preparing thread wrote.
+  const auto resultOf = [this](std::size_t item) {
+    return parallelStep ? &resultRecords.At(resultBase + item) : scriptQueue[item].result;
+  };
   for (std::size_t i = 0; i < mergeCount; ++i) {
     if (i + prefetchAhead < mergeCount) {
       const MergeEntry& ahead = mergeKeyList[i + prefetchAhead];
-      if (ahead.object != nullptr) Prefetch(&ahead.object->GetName());
-      Prefetch(ahead.object);
-      if (ahead.deltaItem != noItem) PrefetchRecord(scriptQueue[ahead.deltaItem].result);
+      if (ahead.object != nullptr) Prefetch(&ahead.object->GetName(), true);
+      Prefetch(ahead.object, true);
+      if (ahead.deltaItem != noItem) PrefetchRecord(resultOf(ahead.deltaItem));
     }
     MergeEntry& entry = mergeKeyList[i];
     if (entry.object == nullptr || entry.snapshot == nullptr) continue;
@@ -361,7 +366,7 @@ void ScriptSystem::Merge() {
     } else if (entry.recordCount == 1) {
       // Summed by the worker that ran the object's script.
       if (outcomes[entry.deltaItem].zero) continue;
-      change = scriptQueue[entry.deltaItem].result;
+      change = resultOf(entry.deltaItem);
     } else {
       // Contacts of objects queued later came after the first record: the
       // sum goes on from the worker's, as it would have from the first.
