@@ -129,8 +129,9 @@ TEST(ScriptStepPaths, EveryScriptRunsOnceAStepAndEveryContactLandsOnManyWorkers)
 // collision script anywhere goes through the serial pass. Two levels alike
 // but for an object whose collision script never touches anything (and so
 // changes nothing) must then step alike: the same actions in the same
-// order, the same positions. The first level gains such an object late,
-// which stops a parallel preparation half-way, and loses it again. Objects
+// order, the same positions. The first level gains such a script late, on
+// an object that had none (so that it stops a parallel preparation
+// half-way), and loses it again. Objects
 // with two scripts, a script with only Awake and objects out of physics are
 // among them.
 TEST(ScriptStepPaths, AStepPreparedOnEveryThreadRunsAndMergesAsTheSerialPass) {
@@ -163,7 +164,10 @@ TEST(ScriptStepPaths, AStepPreparedOnEveryThreadRunsAndMergesAsTheSerialPass) {
     TestInstance* late = nullptr;
     for (int step = 0; step < 8; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
-      if (step == 3) late = &parallel.Spawn(1000, {inert});
+      if (step == 3) {
+        late = &parallel.Spawn(1000, {"function Update() end"});
+        ASSERT_TRUE(parallel.ScriptOf(*late).LoadCode(inert));
+      }
       if (step == 6) parallel.Remove(*late);
       parallel.probe.ran.clear();
       serial.probe.ran.clear();

@@ -676,7 +676,9 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
 // --- Preparing in parallel ---
 
 bool ScriptSystem::LaunchInParallel() {
-  if (contactScripts || mergeCount != 0 || !pendingRecords.empty() || scriptKeyList.empty()) return false;
+  if (collisionScripts > 0 || contactScripts || mergeCount != 0 || !pendingRecords.empty() || scriptKeyList.empty()) {
+    return false;
+  }
   Sample sample("Prepare data for parallelism");
   const std::size_t objectCount = scriptKeyList.size();
   if (layoutChanged) {
@@ -1068,6 +1070,8 @@ bool ScriptSystem::AddScript(Script& script, Instance& instance) {
     }
   }
   entry->scripts.push_back({&script, &instance});
+  entry->scripts.back().mayCollide = script.HasFunction(Function::ONCOLLISION);
+  if (entry->scripts.back().mayCollide) ++collisionScripts;
   ++scriptCount;
   layoutChanged = true;
   contactScripts = false;
@@ -1083,6 +1087,7 @@ bool ScriptSystem::RemoveScript(Script& script) {
       std::find_if(scripts.begin(), scripts.end(), [&script](const ScriptEntry& known) { return known.script == &script; });
   if (found == scripts.end()) return false;
   ChargeSlotSeconds();
+  if (found->mayCollide) --collisionScripts;
   scripts.erase(found);
   layoutChanged = true;
   contactScripts = false;
@@ -1183,6 +1188,7 @@ void ScriptSystem::Destroy() {
   scriptKeyList.clear();
   objectIndex.clear();
   scriptCount = 0;
+  collisionScripts = 0;
   layoutChanged = true;
   slotsCharged = false;
   slotSeconds.clear();

@@ -185,6 +185,9 @@ private:
     // Failed outside its own calls, or disabled for using too much of the
     // step budget: never queued again.
     bool failed = false;
+    // Had a collision function when it was registered (counted in
+    // collisionScripts).
+    bool mayCollide = false;
     // Real seconds its runs took in the current budget window.
     double windowSeconds = 0;
     // The step in which the fields below were set.
@@ -398,8 +401,12 @@ private:
   std::vector<std::size_t> slotBegin;
   // Registration changed slotBegin's counts.
   bool layoutChanged = true;
-  // A parallel preparation found a script that may have contacts: the
-  // serial pass prepares until registration changes.
+  // Scripts registered with a collision function: the serial pass
+  // prepares every step while there are any.
+  int collisionScripts = 0;
+  // A parallel preparation found a script that may have contacts (its
+  // collision function came after registration): the serial pass prepares
+  // until registration changes.
   bool contactScripts = false;
   // The workers prepare the step before they run it.
   bool preparing = false;
