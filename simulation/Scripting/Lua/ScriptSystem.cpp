@@ -637,8 +637,8 @@ void ScriptSystem::ExecuteWork() {
 
 void ScriptSystem::ReleaseWorkers(bool prepare) {
   if (outcomes.size() < scriptQueue.size()) outcomes.resize(scriptQueue.size());
-  // Several scripts per take, so that the workers seldom meet on the
-  // queue's head, yet small enough at the end of the queue that a worker
+  // Several scripts per take, so that the workers seldom meet on a run's
+  // head, yet small enough at the end of the queue that a worker
   // the machine puts aside holds back little of the step.
   const auto workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
   queueChunk = std::clamp<std::size_t>(scriptQueue.size() / (workerCount * 8), 1, 16);
@@ -816,9 +816,10 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
 }
 
 void ScriptSystem::AwaitPrepared() const {
-  while (!Utility::SpinFor(std::chrono::milliseconds(100), [this] {
-    return prepareDone.load(std::memory_order_acquire) >= scriptKeyList.size();
-  })) {
+  const auto prepared = [this] { return prepareDone.load(std::memory_order_acquire) >= scriptKeyList.size(); };
+  // A thread on a chunk cannot fail there (it catches what is thrown), so
+  // this waits as long as the machine keeps it from finishing.
+  while (!Utility::SpinFor(std::chrono::milliseconds(100), prepared)) {
   }
 }
 

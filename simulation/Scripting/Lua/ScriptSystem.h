@@ -2,12 +2,16 @@
 // scripted object in steps of 0.04 s of play time on a pool of worker
 // threads.
 //
-// A step has three phases. On the main thread every object that takes part
-// is snapshot into a flat record, with the player's record, the contact
-// records of collision scripts and last step's broadcasts, and the scripts
-// that have something to do are queued. The workers then take scripts from
-// the queue, a few at a time, and run their entry functions; a script changes only its own records, and whatever it
-// does to the world is queued as an action. The worker of an object's only
+// A step has three phases. Every object that takes part is snapshot into a
+// flat record, with the player's record, the contact records of collision
+// scripts and last step's broadcasts, and the scripts that have something
+// to do are queued: on the main thread, or, in a level without collision
+// scripts, on the workers and the main thread together (each object keeps
+// its place in the queue), the main thread going on once every snapshot is
+// taken. The workers then take scripts from the queue, a few at a time,
+// each from its own run of it first, and run their entry functions; a
+// script changes only its own records, and whatever it does to the world is
+// queued as an action. The worker of an object's only
 // record sums that object's change itself. When every worker is done, the
 // main thread sums each other object's changes from all its records as one
 // delta against the snapshot, applies each delta to the object's
@@ -265,8 +269,8 @@ private:
   };
   // The next chunk of places of the ranges, from the one of the caller's
   // own on; false when every range is used up.
-  static bool TakeChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk,
-                        std::size_t& begin, std::size_t& end);
+  static bool TakeChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk, std::size_t& begin,
+                        std::size_t& end);
   // Splits [0, count) into the ranges, evenly.
   void SplitRanges(WorkRange* ranges, std::size_t count) const;
   struct WorkerState {
