@@ -197,6 +197,27 @@ TEST(ScriptStepPaths, AStepPreparedOnEveryThreadRunsAndMergesAsTheSerialPass) {
   }
 }
 
+// Objects join play as soon as a step prepared in parallel is launched,
+// while its workers go on: each runs from the next step on, once a step.
+TEST(ScriptStepPaths, ObjectsJoinPlayWhileTheWorkersOfAParallelStepRun) {
+  ScriptLevel level(LuaSystem::Options{4, false});
+  const std::string moves = "function Update() obj.xPos = obj.xPos + 1 end";
+  for (std::uint32_t guid = 1; guid <= 200; ++guid) level.Spawn(guid, {moves});
+  constexpr int steps = 20;
+  std::vector<TestInstance*> joined;
+  for (int step = 0; step < steps; ++step) {
+    level.system->Update(LuaSystem::stepTime);
+    joined.push_back(&level.Spawn(static_cast<std::uint32_t>(1000 + step), {moves}));
+    while (!level.system->WorkResolved()) {
+      level.system->EarlyResolveWork();
+      std::this_thread::yield();
+    }
+  }
+  for (std::size_t i = 0; i < 200; ++i) EXPECT_EQ(level.instances[i]->Object().x, steps) << i + 1;
+  for (int step = 0; step < steps; ++step)
+    EXPECT_EQ(joined[static_cast<std::size_t>(step)]->Object().x, steps - step - 1);
+}
+
 TEST(StepRecordArena, RecordsKeepTheirPlaceHaveLinesOfTheirOwnAndComeBackInOrder) {
   Play::Systems::Lua::StepRecordArena arena(10);
   std::vector<DataType::Scripting::ObjectStateData*> taken;

@@ -693,6 +693,7 @@ bool ScriptSystem::LaunchInParallel() {
   resultBase = resultRecords.Reserve(scriptQueue.size());
   mergeCount = queuedMerges = objectCount;
   SplitRanges(prepareRanges.get(), objectCount);
+  prepareTotal = objectCount;
   prepareDone.store(0, std::memory_order_relaxed);
   prepareFailed.store(false, std::memory_order_relaxed);
   workResolved = false;
@@ -816,7 +817,9 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
 }
 
 void ScriptSystem::AwaitPrepared() const {
-  const auto prepared = [this] { return prepareDone.load(std::memory_order_acquire) >= scriptKeyList.size(); };
+  // The count as it was released: once this thread is done, registration
+  // may change the list while a worker still looks.
+  const auto prepared = [this] { return prepareDone.load(std::memory_order_acquire) >= prepareTotal; };
   // A thread on a chunk cannot fail there (it catches what is thrown), so
   // this waits as long as the machine keeps it from finishing.
   while (!Utility::SpinFor(std::chrono::milliseconds(100), prepared)) {

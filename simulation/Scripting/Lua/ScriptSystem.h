@@ -416,7 +416,8 @@ private:
   bool preparing = false;
   std::size_t snapshotBase = 0;
   std::size_t resultBase = 0;
-  // Objects prepared so far.
+  // Objects to prepare, and prepared so far.
+  std::size_t prepareTotal = 0;
   alignas(64) std::atomic<std::size_t> prepareDone{0};
   std::atomic<bool> prepareFailed{false};
   // The step in flight was prepared in parallel.
