@@ -127,6 +127,39 @@ TEST_F(ScriptBudget, TheStepBudgetDisablesTheCostliestScriptsFirstAndTheLevelGoe
   }
 }
 
+// Light and heavy objects take turns in the queue; light ones leave and
+// join play in the middle of the budget windows, so that every script after
+// the first moves to its neighbour's queue place: the time of each script
+// stays its own, and only heavy ones are disabled.
+TEST_F(ScriptBudget, AScriptsTimeStaysItsOwnWhenOthersLeaveAndJoinPlay) {
+  ScriptLevel level;
+  std::vector<TestInstance*> light;
+  const std::string lightSource = "function Update() obj.xPos = obj.xPos + 1 end";
+  for (std::uint32_t guid = 10; guid < 40; ++guid) {
+    light.push_back(&level.Spawn(guid + 100, {lightSource}));
+    level.Spawn(guid, {"function Update() local n = 0 for i = 1, 150000 do n = n + i end end"});
+  }
+  std::uint32_t next = 200;
+  for (int tick = 1; tick <= 100; ++tick) {
+    level.Tick();
+    // Three steps into each window of five (a step every second tick).
+    if (tick % 10 != 6) continue;
+    level.Remove(*light.front());
+    light.erase(light.begin());
+    light.push_back(&level.Spawn(next++, {lightSource}));
+  }
+  EXPECT_GT(LinesWith(level, "ms that the scripts may use in"), 0);
+  for (TestInstance* instance : light) EXPECT_FALSE(level.ScriptOf(*instance).IsDisabled());
+  for (const auto& entry : level.log.Entries()) {
+    if (entry.message.find("ms that the scripts may use") == std::string::npos) continue;
+    EXPECT_NE(entry.message.find("on Object", 0), std::string::npos);
+    for (std::uint32_t guid = 1; guid < next; ++guid) {
+      if (guid >= 10 && guid < 40) continue;
+      EXPECT_EQ(entry.message.find("on Object" + std::to_string(guid) + " "), std::string::npos) << entry.message;
+    }
+  }
+}
+
 TEST_F(ScriptBudget, ACollisionScriptTouchedByManyObjectsStaysWithinTheStep) {
   ScriptLevel level;
   // Each call stays within its own budget; two thousand of them in one

@@ -1,9 +1,10 @@
 // The script step's shortcuts give what the plain step gives: an object with
 // one record has its change summed by its script's worker, objects are
-// snapshot and queued in the pass that finds their scripts, and the step's
-// records come from an arena.
+// snapshot and queued in the pass that finds their scripts (or by all
+// threads at once), and the step's records come from an arena.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -122,6 +123,99 @@ TEST(ScriptStepPaths, EveryScriptRunsOnceAStepAndEveryContactLandsOnManyWorkers)
     EXPECT_FLOAT_EQ(object->Object().x, steps) << guid;
     EXPECT_FLOAT_EQ(object->Object().y, touched.contains(&object->Object()) ? steps : 0) << guid;
   }
+}
+
+// A level without contacts is prepared on every thread at once; one with a
+// collision script anywhere goes through the serial pass. Two levels alike
+// but for an object whose collision script never touches anything (and so
+// changes nothing) must then step alike: the same actions in the same
+// order, the same positions. The first level gains such a script late, on
+// an object that had none (so that it stops a parallel preparation
+// half-way), and loses it again. Objects
+// with two scripts, a script with only Awake and objects out of physics are
+// among them.
+TEST(ScriptStepPaths, AStepPreparedOnEveryThreadRunsAndMergesAsTheSerialPass) {
+  constexpr std::uint32_t count = 90;
+  const auto populate = [](ScriptLevel& level) {
+    std::vector<TestInstance*> objects;
+    for (std::uint32_t guid = 1; guid <= count; ++guid) {
+      const std::string label = std::to_string(guid);
+      std::vector<std::string> sources;
+      if (guid % 10 == 0) {
+        sources.push_back("function Awake() obj.xPos = obj.xPos + 5; Probe.Queue('a" + label + "') end");
+      } else {
+        sources.push_back("function Update() obj.xPos = obj.xPos + 1; Probe.Queue('" + label + "') end");
+      }
+      if (guid % 9 == 0) sources.push_back("function Update() obj.yPos = obj.yPos + 2 end");
+      TestInstance& object = level.Spawn(guid, sources);
+      object.Object().simulated = guid % 15 != 0;
+      objects.push_back(&object);
+    }
+    return objects;
+  };
+  const std::string inert = "function OnCollision() contact.xPos = contact.xPos + 100 end";
+  for (const LuaSystem::Options options : {LuaSystem::Deterministic(), LuaSystem::Options{4, true}}) {
+    SCOPED_TRACE(options.workerCount == 1 ? "one worker" : "four workers");
+    ScriptLevel parallel(options);
+    ScriptLevel serial(options);
+    serial.Spawn(1000, {inert});
+    const std::vector<TestInstance*> parallelObjects = populate(parallel);
+    const std::vector<TestInstance*> serialObjects = populate(serial);
+    TestInstance* late = nullptr;
+    for (int step = 0; step < 8; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      if (step == 3) {
+        late = &parallel.Spawn(1000, {"function Update() end"});
+        ASSERT_TRUE(parallel.ScriptOf(*late).LoadCode(inert));
+      }
+      if (step == 6) parallel.Remove(*late);
+      parallel.probe.ran.clear();
+      serial.probe.ran.clear();
+      parallel.Tick(2);
+      serial.Tick(2);
+      ASSERT_TRUE(parallel.system->WorkResolved());
+      ASSERT_TRUE(serial.system->WorkResolved());
+      std::vector<std::string> parallelRan = parallel.probe.ran;
+      std::vector<std::string> serialRan = serial.probe.ran;
+      // Several workers run the queue in no fixed order.
+      if (options.workerCount != 1) {
+        std::sort(parallelRan.begin(), parallelRan.end());
+        std::sort(serialRan.begin(), serialRan.end());
+      }
+      EXPECT_EQ(parallelRan, serialRan);
+      EXPECT_EQ(parallelRan.size(), step == 0 ? 84u : 78u);
+      for (std::uint32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(parallelObjects[i]->Object().x, serialObjects[i]->Object().x) << i + 1;
+        EXPECT_EQ(parallelObjects[i]->Object().y, serialObjects[i]->Object().y) << i + 1;
+      }
+    }
+    // Every simulated object moved as its scripts say.
+    EXPECT_EQ(parallelObjects[0]->Object().x, 8);
+    EXPECT_EQ(parallelObjects[9]->Object().x, 5);
+    EXPECT_EQ(parallelObjects[8]->Object().y, 16);
+    EXPECT_EQ(parallelObjects[14]->Object().x, 0);
+  }
+}
+
+// Objects join play as soon as a step prepared in parallel is launched,
+// while its workers go on: each runs from the next step on, once a step.
+TEST(ScriptStepPaths, ObjectsJoinPlayWhileTheWorkersOfAParallelStepRun) {
+  ScriptLevel level(LuaSystem::Options{4, false});
+  const std::string moves = "function Update() obj.xPos = obj.xPos + 1 end";
+  for (std::uint32_t guid = 1; guid <= 200; ++guid) level.Spawn(guid, {moves});
+  constexpr int steps = 20;
+  std::vector<TestInstance*> joined;
+  for (int step = 0; step < steps; ++step) {
+    level.system->Update(LuaSystem::stepTime);
+    joined.push_back(&level.Spawn(static_cast<std::uint32_t>(1000 + step), {moves}));
+    while (!level.system->WorkResolved()) {
+      level.system->EarlyResolveWork();
+      std::this_thread::yield();
+    }
+  }
+  for (std::size_t i = 0; i < 200; ++i) EXPECT_EQ(level.instances[i]->Object().x, steps) << i + 1;
+  for (int step = 0; step < steps; ++step)
+    EXPECT_EQ(joined[static_cast<std::size_t>(step)]->Object().x, steps - step - 1);
 }
 
 TEST(StepRecordArena, RecordsKeepTheirPlaceHaveLinesOfTheirOwnAndComeBackInOrder) {

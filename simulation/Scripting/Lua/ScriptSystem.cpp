@@ -12,6 +12,7 @@
 #include "simulation/Scripting/Lua/Api/LuaScriptApi.h"
 #include "foundation/Device.h"
 #include "foundation/Profiler.h"
+#include "foundation/SpinFor.h"
 #include "level/GameSession.h"
 #include "level/Instance.h"
 #include "level/Project.h"
@@ -64,6 +65,11 @@ double WorkerTime() {
 // last step; asking for what lies a few objects ahead overlaps the waits.
 constexpr std::size_t prefetchAhead = 4;
 
+// Objects per take when the step is prepared in parallel: few enough that
+// the threads share the work evenly, enough that they seldom meet on the
+// counter.
+constexpr std::size_t prepareChunk = 16;
+
 void Prefetch(const void* address, bool forWrite = false) {
   if (forWrite) {
     __builtin_prefetch(address, 1);
@@ -102,6 +108,9 @@ ScriptSystem::ScriptSystem(Project& owner, Options chosen)
   // core, where one spinning for the release may sit preempted for a tick.
   if (options.deterministic) workerPool->SetSpinForRelease(false);
   workers.resize(static_cast<std::size_t>(count));
+  rangeCount = static_cast<std::size_t>(count) + 1;
+  queueRanges = std::make_unique<WorkRange[]>(rangeCount);
+  prepareRanges = std::make_unique<WorkRange[]>(rangeCount);
   for (int i = 0; i < count; ++i) workers[static_cast<std::size_t>(i)].id = workerPool->GetWorker(i).GetID();
   scriptKeyList.reserve(initialCapacity);
   objectIndex.reserve(initialCapacity);
@@ -146,8 +155,11 @@ void ScriptSystem::Update(float deltaTime) {
     ResolveWork(true);
     // Written only once the workers are done: they read these.
     UpdateSharedValues();
-    PrepareWork();
-    ExecuteWork();
+    GameObject* player = PrepareShared();
+    if (!LaunchInParallel()) {
+      PrepareWork(player);
+      ExecuteWork();
+    }
   }
 }
 
@@ -211,10 +223,18 @@ void ScriptSystem::ChargeStepTime() {
   if (options.stepBudgetSeconds <= 0) return;
   const bool cut = stepCut.load();
   const std::size_t count = scriptQueue.size();
+  // A step prepared in parallel, with registration unchanged since, charges
+  // its scripts by queue place, without reaching their entries (whose lines
+  // the preparing threads hold).
+  const bool byPlace = parallelStep && !layoutChanged;
+  if (byPlace) {
+    if (slotSeconds.size() != count) slotSeconds.assign(count, 0);
+    slotsCharged = true;
+  }
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + 2 * prefetchAhead < count) Prefetch(scriptQueue[i + 2 * prefetchAhead].owner);
+    if (!byPlace && i + 2 * prefetchAhead < count) Prefetch(scriptQueue[i + 2 * prefetchAhead].owner);
     // The owner of a script that left play may be gone.
-    if (i + prefetchAhead < count && scriptQueue[i + prefetchAhead].script != nullptr) {
+    if (!byPlace && i + prefetchAhead < count && scriptQueue[i + prefetchAhead].script != nullptr) {
       Prefetch(scriptQueue[i + prefetchAhead].owner->scripts.data());
     }
     const WorkItem& item = scriptQueue[i];
@@ -223,11 +243,16 @@ void ScriptSystem::ChargeStepTime() {
     const double seconds = outcome.seconds * workers[static_cast<std::size_t>(outcome.worker)].cpuShare;
     windowUsed += seconds;
     if (item.script == nullptr) continue;  // left play during the step
-    if (ScriptEntry* entry = FindEntry(item)) entry->windowSeconds += seconds;
+    if (byPlace) {
+      slotSeconds[i] += seconds;
+    } else if (ScriptEntry* entry = FindEntry(item)) {
+      entry->windowSeconds += seconds;
+    }
   }
   ++windowSteps;
   const int window = std::max(1, options.budgetWindowSteps);
   if (!cut && windowSteps < window) return;
+  ChargeSlotSeconds();
   // A step that ran out of time has used the whole window's budget (a first
   // step of many set-up calls may): it is measured against all of it.
   const double allowed = options.stepBudgetSeconds * workerPool->GetWorkerCount() * (cut ? window : windowSteps);
@@ -238,6 +263,19 @@ void ScriptSystem::ChargeStepTime() {
   windowSteps = 0;
   for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
     for (ScriptEntry& entry : owned->scripts) entry.windowSeconds = 0;
+  }
+}
+
+void ScriptSystem::ChargeSlotSeconds() {
+  if (!slotsCharged) return;
+  slotsCharged = false;
+  for (std::size_t k = 0; k < scriptKeyList.size(); ++k) {
+    std::vector<ScriptEntry>& scripts = scriptKeyList[k]->scripts;
+    for (std::size_t place = 0; place < scripts.size(); ++place) {
+      double& seconds = slotSeconds[slotBegin[k] + place];
+      scripts[place].windowSeconds += seconds;
+      seconds = 0;
+    }
   }
 }
 
@@ -307,12 +345,17 @@ void ScriptSystem::Merge() {
   Sample sample("Merge and set states");
   ObjectStateData work;
   ObjectStateData delta;
+  // The result of a queue place of a parallel step is found without the
+  // place, whose line the preparing thread wrote.
+  const auto resultOf = [this](std::size_t item) {
+    return parallelStep ? &resultRecords.At(resultBase + item) : scriptQueue[item].result;
+  };
   for (std::size_t i = 0; i < mergeCount; ++i) {
     if (i + prefetchAhead < mergeCount) {
       const MergeEntry& ahead = mergeKeyList[i + prefetchAhead];
-      if (ahead.object != nullptr) Prefetch(&ahead.object->GetName());
-      Prefetch(ahead.object);
-      if (ahead.deltaItem != noItem) PrefetchRecord(scriptQueue[ahead.deltaItem].result);
+      if (ahead.object != nullptr) Prefetch(&ahead.object->GetName(), true);
+      Prefetch(ahead.object, true);
+      if (ahead.deltaItem != noItem) PrefetchRecord(resultOf(ahead.deltaItem));
     }
     MergeEntry& entry = mergeKeyList[i];
     if (entry.object == nullptr || entry.snapshot == nullptr) continue;
@@ -323,7 +366,7 @@ void ScriptSystem::Merge() {
     } else if (entry.recordCount == 1) {
       // Summed by the worker that ran the object's script.
       if (outcomes[entry.deltaItem].zero) continue;
-      change = scriptQueue[entry.deltaItem].result;
+      change = resultOf(entry.deltaItem);
     } else {
       // Contacts of objects queued later came after the first record: the
       // sum goes on from the worker's, as it would have from the first.
@@ -343,13 +386,13 @@ void ScriptSystem::Merge() {
 void ScriptSystem::Reset() {
   // What is merged from now on belongs to the next step.
   ++stepNumber;
+  parallelStep = false;
   pendingRecords.clear();
   for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].recordCount = 0;
   mergeCount = 0;
   queuedMerges = 0;
   contactRecords.clear();
   scriptQueue.clear();
-  queueHead.store(0, std::memory_order_relaxed);
   game->playerData = nullptr;
   snapshotRecords.Reset();
   resultRecords.Reset();
@@ -379,8 +422,7 @@ bool ScriptSystem::ShouldRun(const Script& script) const {
          (restarted && script.HasFunction(Function::ONRESTART));
 }
 
-void ScriptSystem::PrepareWork() {
-  Sample sample("PrepareWork");
+ScriptSystem::GameObject* ScriptSystem::PrepareShared() {
   GameObject* player = nullptr;
   if (const ControllerSystem* controllers = project.GetControllerSystem()) {
     if (const Instance* instance = controllers->GetPlayerInstance()) player = instance->GetGameObject();
@@ -392,6 +434,11 @@ void ScriptSystem::PrepareWork() {
   }
   SetMessages(broadcastList);
   broadcastList.clear();
+  return player;
+}
+
+void ScriptSystem::PrepareWork(GameObject* player) {
+  Sample sample("PrepareWork");
 
   // Each object is snapshot and queued as soon as its scripts are known,
   // while its data is still at hand, until a contact gives an object its
@@ -544,8 +591,8 @@ void ScriptSystem::QueueMerged() {
       item.place = place;
       item.snapshot = entry.snapshot;
       item.result = scriptEntry.result;
-      item.contacts = std::span<ObjectStateData* const>(contactRecords.data() + scriptEntry.contactBegin,
-                                                        scriptEntry.contactEnd - scriptEntry.contactBegin);
+      item.contacts = contactRecords.data() + scriptEntry.contactBegin;
+      item.contactCount = scriptEntry.contactEnd - scriptEntry.contactBegin;
       item.delta = entry.recordCount == 1 && entry.firstRecord == scriptEntry.result;
       if (item.delta) entry.deltaItem = scriptQueue.size() - 1;
     }
@@ -585,10 +632,13 @@ void ScriptSystem::ExecuteWork() {
   Sample sample("ExecuteWork");
   workResolved = false;
   // Nothing to run: the workers stay asleep and the step resolves at once.
-  if (scriptQueue.empty()) return;
+  if (!scriptQueue.empty()) ReleaseWorkers(false);
+}
+
+void ScriptSystem::ReleaseWorkers(bool prepare) {
   if (outcomes.size() < scriptQueue.size()) outcomes.resize(scriptQueue.size());
-  // Several scripts per take, so that the workers seldom meet on the
-  // queue's head, yet small enough at the end of the queue that a worker
+  // Several scripts per take, so that the workers seldom meet on a run's
+  // head, yet small enough at the end of the queue that a worker
   // the machine puts aside holds back little of the step.
   const auto workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
   queueChunk = std::clamp<std::size_t>(scriptQueue.size() / (workerCount * 8), 1, 16);
@@ -605,34 +655,205 @@ void ScriptSystem::ExecuteWork() {
   }
   abandonStep.store(false);
   stepCut.store(false);
-  queueHead.store(0, std::memory_order_relaxed);
+  if (prepare) {
+    // Each thread runs the scripts of the objects it prepares.
+    for (std::size_t t = 0; t < rangeCount; ++t) {
+      queueRanges[t].next.store(slotBegin[prepareRanges[t].next.load(std::memory_order_relaxed)],
+                                std::memory_order_relaxed);
+      queueRanges[t].end = slotBegin[prepareRanges[t].end];
+    }
+  } else {
+    SplitRanges(queueRanges.get(), scriptQueue.size());
+  }
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
+  preparing = prepare;
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
   workerPool->RunOperation();
 }
 
+// --- Preparing in parallel ---
+
+bool ScriptSystem::LaunchInParallel() {
+  if (collisionScripts > 0 || contactScripts || mergeCount != 0 || !pendingRecords.empty() || scriptKeyList.empty()) {
+    return false;
+  }
+  Sample sample("Prepare data for parallelism");
+  const std::size_t objectCount = scriptKeyList.size();
+  if (layoutChanged) {
+    slotBegin.resize(objectCount + 1);
+    slotBegin[0] = 0;
+    for (std::size_t k = 0; k < objectCount; ++k) slotBegin[k + 1] = slotBegin[k] + scriptKeyList[k]->scripts.size();
+    layoutChanged = false;
+  }
+  if (mergeKeyList.size() < objectCount) mergeKeyList.resize(objectCount);
+  scriptQueue.resize(slotBegin[objectCount]);
+  snapshotBase = snapshotRecords.Reserve(objectCount);
+  resultBase = resultRecords.Reserve(scriptQueue.size());
+  mergeCount = queuedMerges = objectCount;
+  SplitRanges(prepareRanges.get(), objectCount);
+  prepareTotal = objectCount;
+  prepareDone.store(0, std::memory_order_relaxed);
+  prepareFailed.store(false, std::memory_order_relaxed);
+  workResolved = false;
+  ReleaseWorkers(true);
+  PrepareChunks(rangeCount - 1);
+  AwaitPrepared();
+  parallelStep = !prepareFailed.load(std::memory_order_relaxed);
+  if (parallelStep) return true;
+  // The workers run nothing of a failed preparation: undo it and prepare
+  // the step again serially.
+  WaitForWorkers();
+  project.HoldInstanceRemovals(false);
+  workResolved = true;
+  for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
+    if (owned->merge.step == stepNumber) owned->merge.step = 0;
+  }
+  mergeCount = queuedMerges = 0;
+  scriptQueue.clear();
+  snapshotRecords.Keep(snapshotBase);
+  resultRecords.Keep(resultBase);
+  contactScripts = true;
+  return false;
+}
+
+void ScriptSystem::PrepareChunks(std::size_t own) {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  while (TakeChunk(prepareRanges.get(), rangeCount, own, prepareChunk, begin, end)) {
+    if (!prepareFailed.load(std::memory_order_relaxed)) {
+      bool prepared = true;
+      try {
+        for (std::size_t k = begin; k < end && prepared; ++k) prepared = PrepareObject(k);
+      } catch (...) {
+        // Met again, and reported, by the serial pass.
+        prepared = false;
+      }
+      if (!prepared) prepareFailed.store(true, std::memory_order_relaxed);
+    }
+    prepareDone.fetch_add(end - begin, std::memory_order_release);
+  }
+}
+
+bool ScriptSystem::TakeChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk,
+                             std::size_t& begin, std::size_t& end) {
+  for (std::size_t i = 0; i < count; ++i) {
+    WorkRange& range = ranges[(own + i) % count];
+    // A range used up is passed by without a write to its line.
+    if (range.next.load(std::memory_order_relaxed) >= range.end) continue;
+    begin = range.next.fetch_add(chunk, std::memory_order_relaxed);
+    if (begin >= range.end) continue;
+    end = std::min(range.end, begin + chunk);
+    return true;
+  }
+  return false;
+}
+
+void ScriptSystem::SplitRanges(WorkRange* ranges, std::size_t count) const {
+  for (std::size_t t = 0; t < rangeCount; ++t) {
+    ranges[t].next.store(count * t / rangeCount, std::memory_order_relaxed);
+    ranges[t].end = count * (t + 1) / rangeCount;
+  }
+}
+
+bool ScriptSystem::PrepareObject(std::size_t k) {
+  ObjectEntry& entry = *scriptKeyList[k];
+  if (k + 1 < scriptKeyList.size()) {
+    const ObjectEntry& next = *scriptKeyList[k + 1];
+    Prefetch(next.object);
+    Prefetch(next.scripts.data());
+  }
+  MergeEntry& merge = mergeKeyList[k];
+  merge.object = nullptr;
+  merge.owner = nullptr;
+  merge.snapshot = nullptr;
+  merge.recordCount = 0;
+  merge.deltaItem = noItem;
+  // The script entries are only read here (the serial pass's marks in them
+  // are its own), so that their lines stay where the resolving thread
+  // writes them; a script that runs has its result in its queue place.
+  const std::size_t first = slotBegin[k];
+  const std::size_t entryScripts = entry.scripts.size();
+  for (std::size_t place = 0; place < entryScripts; ++place) {
+    WorkItem& item = scriptQueue[first + place];
+    item.script = nullptr;
+    item.owner = nullptr;
+    item.result = nullptr;
+  }
+  GameObject& object = *entry.object;
+  if (!object.Simulated() || object.ToBeDestroyed()) return true;
+  for (std::size_t place = 0; place < entryScripts; ++place) {
+    const ScriptEntry& scriptEntry = entry.scripts[place];
+    if (scriptEntry.failed) continue;
+    const Script& script = *scriptEntry.script;
+    if (script.HasFunction(Function::ONCOLLISION)) return false;
+    if (!ShouldRun(script)) continue;
+    ObjectStateData* result = &resultRecords.At(resultBase + first + place);
+    scriptQueue[first + place].result = result;
+    AddRecord(merge, result);
+  }
+  if (merge.recordCount == 0) return true;
+  entry.merge = {k, stepNumber};
+  merge.object = &object;
+  merge.owner = &entry;
+  merge.snapshot = &snapshotRecords.At(snapshotBase + k);
+  object.FillState(*merge.snapshot);
+  for (std::size_t place = 0; place < entryScripts; ++place) {
+    WorkItem& item = scriptQueue[first + place];
+    if (item.result == nullptr) continue;
+    const ScriptEntry& scriptEntry = entry.scripts[place];
+    item.script = scriptEntry.script;
+    item.instance = scriptEntry.instance;
+    item.owner = &entry;
+    item.place = place;
+    item.snapshot = merge.snapshot;
+    item.contacts = nullptr;
+    item.contactCount = 0;
+    item.delta = merge.recordCount == 1;
+    if (item.delta) merge.deltaItem = first + place;
+  }
+  return true;
+}
+
+void ScriptSystem::AwaitPrepared() const {
+  // The count as it was released: once this thread is done, registration
+  // may change the list while a worker still looks.
+  const auto prepared = [this] { return prepareDone.load(std::memory_order_acquire) >= prepareTotal; };
+  // A thread on a chunk cannot fail there (it catches what is thrown), so
+  // this waits as long as the machine keeps it from finishing.
+  while (!Utility::SpinFor(std::chrono::milliseconds(100), prepared)) {
+  }
+}
+
 // --- The workers ---
 
 void ScriptSystem::WorkerOperation(int index) {
+  if (preparing) {
+    PrepareChunks(static_cast<std::size_t>(index));
+    AwaitPrepared();
+    if (prepareFailed.load(std::memory_order_relaxed)) return;
+  }
   WorkerState& state = workers[static_cast<std::size_t>(index)];
   state.stepStart = Now();
   state.stepStartCpu = WorkerTime();
-  const std::size_t size = scriptQueue.size();
   const std::size_t chunk = queueChunk;
   double now = state.stepStart;
   for (;;) {
     std::size_t begin = 0;
+    std::size_t end = 0;
     {
       Sample dequeue("Dequeue scripts");
-      begin = queueHead.fetch_add(chunk, std::memory_order_relaxed);
+      if (!TakeChunk(queueRanges.get(), rangeCount, static_cast<std::size_t>(index), chunk, begin, end)) break;
     }
-    if (begin >= size) break;
-    const std::size_t end = std::min(size, begin + chunk);
     for (std::size_t i = begin; i < end; ++i) {
       const WorkItem& item = scriptQueue[i];
       WorkOutcome outcome{false, false, index, 0};
+      if (item.script == nullptr) {
+        // The place of a script that does not run this step.
+        outcomes[i] = outcome;
+        continue;
+      }
       if (OutOfTime(state, now)) {
         // Left for the next step: it changes nothing in this one.
         item.result->Copy(*item.snapshot);
@@ -686,7 +907,7 @@ bool ScriptSystem::RunScript(WorkerState& state, const WorkItem& item) {
     if (script.GetNrOfRaycastHits() != 0 && script.HasFunction(Function::ONRAYCAST)) script.RunOnRaycastFunction();
     if (script.HasFunction(Function::UPDATE)) script.RunUpdateFunction();
     if (script.HasFunction(Function::ONCOLLISION)) {
-      for (ObjectStateData* contact : item.contacts) {
+      for (ObjectStateData* contact : item.Contacts()) {
         // Each contact is a call with its own budget: many of them must not
         // carry one script past the step's.
         if (OutOfTime(state, Now())) break;
@@ -840,6 +1061,7 @@ bool ScriptSystem::AddScript(Script& script, Instance& instance) {
     lua->GetScript().SeedRandom(RandomSeedFor(script, *object, entry != nullptr ? entry->scripts.size() : 0));
   }
   InitializeScript(script);
+  ChargeSlotSeconds();
   if (entry == nullptr) {
     scriptKeyList.push_back(std::make_unique<ObjectEntry>());
     entry = scriptKeyList.back().get();
@@ -852,7 +1074,11 @@ bool ScriptSystem::AddScript(Script& script, Instance& instance) {
     }
   }
   entry->scripts.push_back({&script, &instance});
+  entry->scripts.back().mayCollide = script.HasFunction(Function::ONCOLLISION);
+  if (entry->scripts.back().mayCollide) ++collisionScripts;
   ++scriptCount;
+  layoutChanged = true;
+  contactScripts = false;
   return true;
 }
 
@@ -864,7 +1090,11 @@ bool ScriptSystem::RemoveScript(Script& script) {
   const auto found =
       std::find_if(scripts.begin(), scripts.end(), [&script](const ScriptEntry& known) { return known.script == &script; });
   if (found == scripts.end()) return false;
+  ChargeSlotSeconds();
+  if (found->mayCollide) --collisionScripts;
   scripts.erase(found);
+  layoutChanged = true;
+  contactScripts = false;
   // The step that ran it is done (leaving waits for it) but not resolved:
   // what resolving reads of its queue must not reach the script any more.
   if (!workResolved) {
@@ -962,6 +1192,10 @@ void ScriptSystem::Destroy() {
   scriptKeyList.clear();
   objectIndex.clear();
   scriptCount = 0;
+  collisionScripts = 0;
+  layoutChanged = true;
+  slotsCharged = false;
+  slotSeconds.clear();
 }
 
 void ScriptSystem::Restarted() { restarted = true; }

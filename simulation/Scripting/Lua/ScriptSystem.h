@@ -2,12 +2,16 @@
 // scripted object in steps of 0.04 s of play time on a pool of worker
 // threads.
 //
-// A step has three phases. On the main thread every object that takes part
-// is snapshot into a flat record, with the player's record, the contact
-// records of collision scripts and last step's broadcasts, and the scripts
-// that have something to do are queued. The workers then take scripts from
-// the queue, a few at a time, and run their entry functions; a script changes only its own records, and whatever it
-// does to the world is queued as an action. The worker of an object's only
+// A step has three phases. Every object that takes part is snapshot into a
+// flat record, with the player's record, the contact records of collision
+// scripts and last step's broadcasts, and the scripts that have something
+// to do are queued: on the main thread, or, in a level without collision
+// scripts, on the workers and the main thread together (each object keeps
+// its place in the queue), the main thread going on once every snapshot is
+// taken. The workers then take scripts from the queue, a few at a time,
+// each from its own run of it first, and run their entry functions; a
+// script changes only its own records, and whatever it does to the world is
+// queued as an action. The worker of an object's only
 // record sums that object's change itself. When every worker is done, the
 // main thread sums each other object's changes from all its records as one
 // delta against the snapshot, applies each delta to the object's
@@ -185,6 +189,9 @@ private:
     // Failed outside its own calls, or disabled for using too much of the
     // step budget: never queued again.
     bool failed = false;
+    // Had a collision function when it was registered (counted in
+    // collisionScripts).
+    bool mayCollide = false;
     // Real seconds its runs took in the current budget window.
     double windowSeconds = 0;
     // The step in which the fields below were set.
@@ -222,20 +229,27 @@ private:
   };
   // A queued script with everything its worker needs, so that the workers
   // read nothing that registration changes while a step is in flight.
+  //
+  // Made without a write, so that sizing the queue touches none of its
+  // memory: whoever fills a place writes every field (a place of a script
+  // that does not run: script, owner and result, all none).
   struct WorkItem {
+    WorkItem() noexcept {}
+    std::span<ObjectStateData* const> Contacts() const { return {contacts, contactCount}; }
     // None once the script has left play (after its run).
-    Script* script = nullptr;
-    Instance* instance = nullptr;
+    Script* script;
+    Instance* instance;
     // The script's entry holder, valid while the script is in play, and
     // the script's place in it when it was queued.
-    ObjectEntry* owner = nullptr;
-    std::size_t place = 0;
-    const ObjectStateData* snapshot = nullptr;
-    ObjectStateData* result = nullptr;
-    std::span<ObjectStateData* const> contacts;
+    ObjectEntry* owner;
+    std::size_t place;
+    const ObjectStateData* snapshot;
+    ObjectStateData* result;
+    ObjectStateData* const* contacts;
+    std::size_t contactCount;
     // The worker turns the result into its object's summed change (the
     // object has no other record in the step).
-    bool delta = false;
+    bool delta;
   };
   // What the worker tells of a queued script, apart from the queue that the
   // main thread may still be filling.
@@ -249,6 +263,16 @@ private:
     int worker = 0;
     double seconds = 0;
   };
+  struct alignas(64) WorkRange {
+    std::atomic<std::size_t> next{0};
+    std::size_t end = 0;
+  };
+  // The next chunk of places of the ranges, from the one of the caller's
+  // own on; false when every range is used up.
+  static bool TakeChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk, std::size_t& begin,
+                        std::size_t& end);
+  // Splits [0, count) into the ranges, evenly.
+  void SplitRanges(WorkRange* ranges, std::size_t count) const;
   struct WorkerState {
     std::thread::id id;
     Instance* currentInstance = nullptr;
@@ -262,8 +286,18 @@ private:
   };
 
   void ResolveWork(bool wait);
-  void PrepareWork();
+  // The player's record and the broadcasts; the player's object.
+  GameObject* PrepareShared();
+  void PrepareWork(GameObject* player);
   void ExecuteWork();
+  // Prepares the step on the workers and this thread together and goes on
+  // to run it; returns once every object is snapshot. False, with nothing
+  // of the step prepared, where the step needs the serial pass: contacts to
+  // gather, records taken between the steps.
+  bool LaunchInParallel();
+  // Fills the worker argument slots and releases the workers; prepare: they
+  // take part in preparing the step first.
+  void ReleaseWorkers(bool prepare);
   void Reset();
   void Merge();
   void ExecuteAsyncActions();
@@ -277,6 +311,9 @@ private:
   // The step budget, after every resolved step.
   void ChargeStepTime();
   void DisableWorstScripts(double excess, double allowed);
+  // Adds the seconds charged by queue place to the scripts' entries; before
+  // registration changes the places.
+  void ChargeSlotSeconds();
   ScriptEntry* FindEntry(const Script& script) const;
   // The same, looked for first under the object entry that queued it.
   ScriptEntry* FindEntry(const WorkItem& item) const;
@@ -302,6 +339,14 @@ private:
   void PrefetchObjects(std::size_t k) const;
   static void AddRecord(MergeEntry& entry, ObjectStateData* record);
   static std::span<ObjectStateData* const> Records(const MergeEntry& entry);
+
+  // Preparing in parallel (any thread): takes chunks of objects until none
+  // is left.
+  void PrepareChunks(std::size_t own);
+  // Snapshots the k-th object and fills its places of the queue; false when
+  // one of its scripts may have contacts.
+  bool PrepareObject(std::size_t k);
+  void AwaitPrepared() const;
 
   // Worker side.
   void WorkerOperation(int worker);
@@ -354,9 +399,42 @@ private:
   std::vector<WorkOutcome> outcomes;
   // The merge entries snapshot and queued so far.
   std::size_t queuedMerges = 0;
+  // Preparing in parallel: the k-th object of scriptKeyList has the k-th
+  // merge entry and snapshot, and its scripts the queue places from
+  // slotBegin[k] on (a script that does not run leaves its place empty).
+  std::vector<std::size_t> slotBegin;
+  // Registration changed slotBegin's counts.
+  bool layoutChanged = true;
+  // Scripts registered with a collision function: the serial pass
+  // prepares every step while there are any.
+  int collisionScripts = 0;
+  // A parallel preparation found a script that may have contacts (its
+  // collision function came after registration): the serial pass prepares
+  // until registration changes.
+  bool contactScripts = false;
+  // The workers prepare the step before they run it.
+  bool preparing = false;
+  std::size_t snapshotBase = 0;
+  std::size_t resultBase = 0;
+  // Objects to prepare, and prepared so far.
+  std::size_t prepareTotal = 0;
+  alignas(64) std::atomic<std::size_t> prepareDone{0};
+  std::atomic<bool> prepareFailed{false};
+  // The step in flight was prepared in parallel.
+  bool parallelStep = false;
+  // Real seconds of the budget window by queue place of the layout above,
+  // not yet in the scripts' entries.
+  std::vector<double> slotSeconds;
+  bool slotsCharged = false;
   std::size_t queueChunk = 1;
-  // The next queued script to hand out; a worker takes queueChunk at once.
-  alignas(64) std::atomic<std::size_t> queueHead{0};
+  // The queue, and the objects of a parallel preparation, in one run of
+  // places per thread (the workers', then this thread's): each takes from
+  // its own first, queueChunk (prepareChunk) places at once, then from the
+  // others'. A thread thus meets the same objects step after step, and
+  // their data is in its caches.
+  std::unique_ptr<WorkRange[]> queueRanges;
+  std::unique_ptr<WorkRange[]> prepareRanges;
+  std::size_t rangeCount = 0;
   // Set when the wait for the workers failed: they start nothing more.
   std::atomic<bool> abandonStep{false};
   // The processor time (seconds) a worker may spend on one step before it

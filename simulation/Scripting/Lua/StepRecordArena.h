@@ -37,8 +37,19 @@ public:
     const std::size_t index = used + ahead;
     return index < chunks.size() * chunkSize ? &chunks[index / chunkSize][index % chunkSize].record : nullptr;
   }
+  // Hands out the next count records at once, to be reached by place with
+  // At (by any thread, once this returns); the place of the first.
+  std::size_t Reserve(std::size_t count) {
+    while (chunks.size() * chunkSize < used + count) AddChunk();
+    const std::size_t first = used;
+    used += count;
+    return first;
+  }
+  ObjectStateData& At(std::size_t place) { return chunks[place / chunkSize][place % chunkSize].record; }
   // Every record handed out is free again.
   void Reset() { used = 0; }
+  // The records handed out after the first count are free again.
+  void Keep(std::size_t count) { used = count < used ? count : used; }
   std::size_t Used() const { return used; }
 
 private:
