@@ -1,6 +1,7 @@
 #include "platform/lua/detail/InterpreterState.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/engine/Clock.h"
@@ -133,7 +134,7 @@ void* InterpreterState::Allocate(void* ud, void* block, std::size_t oldSize, std
   auto* self = static_cast<InterpreterState*>(ud);
   const std::size_t old = block ? oldSize : 0;  // without a block, oldSize is a type tag
   if (newSize == 0) {
-    std::free(block);
+    if (block) self->FreeBlock(block, old);
     self->memoryInUse -= old;
     return nullptr;
   }
@@ -152,13 +153,39 @@ void* InterpreterState::Allocate(void* ud, void* block, std::size_t oldSize, std
       if (self->WorkSoFar() >= self->limits.workBudget) self->Trip(Stop::Budget);
     }
   }
-  void* resized = std::realloc(block, newSize);
+  void* resized = self->Resize(block, old, newSize);
   if (!resized) {
     // Lua relies on shrinking never failing: the old block is still big enough.
     return newSize <= old ? block : nullptr;
   }
   self->memoryInUse = self->memoryInUse - old + newSize;
   return resized;
+}
+
+void* InterpreterState::NewBlock(std::size_t size) {
+  if (void* block = arena.Allocate(size)) return block;
+  return std::malloc(size);
+}
+
+void InterpreterState::FreeBlock(void* block, std::size_t size) {
+  if (InterpreterArena::Owns(block)) {
+    arena.Free(block, size);
+  } else {
+    std::free(block);
+  }
+}
+
+void* InterpreterState::Resize(void* block, std::size_t oldSize, std::size_t newSize) {
+  if (!block) return NewBlock(newSize);
+  // Blocks of the C library stay there; those of the arena move only to
+  // another size class.
+  if (!InterpreterArena::Owns(block)) return std::realloc(block, newSize);
+  if (InterpreterArena::SameClass(oldSize, newSize)) return block;
+  void* moved = NewBlock(newSize);
+  if (!moved) return nullptr;
+  std::memcpy(moved, block, oldSize < newSize ? oldSize : newSize);
+  arena.Free(block, oldSize);
+  return moved;
 }
 
 void InterpreterState::Hook(lua_State* L, lua_Debug*) {

@@ -23,6 +23,7 @@
 #include "platform/lua/Limits.h"
 #include "platform/lua/ModuleLibrary.h"
 #include "platform/lua/Value.h"
+#include "platform/lua/detail/InterpreterArena.h"
 
 namespace Platform::Lua::detail {
 
@@ -144,6 +145,9 @@ public:
 
 private:
   static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
+  void* NewBlock(std::size_t size);
+  void FreeBlock(void* block, std::size_t size);
+  void* Resize(void* block, std::size_t oldSize, std::size_t newSize);
   static void Hook(lua_State* L, lua_Debug* debug);
   static int Open(lua_State* L, void* context);
   std::uint64_t WorkSoFar() const { return work + allocatedBytes / kBytesPerWorkUnit; }
@@ -170,6 +174,8 @@ private:
   static constexpr std::size_t kReserve = 64 * 1024;
   static constexpr int kHookInterval = 256;
 
+  // Declared before the state, which closes first and gives its blocks back.
+  InterpreterArena arena;
   lua_State* state = nullptr;
   Limits limits;
   std::shared_ptr<const ModuleLibrary> modules;
