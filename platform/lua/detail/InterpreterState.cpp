@@ -67,16 +67,10 @@ std::string ErrorText(lua_State* L, int index) {
   }
 }
 
-struct InternContext {
-  std::string_view name;
-  int ref;
-};
-
 int InternName(lua_State* L, void* context) {
-  auto* intern = static_cast<InternContext*>(context);
-  lua_pushlstring(L, intern->name.data(), intern->name.size());
-  intern->ref = luaL_ref(L, LUA_REGISTRYINDEX);
-  return 0;
+  const auto* name = static_cast<const std::string_view*>(context);
+  lua_pushlstring(L, name->data(), name->size());
+  return 1;
 }
 
 }  // namespace
@@ -95,8 +89,9 @@ InterpreterState::InterpreterState(const Limits& initialLimits, std::shared_ptr<
     throw std::runtime_error("Lua interpreter: cannot open the script libraries: " + message);
   }
   lua_settop(state, 0);
-  // Every host operation leaves the stack as it found it, so this stays.
+  // Every host operation leaves the stack as it found it, so these stay.
   lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_settop(state, kHostSlots);
 }
 
 InterpreterState::~InterpreterState() {
@@ -292,18 +287,21 @@ Result InterpreterState::HostOperationResult(int luaStatus) const {
 }
 
 int InterpreterState::InternEntryName(std::string_view name) {
-  if (inCall || entryNames.size() >= kMaxEntryNames) return LUA_NOREF;
+  if (inCall || entryNameCount >= kMaxEntryNames || name.size() > sizeof(EntryName::text)) return 0;
   const int top = lua_gettop(state);
-  InternContext intern{name, LUA_NOREF};
-  const int status = Protected(&InternName, &intern);
-  lua_settop(state, top);
-  if (status != LUA_OK) return LUA_NOREF;
-  try {
-    entryNames.push_back({std::string(name), intern.ref});
-  } catch (...) {
-    return LUA_NOREF;  // the string stays in the registry: a few bytes, never asked for again
+  if (top < kHostSlots) return 0;
+  std::string_view text = name;
+  if (Protected(&InternName, &text) != LUA_OK) {
+    lua_settop(state, top);
+    return 0;
   }
-  return intern.ref;
+  const int slot = kFirstEntrySlot + static_cast<int>(entryNameCount);
+  lua_replace(state, slot);
+  lua_settop(state, top);
+  EntryName& entry = entryNames[entryNameCount++];
+  entry.length = static_cast<std::uint8_t>(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) entry.text[i] = name[i];
+  return slot;
 }
 
 HostOutcome InterpreterState::RecordFailure(const std::exception* error, bool scriptMistake) {
