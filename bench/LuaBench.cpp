@@ -247,9 +247,16 @@ void BM_ScriptsOneThread(benchmark::State& state) {
     scripts.back()->LoadCode(kStepUpdate);
   }
   BareStates reference(count);
-  const auto pass = [&scripts] {
+  // With a second argument of 1, each script's memory is asked for while
+  // the one before it runs (Script::PrefetchRun).
+  const bool prefetch = state.range(1) != 0;
+  const auto pass = [&scripts, prefetch] {
     const auto start = std::chrono::steady_clock::now();
-    for (const auto& script : scripts) script->RunUpdateFunction();
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+      if (prefetch && i + 2 < scripts.size()) scripts[i + 2]->PrefetchFields();
+      if (prefetch && i + 1 < scripts.size()) scripts[i + 1]->PrefetchRun();
+      scripts[i]->RunUpdateFunction();
+    }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   for (int i = 0; i < 5; ++i) {
@@ -271,7 +278,11 @@ void BM_ScriptsOneThread(benchmark::State& state) {
   state.counters["nsPerScript"] = ours / static_cast<double>(state.iterations()) / count * 1e9;
   state.counters["bareNsPerScript"] = theirs / static_cast<double>(state.iterations()) / count * 1e9;
 }
-BENCHMARK(BM_ScriptsOneThread)->Arg(200)->Arg(1000)->ArgName("scripts")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptsOneThread)
+    ->ArgsProduct({{200, 1000}, {0, 1}})
+    ->ArgNames({"scripts", "prefetch"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

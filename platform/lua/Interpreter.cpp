@@ -204,6 +204,7 @@ Result Interpreter::CallFunction(std::string_view name, std::span<const Value> a
   const int top = lua_gettop(L);
   if (!state->BeginCall()) return CallRunning();
   if (PushEntry(L, top, nameSlot, arguments)) {
+    state->lastEntry = lua_topointer(L, -1 - static_cast<int>(arguments.size()));
     const int status = lua_pcall(L, static_cast<int>(arguments.size()), 0, 0);
     // A call that returns takes its function and arguments off the stack;
     // a failed one leaves its error there, for FinishCall.
@@ -293,5 +294,12 @@ const Limits& Interpreter::GetLimits() const { return state->GetLimits(); }
 void Interpreter::SetLimits(const Limits& limits) { state->SetLimits(limits); }
 std::size_t Interpreter::MemoryInUse() const { return state->MemoryInUse(); }
 std::uint64_t Interpreter::WorkOfLastCall() const { return state->WorkOfLastCall(); }
+
+bool Interpreter::HotAddresses(std::span<const void*, kHotAddresses> out) const {
+  if (state->firstHost[0] == nullptr) return false;
+  state->HotAddresses(out);
+  return true;
+}
+const void* Interpreter::LastEntryAddress() const { return state->lastEntry; }
 
 }  // namespace Platform::Lua

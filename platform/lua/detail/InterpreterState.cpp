@@ -304,6 +304,16 @@ int InterpreterState::InternEntryName(std::string_view name) {
   return slot;
 }
 
+void InterpreterState::HotAddresses(std::span<const void*> out) const {
+  const auto* self = reinterpret_cast<const char*>(this);
+  const auto* L = reinterpret_cast<const char*>(state);
+  const void* const addresses[] = {self,         self + 64,    L,
+                                   L + 64,       L + 128,      lua_topointer(state, kGlobalsSlot),
+                                   firstHost[0], firstHost[1], firstHost[2],
+                                   firstHost[3], lastEntry};
+  for (std::size_t i = 0; i < std::size(addresses) && i < out.size(); ++i) out[i] = addresses[i];
+}
+
 HostOutcome InterpreterState::RecordFailure(const std::exception* error, bool scriptMistake) {
   try {
     std::string& text = scriptMistake ? errorText : hostError;

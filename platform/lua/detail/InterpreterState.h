@@ -11,10 +11,12 @@
 
 #include <lua.hpp>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,13 @@ class InterpreterState {
   static constexpr std::size_t kMaxEntryNames = 8;
   std::size_t entryNameCount = 0;
   EntryName entryNames[kMaxEntryNames];
+
+public:
+  // The function of the last direct entry call, and the first host object
+  // made in this interpreter with its metatable and member index: for
+  // HotAddresses.
+  const void* lastEntry = nullptr;
+  std::array<const void*, 4> firstHost{};
 
 public:
   InterpreterState(const Limits& limits, std::shared_ptr<const ModuleLibrary> modules);
@@ -158,6 +167,8 @@ public:
   void SetLimits(const Limits& value) { limits = value; }
   std::size_t MemoryInUse() const { return memoryInUse; }
   std::uint64_t WorkOfLastCall() const { return lastWork; }
+  // See Interpreter::HotAddresses; out holds at least 11.
+  void HotAddresses(std::span<const void*> out) const;
   const ModuleLibrary* Modules() const { return modules.get(); }
 
   std::function<void(std::string_view)> printHandler;
