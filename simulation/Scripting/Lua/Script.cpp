@@ -133,11 +133,13 @@ void Script::RunEntry(Function function, std::string_view operation, std::span<c
     // object exists, so the whole set is asked for only until then.
     if (!hotAddressesKnown) {
       hotAddressesKnown = script->HotAddresses(hotAddresses);
-    } else {
-      hotAddresses.back() = script->LastEntryAddress();
+    } else if (const void* entry = script->LastEntryAddress(); entry != hotAddresses.back()) {
+      // Written only when it changes: the next step may run this script on
+      // another core, which then takes over every line written here.
+      hotAddresses.back() = entry;
     }
   }
-  simulated = true;
+  if (!simulated) simulated = true;
 }
 
 void Script::PrefetchFields() const {
