@@ -3,6 +3,8 @@
 // doing the same, for the ratio.
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -190,6 +192,97 @@ void BM_ReferenceStockLoopCall(benchmark::State& state) {
   lua_close(L);
 }
 BENCHMARK(BM_ReferenceStockLoopCall);
+
+// Many scripts, each in its own interpreter, run one after another on one
+// thread, as one worker of the script step runs its share: each pass calls
+// every script's Update once. Their interpreters together outgrow the
+// caches, so this measures a script's call with its memory cold, apart
+// from the step's own bookkeeping. The reference, interleaved pass by pass:
+// as many bare states (base, string, table and math libraries, obj a plain
+// table) holding the same source, each called with lua_pcall.
+constexpr const char* kStepUpdate = "function Update() obj.xPos = obj.xPos + 0.01; obj.yVel = obj.yVel * 0.5 end";
+
+class BareStates {
+public:
+  explicit BareStates(int count) {
+    for (int i = 0; i < count; ++i) {
+      lua_State* L = luaL_newstate();
+      luaL_requiref(L, "_G", luaopen_base, 1);
+      luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+      luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
+      luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+      lua_settop(L, 0);
+      luaL_dostring(L, "obj = { xPos = 0, yVel = 1 }");
+      luaL_dostring(L, kStepUpdate);
+      states.push_back(L);
+    }
+  }
+  ~BareStates() {
+    for (lua_State* L : states) lua_close(L);
+  }
+  BareStates(const BareStates&) = delete;
+  BareStates& operator=(const BareStates&) = delete;
+
+  // Seconds for one pass over every state.
+  double Pass() {
+    const auto start = std::chrono::steady_clock::now();
+    for (lua_State* L : states) {
+      lua_getglobal(L, "Update");
+      if (lua_pcall(L, 0, 0, 0) != LUA_OK) lua_pop(L, 1);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+private:
+  std::vector<lua_State*> states;
+};
+
+void BM_ScriptsOneThread(benchmark::State& state) {
+  using TambleEngine::DataType::Scripting::Lua::Script;
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<Script>> scripts;
+  for (int i = 0; i < count; ++i) {
+    scripts.push_back(std::make_unique<Script>("Mover" + std::to_string(i), nullptr,
+                                               std::make_unique<Interpreter>(Limits(), Modules())));
+    scripts.back()->LoadCode(kStepUpdate);
+  }
+  BareStates reference(count);
+  // With a second argument of 1, each script's memory is asked for while
+  // the one before it runs (Script::PrefetchRun).
+  const bool prefetch = state.range(1) != 0;
+  const auto pass = [&scripts, prefetch] {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+      if (prefetch && i + 2 < scripts.size()) scripts[i + 2]->PrefetchFields();
+      if (prefetch && i + 1 < scripts.size()) scripts[i + 1]->PrefetchRun();
+      scripts[i]->RunUpdateFunction();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (int i = 0; i < 5; ++i) {
+    pass();
+    reference.Pass();
+  }
+  double ours = 0;
+  double theirs = 0;
+  for (auto _ : state) {
+    const double took = pass();
+    ours += took;
+    state.SetIterationTime(took);
+    theirs += reference.Pass();
+  }
+  for (const auto& script : scripts) {
+    if (script->IsDisabled()) state.SkipWithError("a script failed");
+  }
+  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["nsPerScript"] = ours / static_cast<double>(state.iterations()) / count * 1e9;
+  state.counters["bareNsPerScript"] = theirs / static_cast<double>(state.iterations()) / count * 1e9;
+}
+BENCHMARK(BM_ScriptsOneThread)
+    ->ArgsProduct({{200, 1000}, {0, 1}})
+    ->ArgNames({"scripts", "prefetch"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,7 +13,6 @@ namespace {
 using detail::InterpreterState;
 using detail::StackGuard;
 
-
 // Pushes the raw global of that name.
 void PushGlobal(lua_State* L, std::string_view name) {
   lua_pushglobaltable(L);
@@ -77,22 +76,22 @@ bool PushesInPlace(const Value& value) {
 }
 
 // The direct way into an entry function: pushes the global function that
-// the name (a registry reference) names, and the arguments, reading only
+// the name (held in the host's stack slot nameSlot) names, and the arguments, reading only
 // what exists, so that nothing here allocates or raises and lua_pcall may
 // follow without a protected set-up call. False, with only extra values
 // left on the stack, when the call must take the protected way: no such
 // function (whose error that way reports), arguments that need new Lua
 // values, or no stack room.
-bool PushEntry(lua_State* L, int top, int nameRef, std::span<const Value> arguments) {
+bool PushEntry(lua_State* L, int top, int nameSlot, std::span<const Value> arguments) {
   constexpr std::size_t kMaxArguments = 8;
-  if (nameRef == LUA_NOREF || top < InterpreterState::kGlobalsSlot || arguments.size() > kMaxArguments) return false;
+  if (nameSlot == 0 || top < InterpreterState::kHostSlots || arguments.size() > kMaxArguments) return false;
   for (const Value& argument : arguments) {
     if (!PushesInPlace(argument)) return false;
   }
   // The host's own frame always has LUA_MINSTACK slots.
   const int needed = static_cast<int>(arguments.size()) + 1;
   if (top + needed > LUA_MINSTACK && !lua_checkstack(L, needed)) return false;
-  lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+  lua_pushvalue(L, nameSlot);
   lua_rawget(L, InterpreterState::kGlobalsSlot);
   if (!lua_isfunction(L, -1)) return false;
   for (const Value& argument : arguments) detail::PushValue(L, argument);
@@ -201,10 +200,11 @@ Result Interpreter::CompileChunk(std::string_view source, std::string_view chunk
 Result Interpreter::CallFunction(std::string_view name, std::span<const Value> arguments) {
   lua_State* L = state->L();
   if (state->InCall()) return CallRunning();
-  const int nameRef = state->EntryNameRef(name);
+  const int nameSlot = state->EntryNameSlot(name);
   const int top = lua_gettop(L);
   if (!state->BeginCall()) return CallRunning();
-  if (PushEntry(L, top, nameRef, arguments)) {
+  if (PushEntry(L, top, nameSlot, arguments)) {
+    state->lastEntry = lua_topointer(L, -1 - static_cast<int>(arguments.size()));
     const int status = lua_pcall(L, static_cast<int>(arguments.size()), 0, 0);
     // A call that returns takes its function and arguments off the stack;
     // a failed one leaves its error there, for FinishCall.
@@ -250,7 +250,8 @@ Result Interpreter::GetGlobalArray(std::string_view name, std::vector<Value>& ou
   out.clear();
   GlobalContext global{name, nullptr};
   const int status = state->Protected(&PushGlobalValue, &global);
-  if (status != LUA_OK || !lua_checkstack(L, 4)) return state->HostOperationResult(status == LUA_OK ? LUA_ERRMEM : status);
+  if (status != LUA_OK || !lua_checkstack(L, 4))
+    return state->HostOperationResult(status == LUA_OK ? LUA_ERRMEM : status);
   if (!lua_istable(L, -1)) return {};
   const int table = lua_gettop(L);
   const std::size_t length = std::min<std::size_t>(lua_rawlen(L, table), maxElements);
@@ -293,5 +294,12 @@ const Limits& Interpreter::GetLimits() const { return state->GetLimits(); }
 void Interpreter::SetLimits(const Limits& limits) { state->SetLimits(limits); }
 std::size_t Interpreter::MemoryInUse() const { return state->MemoryInUse(); }
 std::uint64_t Interpreter::WorkOfLastCall() const { return state->WorkOfLastCall(); }
+
+bool Interpreter::HotAddresses(std::span<const void*, kHotAddresses> out) const {
+  if (state->firstHost[0] == nullptr) return false;
+  state->HotAddresses(out);
+  return true;
+}
+const void* Interpreter::LastEntryAddress() const { return state->lastEntry; }
 
 }  // namespace Platform::Lua

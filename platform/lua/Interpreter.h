@@ -88,6 +88,18 @@ public:
   // Work units the last call used (for tuning budgets and benchmarks).
   std::uint64_t WorkOfLastCall() const;
 
+  // Where the memory lies that an entry call reads first: the
+  // interpreter's own fields, its Lua state, the globals table, the first
+  // host object given to the script with its class, and last the function
+  // of the last entry call. A caller about to run many interpreters one
+  // after another may ask the processor for these lines ahead of the call
+  // (prefetching never faults, so addresses gone stale are harmless).
+  // Fills out; false, and out unfilled, while no host object exists yet.
+  static constexpr std::size_t kHotAddresses = 11;
+  bool HotAddresses(std::span<const void*, kHotAddresses> out) const;
+  // The one of these that changes between calls: the last entry function.
+  const void* LastEntryAddress() const;
+
   // The inside, for the rest of platform/lua (StateCapture); not for game code.
   detail::InterpreterState& State() { return *state; }
 

@@ -139,8 +139,8 @@ HostOutcome WriteMember(InterpreterState& state, lua_State* L, const Member& mem
   });
 }
 
-HostOutcome InvokeMember(InterpreterState& state, lua_State* L, const Member& member, void* self, int first,
-                         int count, std::size_t& resultCount) {
+HostOutcome InvokeMember(InterpreterState& state, lua_State* L, const Member& member, void* self, int first, int count,
+                         std::size_t& resultCount) {
   return state.Guard([&] {
     state.texts.clear();
     Call call(L, first, count, member, state.results, state.texts);
@@ -314,6 +314,11 @@ void PushHostObject(lua_State* L, HostRef ref) {
   box->cls = ref.cls;
   box->readOnly = ref.readOnly;
   box->members = PushMetatable(L, *ref.cls);
+  InterpreterState& state = InterpreterState::Of(L);
+  if (state.firstHost[0] == nullptr) {
+    // The userdata's header lies just before the box.
+    state.firstHost = {reinterpret_cast<const char*>(box) - 32, box, lua_topointer(L, -1), box->members};
+  }
   lua_setmetatable(L, -2);
 }
 

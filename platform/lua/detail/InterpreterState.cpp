@@ -1,6 +1,7 @@
 #include "platform/lua/detail/InterpreterState.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/engine/Clock.h"
@@ -66,16 +67,10 @@ std::string ErrorText(lua_State* L, int index) {
   }
 }
 
-struct InternContext {
-  std::string_view name;
-  int ref;
-};
-
 int InternName(lua_State* L, void* context) {
-  auto* intern = static_cast<InternContext*>(context);
-  lua_pushlstring(L, intern->name.data(), intern->name.size());
-  intern->ref = luaL_ref(L, LUA_REGISTRYINDEX);
-  return 0;
+  const auto* name = static_cast<const std::string_view*>(context);
+  lua_pushlstring(L, name->data(), name->size());
+  return 1;
 }
 
 }  // namespace
@@ -94,8 +89,9 @@ InterpreterState::InterpreterState(const Limits& initialLimits, std::shared_ptr<
     throw std::runtime_error("Lua interpreter: cannot open the script libraries: " + message);
   }
   lua_settop(state, 0);
-  // Every host operation leaves the stack as it found it, so this stays.
+  // Every host operation leaves the stack as it found it, so these stay.
   lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_settop(state, kHostSlots);
 }
 
 InterpreterState::~InterpreterState() {
@@ -133,7 +129,7 @@ void* InterpreterState::Allocate(void* ud, void* block, std::size_t oldSize, std
   auto* self = static_cast<InterpreterState*>(ud);
   const std::size_t old = block ? oldSize : 0;  // without a block, oldSize is a type tag
   if (newSize == 0) {
-    std::free(block);
+    if (block) self->FreeBlock(block, old);
     self->memoryInUse -= old;
     return nullptr;
   }
@@ -152,13 +148,39 @@ void* InterpreterState::Allocate(void* ud, void* block, std::size_t oldSize, std
       if (self->WorkSoFar() >= self->limits.workBudget) self->Trip(Stop::Budget);
     }
   }
-  void* resized = std::realloc(block, newSize);
+  void* resized = self->Resize(block, old, newSize);
   if (!resized) {
     // Lua relies on shrinking never failing: the old block is still big enough.
     return newSize <= old ? block : nullptr;
   }
   self->memoryInUse = self->memoryInUse - old + newSize;
   return resized;
+}
+
+void* InterpreterState::NewBlock(std::size_t size) {
+  if (void* block = arena.Allocate(size)) return block;
+  return std::malloc(size);
+}
+
+void InterpreterState::FreeBlock(void* block, std::size_t size) {
+  if (InterpreterArena::Owns(block)) {
+    arena.Free(block, size);
+  } else {
+    std::free(block);
+  }
+}
+
+void* InterpreterState::Resize(void* block, std::size_t oldSize, std::size_t newSize) {
+  if (!block) return NewBlock(newSize);
+  // Blocks of the C library stay there; those of the arena move only to
+  // another size class.
+  if (!InterpreterArena::Owns(block)) return std::realloc(block, newSize);
+  if (InterpreterArena::SameClass(oldSize, newSize)) return block;
+  void* moved = NewBlock(newSize);
+  if (!moved) return nullptr;
+  std::memcpy(moved, block, oldSize < newSize ? oldSize : newSize);
+  arena.Free(block, oldSize);
+  return moved;
 }
 
 void InterpreterState::Hook(lua_State* L, lua_Debug*) {
@@ -265,18 +287,31 @@ Result InterpreterState::HostOperationResult(int luaStatus) const {
 }
 
 int InterpreterState::InternEntryName(std::string_view name) {
-  if (inCall || entryNames.size() >= kMaxEntryNames) return LUA_NOREF;
+  if (inCall || entryNameCount >= kMaxEntryNames || name.size() > sizeof(EntryName::text)) return 0;
   const int top = lua_gettop(state);
-  InternContext intern{name, LUA_NOREF};
-  const int status = Protected(&InternName, &intern);
-  lua_settop(state, top);
-  if (status != LUA_OK) return LUA_NOREF;
-  try {
-    entryNames.push_back({std::string(name), intern.ref});
-  } catch (...) {
-    return LUA_NOREF;  // the string stays in the registry: a few bytes, never asked for again
+  if (top < kHostSlots) return 0;
+  std::string_view text = name;
+  if (Protected(&InternName, &text) != LUA_OK) {
+    lua_settop(state, top);
+    return 0;
   }
-  return intern.ref;
+  const int slot = kFirstEntrySlot + static_cast<int>(entryNameCount);
+  lua_replace(state, slot);
+  lua_settop(state, top);
+  EntryName& entry = entryNames[entryNameCount++];
+  entry.length = static_cast<std::uint8_t>(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) entry.text[i] = name[i];
+  return slot;
+}
+
+void InterpreterState::HotAddresses(std::span<const void*> out) const {
+  const auto* self = reinterpret_cast<const char*>(this);
+  const auto* L = reinterpret_cast<const char*>(state);
+  const void* const addresses[] = {self,         self + 64,    L,
+                                   L + 64,       L + 128,      lua_topointer(state, kGlobalsSlot),
+                                   firstHost[0], firstHost[1], firstHost[2],
+                                   firstHost[3], lastEntry};
+  for (std::size_t i = 0; i < std::size(addresses) && i < out.size(); ++i) out[i] = addresses[i];
 }
 
 HostOutcome InterpreterState::RecordFailure(const std::exception* error, bool scriptMistake) {

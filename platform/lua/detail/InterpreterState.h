@@ -11,10 +11,12 @@
 
 #include <lua.hpp>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "platform/lua/Limits.h"
 #include "platform/lua/ModuleLibrary.h"
 #include "platform/lua/Value.h"
+#include "platform/lua/detail/InterpreterArena.h"
 
 namespace Platform::Lua::detail {
 
@@ -39,6 +42,35 @@ enum class Stop : std::uint8_t {
 enum class HostOutcome { Done, ScriptError, HostFailure };
 
 class InterpreterState {
+  // What every entry call reads and writes comes first, on the object's
+  // first cache lines: an interpreter's memory is cold at each step.
+  lua_State* state = nullptr;
+  bool inCall = false;
+  Stop stop = Stop::Closed;
+  bool deadlineSet = false;
+  int hookCount = 1;
+  std::uint64_t work = 0;
+  std::uint64_t allocatedBytes = 0;
+  std::uint64_t lastWork = 0;
+  Limits limits;
+  std::size_t memoryInUse = 0;
+  // Names of entry functions called so far, short ones only, each held as
+  // a Lua string in the host's stack slot kFirstEntrySlot + its position.
+  struct EntryName {
+    std::uint8_t length;
+    char text[15];
+  };
+  static constexpr std::size_t kMaxEntryNames = 8;
+  std::size_t entryNameCount = 0;
+  EntryName entryNames[kMaxEntryNames];
+
+public:
+  // The function of the last direct entry call, and the first host object
+  // made in this interpreter with its metatable and member index: for
+  // HotAddresses.
+  const void* lastEntry = nullptr;
+  std::array<const void*, 4> firstHost{};
+
 public:
   InterpreterState(const Limits& limits, std::shared_ptr<const ModuleLibrary> modules);
   ~InterpreterState();
@@ -49,8 +81,11 @@ public:
 
   lua_State* L() const { return state; }
   // The host's own stack holds the globals table here for the
-  // interpreter's life: entry calls find their function without fetching it.
+  // interpreter's life, and above it the names of entry functions (nil
+  // while unused): entry calls find their function without fetching either.
   static constexpr int kGlobalsSlot = 1;
+  static constexpr int kFirstEntrySlot = 2;
+  static constexpr int kHostSlots = kFirstEntrySlot + static_cast<int>(kMaxEntryNames) - 1;
 
   // Runs fn(L, context) in protected mode; fn returns how many results it
   // leaves on the stack, which stay there for the caller. Returns the Lua
@@ -84,13 +119,13 @@ public:
   // The result of a protected host operation (not a call into the script).
   Result HostOperationResult(int luaStatus) const;
 
-  // The registry reference of a string holding the name, kept from the
+  // The host's stack slot of a string holding the name, kept from the
   // first call of that name on, so that calling an entry function neither
-  // hashes its name nor allocates; LUA_NOREF while a call runs, past a few
-  // names, or without room for it.
-  int EntryNameRef(std::string_view name) {
-    for (const EntryName& entry : entryNames) {
-      if (SameText(entry.name, name)) return entry.ref;
+  // hashes its name nor allocates; 0 while a call runs, past a few names,
+  // for long names, or without room for it.
+  int EntryNameSlot(std::string_view name) {
+    for (std::size_t i = 0; i < entryNameCount; ++i) {
+      if (SameText(entryNames[i], name)) return kFirstEntrySlot + static_cast<int>(i);
     }
     return InternEntryName(name);
   }
@@ -132,6 +167,8 @@ public:
   void SetLimits(const Limits& value) { limits = value; }
   std::size_t MemoryInUse() const { return memoryInUse; }
   std::uint64_t WorkOfLastCall() const { return lastWork; }
+  // See Interpreter::HotAddresses; out holds at least 11.
+  void HotAddresses(std::span<const void*> out) const;
   const ModuleLibrary* Modules() const { return modules.get(); }
 
   std::function<void(std::string_view)> printHandler;
@@ -144,6 +181,9 @@ public:
 
 private:
   static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
+  void* NewBlock(std::size_t size);
+  void FreeBlock(void* block, std::size_t size);
+  void* Resize(void* block, std::size_t oldSize, std::size_t newSize);
   static void Hook(lua_State* L, lua_Debug* debug);
   static int Open(lua_State* L, void* context);
   std::uint64_t WorkSoFar() const { return work + allocatedBytes / kBytesPerWorkUnit; }
@@ -156,10 +196,10 @@ private:
   Result FailedResult(Stop reason, int luaStatus);
   int InternEntryName(std::string_view name);
   // Entry names are short: compared in place, without a library call.
-  static bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i]) return false;
+  static bool SameText(const EntryName& a, std::string_view b) {
+    if (a.length != b.size()) return false;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      if (a.text[i] != b[i]) return false;
     }
     return true;
   }
@@ -170,26 +210,13 @@ private:
   static constexpr std::size_t kReserve = 64 * 1024;
   static constexpr int kHookInterval = 256;
 
-  lua_State* state = nullptr;
-  Limits limits;
+  // Memory of the state's small blocks; declared before nothing that the
+  // state's blocks outlive (the destructor closes the state first).
+  InterpreterArena arena;
   std::shared_ptr<const ModuleLibrary> modules;
-  std::size_t memoryInUse = 0;
-  bool inCall = false;
-  Stop stop = Stop::Closed;
-  std::uint64_t work = 0;
-  std::uint64_t allocatedBytes = 0;
-  std::uint64_t lastWork = 0;
   double deadline = 0;
-  bool deadlineSet = false;
-  int hookCount = 1;
   std::string hostError;
   std::uint64_t randomState = 0;
-  struct EntryName {
-    std::string name;
-    int ref;
-  };
-  static constexpr std::size_t kMaxEntryNames = 16;
-  std::vector<EntryName> entryNames;
 };
 
 // Registry keys (their addresses are the keys).

@@ -129,8 +129,33 @@ void Script::RunEntry(Function function, std::string_view operation, std::span<c
     log.BeginRun();
     const Result result = script->CallFunction(FunctionName(function), arguments);
     if (!result) Fail(operation, result);
+    // All but the entry function stay where they are once the first host
+    // object exists, so the whole set is asked for only until then.
+    if (!hotAddressesKnown) {
+      hotAddressesKnown = script->HotAddresses(hotAddresses);
+    } else if (const void* entry = script->LastEntryAddress(); entry != hotAddresses.back()) {
+      // Written only when it changes: the next step may run this script on
+      // another core, which then takes over every line written here.
+      hotAddresses.back() = entry;
+    }
   }
-  simulated = true;
+  if (!simulated) simulated = true;
+}
+
+void Script::PrefetchFields() const {
+  __builtin_prefetch(this);
+  __builtin_prefetch(&simulated);
+  __builtin_prefetch(&hasFunctions);
+  __builtin_prefetch(&log);
+  __builtin_prefetch(&hotAddresses);
+  __builtin_prefetch(&script);
+}
+
+void Script::PrefetchRun() const {
+  const auto* record = reinterpret_cast<const char*>(&objectState);
+  for (std::size_t offset = 0; offset < sizeof(objectState); offset += 64) __builtin_prefetch(record + offset);
+  if (!hotAddressesKnown) return;
+  for (const void* address : hotAddresses) __builtin_prefetch(address);
 }
 
 void Script::RunAwakeFunction() { RunEntry(Function::AWAKE, "RunAwakeFunction"); }

@@ -57,6 +57,16 @@ public:
   template <class T>
   std::vector<T> GetArrayVariable(std::string_view name);
 
+  // Asks the processor for the memory that this script's next entry call
+  // reads first (the script's record, its interpreter's fields and state,
+  // the function last called, the record's host object), so that a worker
+  // may overlap those waits with the script it runs before this one. Only
+  // hints: it changes nothing and may be called at any time.
+  void PrefetchRun() const;
+  // The first half of the same, a step further ahead: only the script's
+  // own fields (among them where PrefetchRun finds the rest).
+  void PrefetchFields() const;
+
   void RunAwakeFunction() override;
   void RunUpdateFunction() override;
   void RunOnRestartFunction() override;
@@ -99,6 +109,9 @@ private:
   static bool Convert(const LuaValue& value, std::array<double, 2>& out);
 
   std::unique_ptr<Interpreter> script;
+  // Where the interpreter's first reads lie, as of the last entry call.
+  std::array<const void*, Interpreter::kHotAddresses> hotAddresses{};
+  bool hotAddressesKnown = false;
   ScriptLog log;
   // The message tables, made on first use; and the values that refill them.
   std::array<Platform::Lua::TableRef, 4> messageTables{};

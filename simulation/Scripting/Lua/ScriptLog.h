@@ -24,7 +24,10 @@ public:
   explicit ScriptLog(std::string initialWho) : who(std::move(initialWho)) {}
 
   // A new call of an entry function.
-  void BeginRun() { linesThisRun = 0; }
+  void BeginRun() {
+    // Most runs print nothing: their line is left unwritten.
+    if (linesThisRun != 0) linesThisRun = 0;
+  }
   // The line to log, or none when a cap holds it back.
   std::optional<std::string> Admit(std::string_view text);
 

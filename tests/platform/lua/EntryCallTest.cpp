@@ -144,4 +144,21 @@ TEST(EntryCall, EveryNameCallsItsOwnFunctionHoweverManyThereAre) {
   for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i].AsNumber(), static_cast<double>(i % 40 + 1));
 }
 
+// Names too long to be kept take the general way, before and after the
+// kept ones, and leave the stack as it was.
+TEST(EntryCall, LongNamesAndKeptNamesCallTheirOwnFunctions) {
+  auto lua = MakeInterpreter();
+  RunOk(*lua,
+        "trail = '' function Update() trail = trail .. 'u' end "
+        "function AnEntryFunctionWithALongName(x) trail = trail .. 'L' .. tostring(x) end");
+  const int top = Top(*lua);
+  const Value two[] = {Value::Number(2)};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(lua->CallFunction("AnEntryFunctionWithALongName", two).Ok());
+    ASSERT_TRUE(lua->CallFunction("Update").Ok());
+    EXPECT_EQ(Top(*lua), top);
+  }
+  EXPECT_EQ(Text(*lua, "trail"), "L2uL2u");
+}
+
 }  // namespace
