@@ -586,6 +586,7 @@ void ScriptSystem::QueueMerged() {
       if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
       WorkItem& item = scriptQueue.emplace_back();
       item.script = scriptEntry.script;
+      item.lua = scriptEntry.lua;
       item.instance = scriptEntry.instance;
       item.owner = entry.owner;
       item.place = place;
@@ -778,6 +779,7 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
   for (std::size_t place = 0; place < entryScripts; ++place) {
     WorkItem& item = scriptQueue[first + place];
     item.script = nullptr;
+    item.lua = nullptr;
     item.owner = nullptr;
     item.result = nullptr;
   }
@@ -804,6 +806,7 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
     if (item.result == nullptr) continue;
     const ScriptEntry& scriptEntry = entry.scripts[place];
     item.script = scriptEntry.script;
+    item.lua = scriptEntry.lua;
     item.instance = scriptEntry.instance;
     item.owner = &entry;
     item.place = place;
@@ -848,6 +851,10 @@ void ScriptSystem::WorkerOperation(int index) {
     }
     for (std::size_t i = begin; i < end; ++i) {
       const WorkItem& item = scriptQueue[i];
+      // The next scripts' memory is asked for while this one runs: their
+      // own fields two ahead, what those lead to one ahead.
+      if (i + 2 < end && scriptQueue[i + 2].lua != nullptr) scriptQueue[i + 2].lua->PrefetchFields();
+      if (i + 1 < end && scriptQueue[i + 1].lua != nullptr) scriptQueue[i + 1].lua->PrefetchRun();
       WorkOutcome outcome{false, false, index, 0};
       if (item.script == nullptr) {
         // The place of a script that does not run this step.
@@ -1073,7 +1080,7 @@ bool ScriptSystem::AddScript(Script& script, Instance& instance) {
       mergeIndex.erase(held);
     }
   }
-  entry->scripts.push_back({&script, &instance});
+  entry->scripts.push_back({&script, &instance, lua});
   entry->scripts.back().mayCollide = script.HasFunction(Function::ONCOLLISION);
   if (entry->scripts.back().mayCollide) ++collisionScripts;
   ++scriptCount;
@@ -1099,7 +1106,10 @@ bool ScriptSystem::RemoveScript(Script& script) {
   // what resolving reads of its queue must not reach the script any more.
   if (!workResolved) {
     for (WorkItem& item : scriptQueue) {
-      if (item.script == &script) item.script = nullptr;
+      if (item.script == &script) {
+        item.script = nullptr;
+        item.lua = nullptr;
+      }
     }
   }
   --scriptCount;

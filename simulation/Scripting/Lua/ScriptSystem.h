@@ -52,6 +52,10 @@
 #include "simulation/Scripting/ScriptApi.h"
 #include "foundation/TypeName.h"
 
+namespace TambleEngine::DataType::Scripting::Lua {
+class Script;
+}
+
 namespace TambleEngine::Play::Systems::Api {
 class LuaScriptApi;
 }
@@ -186,6 +190,8 @@ private:
   struct ScriptEntry {
     Script* script = nullptr;
     Instance* instance = nullptr;
+    // The same script when it runs in a Lua interpreter (for prefetching).
+    DataType::Scripting::Lua::Script* lua = nullptr;
     // Failed outside its own calls, or disabled for using too much of the
     // step budget: never queued again.
     bool failed = false;
@@ -238,6 +244,8 @@ private:
     std::span<ObjectStateData* const> Contacts() const { return {contacts, contactCount}; }
     // None once the script has left play (after its run).
     Script* script;
+    // The same script when it runs in a Lua interpreter (for prefetching).
+    const DataType::Scripting::Lua::Script* lua;
     Instance* instance;
     // The script's entry holder, valid while the script is in play, and
     // the script's place in it when it was queued.
@@ -436,7 +444,9 @@ private:
   std::unique_ptr<WorkRange[]> prepareRanges;
   std::size_t rangeCount = 0;
   // Set when the wait for the workers failed: they start nothing more.
-  std::atomic<bool> abandonStep{false};
+  // On a line of its own: read for every script, while queueHead's line
+  // changes hands at every take.
+  alignas(64) std::atomic<bool> abandonStep{false};
   // The processor time (seconds) a worker may spend on one step before it
   // starts no more of its scripts (0: no bound); written before the workers
   // are released.
