@@ -7,6 +7,9 @@
 // that is the order of the values, the median is one of the nine and comes
 // out exactly as it went in, and integer exchanges cost a fraction of
 // floating-point ones here.
+// The fetched values are used at full precision: of the default low one
+// the compiler rounds every tap to half floats and back.
+precision highp sampler2D;
 #include "EdgeDetectionGPU/Include/Pixels.glsl"
 
 #ifdef FRAGMENT
