@@ -3,7 +3,8 @@
 #include <sys/mman.h>
 
 #include <mutex>
-#include <vector>
+#include <new>
+#include <type_traits>
 
 namespace Platform::Lua::detail {
 namespace {
@@ -16,13 +17,14 @@ constexpr std::size_t kRegionBytes = std::size_t{4} << 30;
 
 // The one region all arenas carve their chunks from, and the chunks that
 // arenas of closed interpreters gave back. Process-wide like the C
-// library's heap, which it stands in front of for interpreters.
+// library's heap, which it stands in front of for interpreters. It holds
+// nothing that needs destroying (a given-back chunk keeps the link to the
+// next one in its first bytes), so an interpreter held by a static object
+// may still close after the exit handlers have run.
 class ChunkRegion {
 public:
-  // Never destroyed: an interpreter held by a static object may close
-  // after the exit handlers have run.
   static ChunkRegion& Instance() {
-    static ChunkRegion& region = *new ChunkRegion();
+    static ChunkRegion region;
     return region;
   }
 
@@ -33,9 +35,9 @@ public:
 
   void* Take() {
     const std::lock_guard lock(mutex);
-    if (!returned.empty()) {
-      void* chunk = returned.back();
-      returned.pop_back();
+    if (returned != nullptr) {
+      ReturnedChunk* chunk = returned;
+      returned = chunk->next;
       return chunk;
     }
     if (end - next < kChunkBytes) return nullptr;
@@ -46,14 +48,14 @@ public:
 
   void Give(void* chunk) {
     const std::lock_guard lock(mutex);
-    try {
-      returned.push_back(chunk);
-    } catch (...) {
-      // Lost for reuse; the region's memory stays valid.
-    }
+    returned = new (chunk) ReturnedChunk{returned};
   }
 
 private:
+  struct ReturnedChunk {
+    ReturnedChunk* next;
+  };
+
   ChunkRegion() {
 #if defined(__SANITIZE_ADDRESS__)
     // The address sanitizer sees into the C library's blocks only.
@@ -75,8 +77,9 @@ private:
   std::uintptr_t end = 0;
   std::uintptr_t next = 0;
   std::mutex mutex;
-  std::vector<void*> returned;
+  ReturnedChunk* returned = nullptr;
 };
+static_assert(std::is_trivially_destructible_v<ChunkRegion>);
 
 }  // namespace
 
