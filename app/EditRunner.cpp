@@ -380,6 +380,7 @@ int EditRunner::Main(const Options& options) {
 
     if (options.uiScript) {
       std::ifstream file(*options.uiScript);
+      if (!file) throw std::runtime_error("cannot read " + *options.uiScript);
       const Json script = Json::parse(std::string(std::istreambuf_iterator<char>(file), {}));
       const std::filesystem::path folder = std::filesystem::path(*options.uiScript).parent_path();
       long long played = 0;
