@@ -752,10 +752,17 @@ bool ScriptSystem::TakeChunk(WorkRange* ranges, std::size_t count, std::size_t o
 }
 
 void ScriptSystem::SplitRanges(WorkRange* ranges, std::size_t count) const {
-  for (std::size_t t = 0; t < rangeCount; ++t) {
-    ranges[t].next.store(count * t / rangeCount, std::memory_order_relaxed);
-    ranges[t].end = count * (t + 1) / rangeCount;
+  // This thread's run is empty: it runs no scripts, and the scripts of a run
+  // it owned would go to whichever worker came first, their interpreters'
+  // memory moving from core to core step after step. It takes from the
+  // workers' runs while it prepares.
+  const std::size_t workerRanges = rangeCount - 1;
+  for (std::size_t t = 0; t < workerRanges; ++t) {
+    ranges[t].next.store(count * t / workerRanges, std::memory_order_relaxed);
+    ranges[t].end = count * (t + 1) / workerRanges;
   }
+  ranges[workerRanges].next.store(count, std::memory_order_relaxed);
+  ranges[workerRanges].end = count;
 }
 
 bool ScriptSystem::PrepareObject(std::size_t k) {

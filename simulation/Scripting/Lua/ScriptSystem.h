@@ -279,7 +279,7 @@ private:
   // own on; false when every range is used up.
   static bool TakeChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk, std::size_t& begin,
                         std::size_t& end);
-  // Splits [0, count) into the ranges, evenly.
+  // Splits [0, count) into the workers' ranges, evenly; this thread's is empty.
   void SplitRanges(WorkRange* ranges, std::size_t count) const;
   struct WorkerState {
     std::thread::id id;
@@ -436,10 +436,10 @@ private:
   bool slotsCharged = false;
   std::size_t queueChunk = 1;
   // The queue, and the objects of a parallel preparation, in one run of
-  // places per thread (the workers', then this thread's): each takes from
-  // its own first, queueChunk (prepareChunk) places at once, then from the
-  // others'. A thread thus meets the same objects step after step, and
-  // their data is in its caches.
+  // places per thread (the workers', then this thread's, which is empty):
+  // each takes from its own first, queueChunk (prepareChunk) places at
+  // once, then from the others'. A worker thus meets the same objects step
+  // after step, and their data is in its caches.
   std::unique_ptr<WorkRange[]> queueRanges;
   std::unique_ptr<WorkRange[]> prepareRanges;
   std::size_t rangeCount = 0;
