@@ -361,10 +361,12 @@ private:
   // The step has failed or used its time: start nothing more. now: the
   // real time of the call.
   bool OutOfTime(const WorkerState& state, double now);
-  // False when host code failed around the script.
-  bool RunScript(WorkerState& state, const WorkItem& item);
-  // The summed change of the item's object, from its one record.
-  static bool SumChange(const WorkItem& item);
+  // The record the script's result is (its own, or the snapshot when a
+  // call failed half-way); none when host code failed around the script.
+  const ObjectStateData* RunScript(WorkerState& state, const WorkItem& item);
+  // The summed change of the item's object, from its one record, into the
+  // item's result; true when it is none.
+  static bool SumChange(const WorkItem& item, const ObjectStateData& changed);
   WorkerState& CallingWorker(std::string_view operation) const;
 
   Options options;
