@@ -771,6 +771,8 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
     const ObjectEntry& next = *scriptKeyList[k + 1];
     Prefetch(next.object);
     Prefetch(next.scripts.data());
+    // Its snapshot, which the worker that ran its scripts read last.
+    PrefetchRecord(&snapshotRecords.At(snapshotBase + k + 1), true);
   }
   MergeEntry& merge = mergeKeyList[k];
   merge.object = nullptr;
