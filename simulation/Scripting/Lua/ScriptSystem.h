@@ -281,7 +281,9 @@ private:
                         std::size_t& end);
   // Splits [0, count) into the workers' ranges, evenly; this thread's is empty.
   void SplitRanges(WorkRange* ranges, std::size_t count) const;
-  struct WorkerState {
+  // A line of its own: its worker writes it for every script, and reads it
+  // between them.
+  struct alignas(64) WorkerState {
     std::thread::id id;
     Instance* currentInstance = nullptr;
     Script* currentScript = nullptr;
