@@ -17,11 +17,18 @@ bool Moved(float current, float wanted) { return std::abs(current - wanted) > Ga
 void GameObject::FillState(Scripting::ObjectStateData& state) {
   GetPosition(state.xPos, state.yPos, state.zPos);
   GetRotation(state.xRot, state.yRot, state.zRot);
-  GetScale(state.xScale, state.yScale, state.zScale);
-
-  GetTambleBoundSize(state.xTambleBoundSize, state.yTambleBoundSize);
-  state.xTambleBoundSize *= state.xScale;
-  state.yTambleBoundSize *= state.yScale;
+  // The scale and the sheet size through locals: fields just written, read
+  // back as pairs from the record, wait for its line (often on another
+  // core) before they can be read.
+  float xScale = 0, yScale = 0, zScale = 0;
+  GetScale(xScale, yScale, zScale);
+  state.xScale = xScale;
+  state.yScale = yScale;
+  state.zScale = zScale;
+  float xSize = 0, ySize = 0;
+  GetTambleBoundSize(xSize, ySize);
+  state.xTambleBoundSize = xSize * xScale;
+  state.yTambleBoundSize = ySize * yScale;
 
   GetVelocity(state.xVel, state.yVel);
   state.zVel = 0;
@@ -32,11 +39,11 @@ void GameObject::FillState(Scripting::ObjectStateData& state) {
   // A flipped (or zero) scale turns the direction a script sees.
   float x = 0, y = 0, z = 0;
   GetUpVector(x, y, z);
-  const float up = state.yScale > 0 ? 1.0f : -1.0f;
+  const float up = yScale > 0 ? 1.0f : -1.0f;
   state.xUp = up * x;
   state.yUp = up * y;
   GetRightVector(x, y, z);
-  const float right = state.xScale > 0 ? 1.0f : -1.0f;
+  const float right = xScale > 0 ? 1.0f : -1.0f;
   state.xRight = right * x;
   state.yRight = right * y;
 

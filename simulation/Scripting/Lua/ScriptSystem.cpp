@@ -752,10 +752,17 @@ bool ScriptSystem::TakeChunk(WorkRange* ranges, std::size_t count, std::size_t o
 }
 
 void ScriptSystem::SplitRanges(WorkRange* ranges, std::size_t count) const {
-  for (std::size_t t = 0; t < rangeCount; ++t) {
-    ranges[t].next.store(count * t / rangeCount, std::memory_order_relaxed);
-    ranges[t].end = count * (t + 1) / rangeCount;
+  // This thread's run is empty: it runs no scripts, and the scripts of a run
+  // it owned would go to whichever worker came first, their interpreters'
+  // memory moving from core to core step after step. It takes from the
+  // workers' runs while it prepares.
+  const std::size_t workerRanges = rangeCount - 1;
+  for (std::size_t t = 0; t < workerRanges; ++t) {
+    ranges[t].next.store(count * t / workerRanges, std::memory_order_relaxed);
+    ranges[t].end = count * (t + 1) / workerRanges;
   }
+  ranges[workerRanges].next.store(count, std::memory_order_relaxed);
+  ranges[workerRanges].end = count;
 }
 
 bool ScriptSystem::PrepareObject(std::size_t k) {
@@ -764,6 +771,8 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
     const ObjectEntry& next = *scriptKeyList[k + 1];
     Prefetch(next.object);
     Prefetch(next.scripts.data());
+    // Its snapshot, which the worker that ran its scripts read last.
+    PrefetchRecord(&snapshotRecords.At(snapshotBase + k + 1), true);
   }
   MergeEntry& merge = mergeKeyList[k];
   merge.object = nullptr;
@@ -861,16 +870,23 @@ void ScriptSystem::WorkerOperation(int index) {
         outcomes[i] = outcome;
         continue;
       }
-      if (OutOfTime(state, now)) {
-        // Left for the next step: it changes nothing in this one.
-        item.result->Copy(*item.snapshot);
-      } else {
-        outcome.failed = !RunScript(state, item);
+      // Left for the next step, a script changes nothing in this one.
+      const ObjectStateData* changed = item.snapshot;
+      if (!OutOfTime(state, now)) {
+        changed = RunScript(state, item);
+        outcome.failed = changed == nullptr;
+        if (outcome.failed) changed = item.snapshot;
         const double finished = Now();
         outcome.seconds = finished - now;
         now = finished;
       }
-      if (item.delta) outcome.zero = SumChange(item);
+      // The result's lines, which the resolving thread read last, are
+      // written once: with the summed change where this worker sums it.
+      if (item.delta) {
+        outcome.zero = SumChange(item, *changed);
+      } else {
+        item.result->Copy(*changed);
+      }
       outcomes[i] = outcome;
     }
   }
@@ -881,10 +897,11 @@ void ScriptSystem::WorkerOperation(int index) {
   state.cpuShare = wall > 0 ? std::clamp(cpu / wall, 0.0, 1.0) : 1.0;
 }
 
-bool ScriptSystem::SumChange(const WorkItem& item) {
+bool ScriptSystem::SumChange(const WorkItem& item, const ObjectStateData& changed) {
   // As the merge would: the same operations in the same order.
+  ObjectStateData record = changed;
   ObjectStateData delta;
-  ObjectStateData* const records[] = {item.result};
+  ObjectStateData* const records[] = {&record};
   CalculateObjectStateData(*item.snapshot, delta, records);
   *item.result = delta;
   return delta.Zero();
@@ -900,12 +917,12 @@ bool ScriptSystem::OutOfTime(const WorkerState& state, double now) {
   return true;
 }
 
-bool ScriptSystem::RunScript(WorkerState& state, const WorkItem& item) {
+const DataType::Scripting::ObjectStateData* ScriptSystem::RunScript(WorkerState& state, const WorkItem& item) {
   Script& script = *item.script;
   state.currentInstance = item.instance;
   state.currentScript = &script;
   const bool wasDisabled = script.IsDisabled();
-  bool ran = true;
+  const ObjectStateData* changed = nullptr;
   try {
     script.GetObjectState().Copy(*item.snapshot);
     if (!script.IsSimulated() && script.HasFunction(Function::AWAKE)) script.RunAwakeFunction();
@@ -923,18 +940,17 @@ bool ScriptSystem::RunScript(WorkerState& state, const WorkItem& item) {
     }
     script.ResetValuePool();
     // A call that failed half-way changes nothing.
-    item.result->Copy(script.IsDisabled() && !wasDisabled ? *item.snapshot : script.GetObjectState());
+    changed = script.IsDisabled() && !wasDisabled ? item.snapshot : &script.GetObjectState();
   } catch (const std::exception& e) {
     // The script's own calls never throw; this is host code failing around
     // it. The script changes nothing this step and is not run again.
-    ran = false;
-    item.result->Copy(*item.snapshot);
+    changed = nullptr;
     Debug::LogError(Where("ExecuteWork") + "Script \"" + Printable(script.ScriptName()) + "\" on " +
                     ObjectName(script) + " failed and is disabled: " + e.what());
   }
   state.currentInstance = nullptr;
   state.currentScript = nullptr;
-  return ran;
+  return changed;
 }
 
 ScriptSystem::WorkerState& ScriptSystem::CallingWorker(std::string_view operation) const {

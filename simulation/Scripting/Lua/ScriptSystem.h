@@ -279,9 +279,11 @@ private:
   // own on; false when every range is used up.
   static bool TakeChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk, std::size_t& begin,
                         std::size_t& end);
-  // Splits [0, count) into the ranges, evenly.
+  // Splits [0, count) into the workers' ranges, evenly; this thread's is empty.
   void SplitRanges(WorkRange* ranges, std::size_t count) const;
-  struct WorkerState {
+  // A line of its own: its worker writes it for every script, and reads it
+  // between them.
+  struct alignas(64) WorkerState {
     std::thread::id id;
     Instance* currentInstance = nullptr;
     Script* currentScript = nullptr;
@@ -361,10 +363,12 @@ private:
   // The step has failed or used its time: start nothing more. now: the
   // real time of the call.
   bool OutOfTime(const WorkerState& state, double now);
-  // False when host code failed around the script.
-  bool RunScript(WorkerState& state, const WorkItem& item);
-  // The summed change of the item's object, from its one record.
-  static bool SumChange(const WorkItem& item);
+  // The record the script's result is (its own, or the snapshot when a
+  // call failed half-way); none when host code failed around the script.
+  const ObjectStateData* RunScript(WorkerState& state, const WorkItem& item);
+  // The summed change of the item's object, from its one record, into the
+  // item's result; true when it is none.
+  static bool SumChange(const WorkItem& item, const ObjectStateData& changed);
   WorkerState& CallingWorker(std::string_view operation) const;
 
   Options options;
@@ -436,10 +440,10 @@ private:
   bool slotsCharged = false;
   std::size_t queueChunk = 1;
   // The queue, and the objects of a parallel preparation, in one run of
-  // places per thread (the workers', then this thread's): each takes from
-  // its own first, queueChunk (prepareChunk) places at once, then from the
-  // others'. A thread thus meets the same objects step after step, and
-  // their data is in its caches.
+  // places per thread (the workers', then this thread's, which is empty):
+  // each takes from its own first, queueChunk (prepareChunk) places at
+  // once, then from the others'. A worker thus meets the same objects step
+  // after step, and their data is in its caches.
   std::unique_ptr<WorkRange[]> queueRanges;
   std::unique_ptr<WorkRange[]> prepareRanges;
   std::size_t rangeCount = 0;
