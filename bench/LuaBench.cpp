@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include "bench/BareStepState.h"
 #include "platform/engine/Application.h"
 #include "platform/lua/HostClass.h"
 #include "platform/lua/Interpreter.h"
@@ -200,21 +201,15 @@ BENCHMARK(BM_ReferenceStockLoopCall);
 // from the step's own bookkeeping. The reference, interleaved pass by pass:
 // as many bare states (base, string, table and math libraries, obj a plain
 // table) holding the same source, each called with lua_pcall.
-constexpr const char* kStepUpdate = "function Update() obj.xPos = obj.xPos + 0.01; obj.yVel = obj.yVel * 0.5 end";
+using BenchLua::kStepUpdate;
 
 class BareStates {
 public:
   explicit BareStates(int count) {
     for (int i = 0; i < count; ++i) {
-      lua_State* L = luaL_newstate();
-      luaL_requiref(L, "_G", luaopen_base, 1);
-      luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
-      luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
-      luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
-      lua_settop(L, 0);
-      luaL_dostring(L, "obj = { xPos = 0, yVel = 1 }");
-      luaL_dostring(L, kStepUpdate);
-      states.push_back(L);
+      bool ok = false;
+      states.push_back(BenchLua::NewBareStepState(ok));
+      ready = ready && ok;
     }
   }
   ~BareStates() {
@@ -222,6 +217,8 @@ public:
   }
   BareStates(const BareStates&) = delete;
   BareStates& operator=(const BareStates&) = delete;
+
+  bool Ready() const { return ready; }
 
   // Seconds for one pass over every state.
   double Pass() {
@@ -235,6 +232,7 @@ public:
 
 private:
   std::vector<lua_State*> states;
+  bool ready = true;
 };
 
 void BM_ScriptsOneThread(benchmark::State& state) {
@@ -247,6 +245,7 @@ void BM_ScriptsOneThread(benchmark::State& state) {
     scripts.back()->LoadCode(kStepUpdate);
   }
   BareStates reference(count);
+  if (!reference.Ready()) state.SkipWithError("set-up failed");
   // With a second argument of 1, each script's memory is asked for while
   // the one before it runs (Script::PrefetchRun).
   const bool prefetch = state.range(1) != 0;

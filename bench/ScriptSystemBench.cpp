@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/AllocationCounting.h"
+#include "bench/BareStepState.h"
 #include "engine_objects/Creator.h"
 #include "level/Systems/Creator.h"
 #include "simulation/Scripting/Lua/ScriptFactory.h"
@@ -39,7 +40,7 @@ using namespace ScriptLevelTest;
 using LuaSystem = Play::Systems::Lua::ScriptSystem;
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr const char* update = "function Update() obj.xPos = obj.xPos + 0.01; obj.yVel = obj.yVel * 0.5 end";
+constexpr const char* update = BenchLua::kStepUpdate;
 
 double Microseconds(SteadyClock::duration duration) {
   return std::chrono::duration<double, std::micro>(duration).count();
@@ -63,15 +64,9 @@ void BM_ReferenceBareLoop(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
   std::vector<lua_State*> states;
   for (int i = 0; i < objects; ++i) {
-    lua_State* L = luaL_newstate();
-    luaL_requiref(L, "_G", luaopen_base, 1);
-    luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
-    luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
-    luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
-    lua_settop(L, 0);
-    if (luaL_dostring(L, "obj = { xPos = 0, yVel = 1 }") != LUA_OK || luaL_dostring(L, update) != LUA_OK) {
-      state.SkipWithError("set-up failed");
-    }
+    bool ok = false;
+    lua_State* L = BenchLua::NewBareStepState(ok);
+    if (!ok) state.SkipWithError("set-up failed");
     states.push_back(L);
   }
   const auto pass = [&states, &state] {
