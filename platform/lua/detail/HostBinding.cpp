@@ -276,6 +276,9 @@ const MemberIndex* PushMetatable(lua_State* L, const HostClass& cls) {
   }
   lua_pop(L, 1);
   lua_createtable(L, 0, 4);
+  // Making the table allocates its slots last.
+  InterpreterState& state = InterpreterState::Of(L);
+  if (state.firstHost[0] == nullptr) state.firstHostSlots = state.lastBlock;
   const int metatable = lua_gettop(L);
   std::size_t slots = 4;
   while (slots < 2 * cls.Members().size()) slots *= 2;
