@@ -95,7 +95,7 @@ public:
   // after another may ask the processor for these lines ahead of the call
   // (prefetching never faults, so addresses gone stale are harmless).
   // Fills out; false, and out unfilled, while no host object exists yet.
-  static constexpr std::size_t kHotAddresses = 11;
+  static constexpr std::size_t kHotAddresses = 14;
   bool HotAddresses(std::span<const void*, kHotAddresses> out) const;
   // The one of these that changes between calls: the last entry function.
   const void* LastEntryAddress() const;

@@ -16,7 +16,7 @@ namespace Platform::Lua {
 namespace detail {
 namespace {
 
-// Present (true) in every host metatable; its address is the key.
+// The first word of every host object's box.
 const char kHostMarkerKey = 0;
 
 // The members of one class in one interpreter, found by the address of
@@ -53,8 +53,11 @@ struct MemberIndex {
   }
 };
 
-// Present in every host metatable: the class's member index.
-const char kMemberIndexKey = 0;
+// The registry holds the class's metatable at the class's address and its
+// member index at the next byte: the metatable keeps only the four
+// metamethod fields, so that the two that every field access looks up
+// (__index, __newindex) lie in few cache lines.
+const void* MemberIndexKey(const HostClass& cls) { return reinterpret_cast<const char*>(&cls) + 1; }
 
 // The members of the object's class sit in the box, so that __index and
 // __newindex need nothing but the object to find them.
@@ -66,12 +69,16 @@ struct HostBox {
   bool readOnly;
 };
 
+// A host object is a userdata of a box's size, tagged, whose metatable is
+// the one its class has in this interpreter (scripts can set neither).
 HostBox* ToBox(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
-  lua_rawgetp(L, -1, &kHostMarkerKey);
-  const bool host = lua_toboolean(L, -1) != 0;
+  if (lua_type(L, index) != LUA_TUSERDATA || lua_rawlen(L, index) != sizeof(HostBox)) return nullptr;
+  auto* box = static_cast<HostBox*>(lua_touserdata(L, index));
+  if (box->tag != &kHostMarkerKey || !lua_getmetatable(L, index)) return nullptr;
+  lua_rawgetp(L, LUA_REGISTRYINDEX, box->cls);
+  const bool host = lua_rawequal(L, -1, -2) != 0;
   lua_pop(L, 2);
-  return host ? static_cast<HostBox*>(lua_touserdata(L, index)) : nullptr;
+  return host ? box : nullptr;
 }
 
 [[noreturn]] void NotNamedByString(lua_State* L, const HostBox& box) {
@@ -262,13 +269,16 @@ void SetField(lua_State* L, int table, const char* name) {
 const MemberIndex* PushMetatable(lua_State* L, const HostClass& cls) {
   lua_rawgetp(L, LUA_REGISTRYINDEX, &cls);
   if (lua_istable(L, -1)) {
-    lua_rawgetp(L, -1, &kMemberIndexKey);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, MemberIndexKey(cls));
     const auto* index = static_cast<const MemberIndex*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
     return index;
   }
   lua_pop(L, 1);
-  lua_createtable(L, 0, 6);
+  lua_createtable(L, 0, 4);
+  // Making the table allocates its slots last.
+  InterpreterState& state = InterpreterState::Of(L);
+  if (state.firstHost[0] == nullptr) state.firstHostSlots = state.lastBlock;
   const int metatable = lua_gettop(L);
   std::size_t slots = 4;
   while (slots < 2 * cls.Members().size()) slots *= 2;
@@ -284,7 +294,7 @@ const MemberIndex* PushMetatable(lua_State* L, const HostClass& cls) {
     lua_rawseti(L, -2, ++position);
   }
   lua_setuservalue(L, -2);
-  lua_rawsetp(L, metatable, &kMemberIndexKey);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, MemberIndexKey(cls));
   lua_pushcfunction(L, &IndexHost);
   SetField(L, metatable, "__index");
   lua_pushcfunction(L, &NewIndexHost);
@@ -294,8 +304,6 @@ const MemberIndex* PushMetatable(lua_State* L, const HostClass& cls) {
   lua_pushlstring(L, cls.Name().data(), cls.Name().size());
   lua_pushcclosure(L, &NameOfHost, 1);
   SetField(L, metatable, "__tostring");
-  lua_pushboolean(L, 1);
-  lua_rawsetp(L, metatable, &kHostMarkerKey);
   lua_pushvalue(L, metatable);
   lua_rawsetp(L, LUA_REGISTRYINDEX, &cls);
   return index;

@@ -149,6 +149,7 @@ void* InterpreterState::Allocate(void* ud, void* block, std::size_t oldSize, std
     }
   }
   void* resized = self->Resize(block, old, newSize);
+  self->lastBlock = resized;
   if (!resized) {
     // Lua relies on shrinking never failing: the old block is still big enough.
     return newSize <= old ? block : nullptr;
@@ -307,10 +308,22 @@ int InterpreterState::InternEntryName(std::string_view name) {
 void InterpreterState::HotAddresses(std::span<const void*> out) const {
   const auto* self = reinterpret_cast<const char*>(this);
   const auto* L = reinterpret_cast<const char*>(state);
-  const void* const addresses[] = {self,         self + 64,    L,
-                                   L + 64,       L + 128,      lua_topointer(state, kGlobalsSlot),
-                                   firstHost[0], firstHost[1], firstHost[2],
-                                   firstHost[3], lastEntry};
+  // The slots of the host objects' metatable, once one exists.
+  const auto* slots = static_cast<const char*>(firstHostSlots ? firstHostSlots : this);
+  const void* const addresses[] = {self,
+                                   self + 64,
+                                   L,
+                                   L + 64,
+                                   L + 128,
+                                   lua_topointer(state, kGlobalsSlot),
+                                   firstHost[0],
+                                   firstHost[1],
+                                   firstHost[2],
+                                   firstHost[3],
+                                   slots,
+                                   slots + 64,
+                                   slots + 128,
+                                   lastEntry};
   for (std::size_t i = 0; i < std::size(addresses) && i < out.size(); ++i) out[i] = addresses[i];
 }
 

@@ -70,6 +70,11 @@ public:
   // HotAddresses.
   const void* lastEntry = nullptr;
   std::array<const void*, 4> firstHost{};
+  // The block that the allocator handed out last: the host reads it right
+  // after making a table to learn where its slots lie.
+  const void* lastBlock = nullptr;
+  // The slots of the first host object's metatable.
+  const void* firstHostSlots = nullptr;
 
 public:
   InterpreterState(const Limits& limits, std::shared_ptr<const ModuleLibrary> modules);
@@ -167,7 +172,7 @@ public:
   void SetLimits(const Limits& value) { limits = value; }
   std::size_t MemoryInUse() const { return memoryInUse; }
   std::uint64_t WorkOfLastCall() const { return lastWork; }
-  // See Interpreter::HotAddresses; out holds at least 11.
+  // See Interpreter::HotAddresses; out holds at least 14.
   void HotAddresses(std::span<const void*> out) const;
   const ModuleLibrary* Modules() const { return modules.get(); }
 
