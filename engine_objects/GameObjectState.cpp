@@ -73,25 +73,40 @@ std::uint8_t GameObject::ChangedStateGroups(const Scripting::ObjectStateData& ch
 
 void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData& work,
                                 std::uint8_t groups) {
-  // FillState's fields that Add or SetToState read. The sheet size is summed
-  // by Add but read by neither; directions, mass, tag and resource are not
-  // touched, nor the groups left out (Add's sums there go unread).
-  if ((groups & statePosition) != 0) GetPosition(work.xPos, work.yPos, work.zPos);
-  if ((groups & stateRotation) != 0) GetRotation(work.xRot, work.yRot, work.zRot);
-  if ((groups & stateScale) != 0) GetScale(work.xScale, work.yScale, work.zScale);
+  // FillState's fields that SetToState reads, with Add's sums of them in
+  // Add's operations; the groups left out are neither read nor summed. The
+  // sheet size, directions, mass, tag and resource are not touched.
+  if ((groups & statePosition) != 0) {
+    GetPosition(work.xPos, work.yPos, work.zPos);
+    work.xPos = work.xPos + change.xPos;
+    work.yPos = work.yPos + change.yPos;
+    work.zPos = work.zPos + change.zPos;
+  }
+  if ((groups & stateRotation) != 0) {
+    GetRotation(work.xRot, work.yRot, work.zRot);
+    work.xRot = work.xRot + change.xRot;
+    work.yRot = work.yRot + change.yRot;
+    work.zRot = work.zRot + change.zRot;
+  }
+  if ((groups & stateScale) != 0) {
+    GetScale(work.xScale, work.yScale, work.zScale);
+    work.xScale = work.xScale + change.xScale;
+    work.yScale = work.yScale + change.yScale;
+    work.zScale = work.zScale + change.zScale;
+  }
+  work.priorityVel = -1;
   if ((groups & stateVelocity) != 0) {
     GetVelocity(work.xVel, work.yVel);
     work.zVel = 0;
+    work.guid = identifier;
+    work.kinematic = kinematic;
+    work.AddVelocity(change);
   }
-  work.priorityVel = -1;
-  work.zAngVel = GetAngularVelocity();
-  work.xForce = work.yForce = work.zForce = 0;
-  work.guid = identifier;
-  work.contactguid = identifier;
-  work.kinematic = kinematic;
-  work.isStatic = isStatic;
-  work.destroyed = destroyedState != 0;
-  work.Add(change);
+  work.zAngVel = GetAngularVelocity() + change.zAngVel;
+  work.xForce = 0 + change.xForce;
+  work.yForce = 0 + change.yForce;
+  work.zForce = 0 + change.zForce;
+  work.destroyed = destroyedState != 0 || change.destroyed;
   SetToState(work, properties, groups);
 }
 
