@@ -20,6 +20,17 @@ struct Listener : GameObject::SetVelocityListener, GameObject::AddForceListener 
   void OnAddForce(float x, float y) override { forces.push_back({x, y}); }
 };
 
+// Transform, velocity and spin, for comparing two objects.
+std::array<float, 12> Motion(GameObject& object) {
+  std::array<float, 12> values{};
+  object.GetPosition(values[0], values[1], values[2]);
+  object.GetRotation(values[3], values[4], values[5]);
+  object.GetScale(values[6], values[7], values[8]);
+  object.GetVelocity(values[9], values[10]);
+  values[11] = object.GetAngularVelocity();
+  return values;
+}
+
 }  // namespace
 
 TEST_F(StateExchange, SetToStateAppliesWhatTheRulesLetThrough) {
@@ -271,16 +282,7 @@ TEST_F(StateExchange, AddStateChangeDoesWhatFillStateAddAndSetToStateDo) {
     ObjectStateData shortcutWork;
     shortcut.AddStateChange(change, shortcutWork);
 
-    const auto read = [](GameObject& object) {
-      std::array<float, 12> values{};
-      object.GetPosition(values[0], values[1], values[2]);
-      object.GetRotation(values[3], values[4], values[5]);
-      object.GetScale(values[6], values[7], values[8]);
-      object.GetVelocity(values[9], values[10]);
-      values[11] = object.GetAngularVelocity();
-      return values;
-    };
-    EXPECT_EQ(read(plain), read(shortcut));
+    EXPECT_EQ(Motion(plain), Motion(shortcut));
     EXPECT_EQ(plainListener.velocities, shortcutListener.velocities);
     EXPECT_EQ(plainListener.forces, shortcutListener.forces);
     EXPECT_EQ(plain.GetDestroyedState(), shortcut.GetDestroyedState());
@@ -366,22 +368,13 @@ TEST_F(StateExchange, AddStateChangeOfTheChangedGroupsOnlyEndsAsTheWholePath) {
     ObjectStateData shortcutWork;
     shortcut->AddStateChange(change, shortcutWork, GameObject::ChangedStateGroups(change));
 
-    const auto read = [](GameObject& object) {
-      std::array<float, 12> values{};
-      object.GetPosition(values[0], values[1], values[2]);
-      object.GetRotation(values[3], values[4], values[5]);
-      object.GetScale(values[6], values[7], values[8]);
-      object.GetVelocity(values[9], values[10]);
-      values[11] = object.GetAngularVelocity();
-      return values;
-    };
-    EXPECT_EQ(read(*plain), read(*shortcut));
+    EXPECT_EQ(Motion(*plain), Motion(*shortcut));
     EXPECT_EQ(plainListener.velocities, shortcutListener.velocities);
     EXPECT_EQ(plainListener.forces, shortcutListener.forces);
     EXPECT_EQ(plain->GetDestroyedState(), shortcut->GetDestroyedState());
     // And on from there the same.
     Step(2);
-    EXPECT_EQ(read(*plain), read(*shortcut));
+    EXPECT_EQ(Motion(*plain), Motion(*shortcut));
     for (auto [object, listener] : both) {
       object->UnRegisterOnSetVelocityCallback(listener);
       object->UnRegisterOnAddForceCallback(listener);
