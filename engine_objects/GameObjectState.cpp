@@ -58,52 +58,88 @@ void GameObject::FillState(Scripting::ObjectStateData& state) {
   state.destroyed = destroyedState != 0;
 }
 
-void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData& work) {
-  // FillState's fields that Add or SetToState read. The sheet size is summed
-  // by Add but read by neither; directions, mass, tag and resource are not
-  // touched.
-  GetPosition(work.xPos, work.yPos, work.zPos);
-  GetRotation(work.xRot, work.yRot, work.zRot);
-  GetScale(work.xScale, work.yScale, work.zScale);
-  GetVelocity(work.xVel, work.yVel);
-  work.zVel = 0;
-  work.priorityVel = -1;
-  work.zAngVel = GetAngularVelocity();
-  work.xForce = work.yForce = work.zForce = 0;
-  work.guid = identifier;
-  work.contactguid = identifier;
-  work.kinematic = kinematic;
-  work.isStatic = isStatic;
-  work.destroyed = destroyedState != 0;
-  work.Add(change);
-  SetToState(work);
+std::uint8_t GameObject::ChangedStateGroups(const Scripting::ObjectStateData& change) {
+  // A part whose change is all zeros leaves the object's value as it is (x
+  // + 0 differs from x at most in the sign of a zero, which no comparison
+  // below tells apart), so SetToState would set nothing for it. A velocity
+  // is set only by a priority of at least 0.
+  std::uint8_t groups = 0;
+  if (change.xPos != 0 || change.yPos != 0 || change.zPos != 0) groups |= statePosition;
+  if (change.xRot != 0 || change.yRot != 0 || change.zRot != 0) groups |= stateRotation;
+  if (change.xScale != 0 || change.yScale != 0 || change.zScale != 0) groups |= stateScale;
+  if (change.priorityVel >= 0) groups |= stateVelocity;
+  return groups;
 }
 
-void GameObject::SetToState(Scripting::ObjectStateData& state, const Properties& target) {
+void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData& work,
+                                std::uint8_t groups) {
+  // FillState's fields that SetToState reads, with Add's sums of them in
+  // Add's operations; the groups left out are neither read nor summed. The
+  // sheet size, directions, mass, tag and resource are not touched.
+  if ((groups & statePosition) != 0) {
+    GetPosition(work.xPos, work.yPos, work.zPos);
+    work.xPos = work.xPos + change.xPos;
+    work.yPos = work.yPos + change.yPos;
+    work.zPos = work.zPos + change.zPos;
+  }
+  if ((groups & stateRotation) != 0) {
+    GetRotation(work.xRot, work.yRot, work.zRot);
+    work.xRot = work.xRot + change.xRot;
+    work.yRot = work.yRot + change.yRot;
+    work.zRot = work.zRot + change.zRot;
+  }
+  if ((groups & stateScale) != 0) {
+    GetScale(work.xScale, work.yScale, work.zScale);
+    work.xScale = work.xScale + change.xScale;
+    work.yScale = work.yScale + change.yScale;
+    work.zScale = work.zScale + change.zScale;
+  }
+  work.priorityVel = -1;
+  if ((groups & stateVelocity) != 0) {
+    GetVelocity(work.xVel, work.yVel);
+    work.zVel = 0;
+    work.guid = identifier;
+    work.kinematic = kinematic;
+    work.AddVelocity(change);
+  }
+  work.zAngVel = GetAngularVelocity() + change.zAngVel;
+  work.xForce = 0 + change.xForce;
+  work.yForce = 0 + change.yForce;
+  work.zForce = 0 + change.zForce;
+  work.destroyed = destroyedState != 0 || change.destroyed;
+  SetToState(work, properties, groups);
+}
+
+void GameObject::SetToState(Scripting::ObjectStateData& state, const Properties& target, std::uint8_t groups) {
   if (!target.GetImmortal() && state.destroyed) {
     StartDestroy();
     return;
   }
-  float cx = 0, cy = 0, cz = 0;
-  GetPosition(cx, cy, cz);
-  if (target.GetLockX()) state.xPos = cx;
-  if (target.GetLockY()) state.yPos = cy;
-  if (Moved(cx, state.xPos) || Moved(cy, state.yPos) || Moved(cz, state.zPos)) SetPosition(state.xPos, state.yPos, state.zPos);
-
   float x = 0, y = 0, z = 0;
-  if (!target.GetLockRotation()) {
-    GetRotation(x, y, z);
-    if (Moved(x, state.xRot) || Moved(y, state.yRot) || Moved(z, state.zRot)) SetRotation(state.xRot, state.yRot, state.zRot);
+  if ((groups & statePosition) != 0) {
+    GetPosition(x, y, z);
+    if (target.GetLockX()) state.xPos = x;
+    if (target.GetLockY()) state.yPos = y;
+    if (Moved(x, state.xPos) || Moved(y, state.yPos) || Moved(z, state.zPos))
+      SetPosition(state.xPos, state.yPos, state.zPos);
   }
-  GetScale(x, y, z);
-  if (Moved(x, state.xScale) || Moved(y, state.yScale) || Moved(z, state.zScale)) {
-    SetScale(state.xScale, state.yScale, state.zScale);
+  if ((groups & stateRotation) != 0 && !target.GetLockRotation()) {
+    GetRotation(x, y, z);
+    if (Moved(x, state.xRot) || Moved(y, state.yRot) || Moved(z, state.zRot))
+      SetRotation(state.xRot, state.yRot, state.zRot);
+  }
+  if ((groups & stateScale) != 0) {
+    GetScale(x, y, z);
+    if (Moved(x, state.xScale) || Moved(y, state.yScale) || Moved(z, state.zScale)) {
+      SetScale(state.xScale, state.yScale, state.zScale);
+    }
   }
 
   if (isStatic) return;
   // Not a number counts as below 0.
   if (state.priorityVel >= 0) SetVelocity(state.xVel, state.yVel, state.zVel);
-  if (std::abs(state.xForce) > stateTolerance || std::abs(state.yForce) > stateTolerance) AddForce(state.xForce, state.yForce);
+  if (std::abs(state.xForce) > stateTolerance || std::abs(state.yForce) > stateTolerance)
+    AddForce(state.xForce, state.yForce);
   SetAngularVelocity(state.zAngVel);
 }
 

@@ -60,6 +60,16 @@ void ObjectStateData::Combine(const ObjectStateData& source, Op op, bool add) {
   zScale = op(zScale, source.zScale);
   xTambleBoundSize = op(xTambleBoundSize, source.xTambleBoundSize);
   yTambleBoundSize = op(yTambleBoundSize, source.yTambleBoundSize);
+  CombineVelocity(source, add);
+  xAngVel = op(xAngVel, source.xAngVel);
+  yAngVel = op(yAngVel, source.yAngVel);
+  zAngVel = op(zAngVel, source.zAngVel);
+  xForce = op(xForce, source.xForce);
+  yForce = op(yForce, source.yForce);
+  zForce = op(zForce, source.zForce);
+}
+
+void ObjectStateData::CombineVelocity(const ObjectStateData& source, bool add) {
   if (!VelocityProtectedFrom(source)) {
     const float priorityBefore = priorityVel;
     // Add carries a differing velocity over whole; Sub takes a set one off.
@@ -73,12 +83,6 @@ void ObjectStateData::Combine(const ObjectStateData& source, Op op, bool add) {
     }
     if (source.priorityVel > priorityBefore) priorityVel = source.priorityVel;
   }
-  xAngVel = op(xAngVel, source.xAngVel);
-  yAngVel = op(yAngVel, source.yAngVel);
-  zAngVel = op(zAngVel, source.zAngVel);
-  xForce = op(xForce, source.xForce);
-  yForce = op(yForce, source.yForce);
-  zForce = op(zForce, source.zForce);
 }
 
 void ObjectStateData::Add(const ObjectStateData& source) {

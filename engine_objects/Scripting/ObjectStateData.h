@@ -52,10 +52,13 @@ public:
   void Add(const ObjectStateData& other);
   // this -= other.
   void Sub(const ObjectStateData& other);
+  // Add's velocity rule alone.
+  void AddVelocity(const ObjectStateData& other) { CombineVelocity(other, true); }
 
 private:
   // A kinematic object's velocity changes only through its own records.
   bool VelocityProtectedFrom(const ObjectStateData& source) const { return kinematic && source.contactguid != guid; }
+  void CombineVelocity(const ObjectStateData& source, bool add);
   template <class Op>
   void Combine(const ObjectStateData& source, Op op, bool add);
 };

@@ -20,6 +20,17 @@ struct Listener : GameObject::SetVelocityListener, GameObject::AddForceListener 
   void OnAddForce(float x, float y) override { forces.push_back({x, y}); }
 };
 
+// Transform, velocity and spin, for comparing two objects.
+std::array<float, 12> Motion(GameObject& object) {
+  std::array<float, 12> values{};
+  object.GetPosition(values[0], values[1], values[2]);
+  object.GetRotation(values[3], values[4], values[5]);
+  object.GetScale(values[6], values[7], values[8]);
+  object.GetVelocity(values[9], values[10]);
+  values[11] = object.GetAngularVelocity();
+  return values;
+}
+
 }  // namespace
 
 TEST_F(StateExchange, SetToStateAppliesWhatTheRulesLetThrough) {
@@ -271,19 +282,99 @@ TEST_F(StateExchange, AddStateChangeDoesWhatFillStateAddAndSetToStateDo) {
     ObjectStateData shortcutWork;
     shortcut.AddStateChange(change, shortcutWork);
 
-    const auto read = [](GameObject& object) {
-      std::array<float, 12> values{};
-      object.GetPosition(values[0], values[1], values[2]);
-      object.GetRotation(values[3], values[4], values[5]);
-      object.GetScale(values[6], values[7], values[8]);
-      object.GetVelocity(values[9], values[10]);
-      values[11] = object.GetAngularVelocity();
-      return values;
-    };
-    EXPECT_EQ(read(plain), read(shortcut));
+    EXPECT_EQ(Motion(plain), Motion(shortcut));
     EXPECT_EQ(plainListener.velocities, shortcutListener.velocities);
     EXPECT_EQ(plainListener.forces, shortcutListener.forces);
     EXPECT_EQ(plain.GetDestroyedState(), shortcut.GetDestroyedState());
+    for (auto [object, listener] : both) {
+      object->UnRegisterOnSetVelocityCallback(listener);
+      object->UnRegisterOnAddForceCallback(listener);
+    }
+  }
+}
+
+// The merge reads and sets only the groups a change can move: the same
+// object state as the whole path, with physics moving the objects (two
+// sensors in one place, which do not push each other) between the
+// snapshot and the merge.
+TEST_F(StateExchange, AddStateChangeOfTheChangedGroupsOnlyEndsAsTheWholePath) {
+  struct Case {
+    const char* name;
+    std::function<void(ObjectStateData&)> change;
+    std::uint8_t groups;
+  };
+  const Case cases[] = {
+      {"nothing moves but the spin", [](ObjectStateData& d) { d.zAngVel = 5; }, 0},
+      {"moves only", [](ObjectStateData& d) { d.xPos = 0.5f; }, GameObject::statePosition},
+      {"moves too little", [](ObjectStateData& d) { d.yPos = 0.0005f; }, GameObject::statePosition},
+      {"turns only", [](ObjectStateData& d) { d.zRot = 30; }, GameObject::stateRotation},
+      {"grows only", [](ObjectStateData& d) { d.yScale = 1; }, GameObject::stateScale},
+      {"a velocity without priority", [](ObjectStateData& d) { d.xVel = 3; }, 0},
+      {"a velocity below priority 0",
+       [](ObjectStateData& d) {
+         d.priorityVel = -0.5f;
+         d.xVel = 3;
+       },
+       0},
+      {"a velocity by priority and a force",
+       [](ObjectStateData& d) {
+         d.priorityVel = 0;
+         d.yVel = 2;
+         d.xForce = 4;
+       },
+       GameObject::stateVelocity},
+      {"a force only", [](ObjectStateData& d) { d.yForce = -3; }, 0},
+      {"destroyed", [](ObjectStateData& d) { d.destroyed = true; }, 0},
+      {"not a number", [](ObjectStateData& d) { d.xPos = std::numeric_limits<float>::quiet_NaN(); },
+       GameObject::statePosition},
+      {"everything",
+       [](ObjectStateData& d) {
+         d.xPos = 1;
+         d.zRot = -20;
+         d.xScale = 0.5f;
+         d.priorityVel = 3;
+         d.xVel = -1;
+         d.zAngVel = 2;
+       },
+       GameObject::allStateGroups},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto makeSensor = [this] {
+      return &MakeWithSheet(Layers(Outline({Rectangle(1, 1)}, LayerData::Mode::Polygon, true)), 1, 2);
+    };
+    Native::GameObject* const plain = makeSensor();
+    Native::GameObject* const shortcut = makeSensor();
+    Listener plainListener;
+    Listener shortcutListener;
+    const std::array<std::pair<Native::GameObject*, Listener*>, 2> both = {std::pair{plain, &plainListener},
+                                                                           std::pair{shortcut, &shortcutListener}};
+    for (auto [object, listener] : both) {
+      object->SetVelocity(0.75f, 1.5f, 0);
+      object->SetAngularVelocity(10);
+      object->RegisterOnSetVelocityCallback(listener);
+      object->RegisterOnAddForceCallback(listener);
+    }
+    ObjectStateData change;
+    plain->FillState(change);
+    change.Sub(change);
+    change.changedVelocity = false;
+    c.change(change);
+    EXPECT_EQ(GameObject::ChangedStateGroups(change), c.groups);
+    Step(3);
+
+    ObjectStateData work;
+    plain->AddStateChange(change, work);
+    ObjectStateData shortcutWork;
+    shortcut->AddStateChange(change, shortcutWork, GameObject::ChangedStateGroups(change));
+
+    EXPECT_EQ(Motion(*plain), Motion(*shortcut));
+    EXPECT_EQ(plainListener.velocities, shortcutListener.velocities);
+    EXPECT_EQ(plainListener.forces, shortcutListener.forces);
+    EXPECT_EQ(plain->GetDestroyedState(), shortcut->GetDestroyedState());
+    // And on from there the same.
+    Step(2);
+    EXPECT_EQ(Motion(*plain), Motion(*shortcut));
     for (auto [object, listener] : both) {
       object->UnRegisterOnSetVelocityCallback(listener);
       object->UnRegisterOnAddForceCallback(listener);

@@ -360,13 +360,16 @@ void ScriptSystem::Merge() {
     MergeEntry& entry = mergeKeyList[i];
     if (entry.object == nullptr || entry.snapshot == nullptr) continue;
     const ObjectStateData* change = &delta;
+    std::uint8_t groups = DataType::GameObject::allStateGroups;
     if (entry.deltaItem == noItem) {
       CalculateObjectStateData(*entry.snapshot, delta, Records(entry));
       if (delta.Zero()) continue;
     } else if (entry.recordCount == 1) {
       // Summed by the worker that ran the object's script.
-      if (outcomes[entry.deltaItem].zero) continue;
+      const WorkOutcome& outcome = outcomes[entry.deltaItem];
+      if (outcome.zero) continue;
       change = resultOf(entry.deltaItem);
+      groups = outcome.changes;
     } else {
       // Contacts of objects queued later came after the first record: the
       // sum goes on from the worker's, as it would have from the first.
@@ -379,7 +382,7 @@ void ScriptSystem::Merge() {
       if (delta.Zero()) continue;
     }
     // The object as it is now, physics since the snapshot included.
-    entry.object->AddStateChange(*change, work);
+    entry.object->AddStateChange(*change, work, groups);
   }
 }
 
@@ -864,7 +867,7 @@ void ScriptSystem::WorkerOperation(int index) {
       // own fields two ahead, what those lead to one ahead.
       if (i + 2 < end && scriptQueue[i + 2].lua != nullptr) scriptQueue[i + 2].lua->PrefetchFields();
       if (i + 1 < end && scriptQueue[i + 1].lua != nullptr) scriptQueue[i + 1].lua->PrefetchRun();
-      WorkOutcome outcome{false, false, index, 0};
+      WorkOutcome outcome{false, false, DataType::GameObject::allStateGroups, index, 0};
       if (item.script == nullptr) {
         // The place of a script that does not run this step.
         outcomes[i] = outcome;
@@ -883,7 +886,7 @@ void ScriptSystem::WorkerOperation(int index) {
       // The result's lines, which the resolving thread read last, are
       // written once: with the summed change where this worker sums it.
       if (item.delta) {
-        outcome.zero = SumChange(item, *changed);
+        SumChange(item, *changed, outcome);
       } else {
         item.result->Copy(*changed);
       }
@@ -897,14 +900,15 @@ void ScriptSystem::WorkerOperation(int index) {
   state.cpuShare = wall > 0 ? std::clamp(cpu / wall, 0.0, 1.0) : 1.0;
 }
 
-bool ScriptSystem::SumChange(const WorkItem& item, const ObjectStateData& changed) {
+void ScriptSystem::SumChange(const WorkItem& item, const ObjectStateData& changed, WorkOutcome& outcome) {
   // As the merge would: the same operations in the same order.
   ObjectStateData record = changed;
   ObjectStateData delta;
   ObjectStateData* const records[] = {&record};
   CalculateObjectStateData(*item.snapshot, delta, records);
   *item.result = delta;
-  return delta.Zero();
+  outcome.zero = delta.Zero();
+  outcome.changes = DataType::GameObject::ChangedStateGroups(delta);
 }
 
 bool ScriptSystem::OutOfTime(const WorkerState& state, double now) {

@@ -43,6 +43,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine_objects/GameObject.h"
 #include "engine_objects/Scripting/ObjectStateData.h"
 #include "foundation/WorkerPool.h"
 #include "level/Scripting/Script.h"
@@ -265,6 +266,9 @@ private:
     bool failed = false;
     // The summed change (of a delta item) is none.
     bool zero = false;
+    // The parts of the object the summed change can move (GameObject's
+    // state groups): the merge reads and sets only those.
+    std::uint8_t changes = DataType::GameObject::allStateGroups;
     // The worker that ran it, and the real seconds the run took (the
     // worker's processor share of its step turns these into processor
     // seconds when the step is charged).
@@ -368,7 +372,8 @@ private:
   const ObjectStateData* RunScript(WorkerState& state, const WorkItem& item);
   // The summed change of the item's object, from its one record, into the
   // item's result; true when it is none.
-  static bool SumChange(const WorkItem& item, const ObjectStateData& changed);
+  // Into the outcome: whether the sum is zero and the groups it can move.
+  static void SumChange(const WorkItem& item, const ObjectStateData& changed, WorkOutcome& outcome);
   WorkerState& CallingWorker(std::string_view operation) const;
 
   Options options;
