@@ -310,20 +310,11 @@ void InterpreterState::HotAddresses(std::span<const void*> out) const {
   const auto* L = reinterpret_cast<const char*>(state);
   // The slots of the host objects' metatable, once one exists.
   const auto* slots = static_cast<const char*>(firstHostSlots ? firstHostSlots : this);
-  const void* const addresses[] = {self,
-                                   self + 64,
-                                   L,
-                                   L + 64,
-                                   L + 128,
-                                   lua_topointer(state, kGlobalsSlot),
-                                   firstHost[0],
-                                   firstHost[1],
-                                   firstHost[2],
-                                   firstHost[3],
-                                   slots,
-                                   slots + 64,
-                                   slots + 128,
-                                   lastEntry};
+  const void* const addresses[] = {self,         self + 64,    L,
+                                   L + 64,       L + 128,      lua_topointer(state, kGlobalsSlot),
+                                   firstHost[0], firstHost[1], firstHost[2],
+                                   firstHost[3], slots,        slots + 64,
+                                   slots + 128,  lastEntry};
   for (std::size_t i = 0; i < std::size(addresses) && i < out.size(); ++i) out[i] = addresses[i];
 }
 
