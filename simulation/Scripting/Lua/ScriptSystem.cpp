@@ -588,12 +588,7 @@ void ScriptSystem::QueueMerged() {
       const ScriptEntry& scriptEntry = scripts[place];
       if (scriptEntry.step != stepNumber || scriptEntry.result == nullptr) continue;
       WorkItem& item = scriptQueue.emplace_back();
-      item.script = scriptEntry.script;
-      item.lua = scriptEntry.lua;
-      item.instance = scriptEntry.instance;
-      item.owner = entry.owner;
-      item.place = place;
-      item.snapshot = entry.snapshot;
+      item.Fill(scriptEntry, entry.owner, place, entry.snapshot);
       item.result = scriptEntry.result;
       item.contacts = contactRecords.data() + scriptEntry.contactBegin;
       item.contactCount = scriptEntry.contactEnd - scriptEntry.contactBegin;
@@ -817,12 +812,7 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
     WorkItem& item = scriptQueue[first + place];
     if (item.result == nullptr) continue;
     const ScriptEntry& scriptEntry = entry.scripts[place];
-    item.script = scriptEntry.script;
-    item.lua = scriptEntry.lua;
-    item.instance = scriptEntry.instance;
-    item.owner = &entry;
-    item.place = place;
-    item.snapshot = merge.snapshot;
+    item.Fill(scriptEntry, &entry, place, merge.snapshot);
     item.contacts = nullptr;
     item.contactCount = 0;
     item.delta = merge.recordCount == 1;

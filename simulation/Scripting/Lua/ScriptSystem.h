@@ -243,6 +243,15 @@ private:
   struct WorkItem {
     WorkItem() noexcept {}
     std::span<ObjectStateData* const> Contacts() const { return {contacts, contactCount}; }
+    // The script of the entry at that place of its holder, run on the snapshot.
+    void Fill(const ScriptEntry& entry, ObjectEntry* holder, std::size_t at, const ObjectStateData* start) {
+      script = entry.script;
+      lua = entry.lua;
+      instance = entry.instance;
+      owner = holder;
+      place = at;
+      snapshot = start;
+    }
     // None once the script has left play (after its run).
     Script* script;
     // The same script when it runs in a Lua interpreter (for prefetching).
