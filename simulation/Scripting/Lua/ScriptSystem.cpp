@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "engine_objects/GameObject.h"
+#include "engine_objects/Scripting/ObjectStateChange.h"
 #include "foundation/Debug.h"
 #include "simulation/Scripting/Lua/Api/LuaScriptApi.h"
 #include "foundation/Device.h"
@@ -892,13 +893,10 @@ void ScriptSystem::WorkerOperation(int index) {
 
 void ScriptSystem::SumChange(const WorkItem& item, const ObjectStateData& changed, WorkOutcome& outcome) {
   // As the merge would: the same operations in the same order.
-  ObjectStateData record = changed;
-  ObjectStateData delta;
-  ObjectStateData* const records[] = {&record};
-  CalculateObjectStateData(*item.snapshot, delta, records);
-  *item.result = delta;
-  outcome.zero = delta.Zero();
-  outcome.changes = DataType::GameObject::ChangedStateGroups(delta);
+  const DataType::Scripting::SingleChange sum =
+      DataType::Scripting::SetSingleChange(*item.result, *item.snapshot, changed);
+  outcome.zero = sum.zero;
+  outcome.changes = sum.groups;
 }
 
 bool ScriptSystem::OutOfTime(const WorkerState& state, double now) {

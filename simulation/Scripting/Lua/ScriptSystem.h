@@ -380,8 +380,8 @@ private:
   // call failed half-way); none when host code failed around the script.
   const ObjectStateData* RunScript(WorkerState& state, const WorkItem& item);
   // The summed change of the item's object, from its one record, into the
-  // item's result; true when it is none.
-  // Into the outcome: whether the sum is zero and the groups it can move.
+  // item's result, in one pass; into the outcome whether the sum is zero
+  // and the groups it can move.
   static void SumChange(const WorkItem& item, const ObjectStateData& changed, WorkOutcome& outcome);
   WorkerState& CallingWorker(std::string_view operation) const;
 
