@@ -73,27 +73,19 @@ std::uint8_t GameObject::ChangedStateGroups(const Scripting::ObjectStateData& ch
 
 void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData& work,
                                 std::uint8_t groups) {
-  // FillState's fields that SetToState reads, with Add's sums of them in
-  // Add's operations; the groups left out are neither read nor summed. The
-  // sheet size, directions, mass, tag and resource are not touched.
-  if ((groups & statePosition) != 0) {
-    GetPosition(work.xPos, work.yPos, work.zPos);
-    work.xPos = work.xPos + change.xPos;
-    work.yPos = work.yPos + change.yPos;
-    work.zPos = work.zPos + change.zPos;
+  // FillState into work, Add of the change and SetToState, folded into one
+  // pass over what those read and set; the groups left out are neither read
+  // nor summed. The getters only read, so a value is read once where
+  // SetToState would read it again with no setter called in between. Sums
+  // are in Add's operations; the sheet size, directions, mass, tag and
+  // resource are not touched.
+  const Properties& target = properties;
+  if (!target.GetImmortal() && (destroyedState != 0 || change.destroyed)) {
+    StartDestroy();
+    return;
   }
-  if ((groups & stateRotation) != 0) {
-    GetRotation(work.xRot, work.yRot, work.zRot);
-    work.xRot = work.xRot + change.xRot;
-    work.yRot = work.yRot + change.yRot;
-    work.zRot = work.zRot + change.zRot;
-  }
-  if ((groups & stateScale) != 0) {
-    GetScale(work.xScale, work.yScale, work.zScale);
-    work.xScale = work.xScale + change.xScale;
-    work.yScale = work.yScale + change.yScale;
-    work.zScale = work.zScale + change.zScale;
-  }
+  // The spin and the velocity as they are before anything is set.
+  const float spin = GetAngularVelocity() + change.zAngVel;
   work.priorityVel = -1;
   if ((groups & stateVelocity) != 0) {
     GetVelocity(work.xVel, work.yVel);
@@ -102,12 +94,48 @@ void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Script
     work.kinematic = kinematic;
     work.AddVelocity(change);
   }
-  work.zAngVel = GetAngularVelocity() + change.zAngVel;
-  work.xForce = 0 + change.xForce;
-  work.yForce = 0 + change.yForce;
-  work.zForce = 0 + change.zForce;
-  work.destroyed = destroyedState != 0 || change.destroyed;
-  SetToState(work, properties, groups);
+  // Everything is read before anything is set: a value set since is read
+  // again for the comparison, as SetToState does.
+  const bool moving = (groups & statePosition) != 0;
+  const bool turning = (groups & stateRotation) != 0 && !target.GetLockRotation();
+  const bool growing = (groups & stateScale) != 0;
+  float position[3] = {0, 0, 0}, rotation[3] = {0, 0, 0}, scale[3] = {0, 0, 0};
+  if (moving) GetPosition(position[0], position[1], position[2]);
+  if (turning) GetRotation(rotation[0], rotation[1], rotation[2]);
+  if (growing) GetScale(scale[0], scale[1], scale[2]);
+  bool set = false;
+  if (moving) {
+    const float* now = position;
+    float wanted[3] = {now[0] + change.xPos, now[1] + change.yPos, now[2] + change.zPos};
+    if (target.GetLockX()) wanted[0] = now[0];
+    if (target.GetLockY()) wanted[1] = now[1];
+    if (Moved(now[0], wanted[0]) || Moved(now[1], wanted[1]) || Moved(now[2], wanted[2])) {
+      SetPosition(wanted[0], wanted[1], wanted[2]);
+      set = true;
+    }
+  }
+  if (turning) {
+    const float wanted[3] = {rotation[0] + change.xRot, rotation[1] + change.yRot, rotation[2] + change.zRot};
+    if (set) GetRotation(rotation[0], rotation[1], rotation[2]);
+    if (Moved(rotation[0], wanted[0]) || Moved(rotation[1], wanted[1]) || Moved(rotation[2], wanted[2])) {
+      SetRotation(wanted[0], wanted[1], wanted[2]);
+      set = true;
+    }
+  }
+  if (growing) {
+    const float wanted[3] = {scale[0] + change.xScale, scale[1] + change.yScale, scale[2] + change.zScale};
+    if (set) GetScale(scale[0], scale[1], scale[2]);
+    if (Moved(scale[0], wanted[0]) || Moved(scale[1], wanted[1]) || Moved(scale[2], wanted[2])) {
+      SetScale(wanted[0], wanted[1], wanted[2]);
+    }
+  }
+  if (isStatic) return;
+  // Not a number counts as below 0.
+  if (work.priorityVel >= 0) SetVelocity(work.xVel, work.yVel, work.zVel);
+  const float xForce = 0 + change.xForce;
+  const float yForce = 0 + change.yForce;
+  if (std::abs(xForce) > stateTolerance || std::abs(yForce) > stateTolerance) AddForce(xForce, yForce);
+  SetAngularVelocity(spin);
 }
 
 void GameObject::SetToState(Scripting::ObjectStateData& state, const Properties& target, std::uint8_t groups) {

@@ -381,3 +381,141 @@ TEST_F(StateExchange, AddStateChangeOfTheChangedGroupsOnlyEndsAsTheWholePath) {
     }
   }
 }
+
+// The merge's AddStateChange with the groups the worker found ends as the
+// whole path (FillState of the object as it is now, Add of the change,
+// SetToState), with physics moving the boxes (which fall) between the
+// snapshot and the merge, over changes that meet every rule and every
+// combination of the parts that set something one after the other.
+TEST_F(StateExchange, AddStateChangeOfTheWorkersGroupsEndsAsFillAddAndSet) {
+  constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+  constexpr float infinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> prepare;
+    std::function<void(ObjectStateData&)> change;
+  };
+  const Case cases[] = {
+      {"nothing", nullptr, [](ObjectStateData&) {}},
+      {"moves, turns and grows", nullptr,
+       [](ObjectStateData& d) {
+         d.xPos = 0.5f;
+         d.zRot = 30;
+         d.xScale = 1;
+       }},
+      {"turns and grows too little", nullptr,
+       [](ObjectStateData& d) {
+         d.zRot = 0.0005f;
+         d.yScale = -0.0005f;
+       }},
+      {"moves to -0 and by infinity", nullptr,
+       [](ObjectStateData& d) {
+         d.xPos = -0.0f;
+         d.yPos = infinity;
+       }},
+      {"a rotation not a number", nullptr, [](ObjectStateData& d) { d.zRot = notANumber; }},
+      {"a velocity by priority, a force and a spin", nullptr,
+       [](ObjectStateData& d) {
+         d.priorityVel = 1;
+         d.xVel = -2;
+         d.yForce = 3;
+         d.zAngVel = -4;
+       }},
+      {"a velocity without priority and a force of -0", nullptr,
+       [](ObjectStateData& d) {
+         d.xVel = 2;
+         d.xForce = -0.0f;
+       }},
+      {"a kinematic object and another object's record", [](GameObject& o) { o.SetKinematic(); },
+       [](ObjectStateData& d) {
+         d.priorityVel = 2;
+         d.xVel = 4;
+         d.contactguid = 999;
+         d.xPos = 1;
+       }},
+      {"a kinematic object and its own record", [](GameObject& o) { o.SetKinematic(); },
+       [](ObjectStateData& d) {
+         d.priorityVel = 2;
+         d.yVel = 4;
+       }},
+      {"locked axes and rotation",
+       [](GameObject& o) {
+         o.GetProperties().SetLockX(true);
+         o.GetProperties().SetLockY(true);
+         o.GetProperties().SetLockRotation(true);
+       },
+       [](ObjectStateData& d) {
+         d.xPos = 3;
+         d.yPos = 3;
+         d.zRot = 10;
+         d.xScale = 0.5f;
+       }},
+      {"destroyed", nullptr,
+       [](ObjectStateData& d) {
+         d.destroyed = true;
+         d.xPos = 2;
+       }},
+      {"destroyed before the step", [](GameObject& o) { o.StartDestroy(); },
+       [](ObjectStateData& d) {
+         d.destroyed = false;
+         d.xPos = 2;
+         d.zAngVel = 1;
+       }},
+      {"immortal", [](GameObject& o) { o.GetProperties().SetImmortal(true); },
+       [](ObjectStateData& d) {
+         d.destroyed = true;
+         d.zRot = 15;
+       }},
+      {"static", [](GameObject& o) { o.SetStatic(); },
+       [](ObjectStateData& d) {
+         d.xPos = 1;
+         d.zRot = 20;
+         d.priorityVel = 0;
+         d.xForce = 5;
+         d.zAngVel = 3;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto makeSensor = [this] {
+      return &MakeWithSheet(Layers(Outline({Rectangle(1, 1)}, LayerData::Mode::Polygon, true)), 1, 2);
+    };
+    Native::GameObject* const plain = makeSensor();
+    Native::GameObject* const shortcut = makeSensor();
+    Listener plainListener;
+    Listener shortcutListener;
+    const std::array<std::pair<Native::GameObject*, Listener*>, 2> both = {std::pair{plain, &plainListener},
+                                                                           std::pair{shortcut, &shortcutListener}};
+    for (auto [object, listener] : both) {
+      object->SetVelocity(0.75f, 1.5f, 0);
+      object->SetAngularVelocity(10);
+      object->RegisterOnSetVelocityCallback(listener);
+      object->RegisterOnAddForceCallback(listener);
+      if (c.prepare) c.prepare(*object);
+    }
+    ObjectStateData change;
+    plain->FillState(change);
+    change.Sub(change);
+    change.changedVelocity = false;
+    c.change(change);
+    Step(3);
+
+    ObjectStateData work;
+    plain->FillState(work);
+    work.Add(change);
+    plain->SetToState(work);
+    ObjectStateData shortcutWork;
+    shortcut->AddStateChange(change, shortcutWork, GameObject::ChangedStateGroups(change));
+
+    EXPECT_EQ(Motion(*plain), Motion(*shortcut));
+    EXPECT_EQ(plainListener.velocities, shortcutListener.velocities);
+    EXPECT_EQ(plainListener.forces, shortcutListener.forces);
+    EXPECT_EQ(plain->GetDestroyedState(), shortcut->GetDestroyedState());
+    Step(2);
+    EXPECT_EQ(Motion(*plain), Motion(*shortcut));
+    for (auto [object, listener] : both) {
+      object->UnRegisterOnSetVelocityCallback(listener);
+      object->UnRegisterOnAddForceCallback(listener);
+    }
+  }
+}
