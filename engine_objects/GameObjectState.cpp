@@ -12,6 +12,10 @@ namespace {
 
 bool Moved(float current, float wanted) { return std::abs(current - wanted) > GameObject::stateTolerance; }
 
+bool Moved(const float (&current)[3], const float (&wanted)[3]) {
+  return Moved(current[0], wanted[0]) || Moved(current[1], wanted[1]) || Moved(current[2], wanted[2]);
+}
+
 }  // namespace
 
 void GameObject::FillState(Scripting::ObjectStateData& state) {
@@ -105,11 +109,10 @@ void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Script
   if (growing) GetScale(scale[0], scale[1], scale[2]);
   bool set = false;
   if (moving) {
-    const float* now = position;
-    float wanted[3] = {now[0] + change.xPos, now[1] + change.yPos, now[2] + change.zPos};
-    if (target.GetLockX()) wanted[0] = now[0];
-    if (target.GetLockY()) wanted[1] = now[1];
-    if (Moved(now[0], wanted[0]) || Moved(now[1], wanted[1]) || Moved(now[2], wanted[2])) {
+    float wanted[3] = {position[0] + change.xPos, position[1] + change.yPos, position[2] + change.zPos};
+    if (target.GetLockX()) wanted[0] = position[0];
+    if (target.GetLockY()) wanted[1] = position[1];
+    if (Moved(position, wanted)) {
       SetPosition(wanted[0], wanted[1], wanted[2]);
       set = true;
     }
@@ -117,7 +120,7 @@ void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Script
   if (turning) {
     const float wanted[3] = {rotation[0] + change.xRot, rotation[1] + change.yRot, rotation[2] + change.zRot};
     if (set) GetRotation(rotation[0], rotation[1], rotation[2]);
-    if (Moved(rotation[0], wanted[0]) || Moved(rotation[1], wanted[1]) || Moved(rotation[2], wanted[2])) {
+    if (Moved(rotation, wanted)) {
       SetRotation(wanted[0], wanted[1], wanted[2]);
       set = true;
     }
@@ -125,9 +128,7 @@ void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Script
   if (growing) {
     const float wanted[3] = {scale[0] + change.xScale, scale[1] + change.yScale, scale[2] + change.zScale};
     if (set) GetScale(scale[0], scale[1], scale[2]);
-    if (Moved(scale[0], wanted[0]) || Moved(scale[1], wanted[1]) || Moved(scale[2], wanted[2])) {
-      SetScale(wanted[0], wanted[1], wanted[2]);
-    }
+    if (Moved(scale, wanted)) SetScale(wanted[0], wanted[1], wanted[2]);
   }
   if (isStatic) return;
   // Not a number counts as below 0.

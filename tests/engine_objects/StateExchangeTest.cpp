@@ -382,12 +382,46 @@ TEST_F(StateExchange, AddStateChangeOfTheChangedGroupsOnlyEndsAsTheWholePath) {
   }
 }
 
+// Two objects that physics moves alike (sensors in one place, which do not
+// push each other), each with a listener of its velocity and force calls.
+class StateMerge : public NativeFixture {
+protected:
+  struct Watched {
+    Native::GameObject* object = nullptr;
+    Listener listener;
+  };
+  void MakeTwins() {
+    for (Watched& twin : twins) {
+      twin.object = &MakeWithSheet(Layers(Outline({Rectangle(1, 1)}, LayerData::Mode::Polygon, true)), 1, 2);
+      twin.object->SetVelocity(0.75f, 1.5f, 0);
+      twin.object->SetAngularVelocity(10);
+      twin.object->RegisterOnSetVelocityCallback(&twin.listener);
+      twin.object->RegisterOnAddForceCallback(&twin.listener);
+    }
+  }
+  // The listeners go before the objects.
+  void Unwatch() {
+    for (Watched& twin : twins) {
+      twin.object->UnRegisterOnSetVelocityCallback(&twin.listener);
+      twin.object->UnRegisterOnAddForceCallback(&twin.listener);
+      twin.listener = Listener();
+    }
+  }
+  void ExpectAlike() {
+    EXPECT_EQ(Motion(*twins[0].object), Motion(*twins[1].object));
+    EXPECT_EQ(twins[0].listener.velocities, twins[1].listener.velocities);
+    EXPECT_EQ(twins[0].listener.forces, twins[1].listener.forces);
+    EXPECT_EQ(twins[0].object->GetDestroyedState(), twins[1].object->GetDestroyedState());
+  }
+  std::array<Watched, 2> twins;
+};
+
 // The merge's AddStateChange with the groups the worker found ends as the
 // whole path (FillState of the object as it is now, Add of the change,
 // SetToState), with physics moving the boxes (which fall) between the
 // snapshot and the merge, over changes that meet every rule and every
 // combination of the parts that set something one after the other.
-TEST_F(StateExchange, AddStateChangeOfTheWorkersGroupsEndsAsFillAddAndSet) {
+TEST_F(StateMerge, AddStateChangeOfTheWorkersGroupsEndsAsFillAddAndSet) {
   constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
   constexpr float infinity = std::numeric_limits<float>::infinity();
   struct Case {
@@ -477,45 +511,30 @@ TEST_F(StateExchange, AddStateChangeOfTheWorkersGroupsEndsAsFillAddAndSet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto makeSensor = [this] {
-      return &MakeWithSheet(Layers(Outline({Rectangle(1, 1)}, LayerData::Mode::Polygon, true)), 1, 2);
-    };
-    Native::GameObject* const plain = makeSensor();
-    Native::GameObject* const shortcut = makeSensor();
-    Listener plainListener;
-    Listener shortcutListener;
-    const std::array<std::pair<Native::GameObject*, Listener*>, 2> both = {std::pair{plain, &plainListener},
-                                                                           std::pair{shortcut, &shortcutListener}};
-    for (auto [object, listener] : both) {
-      object->SetVelocity(0.75f, 1.5f, 0);
-      object->SetAngularVelocity(10);
-      object->RegisterOnSetVelocityCallback(listener);
-      object->RegisterOnAddForceCallback(listener);
-      if (c.prepare) c.prepare(*object);
+    MakeTwins();
+    GameObject& plain = *twins[0].object;
+    GameObject& shortcut = *twins[1].object;
+    if (c.prepare) {
+      c.prepare(plain);
+      c.prepare(shortcut);
     }
     ObjectStateData change;
-    plain->FillState(change);
+    plain.FillState(change);
     change.Sub(change);
     change.changedVelocity = false;
     c.change(change);
     Step(3);
 
     ObjectStateData work;
-    plain->FillState(work);
+    plain.FillState(work);
     work.Add(change);
-    plain->SetToState(work);
+    plain.SetToState(work);
     ObjectStateData shortcutWork;
-    shortcut->AddStateChange(change, shortcutWork, GameObject::ChangedStateGroups(change));
-
-    EXPECT_EQ(Motion(*plain), Motion(*shortcut));
-    EXPECT_EQ(plainListener.velocities, shortcutListener.velocities);
-    EXPECT_EQ(plainListener.forces, shortcutListener.forces);
-    EXPECT_EQ(plain->GetDestroyedState(), shortcut->GetDestroyedState());
+    shortcut.AddStateChange(change, shortcutWork, GameObject::ChangedStateGroups(change));
+    ExpectAlike();
+    // And on from there the same.
     Step(2);
-    EXPECT_EQ(Motion(*plain), Motion(*shortcut));
-    for (auto [object, listener] : both) {
-      object->UnRegisterOnSetVelocityCallback(listener);
-      object->UnRegisterOnAddForceCallback(listener);
-    }
+    ExpectAlike();
+    Unwatch();
   }
 }
