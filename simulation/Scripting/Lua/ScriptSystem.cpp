@@ -354,8 +354,16 @@ void ScriptSystem::Merge() {
   for (std::size_t i = 0; i < mergeCount; ++i) {
     if (i + prefetchAhead < mergeCount) {
       const MergeEntry& ahead = mergeKeyList[i + prefetchAhead];
-      if (ahead.object != nullptr) Prefetch(&ahead.object->GetName(), true);
-      Prefetch(ahead.object, true);
+      if (ahead.object != nullptr) {
+        // Its first lines (the flags SetToState reads), the line of its
+        // name and the one after, where the fields of its class begin.
+        const auto* object = reinterpret_cast<const char*>(ahead.object);
+        const std::string* name = &ahead.object->GetName();
+        Prefetch(object, true);
+        Prefetch(object + 64);
+        Prefetch(name, true);
+        Prefetch(name + 1, true);
+      }
       if (ahead.deltaItem != noItem) PrefetchRecord(resultOf(ahead.deltaItem));
     }
     MergeEntry& entry = mergeKeyList[i];
