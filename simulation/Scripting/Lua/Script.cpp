@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 
 #include "engine_objects/GameObject.h"
@@ -127,7 +128,8 @@ void Script::SetVariable(const ScriptVariable& variable) {
 void Script::RunEntry(Function function, std::string_view operation, std::span<const LuaValue> arguments) {
   if (HasFunction(function)) {
     log.BeginRun();
-    const Result result = script->CallFunction(FunctionName(function), arguments);
+    const Result result =
+        script->CallFunction(FunctionName(function), arguments, entrySlots[static_cast<std::size_t>(function)]);
     if (!result) Fail(operation, result);
     // All but the entry function stay where they are once the first host
     // object exists, so the whole set is asked for only until then.
@@ -155,7 +157,9 @@ void Script::PrefetchRun() const {
   const auto* record = reinterpret_cast<const char*>(&objectState);
   for (std::size_t offset = 0; offset < sizeof(objectState); offset += 64) __builtin_prefetch(record + offset);
   if (!hotAddressesKnown) return;
-  for (const void* address : hotAddresses) __builtin_prefetch(address);
+  // Unrolled: a loop would cost more than the prefetches themselves.
+  [this]<std::size_t... at>(std::index_sequence<at...>) { (__builtin_prefetch(hotAddresses[at]), ...); }
+  (std::make_index_sequence<Interpreter::kHotAddresses>());
 }
 
 void Script::RunAwakeFunction() { RunEntry(Function::AWAKE, "RunAwakeFunction"); }
