@@ -161,6 +161,28 @@ TEST(EntryCall, LongNamesAndKeptNamesCallTheirOwnFunctions) {
   EXPECT_EQ(Text(*lua, "trail"), "L2uL2u");
 }
 
+// Kept names are compared as words: names of every keepable length that
+// differ in a single byte, anywhere, still call their own functions.
+TEST(EntryCall, KeptNamesThatDifferInOneByteCallTheirOwnFunctions) {
+  auto lua = MakeInterpreter();
+  // At most eight names are kept: these eight, in three kinds of compare.
+  const std::vector<std::string> names = {"Upd",       "Upe",       "Updat1",          "Updat2",
+                                          "Step_A_Go", "Step_B_Go", "Update_x_15_chr", "Update_x_15_chs"};
+  std::string source = "trail = ''";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    source += " function " + names[i] + "() trail = trail .. '" + std::to_string(i) + ",' end";
+  }
+  RunOk(*lua, source);
+  std::string expected;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ASSERT_TRUE(lua->CallFunction(names[i]).Ok()) << names[i];
+      expected += std::to_string(i) + ",";
+    }
+  }
+  EXPECT_EQ(Text(*lua, "trail"), expected);
+}
+
 // A caller's kept slot is learnt at the first call of its name and then
 // calls that name's current function; names the interpreter cannot keep
 // (long ones, past the few it keeps) leave the slot 0 and still call theirs.
