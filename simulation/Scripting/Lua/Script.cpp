@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-#include <utility>
 #include <variant>
 
 #include "engine_objects/GameObject.h"
@@ -157,9 +156,7 @@ void Script::PrefetchRun() const {
   const auto* record = reinterpret_cast<const char*>(&objectState);
   for (std::size_t offset = 0; offset < sizeof(objectState); offset += 64) __builtin_prefetch(record + offset);
   if (!hotAddressesKnown) return;
-  // Unrolled: a loop would cost more than the prefetches themselves.
-  [this]<std::size_t... at>(std::index_sequence<at...>) { (__builtin_prefetch(hotAddresses[at]), ...); }
-  (std::make_index_sequence<Interpreter::kHotAddresses>());
+  for (const void* address : hotAddresses) __builtin_prefetch(address);
 }
 
 void Script::RunAwakeFunction() { RunEntry(Function::AWAKE, "RunAwakeFunction"); }
