@@ -161,6 +161,11 @@ TEST(EntryCall, LongNamesAndKeptNamesCallTheirOwnFunctions) {
   EXPECT_EQ(Text(*lua, "trail"), "L2uL2u");
 }
 
+// A global function that adds its mark and a comma to the global trail.
+std::string TrailEntry(const std::string& name, const std::string& mark) {
+  return " function " + name + "() trail = trail .. '" + mark + ",' end";
+}
+
 // Kept names are compared as words: names of every keepable length that
 // differ in a single byte, anywhere, still call their own functions.
 TEST(EntryCall, KeptNamesThatDifferInOneByteCallTheirOwnFunctions) {
@@ -170,7 +175,7 @@ TEST(EntryCall, KeptNamesThatDifferInOneByteCallTheirOwnFunctions) {
                                           "Step_A_Go", "Step_B_Go", "Update_x_15_chr", "Update_x_15_chs"};
   std::string source = "trail = ''";
   for (std::size_t i = 0; i < names.size(); ++i) {
-    source += " function " + names[i] + "() trail = trail .. '" + std::to_string(i) + ",' end";
+    source += TrailEntry(names[i], std::to_string(i));
   }
   RunOk(*lua, source);
   std::string expected;
@@ -192,7 +197,7 @@ TEST(EntryCall, KeptSlotsCallTheirOwnNamesAndLearnTheirPlaceOnce) {
   std::vector<std::string> names;
   for (int i = 1; i <= 10; ++i) {
     names.push_back("E" + std::to_string(i));
-    source += " function " + names.back() + "() trail = trail .. '" + std::to_string(i) + ",' end";
+    source += TrailEntry(names.back(), std::to_string(i));
   }
   RunOk(*lua, source);
   names.push_back("AnEntryFunctionWithALongName");
