@@ -41,12 +41,6 @@ bool Script::HasFunction(std::string_view name) const {
   return std::find(functionList.begin(), functionList.end(), name) != functionList.end();
 }
 
-bool Script::HasFunction(Function function) const {
-  const int index = static_cast<int>(function);
-  if (disabled || !hasFunctions || index < 0 || index >= functionCount) return false;
-  return (*hasFunctions)[index];
-}
-
 void Script::RegisterRaycastHit(std::string identifier, GameObject* hit, ObjectStateData* record) {
   raycastHits.push_back({std::move(identifier), hit, record});
 }
@@ -97,7 +91,11 @@ void Script::RegisterFunctions(const std::string& source) {
     if (DeclaredFunction(line, name)) functionList.push_back(name);
   }
   hasFunctions.emplace();
-  for (int k = 0; k < functionCount; ++k) (*hasFunctions)[k] = HasFunction(functionNames[k]);
+  entryMask = 0;
+  for (int k = 0; k < functionCount; ++k) {
+    (*hasFunctions)[k] = HasFunction(functionNames[k]);
+    if ((*hasFunctions)[k] && !disabled) entryMask = static_cast<std::uint8_t>(entryMask | 1u << k);
+  }
 }
 
 }  // namespace TambleEngine::DataType::Scripting

@@ -79,7 +79,11 @@ public:
   // The name is among the functions found in the sources (exact).
   bool HasFunction(std::string_view name) const;
   // The sources define that entry function and the script is not disabled.
-  bool HasFunction(Function function) const;
+  // Inline and one byte: the script step asks it several times per script.
+  bool HasFunction(Function function) const {
+    const auto index = static_cast<unsigned>(function);
+    return index < static_cast<unsigned>(functionCount) && (entryMask >> index & 1u) != 0;
+  }
   const std::vector<std::string>& GetFunctionList() const { return functionList; }
   const std::vector<std::shared_ptr<const SourceCode>>& GetCodeList() const { return codeList; }
 
@@ -125,7 +129,10 @@ protected:
   // Finds the functions of a source (see Script.cpp).
   void RegisterFunctions(const std::string& source);
   // Marks the script disabled; the caller has logged why.
-  void Disable() { disabled = true; }
+  void Disable() {
+    disabled = true;
+    entryMask = 0;
+  }
 
   bool initialized = false;
   GameObject* gameObject;
@@ -136,6 +143,10 @@ protected:
   std::shared_ptr<ScriptState> startState;
   std::vector<std::shared_ptr<const SourceCode>> codeList;
   bool simulated = false;
+  // What HasFunction(Function) answers, beside simulated that the step reads
+  // with it: bit k set while the script is not disabled and hasFunctions
+  // holds entry k.
+  std::uint8_t entryMask = 0;
   std::vector<std::string> functionList;
   int layerIndex = noLayer;
   std::optional<std::array<bool, functionCount>> hasFunctions;

@@ -52,8 +52,6 @@ void Load(std::uint32_t value, Value& out) { out.SetNumber(value); }
 void Load(bool value, Value& out) { out.SetBoolean(value); }
 void Load(const std::string& value, Value& out) { out.SetString(value); }
 
-void StoreNumber(double in, float& value) { value = Numbers::ToFloat(in); }
-void StoreNumber(double in, double& value) { value = in; }
 void StoreNumber(double in, std::int32_t& value) { value = Numbers::ToInt32(in); }
 void StoreNumber(double in, std::uint32_t& value) { value = Numbers::ToUInt32(in); }
 

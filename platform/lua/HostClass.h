@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/lua/Value.h"
+#include "platform/lua/detail/Numbers.h"
 
 namespace Platform::Lua {
 
@@ -157,9 +158,10 @@ void Load(const std::atomic<A>& value, Value& out) {
   Load(value.load(std::memory_order_relaxed), out);
 }
 
-// What Store gives for a number.
-void StoreNumber(double in, float& value);
-void StoreNumber(double in, double& value);
+// What Store gives for a number; the two that script writes use most are
+// inline, for the host-field fast path.
+inline void StoreNumber(double in, float& value) { value = Numbers::ToFloat(in); }
+inline void StoreNumber(double in, double& value) { value = in; }
 void StoreNumber(double in, std::int32_t& value);
 void StoreNumber(double in, std::uint32_t& value);
 template <class M>

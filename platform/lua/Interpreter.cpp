@@ -82,7 +82,7 @@ bool PushesInPlace(const Value& value) {
 // left on the stack, when the call must take the protected way: no such
 // function (whose error that way reports), arguments that need new Lua
 // values, or no stack room.
-bool PushEntry(lua_State* L, int top, int nameSlot, std::span<const Value> arguments) {
+inline bool PushEntry(lua_State* L, int top, int nameSlot, std::span<const Value> arguments) {
   constexpr std::size_t kMaxArguments = 8;
   if (nameSlot == 0 || top < InterpreterState::kHostSlots || arguments.size() > kMaxArguments) return false;
   for (const Value& argument : arguments) {
@@ -197,25 +197,41 @@ Result Interpreter::CompileChunk(std::string_view source, std::string_view chunk
   return LoadChunk(*state, source, chunkName, false);
 }
 
-Result Interpreter::CallFunction(std::string_view name, std::span<const Value> arguments) {
-  lua_State* L = state->L();
-  if (state->InCall()) return CallRunning();
-  const int nameSlot = state->EntryNameSlot(name);
+namespace {
+
+// The call itself, once the name's stack slot (0: none) is known; inline
+// in both ways of calling, so that neither pays a further call.
+[[gnu::always_inline]] inline Result CallAtSlot(InterpreterState& state, std::string_view name,
+                                                std::span<const Value> arguments, int nameSlot) {
+  lua_State* L = state.L();
   const int top = lua_gettop(L);
-  if (!state->BeginCall()) return CallRunning();
+  if (!state.BeginCall()) return CallRunning();
   if (PushEntry(L, top, nameSlot, arguments)) {
-    state->lastEntry = lua_topointer(L, -1 - static_cast<int>(arguments.size()));
+    state.lastEntry = lua_topointer(L, -1 - static_cast<int>(arguments.size()));
     const int status = lua_pcall(L, static_cast<int>(arguments.size()), 0, 0);
     // A call that returns takes its function and arguments off the stack;
     // a failed one leaves its error there, for FinishCall.
-    if (status == LUA_OK) return state->FinishCall(status);
+    if (status == LUA_OK) return state.FinishCall(status);
     StackGuard guard(L, top);
-    return state->FinishCall(status);
+    return state.FinishCall(status);
   }
   StackGuard guard(L, top);
   guard.Restore();
   CallContext call{name, arguments};
-  return state->FinishCall(state->Protected(&PrepareAndCall, &call));
+  return state.FinishCall(state.Protected(&PrepareAndCall, &call));
+}
+
+}  // namespace
+
+Result Interpreter::CallFunction(std::string_view name, std::span<const Value> arguments) {
+  if (state->InCall()) return CallRunning();
+  return CallAtSlot(*state, name, arguments, state->EntryNameSlot(name));
+}
+
+Result Interpreter::CallFunction(std::string_view name, std::span<const Value> arguments, int& slot) {
+  if (state->InCall()) return CallRunning();
+  if (slot == 0) slot = state->EntryNameSlot(name);
+  return CallAtSlot(*state, name, arguments, slot);
 }
 
 bool Interpreter::IsFunction(std::string_view name) {

@@ -56,6 +56,11 @@ public:
 
   // Calls the global function of that name with the arguments.
   Result CallFunction(std::string_view name, std::span<const Value> arguments = {});
+  // The same for a caller that calls a few names again and again: slot,
+  // 0 at first and kept by the caller for this name and this interpreter
+  // only, remembers where the interpreter holds the name, so that later
+  // calls need not find it.
+  Result CallFunction(std::string_view name, std::span<const Value> arguments, int& slot);
 
   // Globals are read and written raw: no metamethod of the script runs.
   bool IsFunction(std::string_view name);

@@ -205,6 +205,19 @@ TEST(ScriptSystemFailures, AFailingScriptIsDisabledAndEverythingElseGoesOn) {
   EXPECT_FLOAT_EQ(other.Object().x, 5);
 }
 
+// The step asks again before each entry function: one that failed in
+// Awake runs neither its Update nor anything else in the same step.
+TEST(ScriptSystemFailures, AScriptThatFailsInAnEntryRunsNoLaterEntryOfThatStep) {
+  ScriptLevel level;
+  TestInstance& woken = level.Spawn(1, {"ran = 0\nfunction Awake() error('awake failed') end\n"
+                                        "function Update() ran = ran + 1; obj.xPos = obj.xPos + 1 end"});
+  level.Tick(10);
+  EXPECT_TRUE(level.ScriptOf(woken).IsDisabled());
+  EXPECT_TRUE(level.Logged(LogType::Warning, {"awake failed"}));
+  EXPECT_EQ(ScriptLevel::Number(level.ScriptOf(woken), "ran"), 0);
+  EXPECT_FLOAT_EQ(woken.Object().x, 0);
+}
+
 TEST(ScriptSystemFailures, ARunawayScriptIsStoppedByItsBudgetLongBeforeTheWaitLimit) {
   ScriptLevel level;
   TestInstance& runaway = level.Spawn(1, {"function Update() while true do end end"});

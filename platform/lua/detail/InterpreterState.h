@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -200,10 +201,26 @@ private:
   Result StoppedResult(Stop reason) const;
   Result FailedResult(Stop reason, int luaStatus);
   int InternEntryName(std::string_view name);
-  // Entry names are short: compared in place, without a library call.
+  // Entry names are short: compared in place, without a library call, as
+  // two words that together cover the name (they overlap when it is shorter
+  // than both), so that no byte outside either text is read.
+  template <class Word>
+  static Word WordAt(const char* text) {
+    Word word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+  }
+  template <class Word>
+  static bool SameWords(const char* a, const char* b, std::size_t length) {
+    return WordAt<Word>(a) == WordAt<Word>(b) &&
+           WordAt<Word>(a + length - sizeof(Word)) == WordAt<Word>(b + length - sizeof(Word));
+  }
   static bool SameText(const EntryName& a, std::string_view b) {
-    if (a.length != b.size()) return false;
-    for (std::size_t i = 0; i < b.size(); ++i) {
+    const std::size_t length = b.size();
+    if (a.length != length) return false;
+    if (length >= 8) return SameWords<std::uint64_t>(a.text, b.data(), length);
+    if (length >= 4) return SameWords<std::uint32_t>(a.text, b.data(), length);
+    for (std::size_t i = 0; i < length; ++i) {
       if (a.text[i] != b[i]) return false;
     }
     return true;

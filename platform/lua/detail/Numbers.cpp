@@ -7,13 +7,6 @@
 
 namespace Platform::Lua::detail::Numbers {
 
-float ToFloat(double value) {
-  // Out-of-range double-to-float conversion is undefined; saturate to infinity instead.
-  if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
-  if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
-}
-
 std::int64_t ToInt64(double value) {
   if (std::isnan(value)) return 0;
   if (value >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();

@@ -127,7 +127,8 @@ void Script::SetVariable(const ScriptVariable& variable) {
 void Script::RunEntry(Function function, std::string_view operation, std::span<const LuaValue> arguments) {
   if (HasFunction(function)) {
     log.BeginRun();
-    const Result result = script->CallFunction(FunctionName(function), arguments);
+    const Result result =
+        script->CallFunction(FunctionName(function), arguments, entrySlots[static_cast<std::size_t>(function)]);
     if (!result) Fail(operation, result);
     // All but the entry function stay where they are once the first host
     // object exists, so the whole set is asked for only until then.

@@ -112,6 +112,9 @@ private:
   // Where the interpreter's first reads lie, as of the last entry call.
   std::array<const void*, Interpreter::kHotAddresses> hotAddresses{};
   bool hotAddressesKnown = false;
+  // Where the interpreter holds each entry function's name (see
+  // Interpreter::CallFunction), learnt at its first call.
+  std::array<int, functionCount> entrySlots{};
   ScriptLog log;
   // The message tables, made on first use; and the values that refill them.
   std::array<Platform::Lua::TableRef, 4> messageTables{};

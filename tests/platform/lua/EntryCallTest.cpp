@@ -161,4 +161,78 @@ TEST(EntryCall, LongNamesAndKeptNamesCallTheirOwnFunctions) {
   EXPECT_EQ(Text(*lua, "trail"), "L2uL2u");
 }
 
+// A global function that adds its mark and a comma to the global trail.
+std::string TrailEntry(const std::string& name, const std::string& mark) {
+  return " function " + name + "() trail = trail .. '" + mark + ",' end";
+}
+
+// Kept names are compared as words: names of every keepable length that
+// differ in a single byte, anywhere, still call their own functions.
+TEST(EntryCall, KeptNamesThatDifferInOneByteCallTheirOwnFunctions) {
+  auto lua = MakeInterpreter();
+  // At most eight names are kept: these eight, in three kinds of compare.
+  const std::vector<std::string> names = {"Upd",       "Upe",       "Updat1",          "Updat2",
+                                          "Step_A_Go", "Step_B_Go", "Update_x_15_chr", "Update_x_15_chs"};
+  std::string source = "trail = ''";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    source += TrailEntry(names[i], std::to_string(i));
+  }
+  RunOk(*lua, source);
+  std::string expected;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ASSERT_TRUE(lua->CallFunction(names[i]).Ok()) << names[i];
+      expected += std::to_string(i) + ",";
+    }
+  }
+  EXPECT_EQ(Text(*lua, "trail"), expected);
+}
+
+// A caller's kept slot is learnt at the first call of its name and then
+// calls that name's current function; names the interpreter cannot keep
+// (long ones, past the few it keeps) leave the slot 0 and still call theirs.
+TEST(EntryCall, KeptSlotsCallTheirOwnNamesAndLearnTheirPlaceOnce) {
+  auto lua = MakeInterpreter();
+  std::string source = "trail = '' function AnEntryFunctionWithALongName() trail = trail .. 'L' end";
+  std::vector<std::string> names;
+  for (int i = 1; i <= 10; ++i) {
+    names.push_back("E" + std::to_string(i));
+    source += TrailEntry(names.back(), std::to_string(i));
+  }
+  RunOk(*lua, source);
+  names.push_back("AnEntryFunctionWithALongName");
+  std::vector<int> slots(names.size(), 0);
+  const int top = Top(*lua);
+  std::string expected;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ASSERT_TRUE(lua->CallFunction(names[i], {}, slots[i]).Ok()) << names[i];
+      EXPECT_EQ(Top(*lua), top);
+      expected += i + 1 < names.size() ? std::to_string(i + 1) + "," : "L";
+    }
+  }
+  EXPECT_EQ(Text(*lua, "trail"), expected);
+  EXPECT_NE(slots.front(), 0);
+  EXPECT_EQ(slots.back(), 0);
+  // Distinct names never share a place.
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    for (std::size_t j = i + 1; j < slots.size(); ++j) {
+      if (slots[i] != 0) {
+        EXPECT_NE(slots[i], slots[j]) << names[i] << " " << names[j];
+      }
+    }
+  }
+
+  // The kept slot holds the name, not the function: a redefined or removed
+  // global is what the next call finds.
+  RunOk(*lua, "function E1() trail = 'again' end");
+  ASSERT_TRUE(lua->CallFunction("E1", {}, slots[0]).Ok());
+  EXPECT_EQ(Text(*lua, "trail"), "again");
+  RunOk(*lua, "E1 = nil");
+  const Result gone = lua->CallFunction("E1", {}, slots[0]);
+  EXPECT_EQ(gone.status, Status::RuntimeError);
+  EXPECT_EQ(gone.message, "attempt to call global 'E1' (a nil value)");
+  EXPECT_EQ(Top(*lua), top);
+}
+
 }  // namespace
