@@ -765,10 +765,11 @@ void ScriptSystem::SplitPreparation() {
   }
 }
 
-bool ScriptSystem::TakePreparation(std::size_t own, std::size_t& begin, std::size_t& end) {
+bool ScriptSystem::TakePreparation(std::size_t own, std::size_t& begin, std::size_t& end, std::size_t& limit) {
   const std::size_t workerCount = rangeCount - 1;
   WorkRange* parts = prepareParts.get();
-  const auto take = [parts, &begin, &end](std::size_t part) {
+  const auto take = [parts, &begin, &end, &limit](std::size_t part) {
+    limit = parts[part].end;
     return TakeChunk(parts + part, 1, 0, prepareChunk, begin, end);
   };
   if (own >= workerCount) {
@@ -789,11 +790,15 @@ bool ScriptSystem::TakePreparation(std::size_t own, std::size_t& begin, std::siz
 void ScriptSystem::PrepareChunks(std::size_t own) {
   std::size_t begin = 0;
   std::size_t end = 0;
-  while (TakePreparation(own, begin, end)) {
+  std::size_t limit = 0;
+  while (TakePreparation(own, begin, end, limit)) {
     if (!prepareFailed.load(std::memory_order_relaxed)) {
       bool prepared = true;
       try {
-        for (std::size_t k = begin; k < end && prepared; ++k) prepared = PrepareObject(k);
+        for (std::size_t k = begin; k < end && prepared; ++k) {
+          PrefetchPreparation(k, limit);
+          prepared = PrepareObject(k);
+        }
       } catch (...) {
         // Met again, and reported, by the serial pass.
         prepared = false;
@@ -833,7 +838,6 @@ void ScriptSystem::SplitRanges(WorkRange* ranges, std::size_t count) const {
 }
 
 bool ScriptSystem::PrepareObject(std::size_t k) {
-  PrefetchPreparation(k);
   ObjectEntry& entry = *scriptKeyList[k];
   MergeEntry& merge = mergeKeyList[k];
   // The script entries are only read here (the serial pass's marks in them
@@ -902,16 +906,19 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
   return true;
 }
 
-void ScriptSystem::PrefetchPreparation(std::size_t k) {
+void ScriptSystem::PrefetchPreparation(std::size_t k, std::size_t count) {
   // In three hops, as the serial pass: the entry, then what it points to
-  // and where the object's places are, then its scripts' fields.
-  const std::size_t count = scriptKeyList.size();
+  // and where the object's places are, then its scripts' fields. Not past
+  // the part: another thread's objects are being written there.
   if (k + 3 < count) Prefetch(scriptKeyList[k + 3].get());
   if (k + 2 < count) {
     const ObjectEntry& ahead = *scriptKeyList[k + 2];
     Prefetch(ahead.object);
     Prefetch(ahead.scripts.data());
-    Prefetch(&mergeKeyList[k + 2]);
+    // Both lines of its merge entry.
+    const auto* merge = reinterpret_cast<const char*>(&mergeKeyList[k + 2]);
+    Prefetch(merge);
+    Prefetch(merge + sizeof(MergeEntry) - 1);
     Prefetch(&scriptQueue[slotBegin[k + 2]], true);
     // Its snapshot, which the worker that ran its scripts read last.
     PrefetchRecord(&snapshotRecords.At(snapshotBase + k + 2), true);

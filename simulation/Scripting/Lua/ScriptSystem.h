@@ -369,13 +369,15 @@ private:
   // Splits the workers' runs of objects into the parts each thread prepares.
   void SplitPreparation();
   // The next chunk of objects to prepare for the caller (own: its run, this
-  // thread's the last); false when every object is taken.
-  bool TakePreparation(std::size_t own, std::size_t& begin, std::size_t& end);
+  // thread's the last), and the end of the part it is from; false when
+  // every object is taken.
+  bool TakePreparation(std::size_t own, std::size_t& begin, std::size_t& end, std::size_t& limit);
   // Snapshots the k-th object and fills its places of the queue; false when
   // one of its scripts may have contacts.
   bool PrepareObject(std::size_t k);
-  // Asks for the memory of the objects after the k-th that PrepareObject reads and writes.
-  void PrefetchPreparation(std::size_t k);
+  // Asks for the memory that PrepareObject reads and writes of the objects
+  // after the k-th, up to count.
+  void PrefetchPreparation(std::size_t k, std::size_t count);
   void AwaitPrepared() const;
 
   // Worker side.
