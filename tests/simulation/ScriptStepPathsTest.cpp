@@ -197,6 +197,74 @@ TEST(ScriptStepPaths, AStepPreparedOnEveryThreadRunsAndMergesAsTheSerialPass) {
   }
 }
 
+// What an object runs changes from step to step: objects leave and rejoin
+// the simulation, a second script fails and leaves its object one record,
+// and a record taken between two steps makes one of them serial. Each
+// step of every thread's preparation merges as the serial pass does.
+TEST(ScriptStepPaths, RunDecisionsThatChangeBetweenStepsMergeAsTheSerialPass) {
+  constexpr std::uint32_t count = 40;
+  constexpr int steps = 8;
+  constexpr int recordStep = 4;
+  const auto populate = [](ScriptLevel& level) {
+    std::vector<TestInstance*> objects;
+    for (std::uint32_t guid = 1; guid <= count; ++guid) {
+      std::vector<std::string> sources{"function Update() obj.xPos = obj.xPos + 1 end"};
+      if (guid % 4 == 0) {
+        sources.push_back(
+            "function Update() n = (n or 0) + 1; if n == 3 then error('stops') end; obj.yPos = obj.yPos + 2 end");
+      }
+      objects.push_back(&level.Spawn(guid, sources));
+    }
+    return objects;
+  };
+  const std::string inert = "function OnCollision() contact.xPos = contact.xPos + 100 end";
+  for (const LuaSystem::Options options : {LuaSystem::Deterministic(), LuaSystem::Options{4, true}}) {
+    SCOPED_TRACE(options.workerCount == 1 ? "one worker" : "four workers");
+    ScriptLevel parallel(options);
+    ScriptLevel serial(options);
+    serial.Spawn(1000, {inert});
+    const std::vector<TestInstance*> parallelObjects = populate(parallel);
+    const std::vector<TestInstance*> serialObjects = populate(serial);
+    for (int step = 0; step < steps; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      for (std::uint32_t i = 0; i < count; ++i) {
+        const bool simulated = (i + 1) % 3 != 0 || step % 2 == 0;
+        parallelObjects[i]->Object().simulated = simulated;
+        serialObjects[i]->Object().simulated = simulated;
+      }
+      if (step == recordStep) {
+        DataType::Scripting::ObjectStateData& parallelRecord =
+            parallel.system->TakeMergeRecord(parallelObjects[1]->Object());
+        DataType::Scripting::ObjectStateData& serialRecord = serial.system->TakeMergeRecord(serialObjects[1]->Object());
+        parallel.system->Update(0.02f);
+        serial.system->Update(0.02f);
+        parallel.system->Update(0.02f);
+        serial.system->Update(0.02f);
+        parallelRecord.xPos += 3;
+        serialRecord.xPos += 3;
+        parallel.system->EarlyResolveWork();
+        serial.system->EarlyResolveWork();
+      } else {
+        parallel.Tick(2);
+        serial.Tick(2);
+      }
+      ASSERT_TRUE(parallel.system->WorkResolved());
+      ASSERT_TRUE(serial.system->WorkResolved());
+      for (std::uint32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(parallelObjects[i]->Object().x, serialObjects[i]->Object().x) << i + 1;
+        EXPECT_EQ(parallelObjects[i]->Object().y, serialObjects[i]->Object().y) << i + 1;
+      }
+    }
+    EXPECT_EQ(parallelObjects[0]->Object().x, steps);
+    EXPECT_EQ(parallelObjects[1]->Object().x, steps + 3);
+    EXPECT_EQ(parallelObjects[2]->Object().x, steps / 2);
+    EXPECT_EQ(parallelObjects[3]->Object().x, steps);
+    EXPECT_EQ(parallelObjects[3]->Object().y, 4);
+    EXPECT_EQ(parallelObjects[11]->Object().x, steps / 2);
+    EXPECT_EQ(parallelObjects[11]->Object().y, 4);
+  }
+}
+
 // Objects join play as soon as a step prepared in parallel is launched,
 // while its workers go on: each runs from the next step on, once a step.
 TEST(ScriptStepPaths, ObjectsJoinPlayWhileTheWorkersOfAParallelStepRun) {
