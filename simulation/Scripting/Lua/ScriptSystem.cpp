@@ -136,7 +136,16 @@ ScriptSystem::ScriptSystem(Project& owner, Options chosen)
   queueRanges = std::make_unique<WorkRange[]>(rangeCount);
   prepareRanges = std::make_unique<WorkRange[]>(rangeCount);
   prepareParts = std::make_unique<WorkRange[]>(2 * static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) workers[static_cast<std::size_t>(i)].id = workerPool->GetWorker(i).GetID();
+  for (int i = 0; i < count; ++i) {
+    Utility::WorkerPool::Worker& worker = workerPool->GetWorker(i);
+    workers[static_cast<std::size_t>(i)].id = worker.GetID();
+    // The same every step: set once, so that releasing the workers writes
+    // no line that they read.
+    worker.SetArg(0, &mergeKeyList);
+    worker.SetArg(1, &contactRecords);
+    worker.SetArg(2, &messages);
+    worker.SetArg(3, &scriptQueue);
+  }
   scriptKeyList.reserve(initialCapacity);
   objectIndex.reserve(initialCapacity);
   mergeKeyList.reserve(initialCapacity);
@@ -673,16 +682,12 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   {
     Sample pack("Pack arguments");
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
-      Utility::WorkerPool::Worker& worker = workerPool->GetWorker(i);
-      worker.SetArg(0, &mergeKeyList);
-      worker.SetArg(1, &contactRecords);
-      worker.SetArg(2, &messages);
-      worker.SetArg(3, &scriptQueue);
-      worker.SetOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
+      workerPool->GetWorker(i).SetOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
     }
   }
-  abandonStep.store(false);
-  stepCut.store(false);
+  // Stored only when set: the workers read both lines for every script.
+  if (abandonStep.load(std::memory_order_relaxed)) abandonStep.store(false);
+  if (stepCut.load(std::memory_order_relaxed)) stepCut.store(false);
   if (prepare) {
     // Each thread runs the scripts of the objects it prepares.
     for (std::size_t t = 0; t < rangeCount; ++t) {
