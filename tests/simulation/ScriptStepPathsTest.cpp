@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "simulation/Scripting/Lua/StepRecordArena.h"
@@ -20,6 +21,31 @@ namespace {
 struct Body {
   const char* name;
   std::string update;
+};
+
+// A collision script keeps a level on the serial pass.
+constexpr const char* serialOnly = "function OnCollision() contact.xPos = contact.xPos + 100 end";
+
+// The same objects in two levels with the same options: one prepared on
+// every thread, one kept on the serial pass.
+struct TwinLevels {
+  template <class Populate>
+  TwinLevels(LuaSystem::Options options, const Populate& populate) : parallel(options), serial(options) {
+    serial.Spawn(1000, {serialOnly});
+    parallelObjects = populate(parallel);
+    serialObjects = populate(serial);
+  }
+  // Every object stands where its twin does.
+  void ExpectSamePlaces() const {
+    for (std::size_t i = 0; i < parallelObjects.size(); ++i) {
+      EXPECT_EQ(parallelObjects[i]->Object().x, serialObjects[i]->Object().x) << i + 1;
+      EXPECT_EQ(parallelObjects[i]->Object().y, serialObjects[i]->Object().y) << i + 1;
+    }
+  }
+  ScriptLevel parallel;
+  ScriptLevel serial;
+  std::vector<TestInstance*> parallelObjects;
+  std::vector<TestInstance*> serialObjects;
 };
 
 // Object 1 has the script alone (its worker sums the change); object 2 has
@@ -153,20 +179,18 @@ TEST(ScriptStepPaths, AStepPreparedOnEveryThreadRunsAndMergesAsTheSerialPass) {
     }
     return objects;
   };
-  const std::string inert = "function OnCollision() contact.xPos = contact.xPos + 100 end";
   for (const LuaSystem::Options options : {LuaSystem::Deterministic(), LuaSystem::Options{4, true}}) {
     SCOPED_TRACE(options.workerCount == 1 ? "one worker" : "four workers");
-    ScriptLevel parallel(options);
-    ScriptLevel serial(options);
-    serial.Spawn(1000, {inert});
-    const std::vector<TestInstance*> parallelObjects = populate(parallel);
-    const std::vector<TestInstance*> serialObjects = populate(serial);
+    TwinLevels twins(options, populate);
+    ScriptLevel& parallel = twins.parallel;
+    ScriptLevel& serial = twins.serial;
+    const std::vector<TestInstance*>& parallelObjects = twins.parallelObjects;
     TestInstance* late = nullptr;
     for (int step = 0; step < 8; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       if (step == 3) {
         late = &parallel.Spawn(1000, {"function Update() end"});
-        ASSERT_TRUE(parallel.ScriptOf(*late).LoadCode(inert));
+        ASSERT_TRUE(parallel.ScriptOf(*late).LoadCode(serialOnly));
       }
       if (step == 6) parallel.Remove(*late);
       parallel.probe.ran.clear();
@@ -184,10 +208,7 @@ TEST(ScriptStepPaths, AStepPreparedOnEveryThreadRunsAndMergesAsTheSerialPass) {
       }
       EXPECT_EQ(parallelRan, serialRan);
       EXPECT_EQ(parallelRan.size(), step == 0 ? 84u : 78u);
-      for (std::uint32_t i = 0; i < count; ++i) {
-        EXPECT_EQ(parallelObjects[i]->Object().x, serialObjects[i]->Object().x) << i + 1;
-        EXPECT_EQ(parallelObjects[i]->Object().y, serialObjects[i]->Object().y) << i + 1;
-      }
+      twins.ExpectSamePlaces();
     }
     // Every simulated object moved as its scripts say.
     EXPECT_EQ(parallelObjects[0]->Object().x, 8);
@@ -217,44 +238,30 @@ TEST(ScriptStepPaths, RunDecisionsThatChangeBetweenStepsMergeAsTheSerialPass) {
     }
     return objects;
   };
-  const std::string inert = "function OnCollision() contact.xPos = contact.xPos + 100 end";
   for (const LuaSystem::Options options : {LuaSystem::Deterministic(), LuaSystem::Options{4, true}}) {
     SCOPED_TRACE(options.workerCount == 1 ? "one worker" : "four workers");
-    ScriptLevel parallel(options);
-    ScriptLevel serial(options);
-    serial.Spawn(1000, {inert});
-    const std::vector<TestInstance*> parallelObjects = populate(parallel);
-    const std::vector<TestInstance*> serialObjects = populate(serial);
+    TwinLevels twins(options, populate);
+    const std::pair<ScriptLevel*, const std::vector<TestInstance*>*> sides[] = {
+        {&twins.parallel, &twins.parallelObjects}, {&twins.serial, &twins.serialObjects}};
     for (int step = 0; step < steps; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
-      for (std::uint32_t i = 0; i < count; ++i) {
-        const bool simulated = (i + 1) % 3 != 0 || step % 2 == 0;
-        parallelObjects[i]->Object().simulated = simulated;
-        serialObjects[i]->Object().simulated = simulated;
+      for (const auto& [level, objects] : sides) {
+        for (std::uint32_t i = 0; i < count; ++i) (*objects)[i]->Object().simulated = (i + 1) % 3 != 0 || step % 2 == 0;
+        if (step == recordStep) {
+          // Written while the step after it runs.
+          DataType::Scripting::ObjectStateData& record = level->system->TakeMergeRecord((*objects)[1]->Object());
+          level->system->Update(0.02f);
+          level->system->Update(0.02f);
+          record.xPos += 3;
+          level->system->EarlyResolveWork();
+        } else {
+          level->Tick(2);
+        }
+        ASSERT_TRUE(level->system->WorkResolved());
       }
-      if (step == recordStep) {
-        DataType::Scripting::ObjectStateData& parallelRecord =
-            parallel.system->TakeMergeRecord(parallelObjects[1]->Object());
-        DataType::Scripting::ObjectStateData& serialRecord = serial.system->TakeMergeRecord(serialObjects[1]->Object());
-        parallel.system->Update(0.02f);
-        serial.system->Update(0.02f);
-        parallel.system->Update(0.02f);
-        serial.system->Update(0.02f);
-        parallelRecord.xPos += 3;
-        serialRecord.xPos += 3;
-        parallel.system->EarlyResolveWork();
-        serial.system->EarlyResolveWork();
-      } else {
-        parallel.Tick(2);
-        serial.Tick(2);
-      }
-      ASSERT_TRUE(parallel.system->WorkResolved());
-      ASSERT_TRUE(serial.system->WorkResolved());
-      for (std::uint32_t i = 0; i < count; ++i) {
-        EXPECT_EQ(parallelObjects[i]->Object().x, serialObjects[i]->Object().x) << i + 1;
-        EXPECT_EQ(parallelObjects[i]->Object().y, serialObjects[i]->Object().y) << i + 1;
-      }
+      twins.ExpectSamePlaces();
     }
+    const std::vector<TestInstance*>& parallelObjects = twins.parallelObjects;
     EXPECT_EQ(parallelObjects[0]->Object().x, steps);
     EXPECT_EQ(parallelObjects[1]->Object().x, steps + 3);
     EXPECT_EQ(parallelObjects[2]->Object().x, steps / 2);
