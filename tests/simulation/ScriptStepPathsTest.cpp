@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "simulation/Scripting/Lua/StepRecordArena.h"
@@ -20,6 +21,31 @@ namespace {
 struct Body {
   const char* name;
   std::string update;
+};
+
+// A collision script keeps a level on the serial pass.
+constexpr const char* serialOnly = "function OnCollision() contact.xPos = contact.xPos + 100 end";
+
+// The same objects in two levels with the same options: one prepared on
+// every thread, one kept on the serial pass.
+struct TwinLevels {
+  template <class Populate>
+  TwinLevels(LuaSystem::Options options, const Populate& populate) : parallel(options), serial(options) {
+    serial.Spawn(1000, {serialOnly});
+    parallelObjects = populate(parallel);
+    serialObjects = populate(serial);
+  }
+  // Every object stands where its twin does.
+  void ExpectSamePlaces() const {
+    for (std::size_t i = 0; i < parallelObjects.size(); ++i) {
+      EXPECT_EQ(parallelObjects[i]->Object().x, serialObjects[i]->Object().x) << i + 1;
+      EXPECT_EQ(parallelObjects[i]->Object().y, serialObjects[i]->Object().y) << i + 1;
+    }
+  }
+  ScriptLevel parallel;
+  ScriptLevel serial;
+  std::vector<TestInstance*> parallelObjects;
+  std::vector<TestInstance*> serialObjects;
 };
 
 // Object 1 has the script alone (its worker sums the change); object 2 has
@@ -153,20 +179,18 @@ TEST(ScriptStepPaths, AStepPreparedOnEveryThreadRunsAndMergesAsTheSerialPass) {
     }
     return objects;
   };
-  const std::string inert = "function OnCollision() contact.xPos = contact.xPos + 100 end";
   for (const LuaSystem::Options options : {LuaSystem::Deterministic(), LuaSystem::Options{4, true}}) {
     SCOPED_TRACE(options.workerCount == 1 ? "one worker" : "four workers");
-    ScriptLevel parallel(options);
-    ScriptLevel serial(options);
-    serial.Spawn(1000, {inert});
-    const std::vector<TestInstance*> parallelObjects = populate(parallel);
-    const std::vector<TestInstance*> serialObjects = populate(serial);
+    TwinLevels twins(options, populate);
+    ScriptLevel& parallel = twins.parallel;
+    ScriptLevel& serial = twins.serial;
+    const std::vector<TestInstance*>& parallelObjects = twins.parallelObjects;
     TestInstance* late = nullptr;
     for (int step = 0; step < 8; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       if (step == 3) {
         late = &parallel.Spawn(1000, {"function Update() end"});
-        ASSERT_TRUE(parallel.ScriptOf(*late).LoadCode(inert));
+        ASSERT_TRUE(parallel.ScriptOf(*late).LoadCode(serialOnly));
       }
       if (step == 6) parallel.Remove(*late);
       parallel.probe.ran.clear();
@@ -184,16 +208,67 @@ TEST(ScriptStepPaths, AStepPreparedOnEveryThreadRunsAndMergesAsTheSerialPass) {
       }
       EXPECT_EQ(parallelRan, serialRan);
       EXPECT_EQ(parallelRan.size(), step == 0 ? 84u : 78u);
-      for (std::uint32_t i = 0; i < count; ++i) {
-        EXPECT_EQ(parallelObjects[i]->Object().x, serialObjects[i]->Object().x) << i + 1;
-        EXPECT_EQ(parallelObjects[i]->Object().y, serialObjects[i]->Object().y) << i + 1;
-      }
+      twins.ExpectSamePlaces();
     }
     // Every simulated object moved as its scripts say.
     EXPECT_EQ(parallelObjects[0]->Object().x, 8);
     EXPECT_EQ(parallelObjects[9]->Object().x, 5);
     EXPECT_EQ(parallelObjects[8]->Object().y, 16);
     EXPECT_EQ(parallelObjects[14]->Object().x, 0);
+  }
+}
+
+// What an object runs changes from step to step: objects leave and rejoin
+// the simulation, a second script fails and leaves its object one record,
+// and a record taken between two steps makes one of them serial. Each
+// step of every thread's preparation merges as the serial pass does.
+TEST(ScriptStepPaths, RunDecisionsThatChangeBetweenStepsMergeAsTheSerialPass) {
+  constexpr std::uint32_t count = 40;
+  constexpr int steps = 8;
+  constexpr int recordStep = 4;
+  const auto populate = [](ScriptLevel& level) {
+    std::vector<TestInstance*> objects;
+    for (std::uint32_t guid = 1; guid <= count; ++guid) {
+      std::vector<std::string> sources{"function Update() obj.xPos = obj.xPos + 1 end"};
+      if (guid % 4 == 0) {
+        sources.push_back(
+            "function Update() n = (n or 0) + 1; if n == 3 then error('stops') end; obj.yPos = obj.yPos + 2 end");
+      }
+      objects.push_back(&level.Spawn(guid, sources));
+    }
+    return objects;
+  };
+  for (const LuaSystem::Options options : {LuaSystem::Deterministic(), LuaSystem::Options{4, true}}) {
+    SCOPED_TRACE(options.workerCount == 1 ? "one worker" : "four workers");
+    TwinLevels twins(options, populate);
+    const std::pair<ScriptLevel*, const std::vector<TestInstance*>*> sides[] = {
+        {&twins.parallel, &twins.parallelObjects}, {&twins.serial, &twins.serialObjects}};
+    for (int step = 0; step < steps; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      for (const auto& [level, objects] : sides) {
+        for (std::uint32_t i = 0; i < count; ++i) (*objects)[i]->Object().simulated = (i + 1) % 3 != 0 || step % 2 == 0;
+        if (step == recordStep) {
+          // Written while the step after it runs.
+          DataType::Scripting::ObjectStateData& record = level->system->TakeMergeRecord((*objects)[1]->Object());
+          level->system->Update(0.02f);
+          level->system->Update(0.02f);
+          record.xPos += 3;
+          level->system->EarlyResolveWork();
+        } else {
+          level->Tick(2);
+        }
+        ASSERT_TRUE(level->system->WorkResolved());
+      }
+      twins.ExpectSamePlaces();
+    }
+    const std::vector<TestInstance*>& parallelObjects = twins.parallelObjects;
+    EXPECT_EQ(parallelObjects[0]->Object().x, steps);
+    EXPECT_EQ(parallelObjects[1]->Object().x, steps + 3);
+    EXPECT_EQ(parallelObjects[2]->Object().x, steps / 2);
+    EXPECT_EQ(parallelObjects[3]->Object().x, steps);
+    EXPECT_EQ(parallelObjects[3]->Object().y, 4);
+    EXPECT_EQ(parallelObjects[11]->Object().x, steps / 2);
+    EXPECT_EQ(parallelObjects[11]->Object().y, 4);
   }
 }
 

@@ -71,8 +71,25 @@ constexpr std::size_t prefetchAhead = 4;
 // counter.
 constexpr std::size_t prepareChunk = 16;
 
+#if defined(__x86_64__) || defined(__i386__)
+// A line asked for to be written comes without its other copies, so the
+// write does not wait for them to go. The build targets every x86
+// processor, whose plain prefetch stands in for the write form: the write
+// form is used where the processor has it.
+const bool prefetchForWrite = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("prfchw") != 0;
+}();
+#endif
+
 void Prefetch(const void* address, bool forWrite = false) {
   if (forWrite) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (prefetchForWrite) {
+      asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(address)));
+      return;
+    }
+#endif
     __builtin_prefetch(address, 1);
   } else {
     __builtin_prefetch(address, 0);
@@ -84,6 +101,13 @@ void PrefetchRecord(const DataType::Scripting::ObjectStateData* record, bool for
   if (record == nullptr) return;
   const auto* bytes = reinterpret_cast<const char*>(record);
   for (std::size_t offset = 0; offset < sizeof(*record); offset += 64) Prefetch(bytes + offset, forWrite);
+}
+
+// Stores the value only where it differs: a store of an equal value still
+// takes the line from every core that holds a copy.
+template <class T>
+void StoreChanged(T& field, const T& value) {
+  if (field != value) field = value;
 }
 
 std::string Milliseconds(double seconds) { return std::to_string(static_cast<long long>(seconds * 1000 + 0.5)); }
@@ -112,7 +136,17 @@ ScriptSystem::ScriptSystem(Project& owner, Options chosen)
   rangeCount = static_cast<std::size_t>(count) + 1;
   queueRanges = std::make_unique<WorkRange[]>(rangeCount);
   prepareRanges = std::make_unique<WorkRange[]>(rangeCount);
-  for (int i = 0; i < count; ++i) workers[static_cast<std::size_t>(i)].id = workerPool->GetWorker(i).GetID();
+  prepareParts = std::make_unique<WorkRange[]>(2 * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    Utility::WorkerPool::Worker& worker = workerPool->GetWorker(i);
+    workers[static_cast<std::size_t>(i)].id = worker.GetID();
+    // The same every step: set once, so that releasing the workers writes
+    // no line that they read.
+    worker.SetArg(0, &mergeKeyList);
+    worker.SetArg(1, &contactRecords);
+    worker.SetArg(2, &messages);
+    worker.SetArg(3, &scriptQueue);
+  }
   scriptKeyList.reserve(initialCapacity);
   objectIndex.reserve(initialCapacity);
   mergeKeyList.reserve(initialCapacity);
@@ -398,9 +432,13 @@ void ScriptSystem::Merge() {
 void ScriptSystem::Reset() {
   // What is merged from now on belongs to the next step.
   ++stepNumber;
-  parallelStep = false;
   pendingRecords.clear();
-  for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].recordCount = 0;
+  // A parallel preparation sets every entry it uses, and the serial pass
+  // each one it takes: the entries' lines stay where they are.
+  if (!parallelStep) {
+    for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].recordCount = 0;
+  }
+  parallelStep = false;
   mergeCount = 0;
   queuedMerges = 0;
   contactRecords.clear();
@@ -653,16 +691,12 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   {
     Sample pack("Pack arguments");
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
-      Utility::WorkerPool::Worker& worker = workerPool->GetWorker(i);
-      worker.SetArg(0, &mergeKeyList);
-      worker.SetArg(1, &contactRecords);
-      worker.SetArg(2, &messages);
-      worker.SetArg(3, &scriptQueue);
-      worker.SetOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
+      workerPool->GetWorker(i).SetOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
     }
   }
-  abandonStep.store(false);
-  stepCut.store(false);
+  // Stored only when set: the workers read both lines for every script.
+  if (abandonStep.load(std::memory_order_relaxed)) abandonStep.store(false);
+  if (stepCut.load(std::memory_order_relaxed)) stepCut.store(false);
   if (prepare) {
     // Each thread runs the scripts of the objects it prepares.
     for (std::size_t t = 0; t < rangeCount; ++t) {
@@ -701,6 +735,7 @@ bool ScriptSystem::LaunchInParallel() {
   resultBase = resultRecords.Reserve(scriptQueue.size());
   mergeCount = queuedMerges = objectCount;
   SplitRanges(prepareRanges.get(), objectCount);
+  SplitPreparation();
   prepareTotal = objectCount;
   prepareDone.store(0, std::memory_order_relaxed);
   prepareFailed.store(false, std::memory_order_relaxed);
@@ -726,14 +761,58 @@ bool ScriptSystem::LaunchInParallel() {
   return false;
 }
 
+void ScriptSystem::SplitPreparation() {
+  // Each worker prepares the head of its own run, and this thread the tail
+  // of every run: a thread meets the same objects step after step, so what
+  // it wrote of them last step is still in its caches. Only a thread done
+  // with its parts takes from the others'.
+  const std::size_t workerCount = rangeCount - 1;
+  for (std::size_t t = 0; t < workerCount; ++t) {
+    const std::size_t first = prepareRanges[t].next.load(std::memory_order_relaxed);
+    const std::size_t last = prepareRanges[t].end;
+    // An even share for every thread.
+    const std::size_t tail = (last - first + workerCount / 2) / (workerCount + 1);
+    prepareParts[t].next.store(first, std::memory_order_relaxed);
+    prepareParts[t].end = last - tail;
+    prepareParts[workerCount + t].next.store(last - tail, std::memory_order_relaxed);
+    prepareParts[workerCount + t].end = last;
+  }
+}
+
+bool ScriptSystem::TakePreparation(std::size_t own, std::size_t& begin, std::size_t& end, std::size_t& limit) {
+  const std::size_t workerCount = rangeCount - 1;
+  WorkRange* parts = prepareParts.get();
+  const auto take = [parts, &begin, &end, &limit](std::size_t part) {
+    limit = parts[part].end;
+    return TakeChunk(parts + part, 1, 0, prepareChunk, begin, end);
+  };
+  if (own >= workerCount) {
+    // This thread: the tails first, then the heads.
+    for (std::size_t part = 0; part < 2 * workerCount; ++part) {
+      if (take((workerCount + part) % (2 * workerCount))) return true;
+    }
+    return false;
+  }
+  // A worker: its head and its tail, then the next runs' in turn.
+  for (std::size_t i = 0; i < workerCount; ++i) {
+    const std::size_t t = (own + i) % workerCount;
+    if (take(t) || take(workerCount + t)) return true;
+  }
+  return false;
+}
+
 void ScriptSystem::PrepareChunks(std::size_t own) {
   std::size_t begin = 0;
   std::size_t end = 0;
-  while (TakeChunk(prepareRanges.get(), rangeCount, own, prepareChunk, begin, end)) {
+  std::size_t limit = 0;
+  while (TakePreparation(own, begin, end, limit)) {
     if (!prepareFailed.load(std::memory_order_relaxed)) {
       bool prepared = true;
       try {
-        for (std::size_t k = begin; k < end && prepared; ++k) prepared = PrepareObject(k);
+        for (std::size_t k = begin; k < end && prepared; ++k) {
+          PrefetchPreparation(k, limit);
+          prepared = PrepareObject(k);
+        }
       } catch (...) {
         // Met again, and reported, by the serial pass.
         prepared = false;
@@ -774,19 +853,7 @@ void ScriptSystem::SplitRanges(WorkRange* ranges, std::size_t count) const {
 
 bool ScriptSystem::PrepareObject(std::size_t k) {
   ObjectEntry& entry = *scriptKeyList[k];
-  if (k + 1 < scriptKeyList.size()) {
-    const ObjectEntry& next = *scriptKeyList[k + 1];
-    Prefetch(next.object);
-    Prefetch(next.scripts.data());
-    // Its snapshot, which the worker that ran its scripts read last.
-    PrefetchRecord(&snapshotRecords.At(snapshotBase + k + 1), true);
-  }
   MergeEntry& merge = mergeKeyList[k];
-  merge.object = nullptr;
-  merge.owner = nullptr;
-  merge.snapshot = nullptr;
-  merge.recordCount = 0;
-  merge.deltaItem = noItem;
   // The script entries are only read here (the serial pass's marks in them
   // are its own), so that their lines stay where the resolving thread
   // writes them; a script that runs has its result in its queue place.
@@ -800,34 +867,80 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
     item.result = nullptr;
   }
   GameObject& object = *entry.object;
-  if (!object.Simulated() || object.ToBeDestroyed()) return true;
-  for (std::size_t place = 0; place < entryScripts; ++place) {
-    const ScriptEntry& scriptEntry = entry.scripts[place];
-    if (scriptEntry.failed) continue;
-    const Script& script = *scriptEntry.script;
-    if (script.HasFunction(Function::ONCOLLISION)) return false;
-    if (!ShouldRun(script)) continue;
-    ObjectStateData* result = &resultRecords.At(resultBase + first + place);
-    scriptQueue[first + place].result = result;
-    AddRecord(merge, result);
+  std::size_t runs = 0;
+  std::size_t lastRun = 0;
+  if (object.Simulated() && !object.ToBeDestroyed()) {
+    for (std::size_t place = 0; place < entryScripts; ++place) {
+      const ScriptEntry& scriptEntry = entry.scripts[place];
+      if (scriptEntry.failed) continue;
+      const Script& script = *scriptEntry.script;
+      if (script.HasFunction(Function::ONCOLLISION)) return false;
+      if (!ShouldRun(script)) continue;
+      scriptQueue[first + place].result = &resultRecords.At(resultBase + first + place);
+      ++runs;
+      lastRun = place;
+    }
   }
-  if (merge.recordCount == 0) return true;
+  // The resolving thread reads the merge entry: mostly it holds last
+  // step's values, and a line stored to, even with the same values, is
+  // taken from the cores that read it.
+  if (runs == 0) {
+    StoreChanged(merge.object, static_cast<GameObject*>(nullptr));
+    StoreChanged(merge.owner, static_cast<ObjectEntry*>(nullptr));
+    StoreChanged(merge.snapshot, static_cast<ObjectStateData*>(nullptr));
+    StoreChanged(merge.recordCount, std::size_t{0});
+    StoreChanged(merge.deltaItem, noItem);
+    return true;
+  }
   entry.merge = {k, stepNumber};
-  merge.object = &object;
-  merge.owner = &entry;
-  merge.snapshot = &snapshotRecords.At(snapshotBase + k);
-  object.FillState(*merge.snapshot);
+  ObjectStateData* snapshot = &snapshotRecords.At(snapshotBase + k);
+  StoreChanged(merge.object, &object);
+  StoreChanged(merge.owner, &entry);
+  StoreChanged(merge.snapshot, snapshot);
+  if (runs == 1) {
+    StoreChanged(merge.recordCount, std::size_t{1});
+    StoreChanged(merge.firstRecord, scriptQueue[first + lastRun].result);
+    StoreChanged(merge.deltaItem, first + lastRun);
+  } else {
+    merge.recordCount = 0;
+    merge.deltaItem = noItem;
+    for (std::size_t place = 0; place < entryScripts; ++place) {
+      if (ObjectStateData* result = scriptQueue[first + place].result) AddRecord(merge, result);
+    }
+  }
+  object.FillState(*snapshot);
   for (std::size_t place = 0; place < entryScripts; ++place) {
     WorkItem& item = scriptQueue[first + place];
     if (item.result == nullptr) continue;
-    const ScriptEntry& scriptEntry = entry.scripts[place];
-    item.Fill(scriptEntry, &entry, place, merge.snapshot);
+    item.Fill(entry.scripts[place], &entry, place, snapshot);
     item.contacts = nullptr;
     item.contactCount = 0;
-    item.delta = merge.recordCount == 1;
-    if (item.delta) merge.deltaItem = first + place;
+    item.delta = runs == 1;
   }
   return true;
+}
+
+void ScriptSystem::PrefetchPreparation(std::size_t k, std::size_t count) {
+  // In three hops, as the serial pass: the entry, then what it points to
+  // and where the object's places are, then its scripts' fields. Not past
+  // the part: another thread's objects are being written there.
+  if (k + 3 < count) Prefetch(scriptKeyList[k + 3].get());
+  if (k + 2 < count) {
+    const ObjectEntry& ahead = *scriptKeyList[k + 2];
+    Prefetch(ahead.object);
+    Prefetch(ahead.scripts.data());
+    // Both lines of its merge entry.
+    const auto* merge = reinterpret_cast<const char*>(&mergeKeyList[k + 2]);
+    Prefetch(merge);
+    Prefetch(merge + sizeof(MergeEntry) - 1);
+    Prefetch(&scriptQueue[slotBegin[k + 2]], true);
+    // Its snapshot, which the worker that ran its scripts read last.
+    PrefetchRecord(&snapshotRecords.At(snapshotBase + k + 2), true);
+  }
+  if (k + 1 < count) {
+    const ObjectEntry& next = *scriptKeyList[k + 1];
+    for (const ScriptEntry& scriptEntry : next.scripts) Prefetch(&scriptEntry.script->ScriptName());
+  }
 }
 
 void ScriptSystem::AwaitPrepared() const {

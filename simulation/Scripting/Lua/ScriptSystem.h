@@ -366,9 +366,18 @@ private:
   // Preparing in parallel (any thread): takes chunks of objects until none
   // is left.
   void PrepareChunks(std::size_t own);
+  // Splits the workers' runs of objects into the parts each thread prepares.
+  void SplitPreparation();
+  // The next chunk of objects to prepare for the caller (own: its run, this
+  // thread's the last), and the end of the part it is from; false when
+  // every object is taken.
+  bool TakePreparation(std::size_t own, std::size_t& begin, std::size_t& end, std::size_t& limit);
   // Snapshots the k-th object and fills its places of the queue; false when
   // one of its scripts may have contacts.
   bool PrepareObject(std::size_t k);
+  // Asks for the memory that PrepareObject reads and writes of the objects
+  // after the k-th, up to count.
+  void PrefetchPreparation(std::size_t k, std::size_t count);
   void AwaitPrepared() const;
 
   // Worker side.
@@ -460,6 +469,9 @@ private:
   // after step, and their data is in its caches.
   std::unique_ptr<WorkRange[]> queueRanges;
   std::unique_ptr<WorkRange[]> prepareRanges;
+  // The objects each thread prepares: the head of worker t's run at t, the
+  // tail that this thread prepares at workers + t.
+  std::unique_ptr<WorkRange[]> prepareParts;
   std::size_t rangeCount = 0;
   // Set when the wait for the workers failed: they start nothing more.
   // On a line of its own: read for every script, while queueHead's line
