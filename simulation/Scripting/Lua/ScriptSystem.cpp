@@ -183,7 +183,10 @@ void ScriptSystem::ResolveWork(bool wait) {
   Sample sample("ResolveWork");
   WaitForWorkers([this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
   project.HoldInstanceRemovals(false);
-  for (std::size_t i = 0; i < scriptQueue.size(); ++i) {
+  // Each worker counted its failures: most steps have none to look for.
+  std::size_t failures = 0;
+  for (const WorkerState& state : workers) failures += state.failures;
+  for (std::size_t i = 0; failures != 0 && i < scriptQueue.size(); ++i) {
     const WorkItem& item = scriptQueue[i];
     if (!outcomes[i].failed || item.script == nullptr) continue;
     if (ScriptEntry* entry = FindEntry(item)) entry->failed = true;
@@ -222,45 +225,52 @@ void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& ca
 void ScriptSystem::ChargeStepTime() {
   if (options.stepBudgetSeconds <= 0) return;
   const bool cut = stepCut.load();
-  const std::size_t count = scriptQueue.size();
-  // A step prepared in parallel, with registration unchanged since, charges
-  // its scripts by queue place, without reaching their entries (whose lines
-  // the preparing threads hold).
-  const bool byPlace = parallelStep && !layoutChanged;
-  if (byPlace) {
-    if (slotSeconds.size() != count) slotSeconds.assign(count, 0);
+  // A step prepared in parallel, with registration unchanged since, was
+  // charged by its workers, by queue place (the entries' lines are the
+  // preparing threads'): their sums become the window's.
+  if (parallelStep && !layoutChanged) {
+    for (const WorkerState& state : workers) windowUsed += state.chargedSeconds;
+    std::swap(slotSeconds, slotSecondsNext);
     slotsCharged = true;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!byPlace && i + 2 * prefetchAhead < count) Prefetch(scriptQueue[i + 2 * prefetchAhead].owner);
-    // The owner of a script that left play may be gone.
-    if (!byPlace && i + prefetchAhead < count && scriptQueue[i + prefetchAhead].script != nullptr) {
-      Prefetch(scriptQueue[i + prefetchAhead].owner->scripts.data());
-    }
-    const WorkItem& item = scriptQueue[i];
-    const WorkOutcome& outcome = outcomes[i];
-    if (!(outcome.seconds > 0)) continue;
-    const double seconds = outcome.seconds * workers[static_cast<std::size_t>(outcome.worker)].cpuShare;
-    windowUsed += seconds;
-    if (item.script == nullptr) continue;  // left play during the step
-    if (byPlace) {
-      slotSeconds[i] += seconds;
-    } else if (ScriptEntry* entry = FindEntry(item)) {
-      entry->windowSeconds += seconds;
+  } else {
+    const std::size_t count = scriptQueue.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 2 * prefetchAhead < count) Prefetch(scriptQueue[i + 2 * prefetchAhead].owner);
+      // The owner of a script that left play may be gone.
+      if (i + prefetchAhead < count && scriptQueue[i + prefetchAhead].script != nullptr) {
+        Prefetch(scriptQueue[i + prefetchAhead].owner->scripts.data());
+      }
+      const WorkItem& item = scriptQueue[i];
+      const WorkOutcome& outcome = outcomes[i];
+      if (!(outcome.seconds > 0)) continue;
+      const double seconds = outcome.seconds * workers[static_cast<std::size_t>(outcome.worker)].cpuShare;
+      windowUsed += seconds;
+      if (item.script == nullptr) continue;  // left play during the step
+      if (ScriptEntry* entry = FindEntry(item)) {
+        entry->windowSeconds += seconds;
+        entriesCharged = true;
+      }
     }
   }
   ++windowSteps;
   const int window = std::max(1, options.budgetWindowSteps);
   if (!cut && windowSteps < window) return;
-  ChargeSlotSeconds();
   // A step that ran out of time has used the whole window's budget (a first
   // step of many set-up calls may): it is measured against all of it.
   const double allowed = options.stepBudgetSeconds * workerPool->GetWorkerCount() * (cut ? window : windowSteps);
   // Out of time, at least the costliest script goes, whatever the clock's
   // rounding made of the sums.
-  if (cut || windowUsed > allowed) DisableWorstScripts(std::max(windowUsed - allowed, cut ? 1e-9 : 0.0), allowed);
+  if (cut || windowUsed > allowed) {
+    ChargeSlotSeconds();
+    DisableWorstScripts(std::max(windowUsed - allowed, cut ? 1e-9 : 0.0), allowed);
+  } else {
+    // Within the budget: the window's sums by place go unread.
+    slotsCharged = false;
+  }
   windowUsed = 0;
   windowSteps = 0;
+  if (!entriesCharged) return;
+  entriesCharged = false;
   for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
     for (ScriptEntry& entry : owned->scripts) entry.windowSeconds = 0;
   }
@@ -268,13 +278,14 @@ void ScriptSystem::ChargeStepTime() {
 
 void ScriptSystem::ChargeSlotSeconds() {
   if (!slotsCharged) return;
+  // Only read: the workers of a step in flight read these sums too. Once
+  // in the entries they count as none.
   slotsCharged = false;
+  entriesCharged = true;
   for (std::size_t k = 0; k < scriptKeyList.size(); ++k) {
     std::vector<ScriptEntry>& scripts = scriptKeyList[k]->scripts;
     for (std::size_t place = 0; place < scripts.size(); ++place) {
-      double& seconds = slotSeconds[slotBegin[k] + place];
-      scripts[place].windowSeconds += seconds;
-      seconds = 0;
+      scripts[place].windowSeconds += slotSeconds[slotBegin[k] + place];
     }
   }
 }
@@ -641,6 +652,15 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   // the machine puts aside holds back little of the step.
   const auto workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
   queueChunk = std::clamp<std::size_t>(scriptQueue.size() / (workerCount * 8), 1, 16);
+  chargeBase = nullptr;
+  chargeInto = nullptr;
+  if (prepare && options.stepBudgetSeconds > 0) {
+    // Registration changes the layout only after the sums went into the
+    // entries, so sums left are of this layout.
+    slotSecondsNext.resize(scriptQueue.size());
+    if (slotsCharged) chargeBase = slotSeconds.data();
+    chargeInto = slotSecondsNext.data();
+  }
   {
     Sample pack("Pack arguments");
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
@@ -843,6 +863,9 @@ void ScriptSystem::WorkerOperation(int index) {
   state.stepStart = Now();
   state.stepStartCpu = WorkerTime();
   const std::size_t chunk = queueChunk;
+  // At most one run per take: reserved once for the longest queue.
+  state.chunks.clear();
+  if (state.chunks.capacity() < scriptQueue.size()) state.chunks.reserve(scriptQueue.size());
   double now = state.stepStart;
   for (;;) {
     std::size_t begin = 0;
@@ -850,6 +873,11 @@ void ScriptSystem::WorkerOperation(int index) {
     {
       Sample dequeue("Dequeue scripts");
       if (!TakeChunk(queueRanges.get(), rangeCount, static_cast<std::size_t>(index), chunk, begin, end)) break;
+    }
+    if (!state.chunks.empty() && state.chunks.back().second == begin) {
+      state.chunks.back().second = end;
+    } else {
+      state.chunks.emplace_back(begin, end);
     }
     for (std::size_t i = begin; i < end; ++i) {
       const WorkItem& item = scriptQueue[i];
@@ -888,6 +916,33 @@ void ScriptSystem::WorkerOperation(int index) {
   const double wall = Now() - state.stepStart;
   const double cpu = WorkerTime() - state.stepStartCpu;
   state.cpuShare = wall > 0 ? std::clamp(cpu / wall, 0.0, 1.0) : 1.0;
+  ChargeOwnPlaces(state);
+}
+
+void ScriptSystem::ChargeOwnPlaces(WorkerState& state) {
+  // The same sums as charging every place on the resolving thread, in the
+  // same operations, but over the lines this worker wrote.
+  const double share = state.cpuShare;
+  const double* const base = chargeBase;
+  double* const into = chargeInto;
+  double charged = 0;
+  std::size_t failures = 0;
+  for (const auto& [begin, end] : state.chunks) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const WorkOutcome& outcome = outcomes[i];
+      failures += outcome.failed ? 1 : 0;
+      const double before = base != nullptr ? base[i] : 0;
+      if (!(outcome.seconds > 0)) {
+        if (into != nullptr) into[i] = before;
+        continue;
+      }
+      const double seconds = outcome.seconds * share;
+      charged += seconds;
+      if (into != nullptr) into[i] = before + seconds;
+    }
+  }
+  state.chargedSeconds = charged;
+  state.failures = failures;
 }
 
 void ScriptSystem::SumChange(const WorkItem& item, const ObjectStateData& changed, WorkOutcome& outcome) {

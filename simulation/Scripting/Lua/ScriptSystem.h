@@ -306,6 +306,12 @@ private:
     double stepStartCpu = 0;
     // Its processor time over its real time in the step, within [0, 1].
     double cpuShare = 1;
+    // The runs of queue places it took in the step, in order.
+    std::vector<std::pair<std::size_t, std::size_t>> chunks;
+    // What it found at its end: the processor seconds its places are
+    // charged, and how many of its scripts failed outside their own calls.
+    double chargedSeconds = 0;
+    std::size_t failures = 0;
   };
 
   void ResolveWork(bool wait);
@@ -383,6 +389,9 @@ private:
   // item's result; true when it is none.
   // Into the outcome: whether the sum is zero and the groups it can move.
   static void SumChange(const WorkItem& item, const ObjectStateData& changed, WorkOutcome& outcome);
+  // At the worker's end: charges the budget for the places it ran and
+  // counts their failures.
+  void ChargeOwnPlaces(WorkerState& state);
   WorkerState& CallingWorker(std::string_view operation) const;
 
   Options options;
@@ -449,9 +458,18 @@ private:
   // The step in flight was prepared in parallel.
   bool parallelStep = false;
   // Real seconds of the budget window by queue place of the layout above,
-  // not yet in the scripts' entries.
+  // not yet in the scripts' entries (while slotsCharged).
   std::vector<double> slotSeconds;
   bool slotsCharged = false;
+  // A step prepared in parallel is charged by its workers: each writes, for
+  // the places it ran, the sums so far (chargeBase, none when there are
+  // none) plus its charge into the next sums (chargeInto), which resolving
+  // the step makes slotSeconds. A step dropped unresolved charges nothing.
+  std::vector<double> slotSecondsNext;
+  const double* chargeBase = nullptr;
+  double* chargeInto = nullptr;
+  // Some script entry holds seconds of the window.
+  bool entriesCharged = false;
   std::size_t queueChunk = 1;
   // The queue, and the objects of a parallel preparation, in one run of
   // places per thread (the workers', then this thread's, which is empty):
