@@ -65,6 +65,11 @@ double WorkerTime() {
 // last step; asking for what lies a few objects ahead overlaps the waits.
 constexpr std::size_t prefetchAhead = 4;
 
+// A take of scripts is this part of what is left of a run of the queue (at
+// most queueChunk): the takes shrink towards the run's end, so that the
+// workers that share it finish within a script or two of each other.
+constexpr std::size_t guidedShare = 8;
+
 // Objects per take when the step is prepared in parallel: few enough that
 // the threads share the work evenly, enough that they seldom meet on the
 // counter.
@@ -179,10 +184,19 @@ void ScriptSystem::UpdateSharedValues() {
 
 void ScriptSystem::ResolveWork(bool wait) {
   if (workResolved) return;
-  if (!wait && !workerPool->Done()) return;
+  if (!wait && !ScriptsDone()) return;
   Sample sample("ResolveWork");
-  WaitForWorkers([this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
+  const auto handler = [this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); };
+  if (wait) WaitForWorkers(handler);
   project.HoldInstanceRemovals(false);
+  // The merge needs nothing of what the workers do after their last
+  // script: it goes on while they time their step and charge it. Once:
+  // a wait that fails after it leaves the step merged.
+  if (!stepMerged) {
+    Merge();
+    stepMerged = true;
+  }
+  WaitForWorkers(handler);
   // Each worker counted its failures: most steps have none to look for.
   std::size_t failures = 0;
   for (const WorkerState& state : workers) failures += state.failures;
@@ -192,7 +206,6 @@ void ScriptSystem::ResolveWork(bool wait) {
     if (ScriptEntry* entry = FindEntry(item)) entry->failed = true;
   }
   ChargeStepTime();
-  Merge();
   {
     Sample reset("Reset");
     Reset();
@@ -209,6 +222,12 @@ void ScriptSystem::ResolveWork(bool wait) {
   }
   restarted = false;
   workResolved = true;
+}
+
+bool ScriptSystem::ScriptsDone() const {
+  // The count is of the last release: a step the workers left before
+  // their scripts (a failed preparation) is done once they are.
+  return scriptsRunning.load(std::memory_order_acquire) == 0 || workerPool->Done();
 }
 
 void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& callback) {
@@ -401,6 +420,7 @@ void ScriptSystem::Reset() {
   // What is merged from now on belongs to the next step.
   ++stepNumber;
   parallelStep = false;
+  stepMerged = false;
   pendingRecords.clear();
   for (std::size_t i = 0; i < mergeCount; ++i) mergeKeyList[i].recordCount = 0;
   mergeCount = 0;
@@ -687,6 +707,7 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   preparing = prepare;
+  scriptsRunning.store(workerPool->GetWorkerCount(), std::memory_order_relaxed);
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
   workerPool->RunOperation();
@@ -764,6 +785,23 @@ bool ScriptSystem::TakeChunk(WorkRange* ranges, std::size_t count, std::size_t o
     begin = range.next.fetch_add(chunk, std::memory_order_relaxed);
     if (begin >= range.end) continue;
     end = std::min(range.end, begin + chunk);
+    return true;
+  }
+  return false;
+}
+
+bool ScriptSystem::TakeGuidedChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk,
+                                   std::size_t& begin, std::size_t& end) {
+  for (std::size_t i = 0; i < count; ++i) {
+    WorkRange& range = ranges[(own + i) % count];
+    const std::size_t seen = range.next.load(std::memory_order_relaxed);
+    if (seen >= range.end) continue;
+    // The part may be of a count already passed: the add decides what is
+    // taken.
+    const std::size_t take = std::clamp<std::size_t>((range.end - seen) / guidedShare, 1, chunk);
+    begin = range.next.fetch_add(take, std::memory_order_relaxed);
+    if (begin >= range.end) continue;
+    end = std::min(range.end, begin + take);
     return true;
   }
   return false;
@@ -872,7 +910,7 @@ void ScriptSystem::WorkerOperation(int index) {
     std::size_t end = 0;
     {
       Sample dequeue("Dequeue scripts");
-      if (!TakeChunk(queueRanges.get(), rangeCount, static_cast<std::size_t>(index), chunk, begin, end)) break;
+      if (!TakeGuidedChunk(queueRanges.get(), rangeCount, static_cast<std::size_t>(index), chunk, begin, end)) break;
     }
     if (!state.chunks.empty() && state.chunks.back().second == begin) {
       state.chunks.back().second = end;
@@ -911,6 +949,8 @@ void ScriptSystem::WorkerOperation(int index) {
       outcomes[i] = outcome;
     }
   }
+  // Every result and action of its scripts is written.
+  scriptsRunning.fetch_sub(1, std::memory_order_release);
   // Processor time cannot pass real time on one thread; a worker kept
   // waiting by a loaded machine has a share below 1.
   const double wall = Now() - state.stepStart;

@@ -292,6 +292,9 @@ private:
   // own on; false when every range is used up.
   static bool TakeChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk, std::size_t& begin,
                         std::size_t& end);
+  // The same, but a part of what is left of the range (chunk at most).
+  static bool TakeGuidedChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk,
+                              std::size_t& begin, std::size_t& end);
   // Splits [0, count) into the workers' ranges, evenly; this thread's is empty.
   void SplitRanges(WorkRange* ranges, std::size_t count) const;
   // A line of its own: its worker writes it for every script, and reads it
@@ -315,6 +318,9 @@ private:
   };
 
   void ResolveWork(bool wait);
+  // Every worker has run its last script of the step (it may still be
+  // timing and charging it).
+  bool ScriptsDone() const;
   // The player's record and the broadcasts; the player's object.
   GameObject* PrepareShared();
   void PrepareWork(GameObject* player);
@@ -457,6 +463,9 @@ private:
   std::atomic<bool> prepareFailed{false};
   // The step in flight was prepared in parallel.
   bool parallelStep = false;
+  // The step in flight is merged (resolving it goes on to wait for the
+  // workers' ends).
+  bool stepMerged = false;
   // Real seconds of the budget window by queue place of the layout above,
   // not yet in the scripts' entries (while slotsCharged).
   std::vector<double> slotSeconds;
@@ -489,6 +498,9 @@ private:
   double stepBudget = 0;
   // The workers left scripts or contacts of the step for the next one.
   std::atomic<bool> stepCut{false};
+  // Workers of the last release not yet past their last script; apart from
+  // the line that the workers read for every script.
+  alignas(64) std::atomic<int> scriptsRunning{0};
 
   // The step budget's current window.
   double windowUsed = 0;
