@@ -24,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 // Far below the script system's 5 s wait, far above the budgets.
 constexpr double kStepBound = 2.0;
+// About what a run of 4000 additions in a loop takes.
+constexpr double kSteadyRunSeconds = 20e-6;
 
 // The interpreters' time limits read the engine's clock: these tests need
 // it to run.
@@ -157,6 +159,40 @@ TEST_F(ScriptBudget, AScriptsTimeStaysItsOwnWhenOthersLeaveAndJoinPlay) {
       if (guid >= 10 && guid < 40) continue;
       EXPECT_EQ(entry.message.find("on Object" + std::to_string(guid) + " "), std::string::npos) << entry.message;
     }
+  }
+}
+
+// When a window runs over, each script counts with its runs of that window
+// alone: neither the windows before it, which stayed within the budget,
+// nor steps dropped unresolved add to its share. A steady script runs
+// a little in every step; a late one, heavy only after a thousand runs,
+// is the one that goes, though the steady one ran far longer in all.
+TEST_F(ScriptBudget, AWindowThatRunsOverChargesEachScriptItsRunsInThatWindowAlone) {
+  for (const bool dropSteps : {false, true}) {
+    SCOPED_TRACE(dropSteps ? "after steps dropped unresolved" : "after windows within the budget");
+    LuaSystem::Options options{4, false};
+    // A window may use ten times the steady script's five runs, a fifth of
+    // the late one's five.
+    options.stepBudgetSeconds = kSteadyRunSeconds * 2.5;
+    ScriptLevel level(options);
+    level.Spawn(1, {"function Update() local n = 0 for i = 1, 4000 do n = n + i end end"});
+    level.Spawn(2, {"runs = 0\n"
+                    "function Update() runs = runs + 1\n"
+                    "  if runs > 1000 then local n = 0 for i = 1, 200000 do n = n + i end end\n"
+                    "end"});
+    for (int step = 0; step < 1000; ++step) {
+      if (!dropSteps) {
+        level.Tick(2);
+        continue;
+      }
+      level.system->Update(LuaSystem::stepTime);
+      level.system->Clear();
+    }
+    EXPECT_EQ(LinesWith(level, "was disabled"), 0);
+    for (int tick = 0; tick < 200 && LinesWith(level, "was disabled") == 0; ++tick) level.Tick();
+    level.system->Clear();
+    EXPECT_EQ(LinesWith(level, "on Object2 was disabled"), 1);
+    EXPECT_EQ(LinesWith(level, "on Object1 was disabled"), 0);
   }
 }
 

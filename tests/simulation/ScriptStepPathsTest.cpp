@@ -272,6 +272,21 @@ TEST(ScriptStepPaths, RunDecisionsThatChangeBetweenStepsMergeAsTheSerialPass) {
   }
 }
 
+// A parallel preparation stopped by a script that gained a collision
+// function leaves the step to the serial pass, which here has nothing to
+// run: the step still lands at the end of the tick that launched it, as
+// every step whose workers are done by then.
+TEST(ScriptStepPaths, AStepWithNothingToRunAfterAStoppedPreparationLandsInItsOwnTick) {
+  ScriptLevel level(LuaSystem::Options{4, false});
+  TestInstance& late = level.Spawn(1, {"seen = 0"});
+  ASSERT_TRUE(level.ScriptOf(late).LoadCode("function OnCollision() seen = seen + 1 end"));
+  for (int step = 0; step < 3; ++step) {
+    level.system->Update(LuaSystem::stepTime);
+    level.system->EarlyResolveWork();
+    EXPECT_TRUE(level.system->WorkResolved()) << step;
+  }
+}
+
 // Objects join play as soon as a step prepared in parallel is launched,
 // while its workers go on: each runs from the next step on, once a step.
 TEST(ScriptStepPaths, ObjectsJoinPlayWhileTheWorkersOfAParallelStepRun) {

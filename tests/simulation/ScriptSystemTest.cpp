@@ -218,6 +218,66 @@ TEST(ScriptSystemFailures, AScriptThatFailsInAnEntryRunsNoLaterEntryOfThatStep) 
   EXPECT_FLOAT_EQ(woken.Object().x, 0);
 }
 
+// A script around whose calls host code throws (no Lua script can make it):
+// it counts its runs.
+class BrokenHostScript : public DataType::Scripting::Script {
+public:
+  explicit BrokenHostScript(DataType::GameObject& owner) : Script("Broken", &owner) {
+    RegisterFunctions("function Update() end");
+    SetInitialized();
+    SetLayerIndex(0);
+  }
+  void RunUpdateFunction() override {
+    ++runs;
+    throw std::runtime_error("host code around the script broke");
+  }
+  using Script::LoadCode;
+  bool LoadCode(const std::string&) override { return true; }
+  void SetVariable(const DataType::Scripting::ScriptVariable&) override {}
+  void LoadState(const ScriptState*) override {}
+  std::shared_ptr<ScriptState> GetScriptState() override { return nullptr; }
+  using TambleEngine::DataType::SuperDataType::Deserialize;
+  using TambleEngine::DataType::SuperDataType::Serialize;
+  Json Serialize(BinaryCollection&) override { return Json::object(); }
+  void Deserialize(const Json&, BinaryCollection&) override {}
+  void Destroy() override {}
+  void Clear() override {}
+  std::string_view FullClassName() const override { return "BrokenHostScript"; }
+
+  int runs = 0;
+};
+
+TEST(ScriptSystemFailures, AScriptWhoseHostCodeFailsOnAnyWorkerIsNeverQueuedAgain) {
+  ScriptLevel level(LuaSystem::Options{4, false});
+  // At the ends and in the middle of the workers' runs of the queue.
+  std::vector<BrokenHostScript*> broken;
+  std::vector<TestInstance*> movers;
+  for (std::uint32_t guid = 1; guid <= 60; ++guid) {
+    if (guid % 20 != 1 && guid != 60) {
+      movers.push_back(&level.Spawn(guid, {"function Update() obj.xPos = obj.xPos + 1 end"}));
+      continue;
+    }
+    auto instance = std::make_unique<TestInstance>(*level.scene, guid);
+    auto script = std::make_unique<BrokenHostScript>(instance->Object());
+    broken.push_back(script.get());
+    instance->Object().GetScriptDictionary()[0].push_back(std::move(script));
+    level.system->OnRegisterInstance(*instance);
+    level.instances.push_back(std::move(instance));
+  }
+  level.Tick(20);
+  while (!level.system->WorkResolved()) {
+    level.system->EarlyResolveWork();
+    std::this_thread::yield();
+  }
+  for (const BrokenHostScript* script : broken) EXPECT_EQ(script->runs, 1);
+  for (TestInstance* mover : movers) EXPECT_FLOAT_EQ(mover->Object().x, 10);
+  int logged = 0;
+  for (const auto& entry : level.log.Entries()) {
+    logged += entry.type == LogType::Error && entry.message.find("around the script broke") != std::string::npos;
+  }
+  EXPECT_EQ(logged, static_cast<int>(broken.size()));
+}
+
 TEST(ScriptSystemFailures, ARunawayScriptIsStoppedByItsBudgetLongBeforeTheWaitLimit) {
   ScriptLevel level;
   TestInstance& runaway = level.Spawn(1, {"function Update() while true do end end"});

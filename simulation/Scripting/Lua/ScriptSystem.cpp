@@ -66,6 +66,11 @@ double WorkerTime() {
 // last step; asking for what lies a few objects ahead overlaps the waits.
 constexpr std::size_t prefetchAhead = 4;
 
+// A take of scripts is this part of what is left of a run of the queue (at
+// most queueChunk): the takes shrink towards the run's end, so that the
+// workers that share it finish within a script or two of each other.
+constexpr std::size_t guidedShare = 8;
+
 // Objects per take when the step is prepared in parallel: few enough that
 // the threads share the work evenly, enough that they seldom meet on the
 // counter.
@@ -214,17 +219,28 @@ void ScriptSystem::UpdateSharedValues() {
 
 void ScriptSystem::ResolveWork(bool wait) {
   if (workResolved) return;
-  if (!wait && !workerPool->Done()) return;
+  if (!wait && !ScriptsDone()) return;
   Sample sample("ResolveWork");
-  WaitForWorkers([this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
+  const auto handler = [this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); };
+  if (wait) WaitForWorkers(handler);
   project.HoldInstanceRemovals(false);
-  for (std::size_t i = 0; i < scriptQueue.size(); ++i) {
+  // The merge needs nothing of what the workers do after their last
+  // script: it goes on while they time their step and charge it. Once:
+  // a wait that fails after it leaves the step merged.
+  if (!stepMerged) {
+    Merge();
+    stepMerged = true;
+  }
+  WaitForWorkers(handler);
+  // Each worker counted its failures: most steps have none to look for.
+  std::size_t failures = 0;
+  for (const WorkerState& state : workers) failures += state.failures;
+  for (std::size_t i = 0; failures != 0 && i < scriptQueue.size(); ++i) {
     const WorkItem& item = scriptQueue[i];
     if (!outcomes[i].failed || item.script == nullptr) continue;
     if (ScriptEntry* entry = FindEntry(item)) entry->failed = true;
   }
   ChargeStepTime();
-  Merge();
   {
     Sample reset("Reset");
     Reset();
@@ -243,6 +259,12 @@ void ScriptSystem::ResolveWork(bool wait) {
   workResolved = true;
 }
 
+bool ScriptSystem::ScriptsDone() const {
+  // The count is of the last release: a step the workers left before
+  // their scripts (a failed preparation) is done once they are.
+  return scriptsRunning.load(std::memory_order_acquire) == 0 || workerPool->Done();
+}
+
 void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& callback) {
   try {
     workerPool->Wait(options.waitSeconds, callback);
@@ -257,45 +279,52 @@ void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& ca
 void ScriptSystem::ChargeStepTime() {
   if (options.stepBudgetSeconds <= 0) return;
   const bool cut = stepCut.load();
-  const std::size_t count = scriptQueue.size();
-  // A step prepared in parallel, with registration unchanged since, charges
-  // its scripts by queue place, without reaching their entries (whose lines
-  // the preparing threads hold).
-  const bool byPlace = parallelStep && !layoutChanged;
-  if (byPlace) {
-    if (slotSeconds.size() != count) slotSeconds.assign(count, 0);
+  // A step prepared in parallel, with registration unchanged since, was
+  // charged by its workers, by queue place (the entries' lines are the
+  // preparing threads'): their sums become the window's.
+  if (parallelStep && !layoutChanged) {
+    for (const WorkerState& state : workers) windowUsed += state.chargedSeconds;
+    std::swap(slotSeconds, slotSecondsNext);
     slotsCharged = true;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!byPlace && i + 2 * prefetchAhead < count) Prefetch(scriptQueue[i + 2 * prefetchAhead].owner);
-    // The owner of a script that left play may be gone.
-    if (!byPlace && i + prefetchAhead < count && scriptQueue[i + prefetchAhead].script != nullptr) {
-      Prefetch(scriptQueue[i + prefetchAhead].owner->scripts.data());
-    }
-    const WorkItem& item = scriptQueue[i];
-    const WorkOutcome& outcome = outcomes[i];
-    if (!(outcome.seconds > 0)) continue;
-    const double seconds = outcome.seconds * workers[static_cast<std::size_t>(outcome.worker)].cpuShare;
-    windowUsed += seconds;
-    if (item.script == nullptr) continue;  // left play during the step
-    if (byPlace) {
-      slotSeconds[i] += seconds;
-    } else if (ScriptEntry* entry = FindEntry(item)) {
-      entry->windowSeconds += seconds;
+  } else {
+    const std::size_t count = scriptQueue.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 2 * prefetchAhead < count) Prefetch(scriptQueue[i + 2 * prefetchAhead].owner);
+      // The owner of a script that left play may be gone.
+      if (i + prefetchAhead < count && scriptQueue[i + prefetchAhead].script != nullptr) {
+        Prefetch(scriptQueue[i + prefetchAhead].owner->scripts.data());
+      }
+      const WorkItem& item = scriptQueue[i];
+      const WorkOutcome& outcome = outcomes[i];
+      if (!(outcome.seconds > 0)) continue;
+      const double seconds = outcome.seconds * workers[static_cast<std::size_t>(outcome.worker)].cpuShare;
+      windowUsed += seconds;
+      if (item.script == nullptr) continue;  // left play during the step
+      if (ScriptEntry* entry = FindEntry(item)) {
+        entry->windowSeconds += seconds;
+        entriesCharged = true;
+      }
     }
   }
   ++windowSteps;
   const int window = std::max(1, options.budgetWindowSteps);
   if (!cut && windowSteps < window) return;
-  ChargeSlotSeconds();
   // A step that ran out of time has used the whole window's budget (a first
   // step of many set-up calls may): it is measured against all of it.
   const double allowed = options.stepBudgetSeconds * workerPool->GetWorkerCount() * (cut ? window : windowSteps);
   // Out of time, at least the costliest script goes, whatever the clock's
   // rounding made of the sums.
-  if (cut || windowUsed > allowed) DisableWorstScripts(std::max(windowUsed - allowed, cut ? 1e-9 : 0.0), allowed);
+  if (cut || windowUsed > allowed) {
+    ChargeSlotSeconds();
+    DisableWorstScripts(std::max(windowUsed - allowed, cut ? 1e-9 : 0.0), allowed);
+  } else {
+    // Within the budget: the window's sums by place go unread.
+    slotsCharged = false;
+  }
   windowUsed = 0;
   windowSteps = 0;
+  if (!entriesCharged) return;
+  entriesCharged = false;
   for (const std::unique_ptr<ObjectEntry>& owned : scriptKeyList) {
     for (ScriptEntry& entry : owned->scripts) entry.windowSeconds = 0;
   }
@@ -303,13 +332,14 @@ void ScriptSystem::ChargeStepTime() {
 
 void ScriptSystem::ChargeSlotSeconds() {
   if (!slotsCharged) return;
+  // Only read: the workers of a step in flight read these sums too. Once
+  // in the entries they count as none.
   slotsCharged = false;
+  entriesCharged = true;
   for (std::size_t k = 0; k < scriptKeyList.size(); ++k) {
     std::vector<ScriptEntry>& scripts = scriptKeyList[k]->scripts;
     for (std::size_t place = 0; place < scripts.size(); ++place) {
-      double& seconds = slotSeconds[slotBegin[k] + place];
-      scripts[place].windowSeconds += seconds;
-      seconds = 0;
+      scripts[place].windowSeconds += slotSeconds[slotBegin[k] + place];
     }
   }
 }
@@ -432,6 +462,7 @@ void ScriptSystem::Merge() {
 void ScriptSystem::Reset() {
   // What is merged from now on belongs to the next step.
   ++stepNumber;
+  stepMerged = false;
   pendingRecords.clear();
   // A parallel preparation sets every entry it uses, and the serial pass
   // each one it takes: the entries' lines stay where they are.
@@ -688,6 +719,15 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   // the machine puts aside holds back little of the step.
   const auto workerCount = static_cast<std::size_t>(workerPool->GetWorkerCount());
   queueChunk = std::clamp<std::size_t>(scriptQueue.size() / (workerCount * 8), 1, 16);
+  chargeBase = nullptr;
+  chargeInto = nullptr;
+  if (prepare && options.stepBudgetSeconds > 0) {
+    // Registration changes the layout only after the sums went into the
+    // entries, so sums left are of this layout.
+    slotSecondsNext.resize(scriptQueue.size());
+    if (slotsCharged) chargeBase = slotSeconds.data();
+    chargeInto = slotSecondsNext.data();
+  }
   {
     Sample pack("Pack arguments");
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
@@ -710,6 +750,7 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   preparing = prepare;
+  scriptsRunning.store(workerPool->GetWorkerCount(), std::memory_order_relaxed);
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
   workerPool->RunOperation();
@@ -832,6 +873,23 @@ bool ScriptSystem::TakeChunk(WorkRange* ranges, std::size_t count, std::size_t o
     begin = range.next.fetch_add(chunk, std::memory_order_relaxed);
     if (begin >= range.end) continue;
     end = std::min(range.end, begin + chunk);
+    return true;
+  }
+  return false;
+}
+
+bool ScriptSystem::TakeGuidedChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk,
+                                   std::size_t& begin, std::size_t& end) {
+  for (std::size_t i = 0; i < count; ++i) {
+    WorkRange& range = ranges[(own + i) % count];
+    const std::size_t seen = range.next.load(std::memory_order_relaxed);
+    if (seen >= range.end) continue;
+    // The part may be of a count already passed: the add decides what is
+    // taken.
+    const std::size_t take = std::clamp<std::size_t>((range.end - seen) / guidedShare, 1, chunk);
+    begin = range.next.fetch_add(take, std::memory_order_relaxed);
+    if (begin >= range.end) continue;
+    end = std::min(range.end, begin + take);
     return true;
   }
   return false;
@@ -965,13 +1023,21 @@ void ScriptSystem::WorkerOperation(int index) {
   state.stepStart = Now();
   state.stepStartCpu = WorkerTime();
   const std::size_t chunk = queueChunk;
+  // At most one run per take: reserved once for the longest queue.
+  state.chunks.clear();
+  if (state.chunks.capacity() < scriptQueue.size()) state.chunks.reserve(scriptQueue.size());
   double now = state.stepStart;
   for (;;) {
     std::size_t begin = 0;
     std::size_t end = 0;
     {
       Sample dequeue("Dequeue scripts");
-      if (!TakeChunk(queueRanges.get(), rangeCount, static_cast<std::size_t>(index), chunk, begin, end)) break;
+      if (!TakeGuidedChunk(queueRanges.get(), rangeCount, static_cast<std::size_t>(index), chunk, begin, end)) break;
+    }
+    if (!state.chunks.empty() && state.chunks.back().second == begin) {
+      state.chunks.back().second = end;
+    } else {
+      state.chunks.emplace_back(begin, end);
     }
     for (std::size_t i = begin; i < end; ++i) {
       const WorkItem& item = scriptQueue[i];
@@ -1005,11 +1071,40 @@ void ScriptSystem::WorkerOperation(int index) {
       outcomes[i] = outcome;
     }
   }
+  // Every result and action of its scripts is written.
+  scriptsRunning.fetch_sub(1, std::memory_order_release);
   // Processor time cannot pass real time on one thread; a worker kept
   // waiting by a loaded machine has a share below 1.
   const double wall = Now() - state.stepStart;
   const double cpu = WorkerTime() - state.stepStartCpu;
   state.cpuShare = wall > 0 ? std::clamp(cpu / wall, 0.0, 1.0) : 1.0;
+  ChargeOwnPlaces(state);
+}
+
+void ScriptSystem::ChargeOwnPlaces(WorkerState& state) {
+  // The same sums as charging every place on the resolving thread, in the
+  // same operations, but over the lines this worker wrote.
+  const double share = state.cpuShare;
+  const double* const base = chargeBase;
+  double* const into = chargeInto;
+  double charged = 0;
+  std::size_t failures = 0;
+  for (const auto& [begin, end] : state.chunks) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const WorkOutcome& outcome = outcomes[i];
+      failures += outcome.failed ? 1 : 0;
+      const double before = base != nullptr ? base[i] : 0;
+      if (!(outcome.seconds > 0)) {
+        if (into != nullptr) into[i] = before;
+        continue;
+      }
+      const double seconds = outcome.seconds * share;
+      charged += seconds;
+      if (into != nullptr) into[i] = before + seconds;
+    }
+  }
+  state.chargedSeconds = charged;
+  state.failures = failures;
 }
 
 void ScriptSystem::SumChange(const WorkItem& item, const ObjectStateData& changed, WorkOutcome& outcome) {

@@ -292,6 +292,9 @@ private:
   // own on; false when every range is used up.
   static bool TakeChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk, std::size_t& begin,
                         std::size_t& end);
+  // The same, but a part of what is left of the range (chunk at most).
+  static bool TakeGuidedChunk(WorkRange* ranges, std::size_t count, std::size_t own, std::size_t chunk,
+                              std::size_t& begin, std::size_t& end);
   // Splits [0, count) into the workers' ranges, evenly; this thread's is empty.
   void SplitRanges(WorkRange* ranges, std::size_t count) const;
   // A line of its own: its worker writes it for every script, and reads it
@@ -306,9 +309,18 @@ private:
     double stepStartCpu = 0;
     // Its processor time over its real time in the step, within [0, 1].
     double cpuShare = 1;
+    // The runs of queue places it took in the step, in order.
+    std::vector<std::pair<std::size_t, std::size_t>> chunks;
+    // What it found at its end: the processor seconds its places are
+    // charged, and how many of its scripts failed outside their own calls.
+    double chargedSeconds = 0;
+    std::size_t failures = 0;
   };
 
   void ResolveWork(bool wait);
+  // Every worker has run its last script of the step (it may still be
+  // timing and charging it).
+  bool ScriptsDone() const;
   // The player's record and the broadcasts; the player's object.
   GameObject* PrepareShared();
   void PrepareWork(GameObject* player);
@@ -392,6 +404,9 @@ private:
   // item's result, in one pass; into the outcome whether the sum is zero
   // and the groups it can move.
   static void SumChange(const WorkItem& item, const ObjectStateData& changed, WorkOutcome& outcome);
+  // At the worker's end: charges the budget for the places it ran and
+  // counts their failures.
+  void ChargeOwnPlaces(WorkerState& state);
   WorkerState& CallingWorker(std::string_view operation) const;
 
   Options options;
@@ -457,10 +472,22 @@ private:
   std::atomic<bool> prepareFailed{false};
   // The step in flight was prepared in parallel.
   bool parallelStep = false;
+  // The step in flight is merged (resolving it goes on to wait for the
+  // workers' ends).
+  bool stepMerged = false;
   // Real seconds of the budget window by queue place of the layout above,
-  // not yet in the scripts' entries.
+  // not yet in the scripts' entries (while slotsCharged).
   std::vector<double> slotSeconds;
   bool slotsCharged = false;
+  // A step prepared in parallel is charged by its workers: each writes, for
+  // the places it ran, the sums so far (chargeBase, none when there are
+  // none) plus its charge into the next sums (chargeInto), which resolving
+  // the step makes slotSeconds. A step dropped unresolved charges nothing.
+  std::vector<double> slotSecondsNext;
+  const double* chargeBase = nullptr;
+  double* chargeInto = nullptr;
+  // Some script entry holds seconds of the window.
+  bool entriesCharged = false;
   std::size_t queueChunk = 1;
   // The queue, and the objects of a parallel preparation, in one run of
   // places per thread (the workers', then this thread's, which is empty):
@@ -483,6 +510,9 @@ private:
   double stepBudget = 0;
   // The workers left scripts or contacts of the step for the next one.
   std::atomic<bool> stepCut{false};
+  // Workers of the last release not yet past their last script; apart from
+  // the line that the workers read for every script.
+  alignas(64) std::atomic<int> scriptsRunning{0};
 
   // The step budget's current window.
   double windowUsed = 0;
