@@ -219,19 +219,12 @@ void ScriptSystem::UpdateSharedValues() {
 
 void ScriptSystem::ResolveWork(bool wait) {
   if (workResolved) return;
-  if (!wait && !ScriptsDone()) return;
+  // Not yet done: the early pass leaves the step to a later tick rather
+  // than hold the frame for a worker that the machine put aside.
+  if (!wait && !workerPool->Done()) return;
   Sample sample("ResolveWork");
-  const auto handler = [this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); };
-  if (wait) WaitForWorkers(handler);
+  WaitForWorkers([this](std::thread::id id, std::exception_ptr failure) { TimeoutHandler(id, failure); });
   project.HoldInstanceRemovals(false);
-  // The merge needs nothing of what the workers do after their last
-  // script: it goes on while they time their step and charge it. Once:
-  // a wait that fails after it leaves the step merged.
-  if (!stepMerged) {
-    Merge();
-    stepMerged = true;
-  }
-  WaitForWorkers(handler);
   // Each worker counted its failures: most steps have none to look for.
   std::size_t failures = 0;
   for (const WorkerState& state : workers) failures += state.failures;
@@ -241,6 +234,7 @@ void ScriptSystem::ResolveWork(bool wait) {
     if (ScriptEntry* entry = FindEntry(item)) entry->failed = true;
   }
   ChargeStepTime();
+  Merge();
   {
     Sample reset("Reset");
     Reset();
@@ -257,12 +251,6 @@ void ScriptSystem::ResolveWork(bool wait) {
   }
   restarted = false;
   workResolved = true;
-}
-
-bool ScriptSystem::ScriptsDone() const {
-  // The count is of the last release: a step the workers left before
-  // their scripts (a failed preparation) is done once they are.
-  return scriptsRunning.load(std::memory_order_acquire) == 0 || workerPool->Done();
 }
 
 void ScriptSystem::WaitForWorkers(const Utility::WorkerPool::TimeoutCallback& callback) {
@@ -462,7 +450,6 @@ void ScriptSystem::Merge() {
 void ScriptSystem::Reset() {
   // What is merged from now on belongs to the next step.
   ++stepNumber;
-  stepMerged = false;
   pendingRecords.clear();
   // A parallel preparation sets every entry it uses, and the serial pass
   // each one it takes: the entries' lines stay where they are.
@@ -750,7 +737,6 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   // A worker that has used the budget of a whole window in a step starts no more scripts.
   stepBudget = options.stepBudgetSeconds > 0 ? options.stepBudgetSeconds * std::max(1, options.budgetWindowSteps) : 0;
   preparing = prepare;
-  scriptsRunning.store(workerPool->GetWorkerCount(), std::memory_order_relaxed);
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
   workerPool->RunOperation();
@@ -1071,8 +1057,6 @@ void ScriptSystem::WorkerOperation(int index) {
       outcomes[i] = outcome;
     }
   }
-  // Every result and action of its scripts is written.
-  scriptsRunning.fetch_sub(1, std::memory_order_release);
   // Processor time cannot pass real time on one thread; a worker kept
   // waiting by a loaded machine has a share below 1.
   const double wall = Now() - state.stepStart;

@@ -318,9 +318,6 @@ private:
   };
 
   void ResolveWork(bool wait);
-  // Every worker has run its last script of the step (it may still be
-  // timing and charging it).
-  bool ScriptsDone() const;
   // The player's record and the broadcasts; the player's object.
   GameObject* PrepareShared();
   void PrepareWork(GameObject* player);
@@ -472,9 +469,6 @@ private:
   std::atomic<bool> prepareFailed{false};
   // The step in flight was prepared in parallel.
   bool parallelStep = false;
-  // The step in flight is merged (resolving it goes on to wait for the
-  // workers' ends).
-  bool stepMerged = false;
   // Real seconds of the budget window by queue place of the layout above,
   // not yet in the scripts' entries (while slotsCharged).
   std::vector<double> slotSeconds;
@@ -510,9 +504,6 @@ private:
   double stepBudget = 0;
   // The workers left scripts or contacts of the step for the next one.
   std::atomic<bool> stepCut{false};
-  // Workers of the last release not yet past their last script; apart from
-  // the line that the workers read for every script.
-  alignas(64) std::atomic<int> scriptsRunning{0};
 
   // The step budget's current window.
   double windowUsed = 0;
