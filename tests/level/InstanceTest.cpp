@@ -7,6 +7,7 @@
 #include "level/Scripting/ScriptStateHolder.h"
 #include "support/DeclaredVariables.h"
 #include "support/PlayFixture.h"
+#include "support/StubScript.h"
 
 namespace LevelTest {
 namespace {
@@ -128,20 +129,10 @@ TEST_F(InstanceTest, RemovedInstancesAreNoLongerRebuilt) {
 }
 
 // A running script that notes the state it was given.
-class StateScript : public DataType::Scripting::Script {
+class StateScript : public TestSupport::StubScript {
 public:
-  StateScript(std::string name, DataType::GameObject* owner) : Script(std::move(name), owner) {}
-  using Script::LoadCode;
-  bool LoadCode(const std::string&) override { return true; }
-  void SetVariable(const DataType::Scripting::ScriptVariable&) override {}
+  StateScript(std::string name, DataType::GameObject* owner) : StubScript(std::move(name), owner) {}
   void LoadState(const ScriptState* state) override { loaded = state != nullptr ? state->scriptName : "none"; }
-  std::shared_ptr<ScriptState> GetScriptState() override { return nullptr; }
-  using TambleEngine::DataType::SuperDataType::Deserialize;
-  using TambleEngine::DataType::SuperDataType::Serialize;
-  Json Serialize(BinaryCollection&) override { return Json::object(); }
-  void Deserialize(const Json&, BinaryCollection&) override {}
-  void Destroy() override {}
-  void Clear() override {}
   std::string_view FullClassName() const override { return "TambleEngine.DataType.Scripting.Lua.Script"; }
 
   std::string loaded;

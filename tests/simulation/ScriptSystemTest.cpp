@@ -4,6 +4,7 @@
 
 #include "foundation/Device.h"
 #include "support/ScriptLevel.h"
+#include "tests/level/support/StubScript.h"
 
 namespace ScriptLevelTest {
 namespace {
@@ -220,9 +221,9 @@ TEST(ScriptSystemFailures, AScriptThatFailsInAnEntryRunsNoLaterEntryOfThatStep) 
 
 // A script around whose calls host code throws (no Lua script can make it):
 // it counts its runs.
-class BrokenHostScript : public DataType::Scripting::Script {
+class BrokenHostScript : public TestSupport::StubScript {
 public:
-  explicit BrokenHostScript(DataType::GameObject& owner) : Script("Broken", &owner) {
+  explicit BrokenHostScript(DataType::GameObject& owner) : StubScript("Broken", &owner) {
     RegisterFunctions("function Update() end");
     SetInitialized();
     SetLayerIndex(0);
@@ -231,17 +232,6 @@ public:
     ++runs;
     throw std::runtime_error("host code around the script broke");
   }
-  using Script::LoadCode;
-  bool LoadCode(const std::string&) override { return true; }
-  void SetVariable(const DataType::Scripting::ScriptVariable&) override {}
-  void LoadState(const ScriptState*) override {}
-  std::shared_ptr<ScriptState> GetScriptState() override { return nullptr; }
-  using TambleEngine::DataType::SuperDataType::Deserialize;
-  using TambleEngine::DataType::SuperDataType::Serialize;
-  Json Serialize(BinaryCollection&) override { return Json::object(); }
-  void Deserialize(const Json&, BinaryCollection&) override {}
-  void Destroy() override {}
-  void Clear() override {}
   std::string_view FullClassName() const override { return "BrokenHostScript"; }
 
   int runs = 0;
