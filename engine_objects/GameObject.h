@@ -302,7 +302,8 @@ public:
   // Adds a script step's summed change to the object as it is now: FillState
   // into work, Add of the change, SetToState, without reading what those
   // two do not use. Groups may leave out what ChangedStateGroups says the
-  // change cannot move.
+  // change cannot move. Work is kept for its callers: nothing is stored
+  // in it any more.
   void AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData& work,
                       std::uint8_t groups = allStateGroups);
 

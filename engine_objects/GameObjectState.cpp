@@ -75,7 +75,7 @@ std::uint8_t GameObject::ChangedStateGroups(const Scripting::ObjectStateData& ch
   return groups;
 }
 
-void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData& work,
+void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData&,
                                 std::uint8_t groups) {
   // FillState into work, Add of the change and SetToState, folded into one
   // pass over what those read and set; the groups left out are neither read
@@ -90,13 +90,21 @@ void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Script
   }
   // The spin and the velocity as they are before anything is set.
   const float spin = GetAngularVelocity() + change.zAngVel;
-  work.priorityVel = -1;
+  // Add's velocity rule on the filled record (priority -1, the object's
+  // velocity with a z of 0), written out: a velocity is set only where the
+  // change's priority is at least 0 (not a number is below) and the object
+  // does not keep it from the change's owner; it is the change's where it
+  // differs from the object's, else the object's own.
+  bool setsVelocity = false;
+  float velocity[3] = {0, 0, 0};
   if ((groups & stateVelocity) != 0) {
-    GetVelocity(work.xVel, work.yVel);
-    work.zVel = 0;
-    work.guid = identifier;
-    work.kinematic = kinematic;
-    work.AddVelocity(change);
+    GetVelocity(velocity[0], velocity[1]);
+    setsVelocity = !(kinematic && change.contactguid != identifier) && change.priorityVel >= 0;
+    if (setsVelocity && (change.xVel != velocity[0] || change.yVel != velocity[1] || change.zVel != velocity[2])) {
+      velocity[0] = change.xVel;
+      velocity[1] = change.yVel;
+      velocity[2] = change.zVel;
+    }
   }
   // Everything is read before anything is set: a value set since is read
   // again for the comparison, as SetToState does.
@@ -132,7 +140,7 @@ void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Script
   }
   if (isStatic) return;
   // Not a number counts as below 0.
-  if (work.priorityVel >= 0) SetVelocity(work.xVel, work.yVel, work.zVel);
+  if (setsVelocity) SetVelocity(velocity[0], velocity[1], velocity[2]);
   const float xForce = 0 + change.xForce;
   const float yForce = 0 + change.yForce;
   if (std::abs(xForce) > stateTolerance || std::abs(yForce) > stateTolerance) AddForce(xForce, yForce);

@@ -408,13 +408,14 @@ void ScriptSystem::Merge() {
       const MergeEntry& ahead = mergeKeyList[i + prefetchAhead];
       if (ahead.object != nullptr) {
         // Its first lines (the flags SetToState reads), the line of its
-        // name and the one after, where the fields of its class begin.
+        // name and the two after, where the fields of its class begin.
         const auto* object = reinterpret_cast<const char*>(ahead.object);
         const std::string* name = &ahead.object->GetName();
         Prefetch(object, true);
         Prefetch(object + 64);
         Prefetch(name, true);
         Prefetch(name + 1, true);
+        Prefetch(name + 2, true);
       }
       if (ahead.deltaItem != noItem) PrefetchRecord(resultOf(ahead.deltaItem));
     }
