@@ -234,6 +234,32 @@ TEST_F(StateExchange, AddStateChangeDoesWhatFillStateAddAndSetToStateDo) {
          d.priorityVel = 5;
          d.xVel = 4;
        }},
+      // The velocity rule's edges: the object's own velocity asked for, a
+      // change in z alone, and priorities just below 0 or not a number.
+      {"the object's own velocity at priority 0", nullptr,
+       [](ObjectStateData& d) {
+         d.priorityVel = 0;
+         d.xVel = 0.25f;
+         d.yVel = 0.5f;
+         d.zVel = -0.0f;
+       }},
+      {"a velocity in z alone", nullptr,
+       [](ObjectStateData& d) {
+         d.priorityVel = 1;
+         d.xVel = 0.25f;
+         d.yVel = 0.5f;
+         d.zVel = 2;
+       }},
+      {"a priority just below 0", nullptr,
+       [](ObjectStateData& d) {
+         d.priorityVel = -0.5f;
+         d.xVel = 3;
+       }},
+      {"a priority that is not a number", nullptr,
+       [](ObjectStateData& d) {
+         d.priorityVel = std::numeric_limits<float>::quiet_NaN();
+         d.xVel = 3;
+       }},
       {"destroyed", nullptr, [](ObjectStateData& d) { d.destroyed = true; }},
       {"locked axes and rotation",
        [](GameObject& o) {
