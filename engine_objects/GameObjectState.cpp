@@ -96,9 +96,10 @@ void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Script
   // does not keep it from the change's owner; it is the change's where it
   // differs from the object's, else the object's own.
   bool setsVelocity = false;
-  float velocity[3] = {0, 0, 0};
+  float velocity[3];
   if ((groups & stateVelocity) != 0) {
     GetVelocity(velocity[0], velocity[1]);
+    velocity[2] = 0;
     setsVelocity = !(kinematic && change.contactguid != identifier) && change.priorityVel >= 0;
     if (setsVelocity && (change.xVel != velocity[0] || change.yVel != velocity[1] || change.zVel != velocity[2])) {
       velocity[0] = change.xVel;
@@ -111,7 +112,8 @@ void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Script
   const bool moving = (groups & statePosition) != 0;
   const bool turning = (groups & stateRotation) != 0 && !target.GetLockRotation();
   const bool growing = (groups & stateScale) != 0;
-  float position[3] = {0, 0, 0}, rotation[3] = {0, 0, 0}, scale[3] = {0, 0, 0};
+  // Each is read only where its getter filled it.
+  float position[3], rotation[3], scale[3];
   if (moving) GetPosition(position[0], position[1], position[2]);
   if (turning) GetRotation(rotation[0], rotation[1], rotation[2]);
   if (growing) GetScale(scale[0], scale[1], scale[2]);
