@@ -715,11 +715,13 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
     if (slotsCharged) chargeBase = slotSeconds.data();
     chargeInto = slotSecondsNext.data();
   }
-  {
-    Sample pack("Pack arguments");
+  // The same operation every step, kept by the workers: the release then
+  // writes none of their lines, only the pool's counts.
+  if (!workersKeepOperation) {
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
-      workerPool->GetWorker(i).SetOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
+      workerPool->GetWorker(i).KeepOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
     }
+    workersKeepOperation = true;
   }
   // Stored only when set: the workers read both lines for every script.
   if (abandonStep.load(std::memory_order_relaxed)) abandonStep.store(false);
@@ -739,7 +741,7 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   preparing = prepare;
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
-  workerPool->RunOperation();
+  workerPool->RunKeptOperation();
 }
 
 // --- Preparing in parallel ---
