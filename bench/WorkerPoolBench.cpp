@@ -56,6 +56,37 @@ void ReleaseSleeping(benchmark::State& state) {
   pool.Join(5);
 }
 
+// The same two with the workers keeping an operation across cycles, which
+// the release then counts in the pool alone, as the script step does.
+void KeepEmptyWork(WorkerPool& pool) {
+  for (int i = 0; i < pool.GetWorkerCount(); ++i) pool.GetWorker(i).KeepOperation([](std::span<void* const>) {});
+}
+
+void ReleaseKeptAndWait(benchmark::State& state) {
+  WorkerPool pool(static_cast<int>(state.range(0)), 4);
+  KeepEmptyWork(pool);
+  for (auto _ : state) {
+    pool.RunKeptOperation();
+    pool.Wait(5);
+  }
+  pool.Join(5);
+}
+
+template <bool wait>
+void ReleaseKeptSleeping(benchmark::State& state) {
+  WorkerPool pool(static_cast<int>(state.range(0)), 4);
+  KeepEmptyWork(pool);
+  for (auto _ : state) {
+    state.PauseTiming();
+    pool.Wait(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    state.ResumeTiming();
+    pool.RunKeptOperation();
+    if (wait) pool.Wait(5);
+  }
+  pool.Join(5);
+}
+
 // The reference for releasing sleepers: as many threads asleep on one futex
 // word, woken by a single wake-all. `wait` false measures the waking thread
 // alone; true also waits until every thread has woken.
@@ -115,6 +146,9 @@ benchmark::internal::Benchmark* Sleeping(benchmark::internal::Benchmark* bench) 
 BENCHMARK(ReleaseAndWait)->Arg(14)->Arg(CoresMinusOne())->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReleaseSleeping<true>)->Name("ReleaseSleepingAndWait")->Apply([](auto* b) { Sleeping(b); });
 BENCHMARK(ReleaseSleeping<false>)->Name("ReleaseSleepingOnly")->Apply([](auto* b) { Sleeping(b); });
+BENCHMARK(ReleaseKeptAndWait)->Arg(14)->Arg(CoresMinusOne())->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReleaseKeptSleeping<true>)->Name("ReleaseKeptSleepingAndWait")->Apply([](auto* b) { Sleeping(b); });
+BENCHMARK(ReleaseKeptSleeping<false>)->Name("ReleaseKeptSleepingOnly")->Apply([](auto* b) { Sleeping(b); });
 BENCHMARK(FutexWakeAll<true>)->Name("FutexWakeAllAndWait")->Apply([](auto* b) { Sleeping(b); });
 BENCHMARK(FutexWakeAll<false>)->Name("FutexWakeAllOnly")->Apply([](auto* b) { Sleeping(b); });
 
@@ -163,6 +197,8 @@ private:
   inline static const std::pair<std::string, std::string> kPairs[] = {
       {"ReleaseSleepingAndWait", "FutexWakeAllAndWait"},
       {"ReleaseSleepingOnly", "FutexWakeAllOnly"},
+      {"ReleaseKeptSleepingAndWait", "FutexWakeAllAndWait"},
+      {"ReleaseKeptSleepingOnly", "FutexWakeAllOnly"},
   };
   std::map<std::string, std::vector<double>> single;
   std::map<std::string, std::map<std::string, double>> aggregates;
