@@ -26,12 +26,29 @@ void GiveEmptyWork(WorkerPool& pool) {
   for (int i = 0; i < pool.GetWorkerCount(); ++i) pool.GetWorker(i).SetOperation([](std::span<void* const>) {});
 }
 
-// Steps back to back: workers are still spinning for the next release.
-void ReleaseAndWait(benchmark::State& state) {
-  WorkerPool pool(static_cast<int>(state.range(0)), 4);
-  for (auto _ : state) {
+void KeepEmptyWork(WorkerPool& pool) {
+  for (int i = 0; i < pool.GetWorkerCount(); ++i) pool.GetWorker(i).KeepOperation([](std::span<void* const>) {});
+}
+
+template <bool kept>
+void Release(WorkerPool& pool) {
+  if (kept) {
+    pool.RunKeptOperation();
+  } else {
     GiveEmptyWork(pool);
     pool.RunOperation();
+  }
+}
+
+// Steps back to back: workers are still spinning for the next release.
+// `kept`: the workers keep an operation across cycles, which the release
+// then counts in the pool alone, as the script step does.
+template <bool kept>
+void ReleaseAndWait(benchmark::State& state) {
+  WorkerPool pool(static_cast<int>(state.range(0)), 4);
+  if (kept) KeepEmptyWork(pool);
+  for (auto _ : state) {
+    Release<kept>(pool);
     pool.Wait(5);
   }
   pool.Join(5);
@@ -41,16 +58,21 @@ void ReleaseAndWait(benchmark::State& state) {
 // (a gap long enough that they stopped spinning for the next release).
 // `wait` false measures only what the releasing thread pays, as the script
 // step does, which releases and goes on.
-template <bool wait>
+template <bool wait, bool kept>
 void ReleaseSleeping(benchmark::State& state) {
   WorkerPool pool(static_cast<int>(state.range(0)), 4);
+  if (kept) KeepEmptyWork(pool);
   for (auto _ : state) {
     state.PauseTiming();
     pool.Wait(5);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    GiveEmptyWork(pool);
+    if (!kept) GiveEmptyWork(pool);
     state.ResumeTiming();
-    pool.RunOperation();
+    if (kept) {
+      pool.RunKeptOperation();
+    } else {
+      pool.RunOperation();
+    }
     if (wait) pool.Wait(5);
   }
   pool.Join(5);
@@ -112,9 +134,22 @@ benchmark::internal::Benchmark* Sleeping(benchmark::internal::Benchmark* bench) 
 
 }  // namespace
 
-BENCHMARK(ReleaseAndWait)->Arg(14)->Arg(CoresMinusOne())->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReleaseSleeping<true>)->Name("ReleaseSleepingAndWait")->Apply([](auto* b) { Sleeping(b); });
-BENCHMARK(ReleaseSleeping<false>)->Name("ReleaseSleepingOnly")->Apply([](auto* b) { Sleeping(b); });
+BENCHMARK(ReleaseAndWait<false>)
+    ->Name("ReleaseAndWait")
+    ->Arg(14)
+    ->Arg(CoresMinusOne())
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReleaseSleeping<true, false>)->Name("ReleaseSleepingAndWait")->Apply([](auto* b) { Sleeping(b); });
+BENCHMARK(ReleaseSleeping<false, false>)->Name("ReleaseSleepingOnly")->Apply([](auto* b) { Sleeping(b); });
+BENCHMARK(ReleaseAndWait<true>)
+    ->Name("ReleaseKeptAndWait")
+    ->Arg(14)
+    ->Arg(CoresMinusOne())
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReleaseSleeping<true, true>)->Name("ReleaseKeptSleepingAndWait")->Apply([](auto* b) { Sleeping(b); });
+BENCHMARK(ReleaseSleeping<false, true>)->Name("ReleaseKeptSleepingOnly")->Apply([](auto* b) { Sleeping(b); });
 BENCHMARK(FutexWakeAll<true>)->Name("FutexWakeAllAndWait")->Apply([](auto* b) { Sleeping(b); });
 BENCHMARK(FutexWakeAll<false>)->Name("FutexWakeAllOnly")->Apply([](auto* b) { Sleeping(b); });
 
@@ -163,6 +198,8 @@ private:
   inline static const std::pair<std::string, std::string> kPairs[] = {
       {"ReleaseSleepingAndWait", "FutexWakeAllAndWait"},
       {"ReleaseSleepingOnly", "FutexWakeAllOnly"},
+      {"ReleaseKeptSleepingAndWait", "FutexWakeAllAndWait"},
+      {"ReleaseKeptSleepingOnly", "FutexWakeAllOnly"},
   };
   std::map<std::string, std::vector<double>> single;
   std::map<std::string, std::map<std::string, double>> aggregates;

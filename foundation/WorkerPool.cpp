@@ -36,6 +36,9 @@ struct WorkerPool::Signals {
   // Idle workers spin a moment for a release that follows the last one
   // closely, unless the owner asked them to sleep at once.
   std::atomic<bool> spinForRelease{true};
+  // Bumped by a release of every worker's kept operation; on the line of
+  // `poolReleases`, which idle workers read already.
+  std::atomic<std::uint32_t> keptReleases{0};
 
   void NotifyFinished() {
     finished.fetch_add(1);
@@ -143,10 +146,13 @@ void WorkerPool::Worker::Loop() {
       if (operation) {
         operation(std::span<void* const>(args));
         operation = nullptr;
+      } else {
+        RunKept();
       }
       // Idle before done: a release given as soon as the owner sees `done`
       // must not be overwritten by this store, nor counted as already seen.
       seenPoolRelease = signals->poolReleases.load();
+      seenKeptRelease = signals->keptReleases.load();
       wait.store(1);
       if (!done.exchange(true) && signals->notDone.fetch_sub(1) == 1) signals->NotifyFinished();
       AwaitRelease();
@@ -163,7 +169,8 @@ void WorkerPool::Worker::Loop() {
 void WorkerPool::Worker::AwaitRelease() {
   // A stop counts as a release even when it came while the operation ran.
   const auto released = [this] {
-    return wait.load() == 0 || signals->poolReleases.load() != seenPoolRelease || !running.load();
+    return wait.load() == 0 || signals->poolReleases.load() != seenPoolRelease ||
+           signals->keptReleases.load() != seenKeptRelease || !running.load();
   };
   const auto idleSince = SteadyClock::now();
   if (!SpinFor(spinBeforeSleep, released)) {
@@ -275,6 +282,23 @@ void WorkerPool::Join(float timeoutSeconds) {
     std::rethrow_exception(failure);
   }
   if (!joined) throw std::runtime_error("WorkerPool.Join: Timeout!");
+}
+
+// --- Kept operations --------------------------------------------------------
+
+void WorkerPool::Worker::RunKept() {
+  if (signals->keptReleases.load() == seenKeptRelease) return;
+  // The pool counted this worker as not done; its own flag follows here,
+  // so that the release wrote nothing of the worker.
+  done.store(false);
+  if (keptOperation) keptOperation(std::span<void* const>(args));
+}
+
+void WorkerPool::RunKeptOperation() {
+  if (workers.empty()) return;
+  signals->notDone.fetch_add(static_cast<int>(workers.size()));
+  signals->keptReleases.fetch_add(1);
+  signals->NotifyReleased();
 }
 
 }  // namespace TambleEngine::Utility

@@ -79,6 +79,13 @@ private:
   // Shared with each worker's thread, so that a thread Join had to leave
   // behind never outlives the state it runs on.
   std::vector<std::shared_ptr<Worker>> workers;
+
+public:
+  // Releases every worker to run again the operation it keeps
+  // (Worker::KeepOperation), for an owner that gives the same work every
+  // cycle: the release then writes no line of any worker, only the pool's
+  // counts. Every worker must be done, and none given an operation.
+  void RunKeptOperation();
 };
 
 class WorkerPool::Worker {
@@ -126,6 +133,19 @@ private:
   // count when it went idle; only it touches these.
   std::chrono::steady_clock::duration spinBeforeSleep{};
   std::uint32_t seenPoolRelease = 0;
+
+public:
+  // Stores the operation that every RunKeptOperation of the pool runs,
+  // until replaced; call it while the worker is idle.
+  void KeepOperation(Operation work) { keptOperation = std::move(work); }
+
+private:
+  void RunKept();
+
+  Operation keptOperation;
+  // The pool's count of kept-operation releases when the thread went idle;
+  // only it touches this.
+  std::uint32_t seenKeptRelease = 0;
 };
 
 }  // namespace TambleEngine::Utility

@@ -206,3 +206,43 @@ TEST(WorkerPool, SleepingWorkersAndALoneReleaseLoseNoCycleAndRunNoExtraOne) {
   for (int i = 0; i < count; ++i) EXPECT_EQ(runs[static_cast<std::size_t>(i)].load(), cycles + 1) << "worker " << i;
   pool.Join(5);
 }
+
+// A kept operation runs once per release of it, whether the workers spin
+// or sleep between cycles, survives cycles given other work, and a worker
+// that keeps none still finishes each of its cycles.
+TEST(WorkerPool, KeptOperationsRunOncePerReleaseBesideGivenWork) {
+  for (const bool spin : {true, false}) {
+    SCOPED_TRACE(spin ? "spinning" : "sleeping");
+    WorkerPool pool(3, 1);
+    pool.SetSpinForRelease(spin);
+    const int count = pool.GetWorkerCount();
+    std::vector<std::atomic<int>> kept(static_cast<std::size_t>(count));
+    std::vector<std::atomic<int>> given(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      WorkerPool::Worker& worker = pool.GetWorker(i);
+      worker.SetArg(0, &given[static_cast<std::size_t>(i)]);
+      if (i == count - 1) continue;
+      std::atomic<int>* mine = &kept[static_cast<std::size_t>(i)];
+      worker.KeepOperation([mine](std::span<void* const>) { mine->fetch_add(1); });
+    }
+    constexpr int cycles = 1000;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+      if (cycle % 10 == 9) {
+        for (int i = 0; i < count; ++i) {
+          pool.GetWorker(i).SetOperation(
+              [](std::span<void* const> args) { static_cast<std::atomic<int>*>(args[0])->fetch_add(1); });
+        }
+        pool.RunOperation();
+      } else {
+        pool.RunKeptOperation();
+      }
+      pool.Wait(5);
+      ASSERT_TRUE(pool.Done());
+    }
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(kept[static_cast<std::size_t>(i)].load(), i == count - 1 ? 0 : cycles * 9 / 10) << "worker " << i;
+      EXPECT_EQ(given[static_cast<std::size_t>(i)].load(), cycles / 10) << "worker " << i;
+    }
+    pool.Join(5);
+  }
+}

@@ -716,11 +716,13 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
     if (slotsCharged) chargeBase = slotSeconds.data();
     chargeInto = slotSecondsNext.data();
   }
-  {
-    Sample pack("Pack arguments");
+  // The same operation every step, kept by the workers: the release then
+  // writes none of their lines, only the pool's counts.
+  if (!workersKeepOperation) {
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
-      workerPool->GetWorker(i).SetOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
+      workerPool->GetWorker(i).KeepOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
     }
+    workersKeepOperation = true;
   }
   // Stored only when set: the workers read both lines for every script.
   if (abandonStep.load(std::memory_order_relaxed)) abandonStep.store(false);
@@ -740,7 +742,7 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   preparing = prepare;
   project.HoldInstanceRemovals(true);
   Sample run("RunOperation");
-  workerPool->RunOperation();
+  workerPool->RunKeptOperation();
 }
 
 // --- Preparing in parallel ---
@@ -759,6 +761,20 @@ bool ScriptSystem::LaunchInParallel() {
   }
   if (mergeKeyList.size() < objectCount) mergeKeyList.resize(objectCount);
   scriptQueue.resize(slotBegin[objectCount]);
+  // The preparation compares each place with what it holds: places new to
+  // the queue's memory start blank.
+  if (scriptQueue.data() != queueMemory) {
+    queueMemory = scriptQueue.data();
+    queueDefined = 0;
+  }
+  for (; queueDefined < scriptQueue.size(); ++queueDefined) {
+    WorkItem& item = scriptQueue[queueDefined];
+    item.Fill(ScriptEntry(), nullptr, 0, nullptr);
+    item.result = nullptr;
+    item.contacts = nullptr;
+    item.contactCount = 0;
+    item.delta = false;
+  }
   snapshotBase = snapshotRecords.Reserve(objectCount);
   resultBase = resultRecords.Reserve(scriptQueue.size());
   mergeCount = queuedMerges = objectCount;
@@ -902,29 +918,31 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
   // The script entries are only read here (the serial pass's marks in them
   // are its own), so that their lines stay where the resolving thread
   // writes them; a script that runs has its result in its queue place.
+  // The queue places too hold mostly last step's values, and the worker
+  // that runs the script reads them: each field is stored only when changed.
   const std::size_t first = slotBegin[k];
   const std::size_t entryScripts = entry.scripts.size();
-  for (std::size_t place = 0; place < entryScripts; ++place) {
-    WorkItem& item = scriptQueue[first + place];
-    item.script = nullptr;
-    item.lua = nullptr;
-    item.owner = nullptr;
-    item.result = nullptr;
-  }
   GameObject& object = *entry.object;
+  const bool inPlay = object.Simulated() && !object.ToBeDestroyed();
   std::size_t runs = 0;
   std::size_t lastRun = 0;
-  if (object.Simulated() && !object.ToBeDestroyed()) {
-    for (std::size_t place = 0; place < entryScripts; ++place) {
-      const ScriptEntry& scriptEntry = entry.scripts[place];
-      if (scriptEntry.failed) continue;
+  for (std::size_t place = 0; place < entryScripts; ++place) {
+    WorkItem& item = scriptQueue[first + place];
+    ObjectStateData* result = nullptr;
+    if (const ScriptEntry& scriptEntry = entry.scripts[place]; inPlay && !scriptEntry.failed) {
       const Script& script = *scriptEntry.script;
       if (script.HasFunction(Function::ONCOLLISION)) return false;
-      if (!ShouldRun(script)) continue;
-      scriptQueue[first + place].result = &resultRecords.At(resultBase + first + place);
-      ++runs;
-      lastRun = place;
+      if (ShouldRun(script)) {
+        result = &resultRecords.At(resultBase + first + place);
+        ++runs;
+        lastRun = place;
+      }
     }
+    StoreChanged(item.result, result);
+    if (result != nullptr) continue;
+    StoreChanged(item.script, static_cast<Script*>(nullptr));
+    StoreChanged(item.lua, static_cast<const DataType::Scripting::Lua::Script*>(nullptr));
+    StoreChanged(item.owner, static_cast<ObjectEntry*>(nullptr));
   }
   // The resolving thread reads the merge entry: mostly it holds last
   // step's values, and a line stored to, even with the same values, is
@@ -957,10 +975,16 @@ bool ScriptSystem::PrepareObject(std::size_t k) {
   for (std::size_t place = 0; place < entryScripts; ++place) {
     WorkItem& item = scriptQueue[first + place];
     if (item.result == nullptr) continue;
-    item.Fill(entry.scripts[place], &entry, place, snapshot);
-    item.contacts = nullptr;
-    item.contactCount = 0;
-    item.delta = runs == 1;
+    const ScriptEntry& scriptEntry = entry.scripts[place];
+    StoreChanged(item.script, scriptEntry.script);
+    StoreChanged(item.lua, static_cast<const DataType::Scripting::Lua::Script*>(scriptEntry.lua));
+    StoreChanged(item.instance, scriptEntry.instance);
+    StoreChanged(item.owner, &entry);
+    StoreChanged(item.place, place);
+    StoreChanged(item.snapshot, static_cast<const ObjectStateData*>(snapshot));
+    StoreChanged(item.contacts, static_cast<ObjectStateData* const*>(nullptr));
+    StoreChanged(item.contactCount, std::size_t{0});
+    StoreChanged(item.delta, runs == 1);
   }
   return true;
 }

@@ -461,6 +461,12 @@ private:
   bool contactScripts = false;
   // The workers prepare the step before they run it.
   bool preparing = false;
+  // Each worker keeps its step operation: set on the first release.
+  bool workersKeepOperation = false;
+  // The queue's memory, and how many of its places hold values: a place
+  // the preparation compares must hold some.
+  const WorkItem* queueMemory = nullptr;
+  std::size_t queueDefined = 0;
   std::size_t snapshotBase = 0;
   std::size_t resultBase = 0;
   // Objects to prepare, and prepared so far.
