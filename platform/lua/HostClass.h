@@ -8,6 +8,8 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -57,6 +59,13 @@ public:
   // general way.
   virtual bool GetNumber(const void* /*self*/, double& /*out*/) const { return false; }
   virtual bool SetNumber(void* /*self*/, double /*in*/) const { return false; }
+  // Where a plain float field lies in its object (-1 for any other member):
+  // the field handlers read and write it there, without a virtual call, as
+  // GetNumber and SetNumber would.
+  std::ptrdiff_t FloatOffset() const { return floatOffset; }
+
+protected:
+  std::ptrdiff_t floatOffset = -1;
 
 private:
   std::string name;
@@ -185,7 +194,12 @@ template <class T, class M>
 class FieldMember final : public Member {
 public:
   FieldMember(std::string initialName, M T::*initialField, Access access)
-      : Member(std::move(initialName), Kind::Field, access == Access::ReadWrite), field(initialField) {}
+      : Member(std::move(initialName), Kind::Field, access == Access::ReadWrite), field(initialField) {
+    // A pointer to a data member holds the member's offset (the Itanium
+    // C++ ABI, which both compilers here follow).
+    static_assert(sizeof(M T::*) == sizeof(std::ptrdiff_t));
+    if constexpr (std::is_same_v<M, float>) floatOffset = std::bit_cast<std::ptrdiff_t>(initialField);
+  }
   void Get(void* self, Value& out) const override { Load(static_cast<T*>(self)->*field, out); }
   void Set(void* self, const Value& in) const override { Store(in, static_cast<T*>(self)->*field); }
   bool GetNumber(const void* self, double& out) const override {

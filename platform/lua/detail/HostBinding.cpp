@@ -220,9 +220,18 @@ int PushChild(lua_State* L, HostRef ref) {
   return 1;
 }
 
+// The float field at that offset in the box's object.
+inline float* FloatAt(const HostBox& box, std::ptrdiff_t offset) {
+  return reinterpret_cast<float*>(static_cast<char*>(box.object) + offset);
+}
+
 int IndexHost(lua_State* L) {
   const HostBox& box = SelfBox(L);
   const Member* member = FindMember(L, box);
+  if (const std::ptrdiff_t offset = member->FloatOffset(); offset >= 0) {
+    lua_pushnumber(L, static_cast<double>(*FloatAt(box, offset)));
+    return 1;
+  }
   // Number fields, most of what scripts read, skip the general way (an
   // operation is no number field).
   if (double number = 0; member->GetNumber(box.object, number)) {
@@ -248,7 +257,13 @@ int NewIndexHost(lua_State* L) {
   const HostBox& box = SelfBox(L);
   const Member* member = FindMember(L, box);
   if (!member->Writable() || box.readOnly) ReadOnlyMember(L, box, *member);
-  if (lua_type(L, 3) == LUA_TNUMBER && member->SetNumber(box.object, lua_tonumber(L, 3))) return 0;
+  if (lua_type(L, 3) == LUA_TNUMBER) {
+    if (const std::ptrdiff_t offset = member->FloatOffset(); offset >= 0) {
+      StoreNumber(lua_tonumber(L, 3), *FloatAt(box, offset));
+      return 0;
+    }
+    if (member->SetNumber(box.object, lua_tonumber(L, 3))) return 0;
+  }
   return NewIndexOther(L, box, *member);
 }
 

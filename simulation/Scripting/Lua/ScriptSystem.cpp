@@ -1025,14 +1025,27 @@ void ScriptSystem::AwaitPrepared() const {
 // --- The workers ---
 
 void ScriptSystem::WorkerOperation(int index) {
+  WorkerState& state = workers[static_cast<std::size_t>(index)];
   if (preparing) {
     PrepareChunks(static_cast<std::size_t>(index));
+    // The processor clock's system call is made while this thread waits
+    // anyway. A waiting thread spins, spending processor time as fast as
+    // real time passes, so the wait's real length is added to the reading;
+    // after a long wait, when the thread may have been put aside, the clock
+    // is read again.
+    const double cpuBeforeWait = WorkerTime();
+    const double beforeWait = Now();
     AwaitPrepared();
     if (prepareFailed.load(std::memory_order_relaxed)) return;
+    state.stepStart = Now();
+    // Up to this long the wait is taken as spent on this processor.
+    constexpr double shortWaitSeconds = 25e-6;
+    const double waited = state.stepStart - beforeWait;
+    state.stepStartCpu = waited <= shortWaitSeconds ? cpuBeforeWait + waited : WorkerTime();
+  } else {
+    state.stepStart = Now();
+    state.stepStartCpu = WorkerTime();
   }
-  WorkerState& state = workers[static_cast<std::size_t>(index)];
-  state.stepStart = Now();
-  state.stepStartCpu = WorkerTime();
   const std::size_t chunk = queueChunk;
   // At most one run per take: reserved once for the longest queue.
   state.chunks.clear();

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -292,6 +294,57 @@ TEST_F(HostObjectTest, EveryMemberIsFoundByItsNameHoweverManyAndLong) {
   const Result missing = Run(std::string("local x = wide.") + kLongName + "s");
   EXPECT_NE(missing.message.find(std::string("'") + kLongName + "s' is not a member of Wide"), std::string::npos)
       << missing.message;
+}
+
+// Float fields lie at offsets of their own among fields of other types;
+// what a script writes and reads there is what the general Set and Get
+// make of the same number.
+struct Mixed {
+  double before = 0;
+  std::int32_t count = 0;
+  float value = 0;
+  Record inner;
+};
+
+const HostType<Mixed>& MixedType() {
+  static const HostType<Mixed> type = [] {
+    HostType<Mixed> t("Mixed");
+    t.Field("before", &Mixed::before).Field("count", &Mixed::count).Field("value", &Mixed::value);
+    t.Object("inner", &Mixed::inner, RecordType());
+    return t;
+  }();
+  return type;
+}
+
+TEST_F(HostObjectTest, FloatFieldsHoldWhatTheGeneralWayStores) {
+  Mixed mixed;
+  ASSERT_TRUE(lua->SetGlobal("mixed", Value::Object(MixedType().Ref(mixed))).Ok());
+  const Member* value = MixedType().Find("value");
+  ASSERT_NE(value, nullptr);
+  for (const char* number : {"1.5", "-0.0", "0.1", "1e39", "-1e39", "0/0", "2^-149", "2^-160", "3.4028235e38"}) {
+    SCOPED_TRACE(number);
+    mixed = Mixed{};
+    RunOk(*lua, std::string("mixed.value = ") + number + " mixed.inner.yPos = " + number +
+                    " back = mixed.value inner = mixed.inner.yPos mixed.before = 7 mixed.count = 9");
+    Mixed expected;
+    expected.before = 7;
+    expected.count = 9;
+    Value in;
+    ASSERT_TRUE(lua->GetGlobal("back", in).Ok());
+    Value general;
+    value->Get(&mixed, general);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(in.AsNumber()), std::bit_cast<std::uint64_t>(general.AsNumber()))
+        << "read back";
+    RunOk(*lua, std::string("n = ") + number);
+    ASSERT_TRUE(lua->GetGlobal("n", in).Ok());
+    value->Set(&expected, in);
+    // Compared as bits: NaN and the zero's sign count.
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(mixed.value), std::bit_cast<std::uint32_t>(expected.value));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(mixed.inner.yPos), std::bit_cast<std::uint32_t>(expected.value));
+    EXPECT_EQ(mixed.before, 7.0);
+    EXPECT_EQ(mixed.count, 9);
+    EXPECT_EQ(mixed.inner.xPos, 0.0f);
+  }
 }
 
 TEST_F(HostObjectTest, FieldsAndArgumentsReadBackAsValues) {
