@@ -286,9 +286,7 @@ public:
   void SetToState(Scripting::ObjectStateData& state) { SetToState(state, properties); }
   // Applies the record under the given restrictions; locked axes are written
   // back into the record.
-  void SetToState(Scripting::ObjectStateData& state, const Properties& target) {
-    SetToState(state, target, allStateGroups);
-  }
+  void SetToState(Scripting::ObjectStateData& state, const Properties& target);
   // The parts of a summed change that can move the object: a part left out
   // of AddStateChange's groups sets nothing, so its fields need not be read.
   enum StateGroup : std::uint8_t {
@@ -299,13 +297,11 @@ public:
     allStateGroups = 15,
   };
   static std::uint8_t ChangedStateGroups(const Scripting::ObjectStateData& change);
-  // Adds a script step's summed change to the object as it is now: FillState
-  // into work, Add of the change, SetToState, without reading what those
-  // two do not use. Groups may leave out what ChangedStateGroups says the
-  // change cannot move. Work is kept for its callers: nothing is stored
-  // in it any more.
-  void AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData& work,
-                      std::uint8_t groups = allStateGroups);
+  // Adds a script step's summed change to the object as it is now: what
+  // FillState, Add of the change and SetToState would do, without reading
+  // what those do not use. Groups may leave out what ChangedStateGroups
+  // says the change cannot move.
+  void AddStateChange(const Scripting::ObjectStateData& change, std::uint8_t groups = allStateGroups);
 
 protected:
   Properties properties;
@@ -333,10 +329,6 @@ protected:
   float scaleMax = 14;
   float assetValue = 0;
   std::string name;
-
-private:
-  // Only the transform groups given are read and set.
-  void SetToState(Scripting::ObjectStateData& state, const Properties& target, std::uint8_t groups);
 };
 
 }  // namespace TambleEngine::DataType

@@ -75,9 +75,8 @@ std::uint8_t GameObject::ChangedStateGroups(const Scripting::ObjectStateData& ch
   return groups;
 }
 
-void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Scripting::ObjectStateData&,
-                                std::uint8_t groups) {
-  // FillState into work, Add of the change and SetToState, folded into one
+void GameObject::AddStateChange(const Scripting::ObjectStateData& change, std::uint8_t groups) {
+  // FillState, Add of the change and SetToState, folded into one
   // pass over what those read and set; the groups left out are neither read
   // nor summed. The getters only read, so a value is read once where
   // SetToState would read it again with no setter called in between. Sums
@@ -149,29 +148,25 @@ void GameObject::AddStateChange(const Scripting::ObjectStateData& change, Script
   SetAngularVelocity(spin);
 }
 
-void GameObject::SetToState(Scripting::ObjectStateData& state, const Properties& target, std::uint8_t groups) {
+void GameObject::SetToState(Scripting::ObjectStateData& state, const Properties& target) {
   if (!target.GetImmortal() && state.destroyed) {
     StartDestroy();
     return;
   }
   float x = 0, y = 0, z = 0;
-  if ((groups & statePosition) != 0) {
-    GetPosition(x, y, z);
-    if (target.GetLockX()) state.xPos = x;
-    if (target.GetLockY()) state.yPos = y;
-    if (Moved(x, state.xPos) || Moved(y, state.yPos) || Moved(z, state.zPos))
-      SetPosition(state.xPos, state.yPos, state.zPos);
-  }
-  if ((groups & stateRotation) != 0 && !target.GetLockRotation()) {
+  GetPosition(x, y, z);
+  if (target.GetLockX()) state.xPos = x;
+  if (target.GetLockY()) state.yPos = y;
+  if (Moved(x, state.xPos) || Moved(y, state.yPos) || Moved(z, state.zPos))
+    SetPosition(state.xPos, state.yPos, state.zPos);
+  if (!target.GetLockRotation()) {
     GetRotation(x, y, z);
     if (Moved(x, state.xRot) || Moved(y, state.yRot) || Moved(z, state.zRot))
       SetRotation(state.xRot, state.yRot, state.zRot);
   }
-  if ((groups & stateScale) != 0) {
-    GetScale(x, y, z);
-    if (Moved(x, state.xScale) || Moved(y, state.yScale) || Moved(z, state.zScale)) {
-      SetScale(state.xScale, state.yScale, state.zScale);
-    }
+  GetScale(x, y, z);
+  if (Moved(x, state.xScale) || Moved(y, state.yScale) || Moved(z, state.zScale)) {
+    SetScale(state.xScale, state.yScale, state.zScale);
   }
 
   if (isStatic) return;

@@ -52,8 +52,6 @@ public:
   void Add(const ObjectStateData& other);
   // this -= other.
   void Sub(const ObjectStateData& other);
-  // Add's velocity rule alone.
-  void AddVelocity(const ObjectStateData& other) { CombineVelocity(other, true); }
 
 private:
   // A kinematic object's velocity changes only through its own records.

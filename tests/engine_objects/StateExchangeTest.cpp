@@ -305,8 +305,7 @@ TEST_F(StateExchange, AddStateChangeDoesWhatFillStateAddAndSetToStateDo) {
     plain.FillState(work);
     work.Add(change);
     plain.SetToState(work);
-    ObjectStateData shortcutWork;
-    shortcut.AddStateChange(change, shortcutWork);
+    shortcut.AddStateChange(change);
 
     EXPECT_EQ(Motion(plain), Motion(shortcut));
     EXPECT_EQ(plainListener.velocities, shortcutListener.velocities);
@@ -389,10 +388,8 @@ TEST_F(StateExchange, AddStateChangeOfTheChangedGroupsOnlyEndsAsTheWholePath) {
     EXPECT_EQ(GameObject::ChangedStateGroups(change), c.groups);
     Step(3);
 
-    ObjectStateData work;
-    plain->AddStateChange(change, work);
-    ObjectStateData shortcutWork;
-    shortcut->AddStateChange(change, shortcutWork, GameObject::ChangedStateGroups(change));
+    plain->AddStateChange(change);
+    shortcut->AddStateChange(change, GameObject::ChangedStateGroups(change));
 
     EXPECT_EQ(Motion(*plain), Motion(*shortcut));
     EXPECT_EQ(plainListener.velocities, shortcutListener.velocities);
@@ -555,8 +552,7 @@ TEST_F(StateMerge, AddStateChangeOfTheWorkersGroupsEndsAsFillAddAndSet) {
     plain.FillState(work);
     work.Add(change);
     plain.SetToState(work);
-    ObjectStateData shortcutWork;
-    shortcut.AddStateChange(change, shortcutWork, GameObject::ChangedStateGroups(change));
+    shortcut.AddStateChange(change, GameObject::ChangedStateGroups(change));
     ExpectAlike();
     // And on from there the same.
     Step(2);

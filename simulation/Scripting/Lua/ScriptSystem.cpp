@@ -396,7 +396,6 @@ void ScriptSystem::CalculateObjectStateData(const ObjectStateData& initial, Obje
 
 void ScriptSystem::Merge() {
   Sample sample("Merge and set states");
-  ObjectStateData work;
   ObjectStateData delta;
   // The result of a queue place of a parallel step is found without the
   // place, whose line the preparing thread wrote.
@@ -444,7 +443,7 @@ void ScriptSystem::Merge() {
       if (delta.Zero()) continue;
     }
     // The object as it is now, physics since the snapshot included.
-    entry.object->AddStateChange(*change, work, groups);
+    entry.object->AddStateChange(*change, groups);
   }
 }
 
@@ -461,7 +460,8 @@ void ScriptSystem::Reset() {
   mergeCount = 0;
   queuedMerges = 0;
   contactRecords.clear();
-  scriptQueue.clear();
+  // The queue's places stay as they are: a parallel preparation compares
+  // them with what it stores, and the serial pass starts its queue anew.
   game->playerData = nullptr;
   snapshotRecords.Reset();
   resultRecords.Reset();
@@ -508,6 +508,7 @@ ScriptSystem::GameObject* ScriptSystem::PrepareShared() {
 
 void ScriptSystem::PrepareWork(GameObject* player) {
   Sample sample("PrepareWork");
+  ClearQueue();
 
   // Each object is snapshot and queued as soon as its scripts are known,
   // while its data is still at hand, until a contact gives an object its
@@ -719,6 +720,7 @@ void ScriptSystem::ReleaseWorkers(bool prepare) {
   // The same operation every step, kept by the workers: the release then
   // writes none of their lines, only the pool's counts.
   if (!workersKeepOperation) {
+    Sample pack("Pack arguments");
     for (int i = 0; i < workerPool->GetWorkerCount(); ++i) {
       workerPool->GetWorker(i).KeepOperation([this, i](std::span<void* const>) { WorkerOperation(i); });
     }
@@ -762,11 +764,8 @@ bool ScriptSystem::LaunchInParallel() {
   if (mergeKeyList.size() < objectCount) mergeKeyList.resize(objectCount);
   scriptQueue.resize(slotBegin[objectCount]);
   // The preparation compares each place with what it holds: places new to
-  // the queue's memory start blank.
-  if (scriptQueue.data() != queueMemory) {
-    queueMemory = scriptQueue.data();
-    queueDefined = 0;
-  }
+  // the queue start blank.
+  queueDefined = std::min(queueDefined, scriptQueue.size());
   for (; queueDefined < scriptQueue.size(); ++queueDefined) {
     WorkItem& item = scriptQueue[queueDefined];
     item.Fill(ScriptEntry(), nullptr, 0, nullptr);
@@ -798,7 +797,7 @@ bool ScriptSystem::LaunchInParallel() {
     if (owned->merge.step == stepNumber) owned->merge.step = 0;
   }
   mergeCount = queuedMerges = 0;
-  scriptQueue.clear();
+  ClearQueue();
   snapshotRecords.Keep(snapshotBase);
   resultRecords.Keep(resultBase);
   contactScripts = true;
@@ -843,6 +842,11 @@ bool ScriptSystem::TakePreparation(std::size_t own, std::size_t& begin, std::siz
     if (take(t) || take(workerCount + t)) return true;
   }
   return false;
+}
+
+void ScriptSystem::ClearQueue() {
+  scriptQueue.clear();
+  queueDefined = 0;
 }
 
 void ScriptSystem::PrepareChunks(std::size_t own) {

@@ -388,6 +388,8 @@ private:
   // after the k-th, up to count.
   void PrefetchPreparation(std::size_t k, std::size_t count);
   void AwaitPrepared() const;
+  // Empties the queue, for the serial pass to fill anew.
+  void ClearQueue();
 
   // Worker side.
   void WorkerOperation(int worker);
@@ -463,9 +465,9 @@ private:
   bool preparing = false;
   // Each worker keeps its step operation: set on the first release.
   bool workersKeepOperation = false;
-  // The queue's memory, and how many of its places hold values: a place
-  // the preparation compares must hold some.
-  const WorkItem* queueMemory = nullptr;
+  // How many of the queue's first places hold values: a place the parallel
+  // preparation compares must hold some. The queue keeps its places from
+  // one step to the next; only the serial pass empties it.
   std::size_t queueDefined = 0;
   std::size_t snapshotBase = 0;
   std::size_t resultBase = 0;
