@@ -122,6 +122,11 @@ double Fastest(const std::vector<double>& values) { return *std::min_element(val
 
 int CoresMinusOne() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1); }
 
+// The back-to-back forms, given and kept.
+benchmark::internal::Benchmark* BackToBack(benchmark::internal::Benchmark* bench) {
+  return bench->Arg(14)->Arg(CoresMinusOne())->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+
 // The sleeping forms and their futex references, on the same settings.
 benchmark::internal::Benchmark* Sleeping(benchmark::internal::Benchmark* bench) {
   return bench->Arg(14)
@@ -134,20 +139,10 @@ benchmark::internal::Benchmark* Sleeping(benchmark::internal::Benchmark* bench) 
 
 }  // namespace
 
-BENCHMARK(ReleaseAndWait<false>)
-    ->Name("ReleaseAndWait")
-    ->Arg(14)
-    ->Arg(CoresMinusOne())
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReleaseAndWait<false>)->Name("ReleaseAndWait")->Apply([](auto* b) { BackToBack(b); });
 BENCHMARK(ReleaseSleeping<true, false>)->Name("ReleaseSleepingAndWait")->Apply([](auto* b) { Sleeping(b); });
 BENCHMARK(ReleaseSleeping<false, false>)->Name("ReleaseSleepingOnly")->Apply([](auto* b) { Sleeping(b); });
-BENCHMARK(ReleaseAndWait<true>)
-    ->Name("ReleaseKeptAndWait")
-    ->Arg(14)
-    ->Arg(CoresMinusOne())
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReleaseAndWait<true>)->Name("ReleaseKeptAndWait")->Apply([](auto* b) { BackToBack(b); });
 BENCHMARK(ReleaseSleeping<true, true>)->Name("ReleaseKeptSleepingAndWait")->Apply([](auto* b) { Sleeping(b); });
 BENCHMARK(ReleaseSleeping<false, true>)->Name("ReleaseKeptSleepingOnly")->Apply([](auto* b) { Sleeping(b); });
 BENCHMARK(FutexWakeAll<true>)->Name("FutexWakeAllAndWait")->Apply([](auto* b) { Sleeping(b); });

@@ -48,6 +48,11 @@ public:
 
   // Releases every worker to run its operation.
   void RunOperation();
+  // Releases every worker to run again the operation it keeps
+  // (Worker::KeepOperation), for an owner that gives the same work every
+  // cycle: the release then writes no line of any worker, only the pool's
+  // counts. Every worker must be done, and none given an operation.
+  void RunKeptOperation();
   // Every worker has finished its cycle.
   bool Done() const;
   // Waits until Done. When the time is up, reports each worker's stored
@@ -79,13 +84,6 @@ private:
   // Shared with each worker's thread, so that a thread Join had to leave
   // behind never outlives the state it runs on.
   std::vector<std::shared_ptr<Worker>> workers;
-
-public:
-  // Releases every worker to run again the operation it keeps
-  // (Worker::KeepOperation), for an owner that gives the same work every
-  // cycle: the release then writes no line of any worker, only the pool's
-  // counts. Every worker must be done, and none given an operation.
-  void RunKeptOperation();
 };
 
 class WorkerPool::Worker {
@@ -98,6 +96,9 @@ public:
   void SetArg(int index, void* value) { args.at(static_cast<std::size_t>(index)) = value; }
   // Stores the operation of the next cycle; the worker is no longer done.
   void SetOperation(Operation work);
+  // Stores the operation that every RunKeptOperation of the pool runs,
+  // until replaced; call it while the worker is idle.
+  void KeepOperation(Operation work) { keptOperation = std::move(work); }
   // Releases this worker alone.
   void Run();
   // Ends the thread's loop once it is released.
@@ -115,9 +116,11 @@ private:
   void Loop();
   void AwaitRelease();
   void Release();
+  void RunKept();
 
   std::vector<void*> args;
   Operation operation;
+  Operation keptOperation;
   std::atomic<bool> running{true};
   std::atomic<bool> done{false};
   // 1 while idle; cleared by a release.
@@ -129,22 +132,11 @@ private:
   std::thread thread;
   std::thread::id id;
   std::shared_ptr<Signals> signals;
-  // How long the thread spins for its next release, and the pool's release
-  // count when it went idle; only it touches these.
+  // How long the thread spins for its next release, and the pool's counts
+  // of releases and of kept-operation releases when it went idle; only it
+  // touches these.
   std::chrono::steady_clock::duration spinBeforeSleep{};
   std::uint32_t seenPoolRelease = 0;
-
-public:
-  // Stores the operation that every RunKeptOperation of the pool runs,
-  // until replaced; call it while the worker is idle.
-  void KeepOperation(Operation work) { keptOperation = std::move(work); }
-
-private:
-  void RunKept();
-
-  Operation keptOperation;
-  // The pool's count of kept-operation releases when the thread went idle;
-  // only it touches this.
   std::uint32_t seenKeptRelease = 0;
 };
 
