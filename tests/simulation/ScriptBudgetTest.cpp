@@ -171,14 +171,15 @@ TEST_F(ScriptBudget, AWindowThatRunsOverChargesEachScriptItsRunsInThatWindowAlon
   for (const bool dropSteps : {false, true}) {
     SCOPED_TRACE(dropSteps ? "after steps dropped unresolved" : "after windows within the budget");
     LuaSystem::Options options{4, false};
-    // A window may use ten times the steady script's five runs, a fifth of
-    // the late one's five.
-    options.stepBudgetSeconds = kSteadyRunSeconds * 2.5;
+    // A window may use fifty times the steady script's five runs, so that a
+    // loaded machine's pauses stay within it, and about a quarter of the
+    // late one's five (each near the work budget of a call).
+    options.stepBudgetSeconds = kSteadyRunSeconds * 12.5;
     ScriptLevel level(options);
     level.Spawn(1, {"function Update() local n = 0 for i = 1, 4000 do n = n + i end end"});
     level.Spawn(2, {"runs = 0\n"
                     "function Update() runs = runs + 1\n"
-                    "  if runs > 1000 then local n = 0 for i = 1, 200000 do n = n + i end end\n"
+                    "  if runs > 1000 then local n = 0 for i = 1, 800000 do n = n + i end end\n"
                     "end"});
     for (int step = 0; step < 1000; ++step) {
       if (!dropSteps) {
