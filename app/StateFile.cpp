@@ -122,7 +122,8 @@ void StateFile::AddScreenState(Json& state) {
     if (label->Text().empty() || !object.ActiveInHierarchy() || !label->IsActiveAndEnabled()) continue;
     const auto box = ScreenRect(object);
     if (!box) continue;
-    labels.push_back({{"name", object.Name()}, {"path", PathOf(object)}, {"text", label->Text()}, {"rect", RectJson(*box)}});
+    labels.push_back(
+        {{"name", object.Name()}, {"path", PathOf(object)}, {"text", label->Text()}, {"rect", RectJson(*box)}});
   }
   state["labels"] = std::move(labels);
 
