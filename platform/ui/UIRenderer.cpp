@@ -6,6 +6,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Screen.h"
@@ -36,16 +37,31 @@ struct Batch {
 // How far back a graphic looks for a batch to join.
 constexpr int kBatchLookBack = 64;
 
+// What one drawn batch sampled, to tell whether drawing it again would
+// change the picture.
+struct DrawnBatch {
+  std::shared_ptr<Render::Texture> texture;
+  std::uint64_t revision = 0;
+  std::optional<Render::RectInt> scissor;
+};
+
 struct Frame {
   std::uint64_t generation = 0;
   std::string shaderName = UIRenderer::kDefaultShaderName;
   std::shared_ptr<Render::Material> material;
+  // Batch i's geometry as last drawn: not uploaded again while unchanged.
   std::vector<std::shared_ptr<Render::Mesh>> meshes;
   std::vector<Batch> batches;
+  bool collected = false;  // batches made by ScreenIsCurrent, not drawn yet
   int vertices = 0;
   MeshBuilder builder;
   UIRenderStats stats;
   bool reportedShader = false;
+  // The last frame drawn on the screen, and the screen's revision after it.
+  std::vector<DrawnBatch> drawn;
+  std::optional<std::uint64_t> screenRevision;
+  float drawnWidth = 0;
+  float drawnHeight = 0;
 };
 
 Frame& State() {
@@ -59,6 +75,13 @@ void Prepare(Frame& frame, const Render::GraphicsContext& context) {
   frame.material = std::make_shared<Render::Material>(Render::Shader::Find(frame.shaderName));
   frame.material->SetName(frame.shaderName);
   frame.meshes.clear();
+  frame.drawn.clear();
+  frame.screenRevision.reset();
+}
+
+bool SameGeometry(const Render::Mesh& mesh, const Batch& batch) {
+  return mesh.Vertices() == batch.positions && mesh.Colors() == batch.colors && mesh.UVs(0) == batch.uvs &&
+         mesh.Indices(0) == batch.indices;
 }
 
 // Textures made in code (sprites) are uploaded to the context that draws them.
@@ -134,6 +157,7 @@ void Draw(Frame& frame, float width, float height) {
   for (std::size_t i = 0; i < frame.batches.size(); ++i) {
     Render::Mesh& mesh = *frame.meshes[i];
     Batch& batch = frame.batches[i];
+    if (SameGeometry(mesh, batch)) continue;
     mesh.Clear();
     mesh.SetVertices(std::move(batch.positions));
     mesh.SetColors(std::move(batch.colors));
@@ -154,13 +178,13 @@ void Draw(Frame& frame, float width, float height) {
   frame.stats.batches = static_cast<int>(frame.batches.size());
 }
 
-}  // namespace
-
-void UIRenderer::Render() {
-  Frame& frame = State();
+// Makes this frame's batches; false without a context or a working shader.
+bool Collect(Frame& frame) {
   frame.stats = {};
+  frame.collected = false;
+  frame.batches.clear();
   const Render::GraphicsContext* context = Render::GraphicsContext::Current();
-  if (!context) return;
+  if (!context) return false;
   Prepare(frame, *context);
   const auto& shader = frame.material->GetShader();
   if (!shader || !shader->IsSupported()) {
@@ -170,20 +194,68 @@ void UIRenderer::Render() {
                          "no UI is drawn." + (shader ? " " + shader->ErrorLog() : std::string()));
       frame.reportedShader = true;
     }
-    return;
+    return false;
   }
   const float width = static_cast<float>(Screen::Width());
   const float height = static_cast<float>(Screen::Height());
   const Rect screen{0, 0, width, height};
   frame.vertices = 0;
-  frame.batches.clear();
   for (Canvas* canvas : Canvas::SortingCanvasesInDrawOrder()) {
     ++frame.stats.canvases;
     const float scale = canvas->ScaleFactor();
     internal::CanvasWalk::Run(*canvas, [&](const internal::GraphicVisit& visit) { Emit(frame, visit, scale, screen); });
   }
   frame.stats.vertices = frame.vertices;
+  frame.collected = true;
+  return true;
+}
+
+// The collected batches draw what the last frame drew: the same geometry
+// with the same textures, unchanged since, under the same clips.
+bool SameAsDrawn(const Frame& frame) {
+  if (frame.batches.size() != frame.drawn.size()) return false;
+  if (frame.drawnWidth != static_cast<float>(Screen::Width()) ||
+      frame.drawnHeight != static_cast<float>(Screen::Height()))
+    return false;
+  for (std::size_t i = 0; i < frame.batches.size(); ++i) {
+    const Batch& batch = frame.batches[i];
+    const DrawnBatch& drawn = frame.drawn[i];
+    if (batch.texture != drawn.texture || batch.texture->Revision() != drawn.revision ||
+        batch.scissor != drawn.scissor || !SameGeometry(*frame.meshes[i], batch))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool UIRenderer::ScreenIsCurrent() {
+  Frame& frame = State();
+  if (!Collect(frame)) return false;
+  const Render::GraphicsContext* context = Render::GraphicsContext::Current();
+  if (Render::RenderTexture::Active() || !frame.screenRevision || *frame.screenRevision != context->ScreenRevision())
+    return false;
+  if (!SameAsDrawn(frame)) return false;
+  frame.stats.batches = static_cast<int>(frame.batches.size());
+  return true;
+}
+
+void UIRenderer::Render() {
+  Frame& frame = State();
+  if (!frame.collected && !Collect(frame)) return;
+  frame.collected = false;
+  const float width = static_cast<float>(Screen::Width());
+  const float height = static_cast<float>(Screen::Height());
   if (!frame.batches.empty()) Draw(frame, width, height);
+  const Render::GraphicsContext* context = Render::GraphicsContext::Current();
+  frame.drawn.clear();
+  frame.screenRevision.reset();
+  if (Render::RenderTexture::Active()) return;  // drawn into a texture, not the screen
+  for (const Batch& batch : frame.batches)
+    frame.drawn.push_back({batch.texture, batch.texture->Revision(), batch.scissor});
+  frame.drawnWidth = width;
+  frame.drawnHeight = height;
+  frame.screenRevision = context->ScreenRevision();
 }
 
 UIRenderStats UIRenderer::LastStats() { return State().stats; }
