@@ -1,8 +1,11 @@
 // The game as CI and the scripted roads run it: `tamble --headless` on a
 // fresh data folder, showing the main menu under a fixed frame time.
-//  - BM_BareContext: a bare SDL2 + GL ES 3 context (the game's own window
-//    class, offscreen driver) clearing and presenting 600 frames: the floor
-//    any start-up and frame loop stands on.
+//  - BM_BareContext: a bare SDL2 + GL ES 3 context (offscreen driver)
+//    clearing and swapping 600 frames: the floor any start-up and frame
+//    loop stands on. Swapping an offscreen surface submits nothing, so its
+//    clears are never rasterised; BM_BareWindow does the same through the
+//    game's window class, whose present submits each frame as the game's
+//    frames are.
 //  - BM_GameColdStart: the game from process start through 600 menu frames,
 //    with the time from process start to its main menu's scene line.
 //  - BM_MenuFrames: the game's peak resident memory after 300 and after
@@ -10,8 +13,9 @@
 // Each run is a child process, timed by the wall clock and by its processor
 // time (which a loaded machine inflates less); the ratios between the game
 // and the bare context, and between the two memory peaks, are printed at
-// the end. A child run of this program with `--bare-context N` is the bare
-// context itself. The game is the `tamble` beside this program.
+// the end. A child run of this program with `--bare-context N` or
+// `--bare-window N` is the bare context itself. The game is the `tamble`
+// beside this program.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -29,6 +33,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include "platform/engine/Window.h"
 
@@ -132,6 +139,14 @@ void BM_BareContext(benchmark::State& state) {
   }
 }
 
+void BM_BareWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    Report(
+        state, "window",
+        Run({Beside("bench_HeadlessMenuBench").string(), "--bare-window", std::to_string(kColdStartFrames)}, nullptr));
+  }
+}
+
 void BM_GameColdStart(benchmark::State& state) {
   for (auto _ : state) Report(state, "game", RunGame(kColdStartFrames, kMenuLine));
 }
@@ -141,8 +156,31 @@ void BM_MenuFrames(benchmark::State& state) {
   for (auto _ : state) Report(state, "frames" + std::to_string(frames), RunGame(frames, nullptr));
 }
 
-// The child: a context made, then frames cleared and presented.
+// The child: a context made, then frames cleared and swapped.
 int BareContext(int frames) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_Window* window =
+      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) return 1;
+  for (int i = 0; i < frames; ++i) {
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+    }
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+  }
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+
+int BareWindow(int frames) {
   auto window = Platform::Engine::Window::Open("bare", 1280, 720);
   if (!window) return 1;
   for (int i = 0; i < frames; ++i) {
@@ -160,6 +198,7 @@ int Repetitions() {
 }
 
 BENCHMARK(BM_BareContext)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions());
+BENCHMARK(BM_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions());
 BENCHMARK(BM_GameColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions());
 BENCHMARK(BM_MenuFrames)
     ->Arg(kShortFrames)
@@ -187,6 +226,7 @@ std::vector<double> Each(const std::vector<ChildRun>& runs, Field field) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--bare-context") == 0) return BareContext(std::atoi(argv[2]));
+  if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0) return BareWindow(std::atoi(argv[2]));
   // Interleaved, so that the machine's load hits the game and its floor alike.
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
@@ -208,6 +248,11 @@ int main(int argc, char** argv) {
     const double gameMenu = Median(Each(runs.at("game"), menu));
     std::printf("\nMedians of the repetitions, %d frames each\n", kColdStartFrames);
     std::printf("  bare context       wall %8.1f ms   cpu %8.1f ms\n", bareWall * 1e3, bareCpu * 1e3);
+    if (runs.count("window")) {
+      const double windowWall = Median(Each(runs.at("window"), wall));
+      std::printf("  bare, submitted    wall %8.1f ms   cpu %8.1f ms   (the game's window class)\n", windowWall * 1e3,
+                  Median(Each(runs.at("window"), cpu)) * 1e3);
+    }
     std::printf("  game cold start    wall %8.1f ms   cpu %8.1f ms   ratio wall %.2f, cpu %.2f (aim: at most 5)\n",
                 gameWall * 1e3, gameCpu * 1e3, gameWall / bareWall, gameCpu / bareCpu);
     std::printf(

@@ -243,6 +243,46 @@ TEST_F(CanvasRenderTest, LabelsRedrawTheirTextureOnlyWhenTheLookChanges) {
   EXPECT_GE(label.ResolvedFontSize(), 8.0f);
 }
 
+// A graphic that a later opaque quad paints over completely is left out;
+// one that shows through, or pokes out, is drawn. The picture is the same.
+TEST_F(CanvasRenderTest, GraphicsUnderAnOpaqueQuadAreLeftOut) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  MakeImage(canvas.GetSceneObject(), "Under", {20, 20}, {40, 40}).SetColor(kBlue);
+  Image& cover = MakeImage(canvas.GetSceneObject(), "Cover", {10, 10}, {100, 100});
+  cover.SetColor(kRed);
+  const auto covered = UITest::RenderUI();
+  EXPECT_EQ(UIRenderer::LastStats().graphics, 1);
+  ExpectNear(At(covered, 30, 30), kRed);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"a cover that shows through",
+       [&] {
+         cover.SetColor({0.9f, 0.1f, 0.1f, 0.99f});
+       }},
+      {"a cover off the pixel borders",
+       [&] {
+         cover.GetRectTransform().Place({0, 0}, {0, 0}, {10.5f, 10}, {100, 100});
+       }},
+      {"a graphic poking out",
+       [&] {
+         cover.GetRectTransform().Place({0, 0}, {0, 0}, {25, 10}, {100, 100});
+       }},
+      {"a textured cover", [&] { cover.SetSprite(BuiltinSprites::Circle()); }},
+  };
+  for (const Case& c : cases) {
+    cover.SetColor(kRed);
+    cover.SetSprite(nullptr);
+    cover.GetRectTransform().Place({0, 0}, {0, 0}, {10, 10}, {100, 100});
+    c.change();
+    UITest::RenderUI();
+    EXPECT_EQ(UIRenderer::LastStats().graphics, 2) << c.what;
+  }
+}
+
 // The frame loop leaves a frame undrawn when the screen already shows it;
 // any change to what it would draw, or to the screen, draws it again.
 TEST_F(CanvasRenderTest, AFrameIsCurrentOnlyUntilWhatItDrawsOrTheScreenChanges) {
