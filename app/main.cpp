@@ -500,20 +500,25 @@ void RegisterScenes(bool tutorialFlows) {
 
 // Clears the screen to the desk, draws the world through its cameras while a
 // level plays, and every canvas over it.
-void DrawFrame(Platform::Render::GraphicsContext& context, const Window& window) {
+// Draws the frame; false when it would draw what the screen already shows
+// (the canvases unchanged, no world), which is then left as it is unless
+// `force`: a software rasteriser pays for every pixel of every frame.
+bool DrawFrame(Platform::Render::GraphicsContext& context, const Window& window, bool force) {
   if (context.ScreenWidth() != window.Width() || context.ScreenHeight() != window.Height()) {
     context.SetScreenSize(window.Width(), window.Height());
   }
   Platform::Render::RenderTexture::SetActive(nullptr);
-  const auto desk = Platform::UI::Palette::Desk;
-  Platform::Render::Graphics::Clear(true, true, {desk.r, desk.g, desk.b, desk.a});
   // The world shows while a level plays or is edited; elsewhere the canvases cover the screen.
   using TambleEngine::GraphicalInterface::Editor::EditorManager;
   const bool editing = EditorManager::EditingProject() && EditorManager::Mode() == EditorManager::EditorMode::EDIT;
-  if (TambleEngine::GraphicalInterface::PlayManager::CurrentProject() || editing) {
-    Platform::Render::WorldRender::RenderCameras();
-  }
+  const bool world = TambleEngine::GraphicalInterface::PlayManager::CurrentProject() || editing;
+  if (!Platform::UI::UIRenderer::ScreenIsCurrent() || world) force = true;
+  if (!force) return false;
+  const auto desk = Platform::UI::Palette::Desk;
+  Platform::Render::Graphics::Clear(true, true, {desk.r, desk.g, desk.b, desk.a});
+  if (world) Platform::Render::WorldRender::RenderCameras();
   Platform::UI::UIRenderer::Render();
+  return true;
 }
 
 // Loads the catalog archive, builds every item and prints one JSON line;
@@ -832,12 +837,14 @@ int main(int argc, char** argv) {
     Platform::UI::SdlInput::Install();
     if (!options->play || (options->playPage && onScreen))
       FrameDriver::SetRenderHook([&window, &graphics] {
+        // A window's back buffer is undefined after a swap: a frame left
+        // as it was is not presented either.
         if (graphics) {
-          DrawFrame(*graphics, *window);
+          if (DrawFrame(*graphics, *window, window->TakeRedraw())) window->Present();
         } else {
           window->Clear(0.08f, 0.08f, 0.1f);
+          window->Present();
         }
-        window->Present();
       });
   } else if (options->screenshot) {
     Debug::LogError("tamble: No GL context, no screenshot.");
@@ -962,7 +969,7 @@ int main(int argc, char** argv) {
     if (!options->screenshot || !graphics || screenshotTaken) return;
     screenshotTaken = true;
     // The last frame once more, read back before it is presented.
-    DrawFrame(*graphics, *window);
+    DrawFrame(*graphics, *window, true);
     if (!Platform::Render::Screenshot::SaveScreenPng(*options->screenshot)) {
       Debug::LogError("tamble: Could not write the screenshot " + *options->screenshot + ".");
     } else {
