@@ -461,8 +461,31 @@ public:
   }
 };
 
+// The progress toast of each achievement a player advances, through the widgets' notifications.
+class AchievementToasts final : public TambleEngine::GraphicalInterface::AchievementManager::Toasts {
+public:
+  void RegisterProgress(const std::vector<const ::Achievement*>& updated, int change) override {
+    using Toast = TambleEngine::GraphicalInterface::NotificationManager::Achievement;
+    std::vector<Toast> toasts;
+    for (const ::Achievement* achievement : updated) {
+      Toast toast;
+      toast.id = std::to_string(achievement->id);
+      toast.title = achievement->title;
+      toast.description = achievement->description;
+      toast.type = achievement->type == ::Achievement::AchievementType::Daily ? Toast::Type::Daily
+                                                                                          : Toast::Type::Regular;
+      toast.currentProgress = achievement->progress.current;
+      toast.goal = achievement->progress.goal;
+      if (!achievement->rewards.empty()) toast.firstRewardItem = achievement->rewards.front().itemKey;
+      toasts.push_back(std::move(toast));
+    }
+    TambleEngine::GraphicalInterface::NotificationManager::RegisterNotification(toasts, change, false);
+  }
+};
+
 void InstallExperienceToasts() {
   TambleEngine::GraphicalInterface::RankManager::SetToasts(std::make_unique<ExperienceToasts>());
+  TambleEngine::GraphicalInterface::AchievementManager::SetToasts(std::make_unique<AchievementToasts>());
 }
 
 // tutorialFlows: whether the scenes' tutorial flows start.
