@@ -472,8 +472,8 @@ public:
       toast.id = std::to_string(achievement->id);
       toast.title = achievement->title;
       toast.description = achievement->description;
-      toast.type = achievement->type == ::Achievement::AchievementType::Daily ? Toast::Type::Daily
-                                                                                          : Toast::Type::Regular;
+      toast.type =
+          achievement->type == ::Achievement::AchievementType::Daily ? Toast::Type::Daily : Toast::Type::Regular;
       toast.currentProgress = achievement->progress.current;
       toast.goal = achievement->progress.goal;
       if (!achievement->rewards.empty()) toast.firstRewardItem = achievement->rewards.front().itemKey;
