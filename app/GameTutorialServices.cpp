@@ -63,20 +63,29 @@ bool GameTutorialServices::DialogShown() const {
 }
 
 void GameTutorialServices::WhenNoDialogShows(Action show) {
+  if (showingWaiting || poll.IsRunning()) {
+    waitingDialogs.push_back(std::move(show));
+    return;
+  }
+  // No wait runs: what still waited was asked by the flows of a scene that is gone.
+  waitingDialogs.clear();
   waitingDialogs.push_back(std::move(show));
-  if (waitingDialogs.size() == 1) ShowWaitingDialogs();
+  ShowWaitingDialogs();
 }
 
 void GameTutorialServices::ShowWaitingDialogs() {
   // One at a time: each shown dialog holds back the next until it is gone.
+  showingWaiting = true;
   while (!waitingDialogs.empty() && !DialogShown()) {
     const Action show = std::move(waitingDialogs.front());
     waitingDialogs.pop_front();
     show();
   }
+  showingWaiting = false;
   if (waitingDialogs.empty()) return;
-  // A scene load ends the wait, together with the flows that asked.
-  if (!Utility::Coroutine::Invoke([this] { ShowWaitingDialogs(); }, 1)) waitingDialogs.clear();
+  // Looked at again next frame; a scene load ends the wait.
+  poll = Utility::Coroutine::Invoke([this] { ShowWaitingDialogs(); }, 1);
+  if (!poll) waitingDialogs.clear();
 }
 
 void GameTutorialServices::DisplayDialog(const std::vector<std::string>& terms, const std::string& characterKey,

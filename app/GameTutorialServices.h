@@ -38,6 +38,7 @@
 #include "widgets/MaskManager.h"
 #include "widgets/MultiSelectionScreen.h"
 #include "widgets/ScreenPokeManager.h"
+#include "platform/engine/Routine.h"
 #include "widgets/TouchIndicationInterface.h"
 #include "widgets/UIHelper.h"
 
@@ -323,6 +324,8 @@ private:
   void ShowWaitingDialogs();
 
   std::deque<Action> waitingDialogs;
+  Platform::Engine::RoutineHandle poll;
+  bool showingWaiting = false;
   // The hint that points at an object to select.
   Platform::Engine::Handle<TouchIndicationInterface> instanceHint;
 
