@@ -45,8 +45,10 @@
 // "passedModeration" (with "error" after a failure); status 0 once passed.
 // --check-flows loads every shipped tutorial flow (or the FILEs) with its
 // scene, lists per flow, state and action the self-check texts and the load
-// problems, and prints one JSON line "flows", "actions", "problems" last;
-// the exit status is 0 only when there is no problem.
+// problems (an action calling a tutorial service the game leaves on its
+// default is one), and prints one JSON line "flows", "actions", "problems",
+// "unimplemented" (those services) last; the exit status is 0 only when
+// there is no problem.
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -459,8 +461,31 @@ public:
   }
 };
 
+// The progress toast of each achievement a player advances, through the widgets' notifications.
+class AchievementToasts final : public TambleEngine::GraphicalInterface::AchievementManager::Toasts {
+public:
+  void RegisterProgress(const std::vector<const ::Achievement*>& updated, int change) override {
+    using Toast = TambleEngine::GraphicalInterface::NotificationManager::Achievement;
+    std::vector<Toast> toasts;
+    for (const ::Achievement* achievement : updated) {
+      Toast toast;
+      toast.id = std::to_string(achievement->id);
+      toast.title = achievement->title;
+      toast.description = achievement->description;
+      toast.type =
+          achievement->type == ::Achievement::AchievementType::Daily ? Toast::Type::Daily : Toast::Type::Regular;
+      toast.currentProgress = achievement->progress.current;
+      toast.goal = achievement->progress.goal;
+      if (!achievement->rewards.empty()) toast.firstRewardItem = achievement->rewards.front().itemKey;
+      toasts.push_back(std::move(toast));
+    }
+    TambleEngine::GraphicalInterface::NotificationManager::RegisterNotification(toasts, change, false);
+  }
+};
+
 void InstallExperienceToasts() {
   TambleEngine::GraphicalInterface::RankManager::SetToasts(std::make_unique<ExperienceToasts>());
+  TambleEngine::GraphicalInterface::AchievementManager::SetToasts(std::make_unique<AchievementToasts>());
 }
 
 // tutorialFlows: whether the scenes' tutorial flows start.
@@ -684,9 +709,11 @@ int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::L
 int CheckFlows(const std::vector<std::string>& files) {
   using TambleEngine::GraphicalInterface::FlowCheck;
   // Each flow's scene root, named by its scene, kept until the check ends.
-  const auto result = FlowCheck::Run(files, [](const std::string& scene) {
-    return Platform::Engine::SceneObject::Create(scene.empty() ? "Scene" : scene);
-  });
+  const auto result = FlowCheck::Run(
+      files,
+      [](const std::string& scene) { return Platform::Engine::SceneObject::Create(scene.empty() ? "Scene" : scene); },
+      TambleEngine::GraphicalInterface::ServicesLeftOnDefault<
+          TambleEngine::GraphicalInterface::GameTutorialServices>());
   for (const std::string& line : result.lines) std::printf("%s\n", line.c_str());
   std::printf("%s\n", result.Summary().dump().c_str());
   std::fflush(stdout);
@@ -880,8 +907,9 @@ int main(int argc, char** argv) {
     TambleEngine::GraphicalInterface::Events::EventManager::utcNow = [now = *options->utcNow] { return now; };
   // Scripted and counted runs walk the screens as their scripts say: the
   // tutorials start only where a run drives one (--editor-tutorial).
-  RegisterScenes(options->editorTutorial ||
-                 !(options->uiScript || options->edit || options->playPage || options->frames >= 0));
+  const bool runTutorials =
+      options->editorTutorial || !(options->uiScript || options->edit || options->playPage || options->frames >= 0);
+  RegisterScenes(runTutorials);
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::RewardTemplates::Register();
@@ -919,7 +947,8 @@ int main(int argc, char** argv) {
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
   TambleEngine::GraphicalInterface::AudioManager::InstallSoundSeams();
   TambleEngine::GraphicalInterface::Overlays::Install();
-  InstallHubServices(!options->editorTutorial);
+  // Where the tutorials run, the editor tutorial is finished only once its flow has finished.
+  InstallHubServices(!runTutorials);
   std::unique_ptr<UiScript> uiScript;
   if (options->uiScript) {
     std::string error;
