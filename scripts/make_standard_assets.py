@@ -212,6 +212,7 @@ def piece_script(piece):
         "tag": ALL_TAGS,
         "name": piece.name + "_Script",
         "resourceNumber": 0,
+        "displayName": piece.display,
         "code": piece.script,
         "variableDict": standard_pieces.variables(piece.script),
         "usesCollisionData": False,
