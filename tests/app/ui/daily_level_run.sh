@@ -5,11 +5,7 @@
 # for among the shipped levels by mistake.
 # Usage: daily_level_run.sh PATH_TO_TAMBLE
 set -euo pipefail
-tamble="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/road_common.sh" "$1"
 
 line=$(SDL_AUDIODRIVER=dummy "$tamble" --headless --frame-time 0.02 --data-dir "$work/D" --cloud-dir "$work/C" \
   --ui-script "$here/daily_level.json" --print-state 2>"$work/err.log") || fail "exit $?: $line $(tail -3 "$work/err.log")"
