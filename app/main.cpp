@@ -988,9 +988,11 @@ int main(int argc, char** argv) {
     FrameDriver::RunFrame(seconds);
     ++frame;
     if (stateFile) stateFile->AfterFrame(uiScript.get(), frame);
-    if (paced) {
-      std::this_thread::sleep_until(start + std::chrono::duration_cast<SteadyClock::duration>(
-                                                std::chrono::duration<double>(FrameBudgetSeconds())));
+    // A play for keeps is never simulated faster than it could be played.
+    if (paced || NetworkManager::PlaySessionRunning()) {
+      const double budget = paced ? FrameBudgetSeconds() : seconds;
+      std::this_thread::sleep_until(
+          start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(budget)));
     }
   };
   bool screenshotTaken = false;
