@@ -373,7 +373,9 @@ void AddBrowsingState(nlohmann::ordered_json& state) {
 
 }  // namespace
 
-std::string UiScript::StateLine() const {
+std::string UiScript::StateLine() const { return State().dump(); }
+
+nlohmann::ordered_json UiScript::State() const {
   using Tab = GI::MainMenu::MenuSelectionTab;
   nlohmann::ordered_json state;
   state["pages"] = pages;
@@ -455,5 +457,5 @@ std::string UiScript::StateLine() const {
   if (!notes.empty()) state["notes"] = notes;
   if (!layout.is_null()) state["layout"] = layout;
   if (!errors.empty()) state["errors"] = errors;
-  return state.dump();
+  return state;
 }
