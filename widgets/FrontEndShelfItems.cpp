@@ -362,8 +362,9 @@ UIEventListener* Shelf::CreditContent::InitInterface(SceneObject& shelfParent, C
     if (!urlLink.empty()) {
       RegisterCardListener(caller);
     } else {
-      if (auto* plate = card->GetSceneObject().GetComponent<Platform::UI::Image>())
-        plate->SetColor(Platform::UI::Palette::PaperShade);
+      if (Platform::Engine::SceneObject* face = card->GetSceneObject().FindChild("Face")) {
+        if (auto* plate = face->GetComponent<Platform::UI::Image>()) plate->SetColor(Platform::UI::Palette::PaperShade);
+      }
       if (Platform::UI::Label* text = card->textField.Get()) text->SetColor(Platform::UI::Palette::Ink);
     }
   }

@@ -98,7 +98,7 @@ LeaderboardHolder& BuildLeaderboard(SceneObject& parent) {
   if (SceneObject* card = parent.FindChild("Panel")) {
     UI::RectTransform& cardRect = UI::RectTransform::Of(*card);
     const UI::Vector2 size = cardRect.SizeDelta();
-    cardRect.Place({0.0f, 0.5f}, {0.0f, 0.5f}, {margin + size.x * 0.5f, 0.0f}, size);
+    cardRect.Place({0.0f, 0.5f}, {0.0f, 0.5f}, {margin, 0.0f}, size);
     cardRight = margin + size.x;
   }
   UI::Image& panel = UI::Controls::CreatePanel(root, "dockingPart", Palette::Paper);

@@ -559,8 +559,11 @@ void BuildMailbox(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   SceneObject& view = letter.GetSceneObject();
   belowTitle(view, 1.0f, -780.0f, -40.0f);
   auto& root = view.AddComponent<BaseInterface>();
-  Box(view, "Stamp", Palette::Accent, {300.0f, 220.0f}, {70.0f, 84.0f}, 4.0f);
-  Shape(view, "StampMark", UI::BuiltinSprites::Ring(), Palette::AccentDark, {270.0f, 200.0f}, {90.0f, 90.0f});
+  // The stamp sits inside the letter's top-right corner, whatever the letter's height.
+  SceneObject& corner = UI::RectTransform::CreateObject("StampCorner", &view).GetSceneObject();
+  UI::RectTransform::Of(corner).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-90.0f, -70.0f}, {10.0f, 10.0f});
+  Box(corner, "Stamp", Palette::Accent, {20.0f, 4.0f}, {70.0f, 84.0f}, 4.0f);
+  Shape(corner, "StampMark", UI::BuiltinSprites::Ring(), Palette::AccentDark, {-10.0f, -16.0f}, {90.0f, 90.0f});
   MailboxTab::MessageGraphic& graphic = mailbox.messageGraphic;
   graphic.rootInterface = &root;
   graphic.titleText =
