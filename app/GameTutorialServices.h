@@ -1,11 +1,13 @@
 // The tutorial actions' services as the whole game gives them: the played
-// level's signals, the dialogs, the tutorial overlays, the spotlight mask
-// and the screen pokes. The program installs it at start-up; what it does
-// not override (the tutorial states, achievements and the player's progress
-// flags, the editor) keeps the services' waiting defaults until the layers
-// that own them fill those in.
+// level's signals, the speech bubbles and dialogs, the tutorial overlays,
+// the spotlight mask and the screen pokes, the tutorial states, the
+// player's record, the editor, the colour-sampling page, the progression
+// managers and the held-back reward screens and toasts. The program
+// installs it at start-up; --check-flows reports any service it leaves on
+// the default.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +38,8 @@
 #include "widgets/MaskManager.h"
 #include "widgets/MultiSelectionScreen.h"
 #include "widgets/ScreenPokeManager.h"
+#include "platform/engine/Routine.h"
+#include "widgets/TouchIndicationInterface.h"
 #include "widgets/UIHelper.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -66,23 +70,63 @@ public:
     }
   }
 
+  // A flow's dialogs, confirm and multiple-choice screens wait until no other one shows.
+  void DisplayDialog(const std::vector<std::string>& terms, const std::string& characterKey, int placement,
+                     Action onEnded) override;
   void DisplayConfirmScreen(const std::string& templateName, const std::string& text, Action confirm,
-                            Action cancel) override {
-    ConfirmScreen* screen = ConfirmScreen::CreateStandardConfirmScreen(templateName);
-    if (!screen) return Debug::LogError("GameTutorialServices: no confirm screen template " + templateName);
-    if (cancel) {
-      screen->Set(text, std::move(confirm), std::move(cancel));
-    } else {
-      screen->Set(text, false, std::move(confirm));
-    }
-  }
-
+                            Action cancel) override;
   void DisplayMultiSelectionScreen(const std::string& templateName, const std::string& text,
-                                   const std::vector<Action>& choices, bool useCancelButton, Action cancel) override {
-    MultiSelectionScreen* screen = MultiSelectionScreen::CreateStandardScreen(templateName);
-    if (!screen) return Debug::LogError("GameTutorialServices: no multiple-choice template " + templateName);
-    screen->Set(text, choices, useCancelButton, std::move(cancel));
-  }
+                                   const std::vector<Action>& choices, bool useCancelButton, Action cancel) override;
+  bool SpeechBubbleOpen() const override;
+
+  // --- The player: the signed-in user's record, name prompt and analytics ---
+  bool HasLoggedIn() const override;
+  bool HasProgressed(int progress) const override;
+  void AddProgress(int progress) override;
+  void ValidateAndInputUserName(bool force, bool onlyPromptIfInvalid, const std::string& customPromptText,
+                                Action onEnded) override;
+  void PostAnalytics(const std::string& eventName) override;
+  void OpenFacebookPage() override;
+  int NrBeatenLevels(int levelType) const override;
+
+  // --- The editor's project, hints and trackers ---
+  std::uint64_t EditedProjectId() const override;
+  bool RemoveInstance(std::uint32_t guid) override;
+  void AnimatePromptSelectInstance(std::uint32_t guid, bool animate) override;
+  void CreateTouchIndicationOnInstance(Platform::UI::Vector2 screenPos, std::uint32_t guid) override;
+  void DestroyTouchIndication() override;
+  void SetImportantInstanceGraphics(int graphicObjectType, int graphicType) override;
+  void CreateTouchIndication(Platform::UI::Vector2 screenPos, Platform::UI::RectTransform* follow) override;
+  void PlayUIParticle(Platform::UI::Vector2 screenPos, int effect, float scaleMultiplier) override;
+  void SetShelfIndication(UIElement& shelf, const ShelfIndication* indication) override;
+  void ColorSampleIndicateTakeSample(float centerX, float centerY, float sizeX, float sizeY) override;
+  void ColorSampleIndicateClickLayer(int layerIndex, bool forceUserToClick, bool showTouchIndication,
+                                     Action onNextSample) override;
+  void ColorSampleSetOnDiscardSample(Action action) override;
+  void ColorSampleSetOnPickSample(Action action) override;
+
+  // --- Progression: daily levels, rank, story, contests, shop ---
+  bool DailyLevelsReady() const override;
+  int CompletedDailyLevels() const override;
+  bool AllDailyLevelsCompleted() const override;
+  void AddOnDailyLevelsReady(Action action) override;
+  int CurrentRank() const override;
+  bool StoryLevelBeaten(int chapterIndex, int levelIndex) const override;
+  int StoryChapterLevelCount(int chapterIndex) const override;
+  void OnStoryModeReady(Action action) override;
+  bool HasContests() const override;
+  void ShopPromptSelect(int tabType, const std::string& itemName, int categoryIndex, Action onSelect,
+                        Action onEquip) override;
+
+  // --- Held-back screens and toasts: the reward and notification managers ---
+  void ShowStackedAchievements() override;
+  void SetAchievementsAutomatic(bool automatic) override;
+  void ClearStackedAchievements() override;
+  void ShowStackedRewards(Action onDone) override;
+  void ClearStackedRewards() override;
+  void ShowNotificationsOfType(int notificationType, Action onDone) override;
+  void SetNotificationsAutomatic(bool automatic) override;
+  void ClearNotifications() override;
 
   // The tutorial states are the instruction state manager's; the flows wait
   // until it has brought them in line with the player's progress.
@@ -92,9 +136,7 @@ public:
   Value GetDictValue(const std::string& key) const override {
     return static_cast<Value>(InstructionStateManager::GetDictValue(key));
   }
-  void SetDictValue(const std::string& key, Value value, bool useAnalytics) override {
-    InstructionStateManager::SetDictValue(key, static_cast<InstructionStateManager::Value>(value), useAnalytics);
-  }
+  void SetDictValue(const std::string& key, Value value, bool useAnalytics) override;
   bool IsPlaying() const override {
     return PlayManager::IsGameRunning() && PlayManager::CurrentPlayCamera() && PlayManager::CurrentProject();
   }
@@ -277,6 +319,16 @@ public:
   void MaskClear(bool instant) override { MaskManager::Clear(instant); }
 
 private:
+  bool DialogShown() const;
+  void WhenNoDialogShows(Action show);
+  void ShowWaitingDialogs();
+
+  std::deque<Action> waitingDialogs;
+  Platform::Engine::RoutineHandle poll;
+  bool showingWaiting = false;
+  // The hint that points at an object to select.
+  Platform::Engine::Handle<TouchIndicationInterface> instanceHint;
+
   void Forget(const std::string& signal, const int* receiver) {
     std::erase_if(receivers[signal], [receiver](const auto& entry) { return entry.second.get() == receiver; });
   }

@@ -62,7 +62,8 @@ public:
 
   // After each frame: records the current page and runs the script on.
   void AfterFrame();
-  bool Finished() const { return failed || next >= steps.size(); }
+  // Done once the last step ran and its frames, its settling or its tap's release passed.
+  bool Finished() const { return failed || (next >= steps.size() && waitFrames == 0 && !pendingRelease); }
   bool Failed() const { return failed; }
   // The one line of --print-state.
   std::string StateLine() const;

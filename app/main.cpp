@@ -45,8 +45,10 @@
 // "passedModeration" (with "error" after a failure); status 0 once passed.
 // --check-flows loads every shipped tutorial flow (or the FILEs) with its
 // scene, lists per flow, state and action the self-check texts and the load
-// problems, and prints one JSON line "flows", "actions", "problems" last;
-// the exit status is 0 only when there is no problem.
+// problems (an action calling a tutorial service the game leaves on its
+// default is one), and prints one JSON line "flows", "actions", "problems",
+// "unimplemented" (those services) last; the exit status is 0 only when
+// there is no problem.
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -460,8 +462,31 @@ public:
   }
 };
 
+// The progress toast of each achievement a player advances, through the widgets' notifications.
+class AchievementToasts final : public TambleEngine::GraphicalInterface::AchievementManager::Toasts {
+public:
+  void RegisterProgress(const std::vector<const ::Achievement*>& updated, int change) override {
+    using Toast = TambleEngine::GraphicalInterface::NotificationManager::Achievement;
+    std::vector<Toast> toasts;
+    for (const ::Achievement* achievement : updated) {
+      Toast toast;
+      toast.id = std::to_string(achievement->id);
+      toast.title = achievement->title;
+      toast.description = achievement->description;
+      toast.type =
+          achievement->type == ::Achievement::AchievementType::Daily ? Toast::Type::Daily : Toast::Type::Regular;
+      toast.currentProgress = achievement->progress.current;
+      toast.goal = achievement->progress.goal;
+      if (!achievement->rewards.empty()) toast.firstRewardItem = achievement->rewards.front().itemKey;
+      toasts.push_back(std::move(toast));
+    }
+    TambleEngine::GraphicalInterface::NotificationManager::RegisterNotification(toasts, change, false);
+  }
+};
+
 void InstallExperienceToasts() {
   TambleEngine::GraphicalInterface::RankManager::SetToasts(std::make_unique<ExperienceToasts>());
+  TambleEngine::GraphicalInterface::AchievementManager::SetToasts(std::make_unique<AchievementToasts>());
 }
 
 // tutorialFlows: whether the scenes' tutorial flows start.
@@ -501,20 +526,25 @@ void RegisterScenes(bool tutorialFlows) {
 
 // Clears the screen to the desk, draws the world through its cameras while a
 // level plays, and every canvas over it.
-void DrawFrame(Platform::Render::GraphicsContext& context, const Window& window) {
+// Draws the frame; false when it would draw what the screen already shows
+// (the canvases unchanged, no world), which is then left as it is unless
+// `force`: a software rasteriser pays for every pixel of every frame.
+bool DrawFrame(Platform::Render::GraphicsContext& context, const Window& window, bool force) {
   if (context.ScreenWidth() != window.Width() || context.ScreenHeight() != window.Height()) {
     context.SetScreenSize(window.Width(), window.Height());
   }
   Platform::Render::RenderTexture::SetActive(nullptr);
-  const auto desk = Platform::UI::Palette::Desk;
-  Platform::Render::Graphics::Clear(true, true, {desk.r, desk.g, desk.b, desk.a});
   // The world shows while a level plays or is edited; elsewhere the canvases cover the screen.
   using TambleEngine::GraphicalInterface::Editor::EditorManager;
   const bool editing = EditorManager::EditingProject() && EditorManager::Mode() == EditorManager::EditorMode::EDIT;
-  if (TambleEngine::GraphicalInterface::PlayManager::CurrentProject() || editing) {
-    Platform::Render::WorldRender::RenderCameras();
-  }
+  const bool world = TambleEngine::GraphicalInterface::PlayManager::CurrentProject() || editing;
+  if (!Platform::UI::UIRenderer::ScreenIsCurrent() || world) force = true;
+  if (!force) return false;
+  const auto desk = Platform::UI::Palette::Desk;
+  Platform::Render::Graphics::Clear(true, true, {desk.r, desk.g, desk.b, desk.a});
+  if (world) Platform::Render::WorldRender::RenderCameras();
   Platform::UI::UIRenderer::Render();
+  return true;
 }
 
 // Loads the catalog archive, builds every item and prints one JSON line;
@@ -680,9 +710,11 @@ int PublishLevel(const Options& options, const TambleEngine::Play::Simulation::L
 int CheckFlows(const std::vector<std::string>& files) {
   using TambleEngine::GraphicalInterface::FlowCheck;
   // Each flow's scene root, named by its scene, kept until the check ends.
-  const auto result = FlowCheck::Run(files, [](const std::string& scene) {
-    return Platform::Engine::SceneObject::Create(scene.empty() ? "Scene" : scene);
-  });
+  const auto result = FlowCheck::Run(
+      files,
+      [](const std::string& scene) { return Platform::Engine::SceneObject::Create(scene.empty() ? "Scene" : scene); },
+      TambleEngine::GraphicalInterface::ServicesLeftOnDefault<
+          TambleEngine::GraphicalInterface::GameTutorialServices>());
   for (const std::string& line : result.lines) std::printf("%s\n", line.c_str());
   std::printf("%s\n", result.Summary().dump().c_str());
   std::fflush(stdout);
@@ -835,12 +867,14 @@ int main(int argc, char** argv) {
     Platform::UI::SdlInput::Install();
     if (!options->play || (options->playPage && onScreen))
       FrameDriver::SetRenderHook([&window, &graphics] {
+        // A window's back buffer is undefined after a swap: a frame left
+        // as it was is not presented either.
         if (graphics) {
-          DrawFrame(*graphics, *window);
+          if (DrawFrame(*graphics, *window, window->TakeRedraw())) window->Present();
         } else {
           window->Clear(0.08f, 0.08f, 0.1f);
+          window->Present();
         }
-        window->Present();
       });
   } else if (options->screenshot) {
     Debug::LogError("tamble: No GL context, no screenshot.");
@@ -876,8 +910,9 @@ int main(int argc, char** argv) {
     TambleEngine::GraphicalInterface::Events::EventManager::utcNow = [now = *options->utcNow] { return now; };
   // Scripted and counted runs walk the screens as their scripts say: the
   // tutorials start only where a run drives one (--editor-tutorial).
-  RegisterScenes(options->editorTutorial ||
-                 !(options->uiScript || options->edit || options->playPage || options->frames >= 0));
+  const bool runTutorials =
+      options->editorTutorial || !(options->uiScript || options->edit || options->playPage || options->frames >= 0);
+  RegisterScenes(runTutorials);
   TambleEngine::GraphicalInterface::LoadingScreenTemplates::Register();
   TambleEngine::GraphicalInterface::Dialogs::Install();
   TambleEngine::GraphicalInterface::RewardTemplates::Register();
@@ -915,7 +950,8 @@ int main(int argc, char** argv) {
   if (auto mixer = Platform::Audio::SdlMixer::Open()) Platform::Audio::Mixer::Install(std::move(mixer));
   TambleEngine::GraphicalInterface::AudioManager::InstallSoundSeams();
   TambleEngine::GraphicalInterface::Overlays::Install();
-  InstallHubServices(!options->editorTutorial);
+  // Where the tutorials run, the editor tutorial is finished only once its flow has finished.
+  InstallHubServices(!runTutorials);
   std::unique_ptr<UiScript> uiScript;
   if (options->uiScript) {
     std::string error;
@@ -965,7 +1001,7 @@ int main(int argc, char** argv) {
     if (!options->screenshot || !graphics || screenshotTaken) return;
     screenshotTaken = true;
     // The last frame once more, read back before it is presented.
-    DrawFrame(*graphics, *window);
+    DrawFrame(*graphics, *window, true);
     if (!Platform::Render::Screenshot::SaveScreenPng(*options->screenshot)) {
       Debug::LogError("tamble: Could not write the screenshot " + *options->screenshot + ".");
     } else {

@@ -467,6 +467,21 @@ int main(int argc, char** argv) {
              "BM_OpenCVLabCiede2000/samples:8/");
   PrintRatio(reporter, "classification, 32 samples / OpenCV Lab+CIEDE2000", "BM_Classification/samples:32/",
              "BM_OpenCVLabCiede2000/samples:32/");
+  // The whole road beside what OpenCV takes for the stages it has: the
+  // colour path's classification and the edge path's edges, then outlines.
+  {
+    const auto road = [&](const char* what, const std::string& ours, const std::string& stage) {
+      const double whole = reporter.Find(ours);
+      const double first = reporter.Find(stage);
+      const double contours = reporter.Find("BM_OpenCVContours/");
+      if (whole < 0 || first <= 0 || contours <= 0) return;
+      std::printf("%-44s %10.2f ms %10.2f ms %8.2fx\n", what, whole, first + contours, whole / (first + contours));
+    };
+    road("SetImage, 8 samples / OpenCV stages", "BM_SetImage/samples:8/edges:0/", "BM_OpenCVLabCiede2000/samples:8/");
+    road("SetImage, 32 samples / OpenCV stages", "BM_SetImage/samples:32/edges:0/",
+         "BM_OpenCVLabCiede2000/samples:32/");
+    road("SetImage, edges / OpenCV stages", "BM_SetImage/samples:8/edges:1/", "BM_OpenCVCanny/");
+  }
 #else
   std::printf("OpenCV references left out: this build found no OpenCV (scripts/setup-bench-opencv.sh installs it).\n");
 #endif

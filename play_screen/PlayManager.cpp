@@ -447,6 +447,17 @@ Play::ProjectType PlayManager::LevelProjectType(const Play::Project& project) {
 }
 
 Play::ProjectType PlayManager::GetCurrentProjectType() const {
+  const Play::ProjectType claimed = ClaimedProjectType();
+  // A classic level is framed by its map sheet. A record that calls a level without one classic (a shared
+  // level's record is written elsewhere) would frame an empty square at the origin and hold the camera there.
+  const Play::Project* project = Shared().currentProject;
+  if (claimed == Play::ProjectType::CLASSIC && project && LevelProjectType(*project) == Play::ProjectType::ADVANCED) {
+    return Play::ProjectType::ADVANCED;
+  }
+  return claimed;
+}
+
+Play::ProjectType PlayManager::ClaimedProjectType() const {
   const Play::Project* project = Shared().currentProject;
   if (project) {
     if (const auto type = project->GetProjectMetaDataType()) return *type;

@@ -33,6 +33,11 @@ std::unique_ptr<AchievementManager::Cloud>& CloudSlot() {
   return cloud;
 }
 
+std::unique_ptr<AchievementManager::Toasts>& ToastSlot() {
+  static std::unique_ptr<AchievementManager::Toasts> toasts = std::make_unique<AchievementManager::Toasts>();
+  return toasts;
+}
+
 void Run(const AchievementManager::Action& action) {
   if (action) action();
 }
@@ -235,9 +240,19 @@ void AchievementManager::UpdateAchievementProgress(const std::vector<int>& ids, 
     Run(onFinished);
     return;
   }
+  ShowProgressToasts(updated, change);
   progressUpdateQueue.push_back(
       {std::move(updated), change, AchievementType::REGULAR, instantVisualFeedback, std::move(onFinished)});
   if (!updatingProgress) SendNextUpdate();
+}
+
+void AchievementManager::SetToasts(std::unique_ptr<Toasts> toasts) {
+  ToastSlot() = toasts ? std::move(toasts) : std::make_unique<Toasts>();
+}
+
+// The progress toast of each updated achievement: what it will reach with this change.
+void AchievementManager::ShowProgressToasts(const std::vector<Achievement*>& updated, int change) {
+  ToastSlot()->RegisterProgress(std::vector<const Achievement*>(updated.begin(), updated.end()), change);
 }
 
 void AchievementManager::SendNextUpdate() {

@@ -57,6 +57,17 @@ public:
   // None puts the cloud back.
   static void SetCloud(std::unique_ptr<Cloud> cloud);
 
+  // Where the progress toasts go (the widgets' toast queue, installed by the
+  // program): each updated achievement with the change it is about to reach.
+  // The stand-in shows nothing.
+  class Toasts {
+  public:
+    virtual ~Toasts() = default;
+    virtual void RegisterProgress(const std::vector<const Achievement*>& /*updated*/, int /*change*/) {}
+  };
+  // None puts the stand-in back.
+  static void SetToasts(std::unique_ptr<Toasts> toasts);
+
   // The achievement manager with its banner, the badge dictionary, the
   // rank manager and the rank-up screen's template, for the persistent host.
   static void AddManagers(Platform::Engine::SceneObject& host);
@@ -89,6 +100,7 @@ public:
   Platform::Engine::SceneObject* achievementPopup = nullptr;
 
 private:
+  void ShowProgressToasts(const std::vector<Achievement*>& updated, int change);
   void SendNextUpdate();
   void OnUpdateWritten(const AchievementProgressUpdate& update, const Json& record);
   void OnUpdateFailed(const AchievementProgressUpdate& update, const std::exception& failure);

@@ -1,4 +1,4 @@
-// The toast record of a daily achievement's progress: the achievement's
+// The toast record of an achievement's progress: the achievement's
 // title and description, the icon of its first reward item and the bar with
 // "progress / goal". The achievements themselves belong to progression,
 // which hands the toast queue what it shows of one (Achievement below) and

@@ -151,8 +151,8 @@ void NotificationManager::RegisterNotification(const std::vector<Achievement>& a
   NotificationManager* manager = Instance();
   if (!manager || achievements.empty()) return;
   const std::shared_ptr<NotificationArray> waiting = manager->WaitingList(NotificationType::DAILYACHIEVEMENT);
+  // Regular and daily achievements alike: a player's progress on either shows its toast.
   for (const Achievement& achievement : achievements) {
-    if (achievement.type != Achievement::Type::Daily) continue;
     bool alreadyWaiting = false;
     for (int i = 0; i < waiting->Count() && !alreadyWaiting; ++i) {
       const auto* toast = dynamic_cast<const AchievementProgressNotification*>((*waiting)[i].get());

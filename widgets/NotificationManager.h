@@ -112,7 +112,7 @@ public:
 
   static bool PlayNotificationAutomatically();
   static void SetPlayNotificationAutomatically(bool automatic);
-  // Daily achievements' progress; regular ones never make toasts.
+  // Achievements' progress, regular and daily; one that already waits gets no second toast.
   static void RegisterNotification(const std::vector<Achievement>& achievements, int progressChange, bool showNow);
   // Only the latest experience change waits.
   static void RegisterNotification(int currentRank, float rankProgress, const std::string& rankInfo, bool showNow);

@@ -58,7 +58,7 @@ UIEventListener* Shelf::ResourceContent::InitInterface(Platform::Engine::SceneOb
   UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
   auto* card = CardAs<ResourceInterface>();
   if (!card) return listener;
-  if (auto picture = Visual()) card->SetTexture(std::move(picture));
+  card->ShowPicture(Visual());
   SetGameObjectName(resource->GetName() + "_ResourceInterface");
   card->SetBorderColor(ShelfServices::Current().GetTagColor(resource->GetTag()));
   card->SetText(name);

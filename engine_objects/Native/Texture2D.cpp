@@ -2,6 +2,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "engine_objects/Native/AssetCatalogue.h"
 #include "engine_objects/Native/Texture2DUtility.h"
@@ -76,6 +77,19 @@ Texture2D::Texture2D(std::shared_ptr<EngineTexture> newTexture, bool generateMip
 }
 
 Texture2D::Texture2D(const std::string& path) { LoadDefault(path); }
+
+void Texture2D::SetEncoded(std::optional<std::vector<std::uint8_t>> bytes) {
+  pendingPng.reset();
+  encodedTextureData = std::move(bytes);
+}
+
+const std::optional<std::vector<std::uint8_t>>& Texture2D::EncodedTextureData() const {
+  if (pendingPng) {
+    encodedTextureData = std::exchange(pendingPng, nullptr)->Take();
+    if (!encodedTextureData) Debug::LogWarning(Head() + ".UpdateTexture: Unable to encode texture.");
+  }
+  return encodedTextureData;
+}
 
 Texture2D::~Texture2D() {
   if (texture) {
@@ -229,7 +243,7 @@ bool Texture2D::TryLoadDefault(const std::string& path) {
     return false;
   }
   resourcePath = path;
-  encodedTextureData.reset();
+  SetEncoded(std::nullopt);
   UpdateTexture(std::move(builtIn));
   return true;
 }
@@ -246,6 +260,11 @@ void Texture2D::UpdateTexture(std::shared_ptr<EngineTexture> newTexture, std::op
   if (encodeAsked) {
     if (resourcePath || encode == Encode::NONE || FormatCompressed(format)) {
       Debug::LogWarning(Head() + ".UpdateTexture: Unable to encode texture.");
+    } else if (encode == Encode::PNG) {
+      // Lossless, so the texture stays as it is: its bytes are made on a
+      // worker and only waited for when they are stored.
+      SetEncoded(std::nullopt);
+      pendingPng = Utility::EncodePngInBackground(newTexture);
     } else if (auto bytes = Utility::Encode(newTexture, encode)) {
       if (encode == Encode::JPG100) {
         // Show what is stored: the texture becomes the decoded JPEG.
@@ -257,7 +276,7 @@ void Texture2D::UpdateTexture(std::shared_ptr<EngineTexture> newTexture, std::op
           newTexture = std::move(reloaded);
         }
       }
-      encodedTextureData = std::move(bytes);
+      SetEncoded(std::move(bytes));
     } else {
       Debug::LogWarning(Head() + ".UpdateTexture: Unable to encode texture.");
     }
@@ -278,7 +297,7 @@ void Texture2D::LoadDefaultTexture() {
   cyan->SetPixels32({{0, 255, 255, 255}});
   cyan->Apply(false, true);
   resourcePath.reset();
-  encodedTextureData.reset();
+  SetEncoded(std::nullopt);
   UpdateTexture(std::move(cyan));
 }
 
@@ -291,8 +310,8 @@ Json Texture2D::Serialize(BinaryCollection& collection) {
   if (!resourcePath) {
     object["mipChain"] = texture->MipmapCount() > 1;
     object["isReadable"] = texture->IsReadable();
-    if (encodedTextureData) {
-      object["encodedTextureData"] = JUtility::BinaryToJson(*encodedTextureData, collection);
+    if (const auto& encoded = EncodedTextureData()) {
+      object["encodedTextureData"] = JUtility::BinaryToJson(*encoded, collection);
     } else {
       const auto raw = Utility::GetRawTextureData(texture).value_or(std::vector<std::uint8_t>{});
       object["textureData"] = JUtility::BinaryToJson(raw, collection);
@@ -356,7 +375,7 @@ void Texture2D::Deserialize(const Json& token, BinaryCollection& collection) {
       if (!TryLoadImage(bytes, name, mipChain, isReadable, false)) {
         throw std::invalid_argument("the encoded bytes do not decode");
       }
-      encodedTextureData = std::move(bytes);
+      SetEncoded(std::move(bytes));
       return;
     }
     LoadRawTextureData(bytes, width, height, static_cast<Format>(format), name, mipChain, false, isReadable);

@@ -15,6 +15,8 @@
 
 namespace TambleEngine::DataType::Native {
 
+class PendingPng;
+
 class Texture2D : public DataType::Texture2D {
 public:
   class Utility;
@@ -25,8 +27,9 @@ public:
   using EngineFilterMode = Platform::Render::FilterMode;
 
   // Without a texture it stays empty (encode NONE). Otherwise it keeps the
-  // texture, with a mip chain when asked or already there, encoded at once
-  // when encode is not NONE.
+  // texture, with a mip chain when asked or already there, encoded when
+  // encode is not NONE: a JPEG at once, a PNG on a worker from the pixels
+  // as they are now.
   Texture2D(std::shared_ptr<EngineTexture> texture, bool generateMipChain, Encode encode, FilterMode filterMode);
   // A built-in texture by its catalogue name.
   explicit Texture2D(const std::string& path);
@@ -67,7 +70,8 @@ public:
 
   const std::shared_ptr<EngineTexture>& GetTexture() const { return texture; }
   const std::optional<std::string>& ResourcePath() const { return resourcePath; }
-  const std::optional<std::vector<std::uint8_t>>& EncodedTextureData() const { return encodedTextureData; }
+  // The bytes stored for it, waiting for an encoding still under way.
+  const std::optional<std::vector<std::uint8_t>>& EncodedTextureData() const;
 
   // {"none": ""}; a built-in asset as {"resourcePath", "name", "encode",
   // "format", "width", "height"}; otherwise {"mipChain", "isReadable",
@@ -95,7 +99,11 @@ private:
 
   std::shared_ptr<EngineTexture> texture;
   std::optional<std::string> resourcePath;
-  std::optional<std::vector<std::uint8_t>> encodedTextureData;
+  void SetEncoded(std::optional<std::vector<std::uint8_t>> bytes);
+
+  // Resolved into encodedTextureData when first read.
+  mutable std::optional<std::vector<std::uint8_t>> encodedTextureData;
+  mutable std::shared_ptr<PendingPng> pendingPng;
   Encode encode = Encode::NONE;
 };
 

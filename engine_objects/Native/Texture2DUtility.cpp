@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine_objects/Native/StoragePermission.h"
 #include "foundation/Debug.h"
@@ -110,6 +113,37 @@ std::optional<std::vector<std::uint8_t>> Texture2D::Utility::Encode(const Textur
   }
   if (bytes.empty()) return std::nullopt;
   return bytes;
+}
+
+struct PendingPng::State {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  std::vector<std::uint8_t> bytes;
+};
+
+std::shared_ptr<PendingPng> Texture2D::Utility::EncodePngInBackground(const TexturePtr& texture) {
+  if (!texture) return nullptr;
+  auto state = std::make_shared<PendingPng::State>();
+  // Read here: the graphics card is the main thread's.
+  Platform::Render::Image image{texture->Width(), texture->Height(), ReadablePixels(texture)};
+  // The encoder owns its pixels and shares only the state: an object that
+  // lets go of the bytes unread waits for nothing.
+  std::thread([state, image = std::move(image)] {
+    auto bytes = Platform::Render::ImageCodec::EncodePng(image);
+    const std::lock_guard lock(state->mutex);
+    state->bytes = std::move(bytes);
+    state->finished = true;
+    state->done.notify_all();
+  }).detach();
+  return std::make_shared<PendingPng>(std::move(state));
+}
+
+std::optional<std::vector<std::uint8_t>> PendingPng::Take() {
+  std::unique_lock lock(state_->mutex);
+  state_->done.wait(lock, [this] { return state_->finished; });
+  if (state_->bytes.empty()) return std::nullopt;
+  return std::move(state_->bytes);
 }
 
 Texture2D::Utility::TexturePtr Texture2D::Utility::DecodeImage(std::span<const std::uint8_t> bytes, bool mipChain,

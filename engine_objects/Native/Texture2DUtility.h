@@ -32,6 +32,10 @@ public:
 
   // PNG bytes, JPEG bytes at quality 100, or none (NONE, or nothing to encode).
   static std::optional<std::vector<std::uint8_t>> Encode(const TexturePtr& texture, DataType::Texture2D::Encode encode);
+  // PNG bytes being made off the main thread from the pixels as they are
+  // now: the same bytes Encode would give, for a caller that may never
+  // need them or needs them later (a save), and should not wait for them.
+  static std::shared_ptr<PendingPng> EncodePngInBackground(const TexturePtr& texture);
   // PNG or JPEG bytes as a new texture (8-bit RGBA for PNG, RGB for JPEG),
   // readable unless asked otherwise; none when the bytes do not decode.
   static TexturePtr DecodeImage(std::span<const std::uint8_t> bytes, bool mipChain = false, bool readable = true);
@@ -76,6 +80,17 @@ public:
 
   // Makes the shared pixel-reading pass (done on first use).
   static void Init();
+};
+
+class PendingPng {
+public:
+  struct State;
+  explicit PendingPng(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  // Waits for the encoder; none when it failed. Once only.
+  std::optional<std::vector<std::uint8_t>> Take();
+
+private:
+  std::shared_ptr<State> state_;  // shared with the encoder, which may outlive this
 };
 
 }  // namespace TambleEngine::DataType::Native

@@ -4,7 +4,10 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Platform::Engine {
 namespace {
@@ -40,12 +43,29 @@ std::string FormatFrame(std::string_view raw) {
 std::string StackTrace::Capture(int skip) {
   void* frames[maxFrames];
   const int count = backtrace(frames, maxFrames);
-  std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
+  // Every log entry carries its stack, and naming a frame (a symbol lookup
+  // and a demangling) costs far more than taking it: each return address is
+  // named once and remembered, which gives the same lines.
+  static std::mutex mutex;
+  static std::unordered_map<void*, std::string> named;
+  const std::lock_guard lock(mutex);
+  std::vector<void*> unnamed;
+  for (int i = 0; i < count; ++i) {
+    if (!named.contains(frames[i])) unnamed.push_back(frames[i]);
+  }
+  if (!unnamed.empty()) {
+    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(unnamed.data(), static_cast<int>(unnamed.size())),
+                                                    std::free);
+    if (symbols) {
+      for (std::size_t i = 0; i < unnamed.size(); ++i) named.emplace(unnamed[i], FormatFrame(symbols.get()[i]));
+    }
+  }
   std::string out;
   // Frame 0 is this function.
   for (int i = 1 + (skip > 0 ? skip : 0); i < count; ++i) {
     if (!out.empty()) out += '\n';
-    out += symbols ? FormatFrame(symbols.get()[i]) : std::string("  at ?");
+    const auto found = named.find(frames[i]);
+    out += found != named.end() ? found->second : std::string("  at ?");
   }
   return out;
 }

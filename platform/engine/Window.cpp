@@ -14,6 +14,7 @@ namespace {
 using ClearColorFn = void (*)(float, float, float, float);
 using ClearFn = void (*)(unsigned int);
 using ViewportFn = void (*)(int, int, int, int);
+using FlushFn = void (*)();
 constexpr unsigned int colorBufferBit = 0x00004000;
 
 }  // namespace
@@ -24,8 +25,10 @@ struct Window::Impl {
   ClearColorFn clearColor = nullptr;
   ClearFn clear = nullptr;
   ViewportFn viewport = nullptr;
+  FlushFn flush = nullptr;
   bool confirm = false;
   bool minimized = false;
+  bool redraw = true;
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -51,8 +54,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     impl->clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
     impl->clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
     impl->viewport = reinterpret_cast<ViewportFn>(SDL_GL_GetProcAddress("glViewport"));
+    impl->flush = reinterpret_cast<FlushFn>(SDL_GL_GetProcAddress("glFlush"));
   }
-  if (!impl->context || !impl->clearColor || !impl->clear || !impl->viewport) {
+  if (!impl->context || !impl->clearColor || !impl->clear || !impl->viewport || !impl->flush) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
@@ -85,7 +89,12 @@ void Window::PollEvents() {
           case SDL_WINDOWEVENT_RESTORED:
             if (impl_->minimized) FrameDriver::NotifyApplicationPause(false);
             impl_->minimized = false;
+            impl_->redraw = true;
             break;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED: impl_->redraw = true; break;
           default: break;
         }
         break;
@@ -96,13 +105,23 @@ void Window::PollEvents() {
 
 bool Window::TakeConfirm() { return std::exchange(impl_->confirm, false); }
 
+bool Window::TakeRedraw() { return std::exchange(impl_->redraw, false); }
+
 void Window::Clear(float red, float green, float blue) {
   impl_->viewport(0, 0, Width(), Height());
   impl_->clearColor(red, green, blue, 1.0f);
   impl_->clear(colorBufferBit);
 }
 
-void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+// Swapping an offscreen (pbuffer) surface does nothing, not even submit the
+// frame: a software rasteriser then keeps every frame's queued draws and the
+// buffers they read, and a headless run grows by megabytes a frame. The
+// flush submits the frame whatever the surface; on a window the swap would
+// have done the same.
+void Window::Present() {
+  impl_->flush();
+  SDL_GL_SwapWindow(impl_->window);
+}
 
 int Window::Width() const {
   int w = 0, h = 0;

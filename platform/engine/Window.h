@@ -21,6 +21,9 @@ public:
   void PollEvents();
   // Whether Return, Space or a mouse click came since the last call.
   bool TakeConfirm();
+  // Whether the window's picture may have been lost (it was shown, exposed,
+  // resized or restored) since the last call; true at first.
+  bool TakeRedraw();
 
   void Clear(float red, float green, float blue);
   void Present();

@@ -58,7 +58,9 @@ void Graphics::Clear(bool clearDepth, bool clearColor, Color color) {
     glClearDepthf(1.0f);
     mask |= GL_DEPTH_BUFFER_BIT;
   }
-  if (mask) glClear(mask);
+  if (!mask) return;
+  glClear(mask);
+  NoteTargetChanged(CurrentState());
 }
 
 void Graphics::DrawMeshNow(Mesh& mesh, const Matrix4x4& matrix, const Material& material, int pass,

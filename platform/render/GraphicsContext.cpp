@@ -141,6 +141,16 @@ GraphicsContext::~GraphicsContext() {
 
 GraphicsContext* GraphicsContext::Current() { return LiveContext(); }
 
+std::uint64_t GraphicsContext::ScreenRevision() const { return state_->screenRevision; }
+
+void NoteTargetChanged(ContextState& state) {
+  if (state.activeTarget) {
+    state.activeTarget->MarkChanged();
+  } else {
+    ++state.screenRevision;
+  }
+}
+
 bool GraphicsContext::IsLive(std::uint64_t generation) {
   const GraphicsContext* live = LiveContext();
   return live && live->generation_ == generation;
@@ -172,6 +182,7 @@ void GraphicsContext::DeleteScreenBuffer() {
 void GraphicsContext::SetScreenSize(int width, int height) {
   width_ = width > 0 ? width : 1;
   height_ = height > 0 ? height : 1;
+  ++state_->screenRevision;
   if (offscreen_) {
     DeleteScreenBuffer();
     CreateScreenBuffer();

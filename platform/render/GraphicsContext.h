@@ -41,6 +41,10 @@ public:
   std::uint64_t Generation() const { return generation_; }
   static bool IsLive(std::uint64_t generation);
 
+  // Counts the draws and clears that reached the screen, and the screen's
+  // resizes: unchanged, the screen still shows what was last drawn on it.
+  std::uint64_t ScreenRevision() const;
+
   // Renderer-internal state (shaders, active target, shared quads).
   ContextState& State() { return *state_; }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/internal/ContextState.h"
 
 namespace Platform::Render {
 namespace {
@@ -195,6 +197,7 @@ void Mesh::DrawSubMesh(int subMesh) {
   if (subMesh < 0 || subMesh >= SubMeshCount() || !vertexArray_ || !GraphicsContext::IsLive(generation_)) return;
   const SubMesh& sub = subMeshes_[subMesh];
   if (sub.count == 0) return;
+  NoteTargetChanged(CurrentState());
   glBindVertexArray(vertexArray_);
   glDrawElements(sub.topology == MeshTopology::Triangles ? GL_TRIANGLES : GL_LINES, static_cast<GLsizei>(sub.count),
                  GL_UNSIGNED_INT, reinterpret_cast<const void*>(sub.offset * sizeof(std::uint32_t)));

@@ -77,6 +77,7 @@ void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) {
   int height = GraphicsContext::Current()->ScreenHeight();
   if (target) {
     target->Create();
+    target->MarkChanged();  // about to be drawn into
     framebuffer = target->framebuffer_;
     width = target->Width();
     height = target->Height();

@@ -17,6 +17,7 @@ void Texture::BindForUpdate() {
     generation_ = GraphicsContext::Current() ? GraphicsContext::Current()->Generation() : 0;
     destroyed_ = false;
   }
+  MarkChanged();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, handle_);
 }
@@ -31,6 +32,7 @@ void Texture::DeleteHandle() {
 void Texture::Destroy() {
   DeleteHandle();
   destroyed_ = true;
+  MarkChanged();
 }
 
 void Texture::SetFilterMode(FilterMode mode) {
@@ -44,6 +46,7 @@ void Texture::SetWrapMode(WrapMode mode) {
 }
 
 void Texture::Resample() {
+  MarkChanged();
   if (!OwnsLiveHandle()) return;  // applied when the GPU side is made
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, handle_);

@@ -38,6 +38,12 @@ public:
   // code only).
   unsigned NativeHandle() const { return OwnsLiveHandle() ? handle_ : 0; }
 
+  // Counts the changes to what the texture shows: uploads, draws into it,
+  // sampling changes, Destroy. Equal revisions of one texture sample alike,
+  // so a picture drawn from it need not be drawn again.
+  std::uint64_t Revision() const { return revision_; }
+  void MarkChanged() { ++revision_; }
+
 protected:
   Texture(int width, int height);
   // Makes the GL texture if there is none and binds it to unit 0.
@@ -60,6 +66,7 @@ private:
   bool destroyed_ = false;
   unsigned handle_ = 0;
   std::uint64_t generation_ = 0;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace Platform::Render

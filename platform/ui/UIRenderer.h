@@ -23,6 +23,11 @@ public:
   static constexpr const char* kDefaultShaderName = "UI/Default";
 
   static void Render();
+  // Makes this frame's batches (Render then draws them) and tells whether
+  // the screen still shows exactly them: the last frame drawn on it drew
+  // the same geometry with the same, unchanged textures, and nothing was
+  // drawn on the screen since. Such a frame need not be drawn again.
+  static bool ScreenIsCurrent();
   static UIRenderStats LastStats();
   // The shader of the default canvas material, looked up by name; an empty
   // name restores the built-in one. Takes effect from the next frame drawn.

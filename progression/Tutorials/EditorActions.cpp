@@ -168,6 +168,46 @@ void InstanceOnSelectByTag::ReadParameters(Parameters& parameters) {
   parameters.Int("tag", tag);
 }
 
+void SampleIndicateTake::IndicateArea() const {
+  TutorialCallManager::Specific::ColorSample::IndicateTakeSample(areaCenterX, areaCenterY, areaSizeX, areaSizeY);
+}
+
+void SampleIndicateTake::OnGo() {
+  ActionCallbackState::OnGo();
+  using ColorSample = TutorialCallManager::Specific::ColorSample;
+  const auto alive = LifeToken();
+  const unsigned visitOfHook = Visit();
+  const auto live = [this, alive, visitOfHook] { return !alive.expired() && visitOfHook == Visit(); };
+  IndicateArea();
+  hooked = true;
+  ColorSample::SetOnDiscardSample([this, live] {
+    if (live()) IndicateArea();
+  });
+  ColorSample::SetOnPickSample([this, live] {
+    if (!live()) return;
+    ColorSample::IndicateClickLayer(layerIndex, false, true, [this, live] {
+      if (!live()) return;
+      hooked = false;
+      ColorSample::ClearColorSampleIndication();
+      TryInvokeCallback();
+    });
+  });
+}
+
+void SampleIndicateTake::OnExit() {
+  ActionCallbackState::OnExit();
+  if (!hooked) return;
+  hooked = false;
+  TutorialCallManager::Specific::ColorSample::ClearColorSampleIndication();
+}
+
+void SampleIndicateTake::ReadParameters(Parameters& parameters) {
+  ActionCallbackState::ReadParameters(parameters);
+  parameters.Point("areaCenter", areaCenterX, areaCenterY);
+  parameters.Point("areaSize", areaSizeX, areaSizeY);
+  parameters.Int("layerIndex", layerIndex);
+}
+
 std::string EditorValidateIsInEditor::ErrorCheck() const {
   return insideEditor.empty() || outsideEditor.empty() ? "\nNull events.\n" : std::string();
 }

@@ -78,6 +78,27 @@ private:
   TutorialServices::InstanceHandler registration;
 };
 
+// On the colour-sampling page: limits the photo to the area with a hand
+// hint; once a sample is picked, points at the layer entry, and the next
+// sample added there sends the callback (the area shows again after a
+// discarded sample). Leaving the state takes the page's hooks back.
+class SampleIndicateTake : public ActionCallbackState {
+public:
+  TAMBLE_TUTORIAL_ACTION(SampleIndicateTake)
+  float areaCenterX = 0.5f;
+  float areaCenterY = 0.5f;
+  float areaSizeX = 1.0f;
+  float areaSizeY = 1.0f;
+  int layerIndex = 0;
+  void OnGo() override;
+  void OnExit() override;
+  void ReadParameters(Platform::StateMachine::Parameters& parameters) override;
+
+private:
+  void IndicateArea() const;
+  bool hooked = false;
+};
+
 class EditorOnNextProjectOpened : public HookedCallbackState {
 public:
   TAMBLE_TUTORIAL_ACTION(EditorOnNextProjectOpened)

@@ -33,7 +33,8 @@ std::vector<std::filesystem::path> FlowCheck::FlowFiles(const std::filesystem::p
   return files;
 }
 
-FlowCheck::Result FlowCheck::Run(const std::vector<std::string>& files, const SceneBuilder& buildScene) {
+FlowCheck::Result FlowCheck::Run(const std::vector<std::string>& files, const SceneBuilder& buildScene,
+                                 const std::set<std::string>& defaultServices) {
   TutorialActions::RegisterAll();
   std::vector<std::filesystem::path> paths(files.begin(), files.end());
   if (paths.empty()) paths = FlowFiles(ShippedFlows());
@@ -57,6 +58,12 @@ FlowCheck::Result FlowCheck::Run(const std::vector<std::string>& files, const Sc
       for (const auto& action : state->Actions()) {
         ++result.actions;
         result.lines.push_back("    action " + action->ActionClassName());
+        for (const std::string& service : TutorialActions::ServicesOf(action->ActionClassName())) {
+          if (!defaultServices.contains(service)) continue;
+          ++result.problems;
+          result.unimplemented.insert(service);
+          result.lines.push_back("      unimplemented: " + service);
+        }
         const std::string check = action->ErrorCheck();
         if (check.empty()) continue;
         ++result.problems;

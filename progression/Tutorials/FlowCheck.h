@@ -1,10 +1,13 @@
 // The check of tutorial flows that stands in for the state machines'
 // editor: it loads each flow with its scene, lists per flow, state and
-// action the self-check texts and the load problems, and sums them up.
+// action the self-check texts and the load problems, and sums them up. An
+// action that calls a tutorial service the program leaves on its default
+// is a problem too: its flow would go the wrong way in the game.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,15 +27,21 @@ public:
     int flows = 0;
     int actions = 0;
     int problems = 0;
-    nlohmann::ordered_json Summary() const { return {{"flows", flows}, {"actions", actions}, {"problems", problems}}; }
+    // The services on their default that the flows' actions call.
+    std::set<std::string> unimplemented;
+    nlohmann::ordered_json Summary() const {
+      return {{"flows", flows}, {"actions", actions}, {"problems", problems}, {"unimplemented", unimplemented}};
+    }
   };
 
   // The shipped flows' folder.
   static std::filesystem::path ShippedFlows();
   // The flow files of a folder: its JSON files but the tutorial states' configuration.
   static std::vector<std::filesystem::path> FlowFiles(const std::filesystem::path& folder);
-  // The files given, or every shipped flow when none is.
-  static Result Run(const std::vector<std::string>& files, const SceneBuilder& buildScene);
+  // The files given, or every shipped flow when none is. `defaultServices`:
+  // the services that the program does not implement.
+  static Result Run(const std::vector<std::string>& files, const SceneBuilder& buildScene,
+                    const std::set<std::string>& defaultServices = {});
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "foundation/Debug.h"
+#include "progression/InstructionStateManager.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -27,11 +28,21 @@ void TutorialServices::Unavailable(const char* what) {
 }
 
 bool TutorialServices::StatesFetched() const { return false; }
-// The states that the game's own code names are configured in every build.
+// The states that the game's own code names are configured in every build;
+// the flows' own ones are those of the shipped configuration.
 bool TutorialServices::HasDictKey(const std::string& key) const {
-  static const std::set<std::string> builtIn = {"HasEditorTutorial", "RunTutorial", "ReadyToShowDailyLevelOnline",
-                                                "HasStoryMode", "HasStoryModePromptedEditor"};
-  return builtIn.contains(key);
+  static const std::set<std::string> configured = [] {
+    std::set<std::string> keys = {"HasEditorTutorial", "RunTutorial", "ReadyToShowDailyLevelOnline", "HasStoryMode",
+                                  "HasStoryModePromptedEditor"};
+    try {
+      const auto shipped = InstructionStateManager::ReadConfiguration(InstructionStateManager::ShippedConfiguration());
+      for (const auto& state : shipped.states) keys.insert(state.key);
+    } catch (const std::exception&) {
+      // A broken or missing file leaves the built-in keys: the manager reports it.
+    }
+    return keys;
+  }();
+  return configured.contains(key);
 }
 TutorialServices::Value TutorialServices::GetDictValue(const std::string&) const { return Value::NONE; }
 void TutorialServices::SetDictValue(const std::string&, Value, bool) { Unavailable("SetDictValue"); }

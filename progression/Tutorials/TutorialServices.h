@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/ui/Vector.h"
@@ -203,5 +205,70 @@ protected:
   // Logs that `what` has no provider yet.
   static void Unavailable(const char* what);
 };
+
+}  // namespace TambleEngine::GraphicalInterface
+
+// Every service by name, so that a check can tell which of them a program's
+// services leave on the default above.
+// clang-format off
+#define TAMBLE_TUTORIAL_SERVICES(X) \
+  X(StatesFetched) X(HasDictKey) X(GetDictValue) X(SetDictValue) X(IsTutorialAchievement) \
+  X(UpdateAchievementProgress) X(HasLoggedIn) X(HasProgressed) X(AddProgress) \
+  X(ValidateAndInputUserName) X(PostAnalytics) X(RegisterOnSignal) X(UnRegisterOnSignal) \
+  X(OnEnterEditor) X(EditedProjectId) X(RemoveInstance) X(IsPlaying) X(FindPlayingInstance) \
+  X(CameraPosition) X(CameraOrthoSize) X(CameraSlerpAndWait) X(CameraSlerp) X(OnNextPlayStarted) \
+  X(RemoveOnNextPlayStarted) X(IsPublishable) X(NrBeatenLevels) X(OnFinishedAnimating) \
+  X(RemoveOnFinishedAnimating) X(SetFinishYieldAnimation) X(RegisterOnHealthChanged) \
+  X(UnRegisterOnHealthChanged) X(CurrentHealth) X(PlaySound) X(SetAudioPaused) X(InEditMode) \
+  X(RegisterOnCreateInstance) X(UnRegisterOnCreateInstance) X(SetInstanceScale) X(UnAttachInstance) \
+  X(HasInstance) X(InstanceTags) X(RegisterOnSelected) X(UnRegisterOnSelected) \
+  X(AnimatePromptSelectInstance) X(CreateTouchIndicationOnInstance) X(DestroyTouchIndication) \
+  X(AddInstanceBlock) X(ClearInstanceBlocks) X(RemoveInstancesByTag) X(SetImportantInstanceGraphics) \
+  X(OnNextProjectOpened) X(RemoveOnNextProjectOpened) X(SpeechBubbleOpen) X(DailyLevelsReady) \
+  X(CompletedDailyLevels) X(AllDailyLevelsCompleted) X(CurrentRank) X(StoryLevelBeaten) \
+  X(StoryChapterLevelCount) X(HasContests) X(AddOnDailyLevelsReady) \
+  X(TryDisplayDailyLevelsCompletedScreen) X(SetLevelBrowserYield) X(ShopPromptSelect) \
+  X(OnNextAchievementClaimed) X(RemoveOnNextAchievementClaimed) X(ShowStackedAchievements) \
+  X(SetAchievementsAutomatic) X(ClearStackedAchievements) X(ShowStackedRewards) \
+  X(ClearStackedRewards) X(ShowNotificationsOfType) X(SetNotificationsAutomatic) \
+  X(ClearNotifications) X(DisplayLastRankUp) X(OnNextRankUpScreenFinished) \
+  X(RemoveOnNextRankUpScreenFinished) X(OnStoryModeReady) X(OnDailyLevelsPresented) \
+  X(RemoveOnDailyLevelsPresented) X(OnDailyDisplayFinished) X(RemoveOnDailyDisplayFinished) \
+  X(OnStoryChapterChanged) X(RemoveOnStoryChapterChanged) X(StoryChapterIndex) \
+  X(DisplayConfirmScreen) X(DisplayMultiSelectionScreen) X(DestroyAllHelperObjects) X(DisplayDialog) \
+  X(CreateContentScreen) X(ShowScreenPoke) X(OpenFacebookPage) X(CreateTouchIndication) \
+  X(MaskAllowVisible) X(MaskAdd) X(MaskActivate) X(MaskClear) X(PlayUIParticle) X(SetShelfIndication) \
+  X(ColorSampleIndicateTakeSample) X(ColorSampleIndicateClickLayer) X(ColorSampleSetOnDiscardSample) \
+  X(ColorSampleSetOnPickSample)
+// clang-format on
+
+namespace TambleEngine::GraphicalInterface {
+
+namespace ServiceOwner {
+template <class Member>
+struct Of;
+template <class R, class C, class... A>
+struct Of<R (C::*)(A...)> {
+  using type = C;
+};
+template <class R, class C, class... A>
+struct Of<R (C::*)(A...) const> {
+  using type = C;
+};
+}  // namespace ServiceOwner
+
+// The services that `Services` (a TutorialServices) does not override anywhere
+// below TutorialServices: they log that they are not available, or answer
+// nothing.
+template <class Services>
+std::set<std::string> ServicesLeftOnDefault() {
+  std::set<std::string> left;
+#define TAMBLE_TUTORIAL_SERVICE_LEFT(name)                                                                    \
+  if constexpr (std::is_same_v<typename ServiceOwner::Of<decltype(&Services::name)>::type, TutorialServices>) \
+    left.insert(#name);
+  TAMBLE_TUTORIAL_SERVICES(TAMBLE_TUTORIAL_SERVICE_LEFT)
+#undef TAMBLE_TUTORIAL_SERVICE_LEFT
+  return left;
+}
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 out=$("$tamble" --headless --check-flows --data-dir "$work/data" 2>/dev/null) || fail "shipped flows: exit status $?"
 last=$(printf '%s\n' "$out" | tail -n 1)
-printf '%s\n' "$last" | grep -Eq '^\{"flows":[1-9][0-9]*,"actions":[1-9][0-9]*,"problems":0\}$' || fail "last line: $last"
+printf '%s\n' "$last" | grep -Eq '^\{"flows":[1-9][0-9]*,"actions":[1-9][0-9]*,"problems":0,"unimplemented":\[\]\}$' || fail "last line: $last"
 
 fixture="$source_dir/tests/progression/Tutorials/fixtures/broken_flow.json"
 if out=$("$tamble" --headless --check-flows "$fixture" --data-dir "$work/data" 2>/dev/null); then
@@ -22,5 +22,5 @@ for text in "Empty statement key, index: 0." "Null event." "Event not connected 
             "Value was used on two or more statements."; do
   grep -qF -- "$text" <<<"$out" || fail "missing: $text"
 done
-[ "$(printf '%s\n' "$out" | tail -n 1)" = '{"flows":1,"actions":2,"problems":2}' ] || fail "summary: $out"
+[ "$(printf '%s\n' "$out" | tail -n 1)" = '{"flows":1,"actions":2,"problems":2,"unimplemented":[]}' ] || fail "summary: $out"
 echo "check_flows_run: ok"

@@ -12,6 +12,7 @@
 #include "foundation/BinaryCollectionArray.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/device/JpegCodec.h"
+#include "platform/render/Image.h"
 #include "support/MediaSupport.h"
 
 using namespace TambleEngine;
@@ -106,6 +107,27 @@ TEST_F(NativeTextureTest, UnencodedTextureStoresItsRawPixels) {
   EXPECT_EQ(Shown(*read), MediaTest::Gradient(2, 2));
   texture.Destroy();
   read->Destroy();
+}
+
+// A PNG is made off the main thread from the pixels the texture had when it
+// was wrapped: the same bytes as an encoding at once, whatever is drawn into
+// the texture after.
+TEST_F(NativeTextureTest, PngBytesAreThePixelsAsTheyWereWhenWrapped) {
+  const auto pixels = MediaTest::Gradient(16, 8);
+  auto engine = MediaTest::Uploaded(16, 8, pixels);
+  NativeTexture texture(engine, false, Encode::PNG, Filter::BILINEAR);
+  engine->SetPixels32(std::vector<Color32>(pixels.size(), {9, 9, 9, 255}));
+  engine->Apply();
+  ASSERT_TRUE(texture.EncodedTextureData());
+  EXPECT_EQ(*texture.EncodedTextureData(), Platform::Render::ImageCodec::EncodePng({16, 8, pixels}));
+  const auto decoded = Platform::Render::ImageCodec::DecodePng(texture.EncodedTextureData()->data(),
+                                                               texture.EncodedTextureData()->size());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->pixels, pixels);
+
+  // Let go of unread, the encoding is waited for by nobody.
+  { NativeTexture dropped(MediaTest::Uploaded(16, 8, pixels), false, Encode::PNG, Filter::BILINEAR); }
+  texture.Destroy();
 }
 
 // What is shown after encoding is what is stored: the decoded JPEG.

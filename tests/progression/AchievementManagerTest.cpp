@@ -218,3 +218,31 @@ TEST_F(AchievementManagerTest, TheBannerSlidesInStartsOutAtThreeSecondsAndCallsB
 }
 
 }  // namespace
+
+namespace {
+
+// The toasts handed on: "<id> <current>+<change>/<goal>" per updated achievement.
+class RecordingToasts final : public AchievementManager::Toasts {
+public:
+  explicit RecordingToasts(std::vector<std::string>& noted) : log(noted) {}
+  void RegisterProgress(const std::vector<const Achievement*>& updated, int change) override {
+    for (const Achievement* achievement : updated)
+      log.push_back(std::to_string(achievement->id) + " " + std::to_string(achievement->progress.current) + "+" +
+                    std::to_string(change) + "/" + std::to_string(achievement->progress.goal));
+  }
+  std::vector<std::string>& log;
+};
+
+TEST_F(AchievementManagerTest, EachProgressUpdateHandsItsAchievementsToTheToasts) {
+  std::vector<std::string> toasts;
+  AchievementManager::SetToasts(std::make_unique<RecordingToasts>(toasts));
+  manager->UpdateAchievementProgress({1}, 1, false, {});
+  manager->UpdateAchievementProgress({9}, 1, false, {});  // not one of the player's open ones: no toast
+  manager->UpdateAchievementProgress({2}, 2, false, {});
+  AchievementManager::SetToasts(nullptr);
+  ASSERT_EQ(toasts.size(), 2u) << ::testing::PrintToString(toasts);
+  EXPECT_EQ(toasts[0].substr(0, 4), "1 0+");
+  EXPECT_EQ(toasts[1].substr(0, 4), "2 1+");
+}
+
+}  // namespace

@@ -187,18 +187,22 @@ TEST_F(NotificationTest, TheNextBatchOfTheSameTypeReusesTheGraphicsThatJustFinis
   EXPECT_TRUE(Shown(Toast(Type::DAILYACHIEVEMENT, 1)));
 }
 
-TEST_F(NotificationTest, RegisteringKeepsOneToastPerWaitingAchievementOnlyTheLastRankAndNoRegularOnes) {
+TEST_F(NotificationTest, RegisteringKeepsOneToastPerWaitingAchievementRegularOrDailyAndOnlyTheLastRank) {
   Start(2, 2, false);
   Achievement regular = Daily("r", 1);
   regular.type = Achievement::Type::Regular;
   NotificationManager::RegisterNotification({Daily("a", 1), regular}, 2, false);
-  NotificationManager::RegisterNotification({Daily("a", 5)}, 4, false);
-  const auto daily = NotificationManager::GetNotifications(Type::DAILYACHIEVEMENT);
-  ASSERT_EQ(daily->Count(), 1);
-  const auto* waiting = dynamic_cast<const AchievementProgressNotification*>((*daily)[0].get());
-  ASSERT_NE(waiting, nullptr);
-  EXPECT_EQ(waiting->CurrentAchievementID(), "a");
-  EXPECT_EQ(waiting->Progress(), 3);
+  NotificationManager::RegisterNotification({Daily("a", 5), regular}, 4, false);
+  const auto waitingList = NotificationManager::GetNotifications(Type::DAILYACHIEVEMENT);
+  ASSERT_EQ(waitingList->Count(), 2);
+  const auto* daily = dynamic_cast<const AchievementProgressNotification*>((*waitingList)[0].get());
+  const auto* ofRegular = dynamic_cast<const AchievementProgressNotification*>((*waitingList)[1].get());
+  ASSERT_NE(daily, nullptr);
+  ASSERT_NE(ofRegular, nullptr);
+  EXPECT_EQ(daily->CurrentAchievementID(), "a");
+  EXPECT_EQ(daily->Progress(), 3);
+  EXPECT_EQ(ofRegular->CurrentAchievementID(), "r");
+  EXPECT_EQ(ofRegular->Progress(), 3);
 
   NotificationManager::RegisterNotification(1, 0.2f, "Rank 1", false);
   NotificationManager::RegisterNotification(2, 0.4f, "Rank 2", false);

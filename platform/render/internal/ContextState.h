@@ -29,7 +29,13 @@ struct ContextState {
   std::shared_ptr<Texture2D> blackTexture;
   std::shared_ptr<Mesh> blitQuad;
   std::shared_ptr<Material> blitMaterial;
+  // Counts the draws and clears that reached the screen.
+  std::uint64_t screenRevision = 0;
 };
+
+// Notes a draw or clear on the active target: the screen's revision or the
+// render texture's.
+void NoteTargetChanged(ContextState& state);
 
 // The state of the live context; throws std::logic_error when there is none.
 ContextState& CurrentState();

@@ -48,7 +48,9 @@ PY
 [ "$(check "$camera" 125 "$work/camera")" = 0 ] || fail "camera map: $camera"
 [ "$(check "$template" 48 "$work/template")" = 4 ] || fail "template map: $template"
 cat >"$work/tutorial.json" <<'JSON'
-{"events": [{"time": 0.6, "page": "CreateMapObjectTab", "tap": {"ui": "CreateMapObjectTab/TakePhotoButton"}},
+{"events": [{"time": 3.5, "page": "CreateMapObjectTab", "tap": [600, 560]},
+            {"time": 6.5, "page": "CreateMapObjectTab", "tap": [600, 560]},
+            {"time": 7.5, "page": "CreateMapObjectTab", "tap": {"ui": "CreateMapObjectTab/TakePhotoButton"}},
             {"time": 0.4, "page": "WorldEditorClassic", "move": [640, 360]}]}
 JSON
 tutorial=$(run tutorial "$work/tutorial.json" --editor-tutorial) || fail "tutorial run: $(tail -3 "$work/tutorial.err")"

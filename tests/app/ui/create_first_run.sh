@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A new player with the editor tutorial unfinished (--editor-tutorial) and no
-# projects: the home page's welcome question is answered, then Create lands
-# on the first-project page, whose create button
+# projects: the home page's welcome bubbles are tapped through and its
+# question answered yes, which lands on the Create tab's first-project page, whose create button
 # opens the viewer on a copy of the tutorial project named "Your First
 # Project". Backing out of the viewer returns to the first-project page and
 # removes the copy with its files; the second press goes on into the editor

@@ -41,5 +41,5 @@ assert len(users) == 1, len(users)
 assert int(users[0]["progress"]["N"]) & 4, users[0]["progress"]
 PY
 flows=$("$tamble" --headless --check-flows 2>/dev/null) || fail "check-flows: exit status $?"
-case "$flows" in *'"problems":0}') ;; *) fail "check-flows: $flows" ;; esac
+case "$flows" in *'"problems":0,"unimplemented":[]}') ;; *) fail "check-flows: $flows" ;; esac
 echo "editor_tutorial_run: ok"

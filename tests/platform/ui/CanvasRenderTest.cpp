@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/render/Texture2D.h"
 #include "platform/ui/BuiltinSprites.h"
@@ -238,6 +241,95 @@ TEST_F(CanvasRenderTest, LabelsRedrawTheirTextureOnlyWhenTheLookChanges) {
   label.SetWordWrap(false);
   EXPECT_LT(label.ResolvedFontSize(), 14.0f);
   EXPECT_GE(label.ResolvedFontSize(), 8.0f);
+}
+
+// A graphic that a later opaque quad paints over completely is left out;
+// one that shows through, or pokes out, is drawn. The picture is the same.
+TEST_F(CanvasRenderTest, GraphicsUnderAnOpaqueQuadAreLeftOut) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  MakeImage(canvas.GetSceneObject(), "Under", {20, 20}, {40, 40}).SetColor(kBlue);
+  Image& cover = MakeImage(canvas.GetSceneObject(), "Cover", {10, 10}, {100, 100});
+  cover.SetColor(kRed);
+  const auto covered = UITest::RenderUI();
+  EXPECT_EQ(UIRenderer::LastStats().graphics, 1);
+  ExpectNear(At(covered, 30, 30), kRed);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"a cover that shows through",
+       [&] {
+         cover.SetColor({0.9f, 0.1f, 0.1f, 0.99f});
+       }},
+      {"a cover off the pixel borders",
+       [&] {
+         cover.GetRectTransform().Place({0, 0}, {0, 0}, {10.5f, 10}, {100, 100});
+       }},
+      {"a graphic poking out",
+       [&] {
+         cover.GetRectTransform().Place({0, 0}, {0, 0}, {25, 10}, {100, 100});
+       }},
+      {"a textured cover", [&] { cover.SetSprite(BuiltinSprites::Circle()); }},
+  };
+  for (const Case& c : cases) {
+    cover.SetColor(kRed);
+    cover.SetSprite(nullptr);
+    cover.GetRectTransform().Place({0, 0}, {0, 0}, {10, 10}, {100, 100});
+    c.change();
+    UITest::RenderUI();
+    EXPECT_EQ(UIRenderer::LastStats().graphics, 2) << c.what;
+  }
+}
+
+// The frame loop leaves a frame undrawn when the screen already shows it;
+// any change to what it would draw, or to the screen, draws it again.
+TEST_F(CanvasRenderTest, AFrameIsCurrentOnlyUntilWhatItDrawsOrTheScreenChanges) {
+  Image& cover = Cover("Cover", 0, kRed);
+  Canvas& canvas = MakeCanvas("Top", 1);
+  RawImage& picture = Controls::CreateRawImage(canvas.GetSceneObject(), "Picture");
+  auto texture = RenderTest::Checker(4, {60, 160, 90, 255}, {240, 240, 240, 255});
+  picture.SetTexture(texture);
+  picture.GetRectTransform().Place({0, 0}, {0, 0}, {10, 10}, {40, 40});
+  EXPECT_FALSE(UIRenderer::ScreenIsCurrent()) << "nothing drawn yet";
+  UITest::RenderUI();
+  EXPECT_TRUE(UIRenderer::ScreenIsCurrent());
+  EXPECT_TRUE(UIRenderer::ScreenIsCurrent()) << "asking draws nothing";
+  ExpectNear(At(Platform::Render::Screenshot::CaptureScreen(), 200, 200), kRed);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a graphic's colour", [&] { cover.SetColor(kBlue); }},
+      {"a graphic's place",
+       [&] {
+         picture.GetRectTransform().Place({0, 0}, {0, 0}, {12, 10}, {40, 40});
+       }},
+      {"a texture's pixels",
+       [&] {
+         texture->SetPixel(0, 0, {1, 0, 0, 1});
+         texture->Apply();
+       }},
+      {"another draw on the screen",
+       [] {
+         Platform::Render::Graphics::Clear(false, true, {0, 0, 0, 1});
+       }},
+      {"the screen's size", [] { UITest::RenderContext(kWidth, kHeight + 2); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_FALSE(UIRenderer::ScreenIsCurrent()) << what;
+    UITest::RenderUI();
+    EXPECT_TRUE(UIRenderer::ScreenIsCurrent()) << what;
+  }
+  ExpectNear(At(Platform::Render::Screenshot::CaptureScreen(), 200, 200), kBlue);
+
+  // Drawn into a render texture, the screen shows something else.
+  auto target = std::make_shared<Platform::Render::RenderTexture>(kWidth, kHeight);
+  Platform::Render::RenderTexture::SetActive(target);
+  UIRenderer::Render();
+  Platform::Render::RenderTexture::SetActive(nullptr);
+  EXPECT_FALSE(UIRenderer::ScreenIsCurrent());
+  target->Release();
 }
 
 }  // namespace

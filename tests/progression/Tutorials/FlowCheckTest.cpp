@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,12 @@ using TambleEngine::GraphicalInterface::FlowCheck;
 
 class FlowCheckTest : public ShellTest::ShellFixture {
 protected:
-  static FlowCheck::Result Check(const std::vector<std::string>& files) {
-    return FlowCheck::Run(files, [](const std::string& scene) { return Platform::Engine::SceneObject::Create(scene); });
+  static FlowCheck::Result Check(const std::vector<std::string>& files, const std::set<std::string>& defaults = {}) {
+    return FlowCheck::Run(
+        files, [](const std::string& scene) { return Platform::Engine::SceneObject::Create(scene); }, defaults);
+  }
+  static std::string Fixture(const std::string& name) {
+    return std::string(TAMBLE_SOURCE_DIR) + "/tests/progression/Tutorials/fixtures/" + name;
   }
 };
 
@@ -41,7 +46,32 @@ TEST_F(FlowCheckTest, ListsTheSelfCheckTextsOfABrokenFlow) {
   };
   ASSERT_EQ(result.lines.size(), expected.size() + 1);
   EXPECT_EQ(std::vector<std::string>(result.lines.begin() + 1, result.lines.end()), expected);
-  EXPECT_EQ(result.Summary().dump(), R"({"flows":1,"actions":2,"problems":2})");
+  EXPECT_EQ(result.Summary().dump(), R"({"flows":1,"actions":2,"problems":2,"unimplemented":[]})");
+}
+
+// A service left on its default is a problem of every action that calls it,
+// directly (DisplayDialog) or through the call bridge (SampleIndicateTake).
+TEST_F(FlowCheckTest, ReportsTheActionsThatCallServicesLeftOnTheirDefault) {
+  using TambleEngine::GraphicalInterface::ServicesLeftOnDefault;
+  using TambleEngine::GraphicalInterface::TutorialServices;
+  const auto implemented = Check({Fixture("sample_and_dialog.json")});
+  EXPECT_EQ(implemented.Summary().dump(), R"({"flows":1,"actions":2,"problems":0,"unimplemented":[]})");
+
+  const auto left = Check({Fixture("sample_and_dialog.json")}, {"DisplayDialog", "ColorSampleSetOnPickSample"});
+  EXPECT_EQ(left.Summary().dump(),
+            R"({"flows":1,"actions":2,"problems":2,"unimplemented":["ColorSampleSetOnPickSample","DisplayDialog"]})");
+  EXPECT_NE(std::find(left.lines.begin(), left.lines.end(), "      unimplemented: DisplayDialog"), left.lines.end());
+
+  // The bare services implement nothing; a class overriding one leaves the rest.
+  struct OneService final : TutorialServices {
+    bool SpeechBubbleOpen() const override { return true; }
+  };
+  const auto bare = ServicesLeftOnDefault<TutorialServices>();
+  const auto one = ServicesLeftOnDefault<OneService>();
+  EXPECT_TRUE(bare.contains("SpeechBubbleOpen"));
+  EXPECT_TRUE(bare.contains("DisplayDialog"));
+  EXPECT_FALSE(one.contains("SpeechBubbleOpen"));
+  EXPECT_EQ(one.size() + 1, bare.size());
 }
 
 TEST_F(FlowCheckTest, ReportsAnUnreadableFileAsAProblem) {
