@@ -146,6 +146,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/WorldRender.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
@@ -839,6 +840,8 @@ int main(int argc, char** argv) {
   // The drawn, animated character in place of the standard template, wearing the player's skins.
   TambleEngine::GraphicalInterface::CharacterPlatformerGraphics::Register();
   TambleApp::CharacterSkins::Register();
+  // Every screen is laid out for 1280 x 720: its canvas holds that whole in any window.
+  Platform::UI::Controls::ExpandCanvases() = true;
 
   std::unique_ptr<Window> window;
   {
