@@ -35,7 +35,7 @@ void ChecklistTab::OnInitPage() {
 void ChecklistTab::OnEnter() {
   UIObject::OnEnter();
   const auto metaData = EditorManager::EditingProjectMetaData();
-  projectNameShown = metaData ? metaData->name : "";
+  ShowProjectName(metaData ? metaData->name : "");
   SetPassBackTo(PreviousUIObject());
 }
 
@@ -46,8 +46,13 @@ void ChecklistTab::OnPublish() {
 
 void ChecklistTab::OnNameChanged(const std::string& name) {
   if (const auto metaData = EditorManager::EditingProjectMetaData()) metaData->name = name;
-  projectNameShown = name;
+  ShowProjectName(name);
   EditorManager::SaveCurrentProject(false, false);
+}
+
+void ChecklistTab::ShowProjectName(const std::string& name) {
+  projectNameShown = name;
+  if (auto* button = projectNameDisplay.Get()) button->SetText(name);
 }
 
 }  // namespace TambleEngine::GraphicalInterface::Editor
