@@ -13,11 +13,13 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/LevelListFunctions.h"
 #include "cloud_functions/LevelRewardRule.h"
+#include "cloud_functions/QueueFunctions.h"
 #include "cloud_functions/RankRule.h"
 #include "cloud_functions/ReportFunctions.h"
 #include "cloud_functions/ScoreFunctions.h"
 #include "cloud_functions/ShippedContent.h"
 #include "cloud_functions/UserFunctions.h"
+#include "cloud_functions/UserValueFunctions.h"
 #include "cloud_functions/VoteRewardRule.h"
 #include "online/SharedLevelFile.h"
 #include "progression/StoryMode/ShippedStoryLevels.h"
@@ -46,6 +48,10 @@ std::shared_ptr<CloudFunctions::FunctionRegistry> GameCloudFunctions() {
   CloudFunctions::ScoreFunctions::Register(*functions);
   CloudFunctions::ContestFunctions::Register(*functions, catalog);
   CloudFunctions::AchievementProgressFunctions::Register(*functions, catalog);
+  // Where a cloud's access rules cannot judge a client's writes, the
+  // client sends them through these, held to the same rules.
+  CloudFunctions::QueueFunctions::Register(*functions);
+  CloudFunctions::UserValueFunctions::Register(*functions);
   return functions;
 }
 

@@ -363,7 +363,9 @@ void AddBrowsingState(nlohmann::ordered_json& state) {
 
 }  // namespace
 
-std::string UiScript::StateLine() const {
+std::string UiScript::StateLine() const { return State().dump(); }
+
+nlohmann::ordered_json UiScript::State() const {
   using Tab = GI::MainMenu::MenuSelectionTab;
   nlohmann::ordered_json state;
   state["pages"] = pages;
@@ -444,5 +446,5 @@ std::string UiScript::StateLine() const {
   }
   if (!notes.empty()) state["notes"] = notes;
   if (!errors.empty()) state["errors"] = errors;
-  return state.dump();
+  return state;
 }

@@ -62,6 +62,8 @@ public:
   bool Failed() const { return failed; }
   // The one line of --print-state.
   std::string StateLine() const;
+  // The same state as JSON (also the base of --state-file).
+  nlohmann::ordered_json State() const;
 
 private:
   void RecordPage();

@@ -32,6 +32,10 @@
 // "plays", "wins", "md5"; status 0 once the list arrived.
 // --play-online plays a published level from the cloud and submits the run
 // to its board (see app/OnlineRunner.h).
+// --state-file FILE keeps FILE up to date with the screen's state while the
+// game runs: pages, dialogs and where each shown button and text is drawn
+// (see app/StateFile.h), for roads that drive the window with real pointer
+// and key events. --window-size WxH opens the window at that size.
 // --check-catalog loads the shipped item catalog (or FILE), builds every
 // item and prints one JSON line: "records", "version", "tags" (records per
 // tag) and "dropped"; the exit status is 0 only when nothing was dropped.
@@ -64,6 +68,7 @@
 #include "app/GameCloud.h"
 #include "app/GamePlayPageServices.h"
 #include "app/HubWiring.h"
+#include "app/StateFile.h"
 #include "app/UiScript.h"
 #include "editing/Project.h"
 #include "app/EditRunner.h"
@@ -276,6 +281,11 @@ struct Options {
   // --ui-script FILE and --print-state: the editor's with --edit, else the main menu's.
   std::optional<std::string> uiScript;
   bool printState = false;
+  // --state-file FILE: the live state for roads that drive the window from outside.
+  std::optional<std::string> stateFile;
+  // --window-size WxH: the window's size (1280 x 720 unless told).
+  int windowWidth = 1280;
+  int windowHeight = 720;
   bool like = false;
   // --utc-now TIME: the UTC clock that the contests read.
   std::optional<std::chrono::system_clock::time_point> utcNow;
@@ -298,7 +308,8 @@ void Usage() {
       stderr,
       "usage: tamble [--headless] [--data-dir DIR] [--cloud-config FILE] [--cloud-dir DIR] [--frames N] "
       "[--frame-time SECONDS] [--screenshot FILE]\n"
-      "       [--ui-script FILE] [--print-state] [--utc-now 2096-12-15T00:00:00Z]\n"
+      "       [--ui-script FILE] [--print-state] [--state-file FILE] [--window-size WxH]\n"
+      "       [--utc-now 2096-12-15T00:00:00Z]\n"
       "       [--camera FILE|/dev/videoN | --no-camera] [--pictures DIR]\n"
       "       tamble --play LEVEL [--play-page [--then NAME]...] [--seconds S] [--input FILE] [--data-dir DIR]\n"
       "       tamble --headless --check-catalog [FILE]\n"
@@ -391,6 +402,15 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       options.edit->classic = type == "classic";
     } else if (arg == "--ui-script" && hasValue) {
       options.uiScript = argv[++i];
+    } else if (arg == "--state-file" && hasValue) {
+      options.stateFile = argv[++i];
+    } else if (arg == "--window-size" && hasValue) {
+      const std::string_view size = argv[++i];
+      const std::size_t cross = size.find('x');
+      if (cross == std::string_view::npos || !ParseNumber(size.substr(0, cross), options.windowWidth) ||
+          !ParseNumber(size.substr(cross + 1), options.windowHeight) || options.windowWidth < 320 ||
+          options.windowHeight < 240)
+        return std::nullopt;
     } else if (arg == "--print-state") {
       options.printState = true;
     } else if (arg == "--input" && hasValue) {
@@ -796,7 +816,7 @@ int main(int argc, char** argv) {
     // can be captured.
     if (options->headless) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string reason;
-    window = Window::Open("Tamble", 1280, 720, &reason);
+    window = Window::Open("Tamble", options->windowWidth, options->windowHeight, &reason);
     if (!window) Debug::Log("tamble: No display (" + reason + "), running headless.");
   }
   // SDL falls back to its offscreen driver without a display: a GL context
@@ -903,9 +923,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tamble: --ui-script: %s\n", error.c_str());
       return 2;
     }
-  } else if (options->printState) {
+  } else if (options->printState || options->stateFile) {
     uiScript = std::make_unique<UiScript>();
   }
+  std::optional<TambleApp::StateFile> stateFile;
+  if (options->stateFile) stateFile.emplace(*options->stateFile);
   Templates::Instantiate(TambleEngine::GraphicalInterface::LoadingScreenManagerBehaviour::templatePath);
   SceneManager::LoadScene(static_cast<int>(TambleEngine::GraphicalInterface::SceneHandler::SceneIndex::STARTUP));
   Debug::Log(std::string("tamble: Running ") +
@@ -931,6 +953,7 @@ int main(int argc, char** argv) {
     }
     FrameDriver::RunFrame(seconds);
     ++frame;
+    if (stateFile) stateFile->AfterFrame(uiScript.get(), frame);
     if (paced) {
       std::this_thread::sleep_until(start + std::chrono::duration_cast<SteadyClock::duration>(
                                                 std::chrono::duration<double>(FrameBudgetSeconds())));

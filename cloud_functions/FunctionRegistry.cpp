@@ -11,6 +11,18 @@ void FunctionRegistry::AddFunction(const std::string& name, Function function) {
   functions_[name] = std::move(function);
 }
 
+std::vector<std::string> FunctionRegistry::FunctionNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, function] : functions_) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> FunctionRegistry::ConsumerQueues() const {
+  std::vector<std::string> queues;
+  for (const auto& [queue, consumer] : consumers_) queues.push_back(queue);
+  return queues;
+}
+
 void FunctionRegistry::AddConsumer(const std::string& queueUrl, Consumer consumer) {
   consumers_[queueUrl] = std::move(consumer);
 }

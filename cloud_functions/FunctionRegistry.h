@@ -37,6 +37,9 @@ public:
   void AddWriteCheck(const std::string& table, WriteCheck check);
   bool HasFunction(const std::string& name) const { return functions_.count(name) > 0; }
   bool HasConsumer(const std::string& queueUrl) const { return consumers_.count(queueUrl) > 0; }
+  // The registered names, in order: what a deployment must provide.
+  std::vector<std::string> FunctionNames() const;
+  std::vector<std::string> ConsumerQueues() const;
 
   std::optional<Platform::Cloud::FunctionService::Response> Call(const std::string& name, const std::string& payload,
                                                                  Platform::Cloud::FunctionContext& context) override;

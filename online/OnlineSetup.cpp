@@ -10,6 +10,8 @@
 #include "online/SocialLinkManager.h"
 #include "online/UserManager.h"
 #include "platform/cloud/CloudSettings.h"
+#include "platform/cloud/FunctionQueue.h"
+#include "platform/cloud/FunctionTable.h"
 #include "platform/cloud/LocalCloud.h"
 #include "platform/cloud/aws/AwsCloudClient.h"
 #include "platform/cloud/local/Digests.h"
@@ -30,6 +32,10 @@ struct EmbeddedCloud {
   std::shared_ptr<LocalCloudServer> server;
   std::unique_ptr<LocalCloudClient> client;
   std::unique_ptr<Platform::Cloud::Aws::AwsCloudClient> aws;
+  // Over AWS likes, plays and wins go through a function that names the sender.
+  std::unique_ptr<Platform::Cloud::FunctionQueue> awsQueue;
+  // and the player's own values through one that judges them.
+  std::unique_ptr<Platform::Cloud::FunctionTable> awsTable;
   std::string bucket;
 
   Platform::Cloud::StorageService* Storage() {
@@ -91,14 +97,16 @@ void SetUpOnline(const OnlineOptions& options) {
   if (settings.provider == CloudSettings::Provider::Aws) {
     // A deployed cloud runs its own functions and holds its own catalog copy.
     cloud.aws = std::make_unique<Platform::Cloud::Aws::AwsCloudClient>(
-        Platform::Cloud::Aws::AwsOptions{settings, dataFolder, {}, Platform::Cloud::Aws::AwsOptions{}.workers});
+        Platform::Cloud::Aws::AwsOptions{settings, dataFolder, {}, Platform::Cloud::Aws::AwsOptions{}.workers, {}});
+    cloud.awsQueue = std::make_unique<Platform::Cloud::FunctionQueue>(cloud.aws->Functions());
+    cloud.awsTable = std::make_unique<Platform::Cloud::FunctionTable>(cloud.aws->Table(), cloud.aws->Functions());
     NetworkManager::SetFactories(
         [dataFolder, bucket = settings.bucket, likeQueue = settings.likeLevelQueueUrl,
          playQueue = settings.playAndWinQueueUrl] {
           auto& aws = *Embedded().aws;
           return std::make_unique<ClientAWSManager>(
-              CloudClients{aws.Identity(), aws.Sync(), aws.Functions(), aws.Table(), dataFolder, &aws.Storage(), bucket,
-                           &aws.Queue(), likeQueue, playQueue},
+              CloudClients{aws.Identity(), aws.Sync(), aws.Functions(), *Embedded().awsTable, dataFolder,
+                           &aws.Storage(), bucket, Embedded().awsQueue.get(), likeQueue, playQueue},
               std::make_unique<UserManagerLogin>());
         },
         nullptr);
@@ -134,6 +142,8 @@ void TearDownOnline() {
   if (cloud.server) cloud.server->WaitUntilIdle();
   cloud.client.reset();
   cloud.server.reset();
+  cloud.awsQueue.reset();
+  cloud.awsTable.reset();
   cloud.aws.reset();
 }
 

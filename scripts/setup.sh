@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ ninja-build ccache pkg-config git python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libstb-dev fonts-dejavu-core
-  libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
+  libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth xdotool x11-apps
   libbox2d-dev liblua5.2-dev nlohmann-json3-dev zlib1g-dev liblzf-dev
   libzip-dev zipcmp zipmerge ziptool libmuparser-dev libssl-dev libcurl4-openssl-dev
   libsqlite3-dev libturbojpeg0-dev libtweeny-dev libv4l-dev

@@ -1,4 +1,8 @@
 #include "cloud_functions/ItemFunctions.h"
+#include "cloud_functions/QueueFunctions.h"
+#include "cloud_functions/UserValueFunctions.h"
+#include "platform/cloud/FunctionQueue.h"
+#include "platform/cloud/FunctionTable.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,7 @@ protected:
     LocalCloudFixture::SetUp();
     auto registry = TestSupport::ItemRegistry();
     ItemFunctions::RegisterCounts(*registry);
+    CloudFunctions::QueueFunctions::Register(*registry);
     server->DeclareTable({"KQ_Levels", "uuid", "", {}});
     for (const auto& [key, creator] : {std::pair{bobLevel, bobId}, {otherBobLevel, bobId}, {aliceLevel, aliceId}})
       SeedItem("KQ_Levels",
@@ -87,6 +92,7 @@ protected:
       ItemFunctions::AdvanceAchievement(context, request["userID"], request["id"], request["amount"]);
       return std::string("true");
     });
+    CloudFunctions::UserValueFunctions::Register(*registry);
     server->SetFunctionHost(registry);
     SeedObject(CatalogCopy::objectKey, TestSupport::CatalogZip(SmallCatalog()), false);
     Call(*alice, "UserLogin_JS", {{"utcOffset", "1"}, {"kqVersion", "1.4.2"}});
@@ -164,49 +170,59 @@ TEST_F(ItemFunctionsTest, APurchaseChargesTheCatalogPriceInTheAskedCurrencyOnce)
 }
 
 // The client's own writes that the catalog decides: the avatar it shows and
-// the progress flags that only an owned progress item grants.
+// the progress flags that only an owned progress item grants. The same rules
+// hold for a write straight to the table and for one sent through
+// "UpdateUserValues_JS" (the path of clouds whose access rules cannot judge
+// values), and the function takes no attribute the client may not write.
 TEST_F(ItemFunctionsTest, AClientWritesOnlyAnOwnedAvatarAndTheProgressFlagsItsItemsGrant) {
   using Platform::Cloud::TableService;
-  Json inventory = Stored("inventory");
-  inventory["HAT"] = 1;
-  inventory["CAT"] = 1;
-  inventory["BROWSER_PASS"] = 1;
-  auto user = *StoredItem("KQ_Users", UserKey(aliceId));
-  user["inventory"] = CloudFunctions::ToTyped(inventory);
-  user["progress"] = N(1);
-  SeedItem("KQ_Users", user);
-  const auto write = [&](const char* name, TableService::AttributeValue value) {
-    TableService::UpdateItem request;
-    request.tableName = "KQ_Users";
-    request.key = UserKey(aliceId);
-    request.attributeUpdates[name] = {std::move(value), TableService::AttributeUpdate::Action::PUT};
-    return Await<TableService::Item>([&](auto reply) { alice->Table().Update(request, reply); }).Ok();
-  };
-  struct Case {
-    const char* what;
-    const char* name;
-    TableService::AttributeValue value;
-    bool allowed;
-  };
-  const std::vector<Case> cases = {
-      {"an owned avatar", "avatarID", S("CAT"), true},
-      {"an owned item that is no avatar", "avatarID", S("HAT"), false},
-      {"an avatar not owned", "avatarID", S("OWL"), false},
-      {"a tutorial flag", "progress", N(1 | 4), true},
-      {"the level browser's first visit", "progress", N(1 | 4 | 32), true},
-      {"a flag neither of a tutorial nor of an owned item", "progress", N(1 | 4 | 2), false},
-      {"the flags of an owned item", "progress", N(1 | 4 | 32 | 64), true},
-      {"a flag of an item not owned", "progress", N(1 | 4 | 32 | 64 | 16), false},
-      {"every flag at once", "progress", N(2147483647), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto before = Snapshot();
-    EXPECT_EQ(write(c.name, c.value), c.allowed);
-    if (c.allowed) {
-      EXPECT_EQ(StoredItem("KQ_Users", UserKey(aliceId))->at(c.name), c.value);
-    } else {
-      EXPECT_EQ(Snapshot(), before);
+  Platform::Cloud::FunctionTable throughFunction(alice->Table(), alice->Functions());
+  for (TableService* table :
+       {static_cast<TableService*>(&alice->Table()), static_cast<TableService*>(&throughFunction)}) {
+    SCOPED_TRACE(table == &throughFunction ? "through UpdateUserValues_JS" : "straight to the table");
+    Json inventory = Stored("inventory");
+    inventory["HAT"] = 1;
+    inventory["CAT"] = 1;
+    inventory["BROWSER_PASS"] = 1;
+    auto user = *StoredItem("KQ_Users", UserKey(aliceId));
+    user["inventory"] = CloudFunctions::ToTyped(inventory);
+    user["progress"] = N(1);
+    SeedItem("KQ_Users", user);
+    const auto write = [&](const char* name, TableService::AttributeValue value) {
+      TableService::UpdateItem request;
+      request.tableName = "KQ_Users";
+      request.key = UserKey(aliceId);
+      request.attributeUpdates[name] = {std::move(value), TableService::AttributeUpdate::Action::PUT};
+      return Await<TableService::Item>([&](auto reply) { table->Update(request, reply); }).Ok();
+    };
+    struct Case {
+      const char* what;
+      const char* name;
+      TableService::AttributeValue value;
+      bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {"an owned avatar", "avatarID", S("CAT"), true},
+        {"an owned item that is no avatar", "avatarID", S("HAT"), false},
+        {"an avatar not owned", "avatarID", S("OWL"), false},
+        {"a tutorial flag", "progress", N(1 | 4), true},
+        {"the level browser's first visit", "progress", N(1 | 4 | 32), true},
+        {"a flag neither of a tutorial nor of an owned item", "progress", N(1 | 4 | 2), false},
+        {"the flags of an owned item", "progress", N(1 | 4 | 32 | 64), true},
+        {"a flag of an item not owned", "progress", N(1 | 4 | 32 | 64 | 16), false},
+        {"every flag at once", "progress", N(2147483647), false},
+        {"the inventory", "inventory", CloudFunctions::ToTyped(Json{{"GEM", 999}}), false},
+        {"the rank", "rank", N(9), false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const auto before = Snapshot();
+      EXPECT_EQ(write(c.name, c.value), c.allowed);
+      if (c.allowed) {
+        EXPECT_EQ(StoredItem("KQ_Users", UserKey(aliceId))->at(c.name), c.value);
+      } else {
+        EXPECT_EQ(Snapshot(), before);
+      }
     }
   }
 }
@@ -295,6 +311,25 @@ TEST_F(ItemFunctionsTest, AnAchievementIsGrantedOnceAtItsGoal) {
 TEST_F(ItemFunctionsTest, AStackStopsAtItsCap) {
   for (int round = 0; round < 3; ++round) Granted({{"cause", "message"}, {"id", Post({{"PROJECT_SLOTS", 1}})}});
   EXPECT_EQ(Stored("inventory")["PROJECT_SLOTS"], 5);
+}
+
+// Where a queue cannot tell who sent a message, likes and plays go through
+// "SendToQueue_JS": whatever sender the client names, the caller is taken.
+TEST_F(ItemFunctionsTest, AMessageSentThroughTheFunctionCountsForTheCallerWhateverSenderItNames) {
+  Platform::Cloud::FunctionQueue queue(alice->Functions());
+  const auto send = [&](const std::string& queueName, const Json& body, const std::string& sender) {
+    Platform::Cloud::QueueService::Message message{
+        "https://queue.example/123/" + queueName, body.dump(), {{"cognitoid", sender}}};
+    return Await<std::string>([&](auto reply) { queue.Send(message, reply); }).Ok();
+  };
+  // Named as bob, the like of bob's own level would be dropped: it counts as alice's.
+  EXPECT_TRUE(send("KQ_LikeLevelQueue", {{"uuid", bobLevel}, {"like", true}}, bobId));
+  EXPECT_EQ(Count(bobLevel, "likes"), 1);
+  EXPECT_EQ(Stored("likes"), (Json{bobLevel}));
+  const auto before = Snapshot();
+  EXPECT_FALSE(send("SomeOtherQueue", {{"uuid", bobLevel}, {"like", true}}, aliceId));
+  EXPECT_FALSE(send("KQ_LikeLevelQueue", {{"uuid", std::string(5000, 'x')}}, aliceId));
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(ItemFunctionsTest, LikesCountOncePerPlayerAndLevelAndTheFirstLikeMovesTheAchievementOnce) {

@@ -74,6 +74,7 @@ AwsSession::AwsSession(AwsOptions options)
     : options_(std::move(options)),
       cache_(options_.dataFolder),
       workers_(std::make_unique<AwsWorkers>(options_.workers)) {
+  if (options_.roleKeys) return;
   if (const auto cached = cache_.Read()) identityId_ = cached->identityId;
 }
 
@@ -163,6 +164,14 @@ CloudResult<std::string> AwsSession::NewIdentity(HttpConnection& connection) {
 }
 
 std::optional<CloudError> AwsSession::FetchKeys(HttpConnection& connection) {
+  if (options_.roleKeys) {
+    // The role's keys last as long as the program that was started with them.
+    Remember(*options_.roleKeys);
+    std::lock_guard lock(mutex_);
+    keys_ = *options_.roleKeys;
+    expiry_ = std::chrono::system_clock::time_point::max() - std::chrono::hours(24);
+    return std::nullopt;
+  }
   std::string id = IdentityId();
   bool fresh = false;
   if (id.empty()) {

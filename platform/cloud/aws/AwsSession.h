@@ -32,6 +32,10 @@ struct AwsOptions {
   std::filesystem::path dataFolder;  // holds "/id.cache"
   CloudClock clock;                  // none: the system clock
   int workers = 4;
+  // The keys of a role the program already runs under (a cloud function's
+  // execution role): requests are signed with them and no Cognito identity
+  // is made or cached.
+  std::optional<SigningKeys> roleKeys;
 };
 
 class AwsSession {

@@ -82,6 +82,8 @@ void AwsStorage::Put(PutObject request, CloudReply<Nothing> reply, Progress prog
   HttpRequest put = StorageRequest("PUT", ObjectUrl(request.bucket, request.key));
   put.headers = {{"Content-Type", request.contentType.empty() ? "application/octet-stream" : request.contentType},
                  {"x-amz-acl", request.access == Access::PublicRead ? "public-read" : "private"}};
+  // A deployed bucket grants public reads by this tag, which only the cloud's own role may set.
+  if (request.access == Access::PublicRead) put.headers.emplace_back("x-amz-tagging", "published=true");
   for (const auto& [name, value] : request.metadata) put.headers.emplace_back(std::string(metaPrefix) + name, value);
   put.body = std::move(request.bytes);
   std::function<void(float)> report;
