@@ -6,6 +6,7 @@
 #include "editor/workspace/EditorPlayTest.h"
 #include "foundation/Debug.h"
 #include "platform/engine/World.h"
+#include "editor/workspace/ImportantInstanceTracker.h"
 #include "shell/widget_bases/ButtonInterface.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
@@ -34,6 +35,8 @@ void ChecklistTab::OnInitPage() {
 
 void ChecklistTab::OnEnter() {
   UIObject::OnEnter();
+  // The card stands over the level; the markers come back with the editing page.
+  ImportantInstanceTracker::SetActive(false);
   const auto metaData = EditorManager::EditingProjectMetaData();
   ShowProjectName(metaData ? metaData->name : "");
   SetPassBackTo(PreviousUIObject());
