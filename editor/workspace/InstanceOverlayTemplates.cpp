@@ -44,31 +44,33 @@ constexpr UI::Color followerColour{1.0f, 1.0f, 1.0f, 0.85f};
 
 UI::RectTransform& Rect(SceneObject& object) { return UI::RectTransform::Of(object); }
 
-// A white shape on clear, four by four samples a pixel for soft edges;
-// `inside` takes sprite shares (0..1, y up).
-std::shared_ptr<const UI::Sprite> DrawnSprite(const std::string& name,
+}  // namespace
+
+std::shared_ptr<const UI::Sprite> DrawnSprite(const std::string& name, int size,
                                               const std::function<bool(float, float)>& inside) {
-  std::vector<Platform::Render::Color32> pixels(static_cast<std::size_t>(spriteSize) * spriteSize, {255, 255, 255, 0});
-  for (int y = 0; y < spriteSize; ++y) {
-    for (int x = 0; x < spriteSize; ++x) {
+  std::vector<Platform::Render::Color32> pixels(static_cast<std::size_t>(size) * size, {255, 255, 255, 0});
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
       int covered = 0;
       for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx)
-          covered += inside((static_cast<float>(x) + (sx + 0.5f) / 4) / spriteSize,
-                            (static_cast<float>(y) + (sy + 0.5f) / 4) / spriteSize);
-      pixels[static_cast<std::size_t>(y) * spriteSize + x].a = static_cast<std::uint8_t>(covered * 255 / 16);
+          covered += inside((static_cast<float>(x) + (sx + 0.5f) / 4) / static_cast<float>(size),
+                            (static_cast<float>(y) + (sy + 0.5f) / 4) / static_cast<float>(size));
+      pixels[static_cast<std::size_t>(y) * size + x].a = static_cast<std::uint8_t>(covered * 255 / 16);
     }
   }
-  auto texture = std::make_shared<Platform::Render::Texture2D>(spriteSize, spriteSize);
+  auto texture = std::make_shared<Platform::Render::Texture2D>(size, size);
   texture->SetPixels32(pixels);
   texture->SetWrapMode(Platform::Render::WrapMode::Clamp);
   texture->SetName(name);
   return UI::Sprite::Create(name, std::move(texture));
 }
 
+namespace {
+
 // A padlock: the shackle's arc over the body.
 std::shared_ptr<const UI::Sprite> LockSprite() {
-  static const auto sprite = DrawnSprite("EditorLock", [](float x, float y) {
+  static const auto sprite = DrawnSprite("EditorLock", spriteSize, [](float x, float y) {
     if (x >= 0.18f && x <= 0.82f && y >= 0.08f && y <= 0.52f) {
       // The keyhole.
       return std::hypot(x - 0.5f, y - 0.34f) > 0.07f && !(std::abs(x - 0.5f) < 0.03f && y > 0.16f && y < 0.34f);
@@ -81,7 +83,7 @@ std::shared_ptr<const UI::Sprite> LockSprite() {
 
 // A triangle pointing down, its tip at the bottom middle.
 std::shared_ptr<const UI::Sprite> PointerSprite() {
-  static const auto sprite = DrawnSprite("EditorPointer", [](float x, float y) {
+  static const auto sprite = DrawnSprite("EditorPointer", spriteSize, [](float x, float y) {
     return y >= 0.05f && y <= 0.95f && std::abs(x - 0.5f) <= (y - 0.05f) * 0.5f;
   });
   return sprite;
