@@ -36,6 +36,9 @@ void Heard(const std::string& call) {
   if (InstanceInfoBar::callHook) InstanceInfoBar::callHook(call);
 }
 
+// The share of the screen's height the editor's ribbon takes at the top.
+constexpr float ribbonShare = 0.13f;
+
 float Blend(float from, float to, float factor) { return from + (to - from) * std::clamp(factor, 0.0f, 1.0f); }
 
 void Show(Platform::Engine::Component* widget, bool shown) {
@@ -212,14 +215,15 @@ void InstanceInfoBar::Hide() {
 
 void InstanceInfoBar::PlaceGraphicsHolder() {
   if (!graphicsHolder) return;
-  // Above the frame, or under it when the frame reaches the top; kept on the screen.
+  // Above the frame, or under it when it would reach into the editor's ribbon
+  // across the top; kept on the screen.
   const ScreenRect frame{strips[2].x, strips[2].y, strips[2].width, strips[3].y + strips[3].height - strips[2].y};
   const auto size = graphicsHolder->SizeDelta();
   const float screenWidth = static_cast<float>(Platform::UI::Screen::Width());
   const float screenHeight = static_cast<float>(Platform::UI::Screen::Height());
   const float gap = 8.0f;
   float y = frame.y + frame.height + gap;
-  if (y + size.y > screenHeight) y = frame.y - gap - size.y;
+  if (y + size.y > screenHeight * (1.0f - ribbonShare)) y = frame.y - gap - size.y;
   y = std::clamp(y, 0.0f, std::max(0.0f, screenHeight - size.y));
   const float x = std::clamp(frame.x + frame.width / 2 - size.x / 2, 0.0f, std::max(0.0f, screenWidth - size.x));
   PlaceInPixels(*graphicsHolder, {x, y, size.x, size.y});

@@ -42,12 +42,25 @@ def placed_new(road, before, what):
 
 def run():
     tamble, out_dir = sys.argv[1], sys.argv[2]
+    # A third argument WIDTHxHEIGHT walks the road in that window; its
+    # pictures are then looked at, not matched.
+    size = tuple(int(v) for v in sys.argv[3].split("x")) if len(sys.argv) > 3 else (1280, 720)
+    sx, sy = size[0] / 1280, size[1] / 720
     data = tempfile.mkdtemp(prefix="tamble-data-")
     args = ["--data-dir", os.path.join(data, "D"), "--cloud-dir", os.path.join(data, "C"), "--pictures", PICTURES]
-    with Road(tamble, out_dir, args, timeout=40.0) as road:
+    with Road(tamble, out_dir, args, size=size, timeout=40.0) as road:
+        match = road.match if size == (1280, 720) else (lambda *_: None)
         road.wait_page("MainMenuTab", timeout=60)
         road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []), what="the first-run question")
-        road.click("BasicConfirmScreen/Cancel")
+        # Answered once the question stands still, again if the press fell in its slide.
+        road.wait_frames(20)
+        for _ in range(3):
+            road.click("BasicConfirmScreen/Cancel")
+            try:
+                road.wait_for(lambda s: not s.get("dialogs"), timeout=10, what="the question to close")
+                break
+            except RoadError:
+                continue
         road.wait_for(lambda s: not s.get("dialogs"), what="the question to close")
         road.click("createTabButton", shot="create.png")
         road.wait_page("ProjectSelection")
@@ -81,7 +94,7 @@ def run():
         first = placed_new(road, before, "the first piece")
         road.wait_frames(10)
         # Up on the paper, out of the player's way to the goal.
-        road.drag(tuple(pieces(road.state())[first]["screen"]), (560, 190), shot="first_moved.png")
+        road.drag(tuple(pieces(road.state())[first]["screen"]), (560 * sx, 190 * sy), shot="first_moved.png")
         road.wait_frames(10)
         before = pieces(road.state())
         road.click_at(*road.centre(shelf_cards(road, road.state())[1]["rect"]), shot="second_piece.png")
@@ -111,7 +124,7 @@ def run():
         road.wait_button("PlaceFrontButton")
         road.wait_frames(10)
         road.shot("info_bar.png")
-        road.match("info_bar.png", os.path.join(REFERENCE, "editor_info_bar.png"))
+        match("info_bar.png", os.path.join(REFERENCE, "editor_info_bar.png"))
         if in_front(road.state(), lower, upper):
             raise RoadError("the lower piece was already in front")
 
@@ -126,7 +139,7 @@ def run():
 
         # Publish: the checklist names the project.
         # A press on the empty desk lets go of the piece, and the footer's Publish shows again.
-        road.click_at(1010, 160)
+        road.click_at(1010 * sx, 160 * sy)
         road.wait_for(lambda s: not s.get("editor", {}).get("selection"), what="the selection to end")
         road.click("NormalFooter/PublishButton", shot="publish_pressed.png")
         road.wait_page("ChecklistTab")
@@ -134,7 +147,7 @@ def run():
         road.wait_label(lambda t: t == name, what=f"the project's name {name!r} on the checklist")
         road.wait_frames(5)
         road.shot("checklist.png")
-        road.match("checklist.png", os.path.join(REFERENCE, "editor_checklist.png"))
+        match("checklist.png", os.path.join(REFERENCE, "editor_checklist.png"))
 
         # The publish play test: right and jump held until the level is won.
         road.click("ChecklistTab/Publish")
@@ -146,7 +159,16 @@ def run():
             road.hold_key("Right", 1.0)
             road.key("Up")
         road.shot("won.png")
-        road.click("Button_Publish", shot="to_publish_page.png")
+        # The finish card slides in: pressed once it stands still, again if the press fell in its slide.
+        road.wait_frames(30)
+        for _ in range(3):
+            if road.state().get("page") == "PublishProjectTab" or not road.find_button("Button_Publish"):
+                break
+            road.click("Button_Publish", shot="to_publish_page.png")
+            try:
+                road.wait_page("PublishProjectTab", timeout=10)
+            except RoadError:
+                continue
         road.wait_page("PublishProjectTab", timeout=60)
         road.click("PublishProjectTab/Capture", shot="captured.png")
         road.click("PublishProjectTab/Name")
@@ -163,7 +185,7 @@ def run():
         road.wait_label(lambda t: t == DESCRIPTION, what="the description on the publish page")
         road.wait_frames(5)
         road.shot("publish_page.png")
-        road.match("publish_page.png", os.path.join(REFERENCE, "editor_publish_page.png"))
+        match("publish_page.png", os.path.join(REFERENCE, "editor_publish_page.png"))
     print(f"editor info bar in a window: {road.shots} screenshots in {out_dir}")
 
 
