@@ -122,6 +122,7 @@
 #include "progression/Tutorials/TutorialFlows.h"
 #include "app/GameFinishLevelServices.h"
 #include "app/GameFinishScreenServices.h"
+#include "app/GameShelfServices.h"
 #include "app/GameTutorialServices.h"
 #include "simulation/SimulationInstall.h"
 #include "cloud_functions/FunctionRegistry.h"
@@ -522,6 +523,7 @@ void RegisterScenes(bool tutorialFlows) {
   Editor::EditorSceneTemplate::Register();
   Editor::EditorPlayTest::Install(std::make_unique<Editor::PlayPagePlayTest>());
   FinishScreenServices::Install(std::make_unique<GameFinishScreenServices>());
+  ShelfServices::Install(std::make_unique<GameShelfServices>());
 }
 
 // Clears the screen to the desk, draws the world through its cameras while a

@@ -11,7 +11,7 @@
 # project page with the finished-publishing dialog of the new name; the
 # cloud's newest levels must list the level by that name with its thumbnail
 # beside it, and the stored metadata and the cloud's row must hold the name,
-# the description and contest 1.
+# the description and contest 1. The run logs no error and uploads no log.
 # Usage: publish_road_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 source "$(dirname "$0")/road_common.sh" "$1"
@@ -32,6 +32,13 @@ assert loading.index("Preparing publish...") < loading.index("Publishing project
 assert state["finishedPublishing"] == [{"type": "Normal", "name": "Hop Along"}], state["finishedPublishing"]
 assert state["stored"] == ["Hop Along"], state["stored"]
 PY
+
+# An ordinary publish reports no fault: nothing fails to go back to its
+# pool, no piece starts outside its own scale limits, and no error log goes up.
+if grep -E "Couldn't recycle game object|outside of minimum or maximum scale values" "$work/road.err"; then
+  fail "the publish logged an error"
+fi
+[ ! -e "$work/d/cloud/logs" ] || fail "an error log was uploaded: $(ls -R "$work/d/cloud/logs")"
 
 id=$(sed -n 's/.*"identityId" *: *"\([^"]*\)".*/\1/p' "$work/d/id.cache")
 [ -n "$id" ] || fail "no identity in the identity cache"
