@@ -210,7 +210,9 @@ public:
     return ThemeViews(TambleEngine::Database::CatalogDatabase::GetItemsWithTags(tags));
   }
   explicit ProgramEditorProgression(bool initialTutorialFinished) : tutorialFinished(initialTutorialFinished) {}
-  void SetCurrencyBarVisible(bool, bool, bool) override {}
+  void SetCurrencyBarVisible(bool visible, bool absolute, bool updateDisplay) override {
+    GI::CurrencyManager::SetVisible(visible, absolute, updateDisplay);
+  }
   void UpdateLockedAssets() override { GI::LockedAssetManager::UpdateLockedAssets(); }
   // Once the tutorial's flow has finished, the editor and the Create tab see it finished.
   InstructionValue EditorTutorialState() const override {
