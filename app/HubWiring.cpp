@@ -14,6 +14,7 @@
 #include "editor/workspace/ProjectViewerTab.h"
 #include "editor/workspace/ThemeSelectionTab.h"
 #include "front_end/hub/CatalogRewardIcons.h"
+#include "front_end/hub/PlayerAvatarSource.h"
 #include "front_end/browsing/BrowsingServices.h"
 #include "front_end/browsing/DailyLevelViewer.h"
 #include "front_end/contests/ContestServices.h"
@@ -92,6 +93,9 @@ public:
     GI::RankManager::AddXP(action, false, true, levelKey);
   }
   void DisplayLastRankUp(Action done) override { GI::RankManager::DisplayLastRankUp(std::move(done)); }
+  void AskCreatorName(std::function<void(bool)> answer) override {
+    TambleEngine::Network::UserManager::ValidateAndInputUserName(std::move(answer), false, true, "");
+  }
   bool ShowAchievementsAutomatic() const override { return GI::RewardServices::Current().ShowAchievementsAutomatic(); }
   void SetShowAchievementsAutomatic(bool show) override {
     GI::RewardServices::Current().SetShowAchievementsAutomatic(show);
@@ -316,6 +320,7 @@ void InstallHubServices(bool editorTutorialFinished) {
   GI::Editor::EditorPublishServices::Install(std::make_unique<ProgramPublishServices>());
   GI::MainMenu::MainMenuSceneTemplate::SetProjectPagesBuilder(BuildProjectPages);
   GI::CatalogRewardIcons::Install();
+  GI::PlayerAvatarSource::Install();
   // Shared-level links open the game's own dialogs, browser and contest pages.
   GI::SharedLevelScreens::Install();
 }

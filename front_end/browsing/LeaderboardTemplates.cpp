@@ -94,7 +94,8 @@ LeaderboardHolder& BuildLeaderboard(SceneObject& parent) {
   UI::Image& panel = UI::Controls::CreatePanel(root, "dockingPart", Palette::Paper);
   UI::RectTransform& part = UI::RectTransform::Of(panel.GetSceneObject());
   // Above the finish card's button row, so that the next and replay buttons stay in reach.
-  part.SetAnchors({0.70f, 0.18f}, {0.99f, 0.92f});
+  // Below the currency bar of the top band.
+  part.SetAnchors({0.70f, 0.18f}, {0.99f, 0.86f});
   part.SetSizeDelta({0.0f, 0.0f});
   holder.dockingPart = &part;
   UI::Label& title =
