@@ -113,8 +113,8 @@ public:
                                                       std::function<void(float)> progressCallback);
   static void HandleUploadFailCallback(const std::exception& exception,
                                        const TambleEngine::Network::FailureCallback& failureCallback);
-  // The publisher's user name written into the level's metadata; the user
-  // record serves it once it is built (empty: "You").
+  // The publisher's user name written into the level's metadata; unset, the
+  // user record's name (empty: "You").
   static std::function<std::string()> usernameSource;
 
   // --- Items, mailbox, likes, plays and wins (NetworkManagerItems.cpp) ---

@@ -53,8 +53,10 @@ constexpr const char* fullName = "TambleEngine.GraphicalInterface.FinishLevelMan
 std::shared_ptr<FinishData> FinishLevelManager::finishData;
 
 FinishData::Run FinishData::Run::Of(const Play::Player::GameSession& session) {
+  // The session's own clock: the run as played, without the start, the pauses and the death replays that the
+  // analytics stopwatch also counts.
   return {session.IsVictoryGameOver(), session.GetCollectedValue(), std::max(0, session.GetMaxAmountCollectables()),
-          Diagnostics::GetStopwatchTime(gameplayStopwatch, false)};
+          session.GetTime()};
 }
 
 FinishData::FinishData(const Play::Player::GameSession& session, SessionType initialSessionType,

@@ -103,12 +103,13 @@ LeaderboardHolder& BuildLeaderboard(SceneObject& parent) {
   }
   UI::Image& panel = UI::Controls::CreatePanel(root, "dockingPart", Palette::Paper);
   UI::RectTransform& part = UI::RectTransform::Of(panel.GetSceneObject());
+  // Below the currency bar of the top band.
   if (cardRight > 0.0f) {
-    part.SetAnchors({0.0f, 0.14f}, {1.0f, 0.92f});
+    part.SetAnchors({0.0f, 0.14f}, {1.0f, 0.86f});
     part.SetOffsetMin({cardRight + margin, 0.0f});
     part.SetOffsetMax({-margin * 0.75f, 0.0f});
   } else {
-    part.SetAnchors({0.70f, 0.18f}, {0.99f, 0.92f});
+    part.SetAnchors({0.70f, 0.18f}, {0.99f, 0.86f});
     part.SetSizeDelta({0.0f, 0.0f});
   }
   holder.dockingPart = &part;

@@ -7,7 +7,7 @@
 # publish, the publish-mode play test won by holding the on-screen right and
 # jump buttons (tests/app/ui/publish_road_input.json), the finish screen's
 # publish, a capture, a typed name and
-# description and the page's publish. The run must end on the Create tab's
+# description, the page's publish and the creator's name asked for it. The run must end on the Create tab's
 # project page with the finished-publishing dialog of the new name; the
 # cloud's newest levels must list the level by that name with its thumbnail
 # beside it, and the stored metadata and the cloud's row must hold the name,
@@ -78,6 +78,7 @@ row = next(r for r in rows if r["uuid"]["S"] == key)
 assert urllib.parse.unquote(row["name"]["S"]) == "Hop Along", row
 assert urllib.parse.unquote(row["description"]["S"]) == "Run right and jump to the box.", row
 assert row["event"]["N"] == "1" and row["type"]["S"] == "Platform_CLASSIC", row
+assert urllib.parse.unquote(row["username"]["S"]) == "Annika", row
 user = next(json.loads(b) for (b,) in db.execute("SELECT body FROM items WHERE tbl = 'KQ_Users'"))
 assert {"S": key} in user["creations"]["L"], user["creations"]
 PY
