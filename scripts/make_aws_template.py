@@ -29,6 +29,7 @@ TABLES = [
     ("ReportsTable", "KQ_Reports", [("reportID", "S")], None,
      [("reporter-index", ("reporterID", "S"), ("time", "S"))]),
     ("VotesTable", "EVENT_VOTES", [("voteKey", "S")], None, []),
+    ("PlaySessionsTable", "KQ_PlaySessions", [("userID", "S")], ("levelID", "S"), []),
 ]
 QUEUES = {"KQ_LikeLevelQueue": "LikeLevelQueue", "KQ_PlayAndWinLevel": "PlayAndWinQueue"}
 

@@ -164,7 +164,7 @@ def main():
                 time.sleep(0.1)
         session, made = make_resources(endpoint, template)
         if sorted(made.get("tables", [])) != sorted(["KQ_Users", "KQ_Levels", "KQ_Highscores", "KQ_Reports",
-                                                      "EVENT_VOTES"]):
+                                                      "EVENT_VOTES", "KQ_PlaySessions"]):
             fail(f"the template's tables: {made.get('tables')}")
         queues = made.get("queues", {})
 

@@ -68,6 +68,7 @@ CASES = [
     ("a level row written", "dynamodb:PutItem", TABLE + "KQ_Levels", {}, False),
     ("a score written", "dynamodb:PutItem", TABLE + "KQ_Highscores", {}, False),
     ("a vote written", "dynamodb:PutItem", TABLE + "EVENT_VOTES", {}, False),
+    ("a play session opened directly", "dynamodb:PutItem", TABLE + "KQ_PlaySessions", {}, False),
     ("own level stored", "s3:PutObject", BUCKET + f"levels/{ME}/a.lvl", {"s3:x-amz-acl": "private"}, True),
     ("own level stored public", "s3:PutObject", BUCKET + f"levels/{ME}/a.lvl", {"s3:x-amz-acl": "public-read"},
      False),
