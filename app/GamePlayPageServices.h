@@ -2,7 +2,8 @@
 // shared level go to the cloud, which counts them (another player's level
 // only), and a level finishes as the viewer that started it asks (a story
 // level on the story's finish screen), while every call is still noted for
-// the headless play tools.
+// the headless play tools. Whether a level is a daily one is asked of the
+// game's daily level groups.
 // The program installs it at start-up.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "front_end/browsing/ProjectViewerTab.h"
 #include "online/NetworkManager.h"
 #include "play_screen/PlayPageServices.h"
+#include "progression/DailyLevelGroupHandler.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -30,6 +32,13 @@ public:
   void FinishPlaySession(const std::string& uuid, bool won) override {
     RecordingPlayPageServices::FinishPlaySession(uuid, won);
     ::NetworkManager::FinishPlaySession(uuid, won);
+  }
+  // Of the current group; a group not yet ready knows no daily level.
+  bool IsDailyLevel(const BaseMetaData* record) override {
+    return record && DailyLevelGroupHandler::IsDailyLevel(*record, std::nullopt, false);
+  }
+  bool IsDailyGroupCompleted() override {
+    return DailyLevelGroupHandler::IsReady(std::nullopt, false) && DailyLevelGroupHandler::IsCompleted();
   }
 };
 

@@ -79,6 +79,7 @@
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/EditorSceneTemplate.h"
+#include "editor/workspace/LevelErrorRecovery.h"
 #include "editor/workspace/PlayPagePlayTest.h"
 #include "engine_objects/Native/GameObject.h"
 #include "foundation/Debug.h"
@@ -859,6 +860,8 @@ int main(int argc, char** argv) {
   const bool onScreen = window && window->DriverName() != "offscreen" && window->DriverName() != "dummy";
   using TambleEngine::GraphicalInterface::ErrorHandler::ErrorExceptionScreenFactory;
   TambleEngine::ErrorHandler::ErrorExceptionInterface::SetDialogFactory(std::make_unique<ErrorExceptionScreenFactory>(!onScreen));
+  // A damaged level is no reason to quit: its dialog leads back to the Create tab.
+  TambleEngine::GraphicalInterface::Editor::LevelErrorRecovery::Install();
   std::unique_ptr<Platform::Render::GraphicsContext> graphics;
   if (window) {
     try {

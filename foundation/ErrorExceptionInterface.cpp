@@ -19,6 +19,7 @@ struct ReportState {
   bool handlingException = false;
   bool fatalExceptionOccurred = false;
   std::unique_ptr<ErrorDialogFactory> factory = std::make_unique<MinimalErrorDialogFactory>();
+  ErrorExceptionInterface::Recovery recovery;
 };
 
 ReportState& State() {
@@ -85,12 +86,25 @@ void ErrorExceptionInterface::SetDialogFactory(std::unique_ptr<ErrorDialogFactor
   if (factory) State().factory = std::move(factory);
 }
 
+void ErrorExceptionInterface::SetRecovery(Recovery recovery) { State().recovery = std::move(recovery); }
+
+std::function<void()> ErrorExceptionInterface::RecoveryFor(const std::exception& exception) {
+  const Recovery& recovery = State().recovery;
+  if (!recovery) return {};
+  try {
+    return recovery(exception);
+  } catch (...) {
+    return {};  // a classifier that fails leaves the fault fatal
+  }
+}
+
 ErrorDialogFactory& ErrorExceptionInterface::DialogFactory() { return *State().factory; }
 
 void ErrorExceptionInterface::ResetForTests() {
   ReportState& s = State();
   s.handlingException = false;
   s.fatalExceptionOccurred = false;
+  s.recovery = {};
 }
 
 }  // namespace TambleEngine::ErrorHandler

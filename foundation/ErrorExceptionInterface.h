@@ -40,6 +40,16 @@ public:
 
   static bool FatalExceptionOccurred();
 
+  // Tells, for an exception a stage of the frame threw, how the player gets
+  // back to safe ground: a non-empty action makes the report recoverable
+  // (confirming the dialog runs it instead of quitting); an empty one leaves
+  // it fatal. The game installs it, since the kinds of faults it can recover
+  // from (a damaged level) live above this layer; until then every stage
+  // fault is fatal.
+  using Recovery = std::function<std::function<void()>(const std::exception&)>;
+  static void SetRecovery(Recovery recovery);
+  static std::function<void()> RecoveryFor(const std::exception& exception);
+
   // The dialogs to show; the minimal one until the UI installs its own.
   static void SetDialogFactory(std::unique_ptr<ErrorDialogFactory> factory);
   static ErrorDialogFactory& DialogFactory();

@@ -1,7 +1,9 @@
 #include "online/LeaderboardDataManager.h"
 
 #include <stdexcept>
+#include <string>
 
+#include "foundation/Debug.h"
 #include "foundation/ErrorExceptionInterface.h"
 #include "online/NetworkManager.h"
 #include "online/User.h"
@@ -164,7 +166,15 @@ void LeaderboardDataManager::SetPlayerScore(const FinishRecord* record, BoardCal
   request["completedTime"] = record->playTime;
   request["collectiblesPercentage"] =
       static_cast<float>(record->nrCollectables) / static_cast<float>(std::max(record->maxNrCollectables, 1));
-  NetworkManager::AddScore(request, [key, callback](const std::optional<MultiTypeList>& rows) {
+  const bool hasBoard = record->hasBoard;
+  NetworkManager::AddScore(request, [key, callback, hasBoard](const std::optional<MultiTypeList>& rows) {
+    if (!rows && !hasBoard) {
+      Debug::LogWarning(
+          std::string("LeaderboardDataManager.SetPlayerScore: No board keeps scores of the shipped level ") + key +
+          ".");
+      if (callback) callback(Store(key, MultiTypeList()));
+      return;
+    }
     if (!rows) {
       Report(failedScoreText, false);
       if (callback) callback(Cached(key));

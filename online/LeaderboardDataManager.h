@@ -67,6 +67,10 @@ public:
     float playTime = 0;
     bool didMovePlayerToGoal = false;
     int starsThisRun = 0;
+    // False for a level shipped with the game (campaign and introduction
+    // levels): the cloud keeps no board for it, so a refused score is no
+    // fault to show, and the board is empty.
+    bool hasBoard = true;
   };
 
   using BoardCallback = std::function<void(std::shared_ptr<LeaderboardData>)>;

@@ -375,6 +375,18 @@ void EditorManager::LeaveProject() {
       Loading::LoadingType::ILLUSTRATEDRAWING1, true);
 }
 
+void EditorManager::AbandonProject() {
+  EditorManager* manager = Instance();
+  if (!manager) return;
+  manager->saveProjectOnUnInitialize = false;
+  StopAutoSave();
+  InstanceHandler::ClearBlockTags();
+  ProjectHandler::StopAllProjectCoroutines();
+  ThemeManager::SetCurrentTheme(ThemeManager::ThemeType::NONE, Play::ProjectType::CLASSIC, nullptr, 1.0f);
+  onEnterEditor = nullptr;
+  manager->Clear();
+}
+
 void EditorManager::PromptLeaveProject(std::shared_ptr<UIElement::UXData> uxData) {
   ConfirmScreen* dialog = ConfirmScreen::CreateStandardConfirmScreen(DialogTemplates::basicConfirmScreen, uxData);
   if (dialog) dialog->Set(leavePromptText, true, [] { LeaveProject(); });

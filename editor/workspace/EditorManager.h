@@ -102,6 +102,9 @@ public:
   static void SwitchEditorMode(EditorMode mode, bool playLoadingScreen);
   static void PingAndSetCurrentEditorMode(EditorMode mode);
   static void LeaveProject();
+  // Leaves without saving (after a level error: the stored files stay as
+  // they are); the caller goes on to the next page.
+  static void AbandonProject();
   static void PromptLeaveProject(std::shared_ptr<UIElement::UXData> uxData);
   static void PromptDestroyCurrentProject(Action onDestroyed);
   static void SetCurrentProjectName(const std::string& newName);

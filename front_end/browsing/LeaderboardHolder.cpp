@@ -108,6 +108,7 @@ void LeaderboardHolder::SetHighscores(const FinishData& finishData, int nrScores
   record.playTime = finishData.playTime;
   record.didMovePlayerToGoal = finishData.didMovePlayerToGoal;
   record.starsThisRun = finishData.GetNrStarsThisRun();
+  record.hasBoard = finishData.sessionType != FinishLevelManager::SessionType::CAMPAIGN;
   // The answer may come at once, before the "You" box is filled below.
   const Platform::Engine::Handle<LeaderboardHolder> self(this);
   BrowsingServices& services = BrowsingServices::Current();

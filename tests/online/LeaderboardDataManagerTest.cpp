@@ -223,6 +223,23 @@ TEST_F(LeaderboardDataManagerTest, AMoveToGoalRunShowsAStandInEntryAndSendsNothi
             UserManager::User->GetCurrentlyEquippedItemWithTags({"Avatar"}).value_or(""));
 }
 
+TEST_F(LeaderboardDataManagerTest, ARefusedScoreOfAShippedLevelIsNoErrorAndAnswersAnEmptyBoard) {
+  failing = true;
+  auto record = Run("intro_hop", 5);
+  record.hasBoard = false;
+  std::shared_ptr<Board::LeaderboardData> answered;
+  bool called = false;
+  Board::SetPlayerScore(&record, [&](auto board) {
+    called = true;
+    answered = board;
+  });
+  Settle();
+  ASSERT_TRUE(called);
+  EXPECT_TRUE(fatal->reports.empty()) << "no dialog covers the finish screen";
+  ASSERT_TRUE(answered);
+  EXPECT_TRUE(answered->scores.empty()) << "the board shows no rows";
+}
+
 TEST_F(LeaderboardDataManagerTest, FailuresAnswerWithoutLeavingAnyoneWaiting) {
   failing = true;
   const auto record = Run(level, 5);

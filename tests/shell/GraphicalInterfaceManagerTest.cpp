@@ -4,6 +4,9 @@
 // the manager and the section type.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "foundation/PlayerPrefs.h"
 #include "foundation/support/LogCapture.h"
 #include "platform/engine/Preferences.h"
@@ -99,6 +102,33 @@ TEST_F(GraphicalInterfaceManagerTest, AnExceptionInTheFrameWorkIsOneFatalErrorNa
   EXPECT_EQ(dialogs_->OpenDialog()->Text(), "Exception in GraphicalInterfaceManager.Update");
   EXPECT_NE(LogText().find("page hook failed"), std::string::npos);
   EXPECT_EQ(Count(journal, "pages UpdateUI"), 1);
+}
+
+TEST_F(GraphicalInterfaceManagerTest, AFaultTheGameCanRecoverFromLeavesTheRunGoingAndItsDialogTakesTheWayBack) {
+  int wayBack = 0;
+  // Here the game recovers from invalid arguments only.
+  ErrorExceptionInterface::SetRecovery([&wayBack](const std::exception& e) -> std::function<void()> {
+    if (dynamic_cast<const std::invalid_argument*>(&e) == nullptr) return {};
+    return [&wayBack] { ++wayBack; };
+  });
+  pages->onUpdateUI = [] { throw std::invalid_argument("damaged level"); };
+  Frames(1);
+  pages->onUpdateUI = {};
+  Frames(2);
+  EXPECT_FALSE(ErrorExceptionInterface::FatalExceptionOccurred());
+  EXPECT_EQ(Count(journal, "pages UpdateUI"), 3) << "the frame work goes on";
+  ASSERT_NE(dialogs_->OpenDialog(), nullptr);
+  EXPECT_EQ(dialogs_->OpenDialog()->Text(), "Exception in GraphicalInterfaceManager.Update");
+  dialogs_->OpenDialog()->Confirm();
+  EXPECT_EQ(wayBack, 1);
+  EXPECT_FALSE(ErrorExceptionInterface::FatalExceptionOccurred()) << "confirming did not quit";
+
+  // Any other fault stays fatal.
+  pages->onUpdateUI = [] { throw std::runtime_error("page hook failed"); };
+  Frames(1);
+  pages->onUpdateUI = {};
+  EXPECT_TRUE(ErrorExceptionInterface::FatalExceptionOccurred());
+  EXPECT_EQ(wayBack, 1);
 }
 
 TEST_F(GraphicalInterfaceManagerTest, AFrameThatStartsASceneLoadRunsNoSectionWork) {

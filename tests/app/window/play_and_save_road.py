@@ -4,12 +4,14 @@ action:
 - --play FirstSteps --play-page: a click on the pause button opens the pause
   menu (the mouse plays when no input script drives the buttons);
 - the home page's daily level: its card, the viewer's play button and the
-  level screen's Play reach the play page, and walking right wins it;
+  level screen's Play reach the play page, walking right wins it, and the
+  daily finish screen shows with no refused-score dialog over it;
 - the first story level from the story map: after three seconds of holding
   the right arrow key the camera has followed the player, and no dark square
   is left in the middle of the screen (both read from the screenshot).
 ROAD_ONLY=pause, daily or story runs one part alone.
 Usage: play_and_save_road.py TAMBLE OUT_DIR"""
+import json
 import os
 import sys
 import tempfile
@@ -52,9 +54,27 @@ def folders(name):
     return ["--data-dir", os.path.join(data, "D"), "--cloud-dir", os.path.join(data, "C")]
 
 
+def bubble(state):
+    """The speech bubble's text label on screen, if one shows."""
+    for label in state.get("labels", []):
+        if "TextBubble" in label["path"] and label["name"] == "ContentText":
+            return label
+    return None
+
+
 def answer_first_question(road, prefix):
     road.wait_page("MainMenuTab", timeout=60)
-    road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []), what="the first-run question")
+    # A fresh data folder first shows the workshop keeper's welcome: each
+    # bubble is tapped where its text is drawn once it has typed out.
+    with open(os.path.join(ROOT, "assets", "localization", "English.json")) as f:
+        english = json.load(f)
+    for index, term in enumerate(["Tutorial/Welcome_Draw", "Tutorial/Welcome_Photo", "Tutorial/Welcome_Play"]):
+        state = road.wait_for(lambda s: (bubble(s) or {}).get("text") == english[term],
+                              what=f"the bubble to say {english[term]!r}")
+        x, y = road.centre(bubble(state)["rect"])
+        road.click_at(x, y, shot=f"{prefix}_welcome_{index + 1}.png")
+    road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []) and bubble(s) is None,
+                  what="the first-run question")
     road.wait_button("BasicConfirmScreen/Cancel")
     # The question slides in: pressed once it stands.
     road.wait_frames(30)
@@ -104,6 +124,15 @@ def daily_road(tamble, out_dir):
         log = road.log_text(road.args[1])
         if "No shipped level" in log or "Error: Load" in log:
             raise RoadError("the daily level was looked for in the wrong place")
+        # The daily finish screen, with no refused-score dialog over it: a
+        # shipped level keeps no board in the cloud.
+        road.wait_frames(180)
+        road.shot("daily_finish.png")
+        log = road.log_text(data_dir)
+        if "Failed setting player score." in log:
+            raise RoadError("a refused score covered the daily finish screen")
+        if "wasn't a daily level" in log:
+            raise RoadError("the daily level finished on the standard finish screen")
 
 
 def story_road(tamble, out_dir):
