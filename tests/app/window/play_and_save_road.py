@@ -17,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from road import Road, RoadError, main_guard  # noqa: E402
+from front_door_road import bubble, bubble_done  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
@@ -54,6 +55,10 @@ def folders(name):
 
 def answer_first_question(road, prefix):
     road.wait_page("MainMenuTab", timeout=60)
+    # The welcome bubbles come first, each tapped on.
+    for index in range(3):
+        state = road.wait_for(lambda s: bubble_done(s, index), what=f"welcome bubble {index + 1}")
+        road.click_at(*road.centre(bubble(state)["rect"]))
     road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []), what="the first-run question")
     road.wait_button("BasicConfirmScreen/Cancel")
     # The question slides in: pressed once it stands.
