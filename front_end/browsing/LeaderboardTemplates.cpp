@@ -77,8 +77,9 @@ HighscoreEntryBox& BuildEntryBox(SceneObject& parent) {
   Badges(box, content);
   box.avatarImage = &Shape(content, "avatarImage", UI::BuiltinSprites::Circle(), Palette::Accent, left, {76.0f, 0.0f},
                            {36.0f, 36.0f});
-  box.playerNameText = &Text(content, "playerNameText", {170.0f, 0.0f}, {140.0f, 40.0f}, UI::HorizontalAlignment::Left);
-  box.scoreText = &Text(content, "scoreText", {258.0f, 0.0f}, {70.0f, 40.0f}, UI::HorizontalAlignment::Right);
+  // Name and score share the row after the avatar, the score ending inside the plate's rounded end.
+  box.playerNameText = &Text(content, "playerNameText", {120.0f, 0.0f}, {100.0f, 40.0f}, UI::HorizontalAlignment::Left);
+  box.scoreText = &Text(content, "scoreText", {222.0f, 0.0f}, {66.0f, 40.0f}, UI::HorizontalAlignment::Right);
   return box;
 }
 

@@ -393,14 +393,17 @@ void BuildHome(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   ButtonInterface& feedback = DialogTemplates::BuildButton(canvas, "feedbackButton", "Feedback", Palette::InkMuted);
   UI::RectTransform::Of(feedback.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 150.0f}, {200.0f, 56.0f});
   home.feedbackButton = &feedback;
-  // Behind the strip while it is presented: dims the page and takes its presses.
-  // Its shade is in its picture: the blocker is made visible by a colour of alpha 1.
+  // Behind the strip while it is presented: dims the page to point at the
+  // strip, but lets presses through, since only playing the introduction's
+  // levels takes it away and a new player must still reach the home's
+  // buttons. Its shade is in its picture: it is made visible by a colour of alpha 1.
   auto shade = std::make_shared<Platform::Render::Texture2D>(1, 1);
   shade->SetPixel(0, 0, {Palette::Desk.r * 0.5f, Palette::Desk.g * 0.5f, Palette::Desk.b * 0.5f, 0.55f});
   shade->Apply(false, false);
   UI::Image& blocker = UI::Controls::CreateImage(canvas, "dailyLevelBackgroundBlocker",
                                                  UI::Sprite::Create("Shade", shade), UI::Color::White());
   UI::RectTransform::Of(blocker.GetSceneObject()).Stretch();
+  blocker.SetRaycastTarget(false);
   blocker.GetSceneObject().SetActive(false);
   home.dailyLevelBackgroundBlocker = &blocker;
   home.dailyLevelDisplayHandler = &DailyStrip(canvas);

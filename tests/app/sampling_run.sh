@@ -5,7 +5,8 @@
 # card held long enough highlights its layer, and Done saves. The run must
 # report the wizard SUCCESS after the geometry pop-up, leave the project
 # with one more instance whose blueprint has geometry, and its screenshot
-# during the highlight must match tests/app/reference/sampling.png.
+# during the highlight must match tests/app/reference/sampling.png, and
+# at 900x600 tests/app/ui/reference/colour_sampling_900x600.png.
 # Usage: sampling_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 source "$(dirname "$0")/edit_run_common.sh" "$1"
@@ -25,4 +26,9 @@ assert after[:len(before)] == before and len(after) == len(before) + 1, (before,
 assert after[-1]["geometry"] is True and after[-1]["blueprint"] not in {i["blueprint"] for i in before}, after[-1]
 PY
 python3 "$here/png_match.py" "$work/sampling.png" "$here/reference/sampling.png" || fail "screenshot differs"
+# The same page in a 900x600 window: the photo below the step header, both layer cards named.
+run small --window-size 900x600 --ui-script "$here/ui/sampling.json" --screenshot "$work/small.png" >/dev/null \
+  || fail "900x600 run: exit status $? ($(tail -3 "$work/small.err"))"
+python3 "$here/png_match.py" "$work/small.png" "$here/ui/reference/colour_sampling_900x600.png" \
+  || fail "the 900x600 screenshot differs"
 echo "sampling_run: ok"

@@ -19,6 +19,9 @@
 #include "front_end/hub/MailboxTab.h"
 #include "front_end/hub/MainMenuTab.h"
 #include "front_end/support/HubFixture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -99,6 +102,32 @@ TEST_F(MainMenuTabTest, TheFirstEntryHighlightsTheDailyLevelsAndASecondEntryPlay
   home->dailyLevelDisplayHandler->SetNextAnimIndex(-1);
   Reenter();
   EXPECT_EQ(home->dailyLevelDisplayHandler->CurrentAnimIndex(), 2);
+}
+
+// Only playing the introduction's levels ends the overlay, so while it
+// dims the page a new player must still reach the buttons beside it.
+TEST_F(MainMenuTabTest, WhileTheIntroductionOverlayShowsAPressAtEachHomeButtonLandsOnIt) {
+  Enter();
+  ASSERT_TRUE(OverlayShown());
+  // The home's canvas, which holds the dim and the buttons alike.
+  Platform::UI::Canvas* canvas = home->dailyLevelBackgroundBlocker->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* raycaster = canvas->GetComponent<Platform::UI::GraphicRaycaster>();
+  ASSERT_NE(raycaster, nullptr);
+  for (GI::ButtonInterface* button :
+       {home->mailboxButton, home->achievementTabButton, home->playerProfileButton, home->eventButton}) {
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(button->GetSceneObject().Name());
+    const auto placement = Platform::UI::RectTransform::Of(button->GetSceneObject()).Placement();
+    const Platform::UI::Rect box = placement.world.Bounds(placement.LocalRect());
+    std::vector<Platform::UI::RaycastResult> hits;
+    raycaster->Raycast({box.x + box.width / 2, box.y + box.height / 2}, hits);
+    ASSERT_FALSE(hits.empty());
+    bool onButton = false;
+    for (const Platform::Engine::SceneObject* hit = hits.front().Object(); hit && !onButton; hit = hit->Parent())
+      onButton = hit == &button->GetSceneObject();
+    EXPECT_TRUE(onButton) << "the front hit is " << hits.front().Object()->Name();
+  }
 }
 
 TEST_F(MainMenuTabTest, ACompletedDailyGroupHidesTheStripAndMarksTheOnlineLevelsReady) {

@@ -64,4 +64,5 @@ def run():
     print(f"front door in a window: {road.shots} screenshots in {out_dir}")
 
 
-main_guard(run)
+if __name__ == "__main__":
+    main_guard(run)

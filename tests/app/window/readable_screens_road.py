@@ -1,9 +1,12 @@
 """The finished screens a new player visits first, in a real window from a
-fresh data folder: the gear's Credits, then Mail, Goals, Profile, a level
-of the Play tab in its viewer, Story and Contest, each reached with real
-pointer clicks where the state says the buttons are drawn and looked at in
-a screenshot; the game's log must hold no "is not available." line but
-the tutorial dialog's, which is still unbuilt and only told.
+fresh data folder: the welcome bubbles tapped through and the first-run
+question answered No, then the gear's Credits, a level of the Play tab in
+its viewer, Story, and Mail, Goals, Profile and Contest beside the home
+page (which the introduction's daily levels dim but do not block), each
+reached with real pointer clicks where the state says the buttons are
+drawn and looked at in a screenshot; the game's log must hold no
+"is not available." line. Then the pause menu of a level played alone, at
+1280x720 and 900x600, matched with its references.
 Usage: readable_screens_road.py TAMBLE OUT_DIR"""
 import os
 import sys
@@ -11,6 +14,30 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from road import Road, RoadError, main_guard  # noqa: E402
+from front_door_road import bubble, bubble_done  # noqa: E402
+
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+REFERENCES = os.path.join(ROOT, "tests", "app", "ui", "reference")
+
+
+def pause_menu(tamble, out_dir, size):
+    """The pause menu opened by a click, its shown buttons centred."""
+    folder = tempfile.mkdtemp(prefix="tamble-pause-")
+    level = os.path.join(ROOT, "assets", "levels", "FirstSteps")
+    args = ["--data-dir", os.path.join(folder, "D"), "--cloud-dir", os.path.join(folder, "C"), "--play", level,
+            "--play-page"]
+    name = "pause_menu.png" if size == (1280, 720) else f"pause_menu_{size[0]}x{size[1]}.png"
+    with Road(tamble, out_dir, args, size=size) as road:
+        road.wait_page("PlayManager", timeout=60)
+        road.wait_button("Button_PauseMenu", timeout=60)
+        road.click("Button_PauseMenu")
+        road.wait_button("Button_Resume", timeout=10)
+        road.wait_frames(30)
+        road.shot(name)
+        road.match(name, os.path.join(REFERENCES, name))
+        road.click("Button_Resume")
+        road.wait_for(lambda s: not road.find_button("Button_Resume", s), what="the pause menu to close")
 
 
 def run():
@@ -19,12 +46,13 @@ def run():
     data = os.path.join(folder, "D")
     with Road(tamble, out_dir, ["--data-dir", data, "--cloud-dir", os.path.join(folder, "C")]) as road:
         road.wait_page("MainMenuTab", timeout=60)
-        # A new player may first be asked whether to draw a level: not now.
-        road.wait_frames(60)
+        for index in range(3):
+            state = road.wait_for(lambda s: bubble_done(s, index), what=f"welcome bubble {index + 1}")
+            road.click_at(*road.centre(bubble(state)["rect"]))
+        road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []), what="the first-run question")
         road.shot("start.png")
-        if "BasicConfirmScreen" in road.state().get("dialogs", []):
-            road.click("BasicConfirmScreen/Cancel")
-            road.wait_for(lambda s: not s.get("dialogs"), what="the question to close")
+        road.click("BasicConfirmScreen/Cancel")
+        road.wait_for(lambda s: not s.get("dialogs"), what="the question to close")
 
         road.click("settingsButton", shot="settings.png")
         road.click("creditsButton")
@@ -48,45 +76,41 @@ def run():
         road.wait_frames(60)
         road.shot("story.png")
 
-        # Mail, Goals, Profile and Contest sit beside the home page, which a
-        # new player sees behind the introduction's daily levels until those
-        # are played: they are pressed once the home page takes presses.
+        # Mail, Goals, Profile and Contest sit beside the home page, dimmed
+        # while the introduction's daily levels are offered but pressable.
         road.click("homeTabButton")
         road.wait_page("MainMenuTab")
         road.wait_frames(40)
         road.shot("home.png")
-        reached = ["CreditTab", "LevelViewer", "StoryModeLevelBrowser"]
-        if road.find_button("mailboxButton"):
-            stops = [
-                ("mailboxButton", "MailboxTab", "mail.png", "MailboxTab/closeButton"),
-                ("achievementTabButton", "RegularAchievementTab", "goals.png", "RegularAchievementTab/closeButton"),
-                ("playerProfileButton", "PlayerProfileTab", "profile.png", "homeTabButton"),
-            ]
-            for button, page, shot, back in stops:
-                road.click(button)
-                road.wait_page(page)
-                road.wait_frames(40)
-                road.shot(shot)
-                road.click(back)
-                road.wait_page("MainMenuTab")
-            road.click("eventButton")
-            road.wait_page("EventTab")
-            road.wait_frames(60)
-            road.shot("contest.png")
-            reached += ["MailboxTab", "RegularAchievementTab", "PlayerProfileTab", "EventTab"]
+        stops = [
+            ("mailboxButton", "MailboxTab", "mail.png", "MailboxTab/closeButton"),
+            ("achievementTabButton", "RegularAchievementTab", "goals.png", "RegularAchievementTab/closeButton"),
+            ("playerProfileButton", "PlayerProfileTab", "profile.png", "homeTabButton"),
+        ]
+        for button, page, shot, back in stops:
+            road.wait_button(button)
+            road.click(button)
+            road.wait_page(page)
+            road.wait_frames(40)
+            road.shot(shot)
+            road.click(back)
+            road.wait_page("MainMenuTab")
+        road.wait_button("eventButton")
+        road.click("eventButton")
+        road.wait_page("EventTab")
+        road.wait_frames(60)
+        road.shot("contest.png")
+        reached = ["CreditTab", "LevelViewer", "StoryModeLevelBrowser", "MailboxTab", "RegularAchievementTab",
+                   "PlayerProfileTab", "EventTab"]
         pages = road.state().get("pages", [])
         for page in reached:
             if page not in pages:
                 raise RoadError(f"{page} never became current: {pages}")
-    # The tutorial's character dialog is still left on its default; it is
-    # told here, not failed on, until the game builds it. Any other unbuilt
-    # service fails the road.
     missing = [line for line in road.log_text(data).splitlines() if "is not available." in line]
-    known = [line for line in missing if "TutorialServices: DisplayDialog is not available." in line]
-    if known:
-        print(f"note: {len(known)} tutorial dialogs were not shown (TutorialServices.DisplayDialog is unbuilt)")
-    if len(known) < len(missing):
-        raise RoadError("services left unbuilt: " + " | ".join([m for m in missing if m not in known][:5]))
+    if missing:
+        raise RoadError("services left unbuilt: " + " | ".join(missing[:5]))
+    for size in ((1280, 720), (900, 600)):
+        pause_menu(tamble, out_dir, size)
     print(f"readable screens in a window: {road.shots} screenshots in {out_dir}")
 
 
