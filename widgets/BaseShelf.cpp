@@ -186,6 +186,8 @@ void BaseShelf::InitShelf() {
 
 // --- Drag gating ---
 
+bool BaseShelf::ScrollsVertically() const { return scrollRect && scrollRectVertical; }
+
 void BaseShelf::TrySetDragState(DragState state) {
   if (ShelfSnap* snap = shelfSnap.Get()) snap->SetIsDragging(state != DragState::NONE);
   const DragState current = GetCurrentDragState();
@@ -197,6 +199,7 @@ void BaseShelf::TrySetDragState(DragState state) {
   switch (state) {
     case DragState::VERTICAL:
       if (current == DragState::HORIZONTAL) return;
+      if (!TakesVerticalDrag()) return;
       SetCurrentDragState(DragState::VERTICAL);
       colliders(false);
       return;

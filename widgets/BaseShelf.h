@@ -143,6 +143,9 @@ protected:
   void CallOnCloseShelfEvents();
   void ResetScrollRect();
   void TrySetDragState(DragState state);
+  // Whether a vertical drag on the shelf becomes the shared VERTICAL state.
+  virtual bool TakesVerticalDrag() const { return true; }
+  bool ScrollsVertically() const;
   // Lays the items' cards out in a row centred on the parent, unless the
   // shelf scrolls or the parent has a layout of its own.
   void LayOutRow(const ContentList& items, Platform::Engine::SceneObject* parent) const;

@@ -65,6 +65,10 @@ protected:
   void OnClear() override;
   void Update() override;
   UIEventListener* InitButton(const std::shared_ptr<Shelf::BaseContent>& content) override;
+  // A row that cannot scroll up and down leaves an upward drag to its card:
+  // a person pulls a card up and aside out of the row into the level, and
+  // the pull starts once the pointer has moved far enough sideways.
+  bool TakesVerticalDrag() const override { return ScrollsVertically(); }
 
   // The card back in the list, scrolling and the locks back as they were.
   void EndDragCommon(BaseInterface& card);

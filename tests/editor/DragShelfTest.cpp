@@ -214,6 +214,29 @@ TEST_F(DragShelfTest, TheEditingPagePlacesACardPulledOutOnceAndNothingForAFailed
   EXPECT_EQ(scene->GetInstanceList().size(), before + 1);
 }
 
+// A person pulls a card up and aside out of the row into the level, so the
+// pointer usually passes the vertical threshold first. "Your Shelf" is a row
+// that does not scroll up and down: the upward drag must not take the shelf
+// for a vertical scroll, which would turn the cards off and refuse the pull.
+TEST_F(DragShelfTest, ACardPulledUpBeforeAsideLeavesARowThatDoesNotScrollAndIsPlaced) {
+  auto* scene = Editor::ProjectHandler::GetMainScene(project);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(shelf->ScrollView() == nullptr || !shelf->ScrollView()->Vertical());
+  const std::size_t before = scene->GetInstanceList().size();
+  const Item grass = Card("Grass");
+  ASSERT_NE(grass, nullptr);
+  Hover(true);
+  ShelfListener().BeginDragVertical()();
+  EXPECT_EQ(GI::BaseShelf::GetCurrentDragState(), GI::BaseShelf::DragState::NONE);
+  BeginSideways(grass);
+  ASSERT_EQ(DragShelf::DraggingInterface(), grass->GetBaseInterface());
+  MoveTo(grass, false);
+  Release(grass);
+  ShelfListener().EndDragVertical()();
+  EXPECT_EQ(scene->GetInstanceList().size(), before + 1);
+  EXPECT_EQ(DragShelf::DraggingInterface(), nullptr);
+}
+
 TEST_F(DragShelfTest, OneCardAtATimeAndNoPressesWhileItIsDragged) {
   const Item grass = Card("Grass");
   const Item rock = Card("Rock");

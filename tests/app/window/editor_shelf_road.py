@@ -3,7 +3,7 @@ a fresh data folder Create, New project, a template picture, the editor;
 each of the five categories opened by a real click where its button is
 drawn (a screenshot after each, matched with
 tests/app/ui/reference/editor_shelf_<category>.png), a piece of each placed
-into the level by a click on its card, the Points display rising by the
+into the level by dragging its card with the pointer, the Points display rising by the
 pieces' costs. The log must hold no "didn't have a behavior" line and no shelf or
 editor service that "is not available.". Usage: editor_shelf_road.py TAMBLE OUT_DIR"""
 import os
@@ -14,6 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from road import Road, RoadError, main_guard  # noqa: E402
 
 REFERENCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui", "reference")
+# Where "Your Shelf" is drawn at 1280x720.
+SHELF = (24, 476, 680, 220)
 CATEGORIES = ["Ground", "Creatures", "Traps", "Collectibles", "Decorations"]
 
 
@@ -27,8 +29,44 @@ def cards(road, state):
     return sorted(shown, key=lambda b: b["rect"][0])
 
 
+def bubble(state):
+    """The speech bubble's text label on screen, if one shows."""
+    for label in state.get("labels", []):
+        if "TextBubble" in label["path"] and label["name"] == "ContentText":
+            return label
+    return None
+
+
+def tap_bubbles(road, frames=120):
+    """Taps every speech bubble that shows within the next frames."""
+    quiet = 0
+    while quiet < frames:
+        shown = bubble(road.state())
+        if not shown:
+            road.wait_frames(10)
+            quiet += 10
+            continue
+        quiet = 0
+        road.wait_frames(40)
+        shown = bubble(road.state())
+        if shown:
+            road.click_at(*road.centre(shown["rect"]))
+
+
 def answer_first_question(road):
-    road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []), what="the first-run question")
+    """Taps through the welcome bubbles, then answers No to the first-run question."""
+    road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []) or bubble(s), timeout=60,
+                  what="the welcome")
+    for _ in range(20):
+        state = road.state()
+        if "BasicConfirmScreen" in state.get("dialogs", []) and bubble(state) is None:
+            break
+        if bubble(state):
+            road.wait_frames(40)
+            shown = bubble(road.state())
+            if shown:
+                road.click_at(*road.centre(shown["rect"]))
+        road.wait_frames(10)
     for _ in range(5):
         road.wait_frames(20)
         road.click("BasicConfirmScreen/Cancel")
@@ -48,16 +86,22 @@ def run():
         road.wait_page("MainMenuTab", timeout=60)
         answer_first_question(road)
         road.click("createTabButton", shot="create.png")
-        road.wait_page("ProjectSelection")
+        # A new player's Create offers the first project, with the editor's tutorial.
+        page = road.wait_for(lambda s: s.get("page") in ("ProjectSelection", "FirstProjectTab"),
+                             what="the Create page")["page"]
         road.wait_frames(20)
-        road.click("addProjectButton", shot="new_project.png")
+        road.click("addProjectButton" if page == "ProjectSelection" else "FirstProjectTab/createButton",
+                   shot="new_project.png")
         road.wait_page("ProjectViewerTab")
         road.click("createClassicButton", shot="create_classic.png")
         road.wait_page("CreateMapObjectTab")
-        road.click("TemplateOptionButton", shot="templates.png")
-        road.click("TemplatesButton")
-        road.click("Hills_ShelfContent0", shot="template_chosen.png")
-        road.wait_page("CreateMapObjectTab")
+        tap_bubbles(road)
+        # The tutorial's first project comes with its drawing; otherwise a template is chosen.
+        if road.find_button("TemplateOptionButton"):
+            road.click("TemplateOptionButton", shot="templates.png")
+            road.click("TemplatesButton")
+            road.click("Hills_ShelfContent0", shot="template_chosen.png")
+            road.wait_page("CreateMapObjectTab")
         road.click("TakePhotoButton")
         road.wait_page("WorldEditorClassic", timeout=60)
         road.wait_frames(30)
@@ -69,13 +113,15 @@ def run():
             road.wait_for(lambda s: cards(road, s), what=f"the {category} cards")
             road.wait_frames(30)
             shot = f"editor_shelf_{category.lower()}.png"
-            road.shot(shot)
+            # The shelf alone: the level behind it is the tutorial's drawing, whose view the tutorial moves.
+            road.shot(f"editor_{category.lower()}.png")
+            road.shot(shot, rect=SHELF)
             road.match(shot, os.path.join(REFERENCES, shot))
             shown = cards(road, road.state())
             if len(shown) < 2:
                 raise RoadError(f"{category}: {len(shown)} cards")
-            # One piece of the category placed by a press on its card.
-            road.click_at(*road.centre(shown[0]["rect"]), shot=f"placed_{category.lower()}.png")
+            # One piece of the category dragged up out of the row into the level, as a person would.
+            road.drag(road.centre(shown[0]["rect"]), (640, 300), shot=f"placed_{category.lower()}.png")
             road.wait_for(lambda s: points(s) > total + 0.5, what=f"the points to rise for a {category} piece")
             total = points(road.state())
             road.click("GroupShelf_Your Shelf/BackButton")

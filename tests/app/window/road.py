@@ -307,12 +307,19 @@ class Road:
             self.shot(shot)
 
     # --- looking ----------------------------------------------------------
-    def shot(self, file_name):
-        """A screenshot of the window, as PNG, into out_dir."""
+    def shot(self, file_name, rect=None):
+        """A screenshot of the window, as PNG, into out_dir; only the part
+        inside rect (x, y, width, height) when one is given."""
         self._check_running()
         dump = subprocess.run(["xwd", "-silent", "-id", self.window], env=self._xenv(), capture_output=True,
                               check=True).stdout
         width, height, rgb = _xwd_to_rgb(dump)
+        if rect:
+            x, y, w, h = (int(v) for v in rect)
+            x, y = max(0, x), max(0, y)
+            w, h = min(w, width - x), min(h, height - y)
+            rgb = b"".join(bytes(rgb[(row * width + x) * 3:(row * width + x + w) * 3]) for row in range(y, y + h))
+            width, height = w, h
         path = os.path.join(self.out_dir, file_name)
         _png(path, width, height, rgb)
         self.shots += 1
