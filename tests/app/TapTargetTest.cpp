@@ -79,11 +79,12 @@ TEST_P(TapTargetTest, TapsOnlyWhatAPersonCouldPress) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TapTargetTest, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<TapCase>& param) {
-  std::string name = param.param.what;
-  for (char& c : name)
-    if (c == ' ') c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, TapTargetTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TapCase>& param) {
+                           std::string name = param.param.what;
+                           for (char& c : name)
+                             if (c == ' ') c = '_';
+                           return name;
+                         });
 
 }  // namespace
