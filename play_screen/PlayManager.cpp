@@ -246,9 +246,10 @@ Platform::Engine::Routine PlayManager::BeginGameIE(SelfHandle self, bool restart
         campaign ? project->GetReferenceName() : (page->metaData ? page->metaData->uuid : std::string());
     OnlineServices::Current().CustomEvent("game_start", properties);
     Diagnostics::StartStopwatch(FinishLevelManager::gameplayStopwatch);
-    if (!campaign && !restart) {
-      PlayPageServices::Current().RegisterPlayOrWin(page->metaData ? page->metaData->uuid : std::string(), true, true);
-    }
+    const std::string uuid = page->metaData ? page->metaData->uuid : std::string();
+    // Every start for keeps, a restart too, is a play the cloud may pay a win of.
+    if (!uuid.empty()) PlayPageServices::Current().StartPlaySession(uuid);
+    if (!campaign && !restart) PlayPageServices::Current().RegisterPlayOrWin(uuid, true, true);
   }
 }
 

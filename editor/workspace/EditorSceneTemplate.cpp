@@ -26,6 +26,7 @@
 #include "editor/workspace/ImportantInstanceTracker.h"
 #include "editor/workspace/InstanceInfoBar.h"
 #include "editor/workspace/InstanceEffectTemplates.h"
+#include "editor/workspace/InstanceOverlayTemplates.h"
 #include "editor/workspace/InstanceTrashCanTemplate.h"
 #include "platform/engine/Transform.h"
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
@@ -439,17 +440,10 @@ void Build(SceneObject& sectionObject) {
   manager.classicEditorObject = &Classic::ClassicEditorTemplates::Build(*root);
   BuildCategories(*root);
   PublishPagesTemplate::Build(*root);
-  // Room for four colour-channel letters.
-  SceneObject::Create("InstanceInfoBar", root)->AddComponent<InstanceInfoBar>().variableDisplayTextList.resize(4);
-  SceneObject* follower = SceneObject::Create("InstanceWorldSpaceFollow", root);
-  follower->AddComponent<Platform::Engine::Transform>();
-  auto& follow = follower->AddComponent<InstanceWorldSpaceFollow>();
-  for (const auto type : {InstanceHandler::ActionType::Moving, InstanceHandler::ActionType::Rotating,
-                          InstanceHandler::ActionType::Scaling, InstanceHandler::ActionType::ScalingAndRotating}) {
-    follow.actionTypeGraphicDict[type] = {};
-  }
+  InstanceOverlayTemplates::BuildInfoBar(*root);
+  InstanceOverlayTemplates::BuildSelectionFollower(*root);
   InstanceEffectTemplates::Install();
-  SceneObject::Create("ImportantInstanceTracker", root)->AddComponent<ImportantInstanceTracker>();
+  InstanceOverlayTemplates::BuildImportantInstanceTracker(*root);
 }
 
 void Register() {
