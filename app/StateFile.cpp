@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ScriptSteps.h"
+#include "app/TapTarget.h"
 #include "app/UiScript.h"
 #include "editing/Project.h"
 #include "editing/ProjectHandler.h"
@@ -21,10 +22,7 @@
 #include "platform/render/CameraComponent.h"
 #include "platform/statemachine/State.h"
 #include "platform/statemachine/StateMachine.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/PointerEventData.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Selectable.h"
 #include "play_screen/UICameraManager.h"
@@ -53,55 +51,19 @@ std::string PathOf(const SceneObject& object) {
   return path;
 }
 
-bool IsWithin(const SceneObject* object, const SceneObject& ancestor) {
-  for (; object; object = object->Parent()) {
-    if (object == &ancestor) return true;
-  }
-  return false;
-}
-
-// The object's rectangle on screen, in window pixels from the top left;
-// none when it has no rectangle or lies wholly off the window.
-std::optional<Platform::UI::Rect> ScreenRect(const SceneObject& object) {
-  const auto* rect = object.GetComponent<Platform::UI::RectTransform>();
-  if (!rect) return std::nullopt;
-  const Platform::UI::RectPlacement placement = rect->Placement();
-  Platform::UI::Rect box = placement.world.Bounds(placement.LocalRect());
-  const float height = static_cast<float>(Platform::UI::Screen::Height());
-  const float width = static_cast<float>(Platform::UI::Screen::Width());
-  box.y = height - (box.y + box.height);
-  if (box.width <= 0 || box.height <= 0 || box.x >= width || box.y >= height || box.x + box.width <= 0 ||
-      box.y + box.height <= 0)
-    return std::nullopt;
-  return box;
-}
-
 Json RectJson(const Platform::UI::Rect& box) {
   return Json::array({std::lround(box.x), std::lround(box.y), std::lround(box.width), std::lround(box.height)});
 }
 
-// Whether a press at the rectangle's centre lands on the object: the front
-// hit of every canvas there is the object or one of its children.
-bool Reachable(const SceneObject& object, const Platform::UI::Rect& box) {
-  auto* events = Platform::UI::EventSystem::Current();
-  if (!events) return false;
-  Platform::UI::PointerEventData pointer;
-  const float height = static_cast<float>(Platform::UI::Screen::Height());
-  pointer.position = {box.x + box.width / 2, height - (box.y + box.height / 2)};
-  std::vector<Platform::UI::RaycastResult> hits;
-  events->RaycastAll(pointer, hits);
-  return !hits.empty() && IsWithin(hits.front().gameObject.Get(), object);
-}
-
 void AddButton(Json& buttons, std::set<const SceneObject*>& seen, const SceneObject& object, bool interactable) {
   if (!object.ActiveInHierarchy() || !seen.insert(&object).second) return;
-  const auto box = ScreenRect(object);
+  const auto box = TapTarget::ScreenRect(object);
   if (!box) return;
   buttons.push_back({{"name", object.Name()},
                      {"path", PathOf(object)},
                      {"rect", RectJson(*box)},
                      {"interactable", interactable},
-                     {"reachable", Reachable(object, *box)}});
+                     {"reachable", TapTarget::Reachable(object, *box)}});
 }
 
 }  // namespace
@@ -120,7 +82,7 @@ void StateFile::AddScreenState(Json& state) {
   for (const Platform::UI::Label* label : Platform::Engine::World::FindComponents<Platform::UI::Label>()) {
     const SceneObject& object = label->GetSceneObject();
     if (label->Text().empty() || !object.ActiveInHierarchy() || !label->IsActiveAndEnabled()) continue;
-    const auto box = ScreenRect(object);
+    const auto box = TapTarget::ScreenRect(object);
     if (!box) continue;
     labels.push_back(
         {{"name", object.Name()}, {"path", PathOf(object)}, {"text", label->Text()}, {"rect", RectJson(*box)}});

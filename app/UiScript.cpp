@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/ScriptSteps.h"
+#include "app/TapTarget.h"
 #include "foundation/Debug.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/ProjectSelection.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutAudit.h"
+#include "platform/ui/ScriptedInput.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
 #include "progression/StoryMode/Chapter.h"
@@ -232,13 +234,23 @@ bool UiScript::RunStep(const nlohmann::ordered_json& step) {
       }
       return false;
     };
+    // Pressed and released at its centre through the event system, as a person's pointer would, and only where
+    // a person could: shown, interactable and in front of whatever else lies there.
+    std::string refusal;
     for (GI::ButtonInterface* button : Platform::Engine::World::FindComponents<GI::ButtonInterface>()) {
       if (!named(button->GetSceneObject()) || !button->GetSceneObject().ActiveInHierarchy()) continue;
-      button->OnPointerUpEvent(false);
+      const TambleApp::TapTarget::Tap tap =
+          TambleApp::TapTarget::Find(button->GetSceneObject(), button->Interactable());
+      if (!tap.at) {
+        if (refusal.empty()) refusal = tap.refusal;
+        continue;
+      }
+      Platform::UI::ScriptedInput::PressMouse(*tap.at);
+      pendingRelease = [at = *tap.at] { Platform::UI::ScriptedInput::ReleaseMouse(at); };
       waitFrames = settleFrames;
       return true;
     }
-    errors.push_back("no shown button " + path);
+    errors.push_back(refusal.empty() ? "no shown button " + path : "cannot tap " + path + ": it " + refusal);
     failed = true;
     return false;
   }

@@ -70,6 +70,7 @@
 #include "app/GameCloud.h"
 #include "app/GamePlayPageServices.h"
 #include "app/HubWiring.h"
+#include "app/EscapeAsBack.h"
 #include "app/StateFile.h"
 #include "app/UiScript.h"
 #include "editing/Project.h"
@@ -994,6 +995,7 @@ int main(int argc, char** argv) {
       }
     }
     FrameDriver::RunFrame(seconds);
+    TambleApp::EscapeAsBack::AfterFrame();
     ++frame;
     if (stateFile) stateFile->AfterFrame(uiScript.get(), frame);
     // A play for keeps is never simulated faster than it could be played.

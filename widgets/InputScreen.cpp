@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/Debug.h"
+#include "platform/ui/Palette.h"
 #include "widgets/DialogCreation.h"
 #include "widgets/InnerWidgets.h"
 #include "widgets/InputText.h"
@@ -70,6 +71,8 @@ void InputScreen::Set(const std::string& info, int minLength, int maxLength, boo
 void InputScreen::Open(TextAction onConfirm) {
   ResetAnswer();
   SetActive(true);
+  // The shown field has the keys, so typing reaches it without a click into it first.
+  if (input) input->ActivateInputField();
   callbackConfirm = std::move(onConfirm);
   PauseUntilClosed();
 }
@@ -103,11 +106,12 @@ std::string InputScreen::GetInputText() const { return input ? InputText::Trim(i
 
 Platform::UI::ColorBlock InputScreen::GetColorBlock() {
   Platform::UI::ColorBlock colors;
+  // A light paper shade where the caret or the pointer is: the dark ink stays readable on it.
   const Platform::UI::Color grey{0.5f, 0.5f, 0.5f, 1.0f};
   colors.normal = Platform::UI::Color::White();
-  colors.highlighted = grey;
-  colors.pressed = grey;
-  colors.selected = grey;
+  colors.highlighted = Platform::UI::Palette::PaperShade;
+  colors.pressed = Platform::UI::Palette::PaperShade;
+  colors.selected = Platform::UI::Palette::PaperShade;
   colors.disabled = grey;
   return colors;
 }

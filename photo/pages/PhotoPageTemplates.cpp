@@ -38,6 +38,10 @@ void BuildOrigin(SelectionPhotoOrigin& origin, SceneObject& canvasParent) {
                                                                UI::Palette::Accent, centre, {0.0f, 80.0f});
   origin.galleryButton = &PhotoPageTemplates::BuildBigButton(canvas, "GalleryButton", "Gallery", UI::Palette::Success,
                                                              centre, {0.0f, -80.0f});
+  const Platform::Engine::Handle<SelectionPhotoOrigin> self(&origin);
+  origin.cancelButton = &PhotoPageTemplates::BuildBackButton(canvas, "Cancel", [self] {
+    if (self) self->BackCreateBlueprint();
+  });
 }
 
 void BuildTakePhoto(TakePhotoTab& page, SceneObject& canvasParent) {

@@ -1,5 +1,7 @@
 #include "photo/pages/SelectionPhotoOrigin.h"
 
+#include "photo/pages/CreateBlueprintSteps.h"
+
 namespace TambleEngine::GraphicalInterface::Editor {
 
 void SelectionPhotoOrigin::OnInitPage() {
@@ -16,6 +18,8 @@ void SelectionPhotoOrigin::OnInitPage() {
     });
   }
 }
+
+void SelectionPhotoOrigin::BackCreateBlueprint() { CreateBlueprintSteps::BackFrom(*this, className); }
 
 void SelectionPhotoOrigin::Choose(OriginType origin) {
   currentOriginType = origin;

@@ -1,5 +1,6 @@
 // The origin choice of the wizard's photo step: take a photo or pick one
-// from the gallery. Either button notes the choice and reports success.
+// from the gallery. Either button notes the choice and reports success;
+// its Cancel leaves the wizard with nothing made.
 #pragma once
 
 #include "platform/engine/Object.h"
@@ -15,8 +16,11 @@ public:
 
   Platform::Engine::Handle<ButtonInterface> takePhotoButton;
   Platform::Engine::Handle<ButtonInterface> galleryButton;
+  Platform::Engine::Handle<ButtonInterface> cancelButton;
 
   OriginType CurrentOriginType() const { return currentOriginType; }
+  // Leaves the wizard from its first step, with nothing made.
+  void BackCreateBlueprint();
 
 protected:
   void OnInitPage() override;

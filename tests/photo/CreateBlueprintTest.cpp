@@ -100,7 +100,7 @@ TEST_F(CreateBlueprintTest, FailedOrCancelledStepsRemoveWhatTheWizardMadeAndRepo
   }
 }
 
-TEST_F(CreateBlueprintTest, BackFromThePhotoStepShowsTheOriginChoiceAndBackAtTheStartEndsTheRun) {
+TEST_F(CreateBlueprintTest, BackFromThePhotoStepShowsTheOriginChoiceAndItsCancelEndsTheRunWithNothingMade) {
   TambleEngine::Edit::Blueprint& blueprint = StartWizard();
   EXPECT_EQ(UIObject::CurrentUIObject(), pages.origin);
   EXPECT_FALSE(built.progress->useBack);
@@ -113,7 +113,9 @@ TEST_F(CreateBlueprintTest, BackFromThePhotoStepShowsTheOriginChoiceAndBackAtThe
   EXPECT_EQ(UIObject::CurrentUIObject(), pages.origin);
   EXPECT_EQ(built.wizard->CurrentState(), Wizard::State::START);
 
-  built.wizard->BackOneStep();
+  ASSERT_TRUE(pages.origin->cancelButton);
+  EXPECT_TRUE(pages.origin->cancelButton->GetSceneObject().ActiveInHierarchy());
+  pages.origin->cancelButton->OnPointerUpEvent(true);
   Frames(4);
   EXPECT_EQ(wizardReports, std::vector<State>{State::FAILED});
   EXPECT_FALSE(InProject(&blueprint));

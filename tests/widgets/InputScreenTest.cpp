@@ -211,6 +211,18 @@ TEST_F(InputDialogTest, TypedCharactersOutsideTheKindAreRemovedAsTheyAreTyped) {
   EXPECT_TRUE(ConfirmShown(screen));
 }
 
+TEST_F(InputDialogTest, AShownTextDialogHasTheKeysWithoutAClickIntoItsField) {
+  SceneObject::Create("EventSystem")->AddComponent<Platform::UI::EventSystem>();
+  InputUserNameScreen& screen = Track(InputUserNameScreen::CreateUserNameInputScreen());
+  screen.Set("Name?", 4, 15, true, NoteText(), KeyboardType::NamePhonePad, "", InputScreen::InputType::USERNAME,
+             LineType::SingleLine);
+  Wait(0.5);
+  EXPECT_TRUE(screen.input->IsFocused());
+  Platform::UI::ScriptedInput::Type("Joe");
+  Frames(1);
+  EXPECT_EQ(screen.input->Text(), "Joe");
+}
+
 TEST_F(InputDialogTest, TheNamedDialogsRefuseTheGenericForms) {
   EXPECT_EQ(InputProjectNameScreen::CreateInputScreen(InputDialogTemplates::projectNameInputScreen), nullptr);
   EXPECT_EQ(InputUserNameScreen::CreateInputScreen(InputDialogTemplates::userNameInputScreen), nullptr);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A player publishes a level (kept among their projects), then, with the
-# clock in the fixture contest's submission phase, presses the contest
-# page's submit button, picks the project on the project selection and
-# confirms: the cloud takes the entry, the page says so and its count reads
+# clock in the fixture contest's submission phase, opens the contest page
+# by name (the daily levels cover the home's side buttons), presses its
+# submit button, picks the project on the project selection and confirms: the cloud takes the entry, the page says so and its count reads
 # one of three.
 # Usage: contest_submit_run.sh PATH_TO_TAMBLE
 set -euo pipefail

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Opens the contest tab from the home page headless with the clock in the
-# fixture contest's voting phase: the tab shows that contest ("contest" in
+# Opens the contest tab headless with the clock in the fixture contest's
+# voting phase (by name: a fresh player's home shows the daily levels over
+# its side buttons): the tab shows that contest ("contest" in
 # the state), and the last frame (cards, phase mark, tier tiles) matches
 # tests/app/reference/contest_tab.png.
 # Usage: contest_tab_run.sh PATH_TO_TAMBLE

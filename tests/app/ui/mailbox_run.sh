@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A fresh player, then a message of 50 GOLD put into the player's mailbox on
 # the cloud's side: the home page starts with the mailbox mark on, the
-# mailbox claims the message and deletes it, and the state shows 50 more
+# mailbox (opened by name: a fresh player's home shows the daily levels over
+# its side buttons) claims the message, the reward shown is tapped away, it
+# deletes the message, and the state shows 50 more
 # GOLD and an empty mailbox; a second run on the same data folder finds no
 # message and the same GOLD.
 # Usage: mailbox_run.sh PATH_TO_TAMBLE PATH_TO_POST_MESSAGE
