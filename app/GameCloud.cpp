@@ -14,6 +14,7 @@
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/LevelListFunctions.h"
 #include "cloud_functions/LevelRewardRule.h"
+#include "cloud_functions/PlaySessions.h"
 #include "cloud_functions/QueueFunctions.h"
 #include "cloud_functions/RankRule.h"
 #include "cloud_functions/ReportFunctions.h"
@@ -47,6 +48,8 @@ std::shared_ptr<CloudFunctions::FunctionRegistry> GameCloudFunctions() {
   CloudFunctions::LevelListFunctions::Register(*functions, catalog);
   CloudFunctions::ReportFunctions::Register(*functions);
   CloudFunctions::ScoreFunctions::Register(*functions);
+  // The plays a win's grants, experience and scores are honoured against.
+  CloudFunctions::PlaySessions::Register(*functions, catalog);
   CloudFunctions::ContestFunctions::Register(*functions, catalog);
   CloudFunctions::AchievementProgressFunctions::Register(*functions, catalog);
   // Where a cloud's access rules cannot judge a client's writes, the
@@ -60,6 +63,7 @@ void PrepareGameCloud(Platform::Cloud::Local::LocalCloudServer& server, const st
   CloudFunctions::LevelFunctions::DeclareTables(server);
   CloudFunctions::ReportFunctions::DeclareTables(server);
   CloudFunctions::ScoreFunctions::DeclareTables(server);
+  CloudFunctions::PlaySessions::DeclareTables(server);
   CloudFunctions::ContestFunctions::DeclareTables(server);
   CloudFunctions::VoteRewardRule::DeclareTables(server);
   CloudFunctions::ShippedContent::PublishContestPictures(server, assets / "events");

@@ -19,7 +19,10 @@
 #include "platform/engine/World.h"
 #include "play_screen/FinishLevelScreen.h"
 #include "play_screen/FinishScreenServices.h"
+#include "platform/ui/RectTransform.h"
 #include "progression/Events/Event.h"
+#include "progression/RankExpInterface.h"
+#include "progression/RankExpTemplate.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -55,6 +58,18 @@ public:
   void SetLeaderboardDockingButtonActive(bool active) override {
     if (Highscore::LeaderboardHolder* holder = Holder(false)) holder->SetDockingButtonActive(active);
   }
+  // The rank's count-up from before the run to after it, on the bar drawn in the finish screen's rank place.
+  void SetRankExp(FinishData::RankState start, FinishData::RankState goal, Action onFinished) override {
+    RankExpInterface* bar = RankBar();
+    if (!bar) return RecordingFinishScreenServices::SetRankExp(start, goal, std::move(onFinished));
+    bar->Set(start.rank, start.XP, goal.rank, goal.XP, std::move(onFinished));
+  }
+  void SetRankDoAnimate(bool animate) override {
+    if (RankExpInterface* bar = RankBar())
+      bar->SetDoAnimate(animate);
+    else
+      RecordingFinishScreenServices::SetRankDoAnimate(animate);
+  }
 
 private:
   // The panel of the finish screen now shown; made there when `make` is
@@ -68,6 +83,26 @@ private:
       if (!make) return nullptr;
       place->SetActive(false);
       return &Highscore::LeaderboardTemplates::BuildLeaderboard(root);
+    }
+    return nullptr;
+  }
+
+  // The rank bar of the finish screen now shown, drawn the first time.
+  static RankExpInterface* RankBar() {
+    for (FinishLevelScreen* screen : Platform::Engine::World::FindComponents<FinishLevelScreen>(true)) {
+      BaseInterface* place = screen->rankExpInterface.Get();
+      if (!place || !screen->GetSceneObject().ActiveInHierarchy()) continue;
+      Platform::Engine::SceneObject& box = place->GetSceneObject();
+      if (auto* bar = box.GetComponentInChildren<RankExpInterface>(true)) return bar;
+      Platform::UI::RectTransform& rect = Platform::UI::RectTransform::CreateObject("RankBar", &box);
+      rect.Stretch();
+      auto& bar = RankExpTemplate::Build(rect.GetSceneObject());
+      bar.TrySelfInitialize();
+      if (!bar.IsInit()) {
+        if (!bar.IsStartUp()) bar.StartUp();
+        bar.Init();
+      }
+      return &bar;
     }
     return nullptr;
   }

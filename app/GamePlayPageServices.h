@@ -23,6 +23,14 @@ public:
     if (!uuid.empty())
       ::NetworkManager::RegisterPlayOrWin(uuid, play, nlohmann::ordered_json::object(), registerHighscore);
   }
+  void StartPlaySession(const std::string& uuid) override {
+    RecordingPlayPageServices::StartPlaySession(uuid);
+    ::NetworkManager::StartPlaySession(uuid);
+  }
+  void FinishPlaySession(const std::string& uuid, bool won) override {
+    RecordingPlayPageServices::FinishPlaySession(uuid, won);
+    ::NetworkManager::FinishPlaySession(uuid, won);
+  }
 };
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -14,6 +14,7 @@
 #include "editor/workspace/ProjectViewerTab.h"
 #include "editor/workspace/ThemeSelectionTab.h"
 #include "front_end/hub/CatalogRewardIcons.h"
+#include "front_end/hub/PlayerAvatarSource.h"
 #include "front_end/browsing/BrowsingServices.h"
 #include "front_end/browsing/DailyLevelViewer.h"
 #include "front_end/contests/ContestServices.h"
@@ -92,6 +93,9 @@ public:
     GI::RankManager::AddXP(action, false, true, levelKey);
   }
   void DisplayLastRankUp(Action done) override { GI::RankManager::DisplayLastRankUp(std::move(done)); }
+  void AskCreatorName(std::function<void(bool)> answer) override {
+    TambleEngine::Network::UserManager::ValidateAndInputUserName(std::move(answer), false, true, "");
+  }
   bool ShowAchievementsAutomatic() const override { return GI::RewardServices::Current().ShowAchievementsAutomatic(); }
   void SetShowAchievementsAutomatic(bool show) override {
     GI::RewardServices::Current().SetShowAchievementsAutomatic(show);
@@ -210,7 +214,9 @@ public:
     return ThemeViews(TambleEngine::Database::CatalogDatabase::GetItemsWithTags(tags));
   }
   explicit ProgramEditorProgression(bool initialTutorialFinished) : tutorialFinished(initialTutorialFinished) {}
-  void SetCurrencyBarVisible(bool, bool, bool) override {}
+  void SetCurrencyBarVisible(bool visible, bool absolute, bool updateDisplay) override {
+    GI::CurrencyManager::SetVisible(visible, absolute, updateDisplay);
+  }
   void UpdateLockedAssets() override { GI::LockedAssetManager::UpdateLockedAssets(); }
   // Once the tutorial's flow has finished, the editor and the Create tab see it finished.
   InstructionValue EditorTutorialState() const override {
@@ -290,6 +296,8 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
   viewer.projectNameDisplay = &GI::DialogTemplates::BuildButton(viewerCanvas, "projectNameDisplay", "", Palette::Paper);
   UI::RectTransform::Of(viewer.projectNameDisplay->GetSceneObject())
       .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 90.0f});
+  // Ink on the paper plate: the light button text would not read on it.
+  if (UI::Label* name = viewer.projectNameDisplay->textField.Get()) name->SetColor(Palette::Ink);
   UI::Label& status = UI::Controls::CreateLabel(viewerCanvas, "publishedStatusText", "", 28.0f, Palette::TextOnDark);
   UI::RectTransform::Of(status.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -20.0f}, {520.0f, 50.0f});
   viewer.publishedStatusText = &status;
@@ -314,6 +322,7 @@ void InstallHubServices(bool editorTutorialFinished) {
   GI::Editor::EditorPublishServices::Install(std::make_unique<ProgramPublishServices>());
   GI::MainMenu::MainMenuSceneTemplate::SetProjectPagesBuilder(BuildProjectPages);
   GI::CatalogRewardIcons::Install();
+  GI::PlayerAvatarSource::Install();
   // Shared-level links open the game's own dialogs, browser and contest pages.
   GI::SharedLevelScreens::Install();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -118,10 +120,24 @@ int OnlineRunner::Main(const Options& options, const FrameStep& frame) {
   // Plays and wins are counted by the cloud for this tool as for the game.
   NetworkManager::countsPlays = true;
   NetworkManager::RegisterPlayOrWin(options.uuid, true, Json::object(), false);
+  // The cloud registers the play's start; its clock then bounds the win.
+  NetworkManager::StartPlaySession(options.uuid);
+  TambleEngine::Network::WaitForEmbeddedCloud();
+  frame();
+  TambleEngine::Network::WaitForEmbeddedCloud();
+  const auto started = std::chrono::steady_clock::now();
   const auto input = options.input ? TambleEngine::Play::Simulation::InputScript::Load(*options.input)
                                    : TambleEngine::Play::Simulation::InputScript();
   const auto report = TambleEngine::Play::Simulation::LevelRunner::Play(*project, options.seconds, input);
   const bool won = report.outcome == "victory";
+  // The run is simulated faster than it is played: its report waits until
+  // the clock has covered its game time, as a player's would have.
+  const auto played = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(std::max(0.0, static_cast<double>(report.gameTime))));
+  while (won && std::chrono::steady_clock::now() - started < played) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    frame();
+  }
   if (won) NetworkManager::RegisterPlayOrWin(options.uuid, false, Json::object(), true);
   if (options.like && !LevelHandler::IsLikingProject(options.uuid)) LevelHandler::ToggleLikeProject(options.uuid);
 

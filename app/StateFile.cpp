@@ -141,8 +141,10 @@ void StateFile::AddScreenState(Json& state) {
     float x = 0, y = 0, z = 0;
     object->GetPosition(x, y, z);
     const auto screen = camera->View().WorldToScreenPoint({x, y, z});
+    // The depth gives the drawing order: of two pieces, the nearer the camera is drawn over the other.
     instances.push_back({{"name", object->GetName()},
-                         {"screen", Json::array({std::lround(screen.x), std::lround(height - screen.y)})}});
+                         {"screen", Json::array({std::lround(screen.x), std::lround(height - screen.y)})},
+                         {"depth", std::round(z * 10000.0f) / 10000.0f}});
   }
   state["instances"] = std::move(instances);
 }

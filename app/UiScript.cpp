@@ -26,6 +26,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutAudit.h"
 #include "progression/Currency/CurrencyManager.h"
 #include "progression/Events/Event.h"
 #include "progression/StoryMode/Chapter.h"
@@ -137,6 +138,15 @@ bool UiScript::RunStep(const nlohmann::ordered_json& step) {
     // The page as it shows now, for roads that walk on past it.
     const auto noted = step["note"] == "browser" ? BrowserState() : ViewerState();
     notes.push_back({{step["note"].get<std::string>(), noted.value_or(nlohmann::ordered_json(nullptr))}});
+    return true;
+  }
+  if (step.contains("layout") && step["layout"].is_string()) {
+    // The labels of the screen as drawn now that do not read whole.
+    if (layout.is_null()) layout = nlohmann::ordered_json::array();
+    for (const auto& problem : Platform::UI::LayoutAudit::Run()) {
+      layout.push_back(
+          {{"screen", step["layout"]}, {"label", problem.path}, {"text", problem.text}, {"problem", problem.problem}});
+    }
     return true;
   }
   if (TambleApp::ScriptSteps::IsInputStep(step)) {
@@ -445,6 +455,7 @@ nlohmann::ordered_json UiScript::State() const {
     state["story"] = {{"chapter", GI::StoryModeLevelBrowser::CurrentChapterIndex()}, {"beaten", beaten}};
   }
   if (!notes.empty()) state["notes"] = notes;
+  if (!layout.is_null()) state["layout"] = layout;
   if (!errors.empty()) state["errors"] = errors;
   return state;
 }

@@ -22,6 +22,10 @@
 //   the input steps of app/ScriptSteps.h ("press"/"at", "move", "release",
 //   "scroll", "tap" at a point, "type", "key", "slide"), each run on its own
 //   frame with no settling frames after it (a tap releases a frame later)
+//   {"layout": SCREEN}  notes every drawn label that overflows its box, breaks
+//                       a word, lies off screen or is covered by a later
+//                       widget into the printed "layout" (a list, empty when
+//                       all read whole), each with "screen": SCREEN
 //   {"play": FILE}      plays the level that starts (going on from its
 //                       loading screen) through the play page's on-screen
 //                       buttons as the level input FILE says, until it is
@@ -58,7 +62,8 @@ public:
 
   // After each frame: records the current page and runs the script on.
   void AfterFrame();
-  bool Finished() const { return failed || next >= steps.size(); }
+  // Done once the last step ran and its frames, its settling or its tap's release passed.
+  bool Finished() const { return failed || (next >= steps.size() && waitFrames == 0 && !pendingRelease); }
   bool Failed() const { return failed; }
   // The one line of --print-state.
   std::string StateLine() const;
@@ -90,5 +95,7 @@ private:
   std::vector<std::string> dialogTexts;
   // The pages and editor states noted along the road.
   nlohmann::ordered_json notes = nlohmann::ordered_json::array();
+  // The layout checks' findings, once a "layout" step ran.
+  nlohmann::ordered_json layout;
   std::vector<const void*> seenDialogs;
 };

@@ -123,6 +123,7 @@
 #include "progression/Tutorials/TutorialFlows.h"
 #include "app/GameFinishLevelServices.h"
 #include "app/GameFinishScreenServices.h"
+#include "app/GameShelfServices.h"
 #include "app/GameTutorialServices.h"
 #include "simulation/SimulationInstall.h"
 #include "cloud_functions/FunctionRegistry.h"
@@ -147,6 +148,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/WorldRender.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
@@ -522,6 +524,7 @@ void RegisterScenes(bool tutorialFlows) {
   Editor::EditorSceneTemplate::Register();
   Editor::EditorPlayTest::Install(std::make_unique<Editor::PlayPagePlayTest>());
   FinishScreenServices::Install(std::make_unique<GameFinishScreenServices>());
+  ShelfServices::Install(std::make_unique<GameShelfServices>());
 }
 
 // Clears the screen to the desk, draws the world through its cameras while a
@@ -770,6 +773,8 @@ int main(int argc, char** argv) {
   // The drawn, animated character in place of the standard template, wearing the player's skins.
   TambleEngine::GraphicalInterface::CharacterPlatformerGraphics::Register();
   TambleApp::CharacterSkins::Register();
+  // Every screen is laid out for 1280 x 720: its canvas holds that whole in any window.
+  Platform::UI::Controls::ExpandCanvases() = true;
 
   std::unique_ptr<Window> window;
   {
@@ -919,9 +924,11 @@ int main(int argc, char** argv) {
     FrameDriver::RunFrame(seconds);
     ++frame;
     if (stateFile) stateFile->AfterFrame(uiScript.get(), frame);
-    if (paced) {
-      std::this_thread::sleep_until(start + std::chrono::duration_cast<SteadyClock::duration>(
-                                                std::chrono::duration<double>(FrameBudgetSeconds())));
+    // A play for keeps is never simulated faster than it could be played.
+    if (paced || NetworkManager::PlaySessionRunning()) {
+      const double budget = paced ? FrameBudgetSeconds() : seconds;
+      std::this_thread::sleep_until(
+          start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(budget)));
     }
   };
   bool screenshotTaken = false;

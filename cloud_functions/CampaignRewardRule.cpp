@@ -4,6 +4,7 @@
 
 #include "cloud_functions/LevelRewardRule.h"
 #include "cloud_functions/PlainValues.h"
+#include "cloud_functions/PlaySessions.h"
 
 namespace CloudFunctions {
 namespace {
@@ -48,16 +49,39 @@ ItemFunctions::Rewards GroupReward(const Json& ledger, const std::string& type, 
   throw FunctionError("Refused: no campaign group " + type + ".");
 }
 
+// The story's chapters as groups of levels: the cloud's own story levels
+// are campaign content, paid from the catalog record "STORYMODE".
+Json StoryChapters(Platform::Cloud::FunctionContext& context, CatalogCopy& catalog) {
+  const auto record = catalog.Record(context, CampaignRewardRule::storyRecord);
+  if (!record || !record->contains("CustomData") || !(*record)["CustomData"].is_object()) return Json::array();
+  const Json chapters = Json::parse((*record)["CustomData"].value("chapters", nlohmann::json::array()).dump());
+  return chapters.is_array() ? chapters : Json::array();
+}
+
+// The level's record in the groups (a bare key is read too), or none.
 std::optional<Json> FindLevel(const Json& groups, const std::string& uuid) {
   for (const auto& group : groups) {
     if (!group.is_object()) continue;
-    for (const auto& level : Levels(group))
+    for (const auto& level : Levels(group)) {
       if (level.is_object() && TextOr(level, "uuid") == uuid) return level;
+      if (level.is_string() && level.get<std::string>() == uuid) return Json{{"uuid", uuid}};
+    }
   }
   return std::nullopt;
 }
 
+std::optional<Json> FindCampaignLevel(Platform::Cloud::FunctionContext& context, CatalogCopy& catalog,
+                                      const Json& groups, const std::string& uuid) {
+  if (auto level = FindLevel(groups, uuid)) return level;
+  return FindLevel(StoryChapters(context, catalog), uuid);
+}
+
 }  // namespace
+
+bool CampaignRewardRule::IsCampaignLevel(Platform::Cloud::FunctionContext& context, CatalogCopy& catalog,
+                                         const std::string& uuid) {
+  return !uuid.empty() && FindCampaignLevel(context, catalog, Groups(context, catalog), uuid).has_value();
+}
 
 ItemFunctions::Rewards CampaignRewardRule::Apply(Json& user, const std::string& id,
                                                  Platform::Cloud::FunctionContext& context, CatalogCopy& catalog) {
@@ -74,8 +98,9 @@ ItemFunctions::Rewards CampaignRewardRule::Apply(Json& user, const std::string& 
   if (!LevelRewardRule::IsStarsText(stars))
     throw FunctionError("Invalid request: the stars must be digits of \"123\" in order.");
   if (stars.find('1') == std::string::npos) throw FunctionError("Refused: a level is only won with its first star.");
-  const auto level = FindLevel(groups, uuid);
+  const auto level = FindCampaignLevel(context, catalog, groups, uuid);
   if (!level) throw FunctionError("Refused: \"" + uuid + "\" is no campaign level.");
+  PlaySessions::Claim(context, uuid, cause, &catalog);
 
   const std::string owned = TextOr(ledger, uuid.c_str());
   std::string merged;

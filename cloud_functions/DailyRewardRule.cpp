@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cloud_functions/DailyLevelRecord.h"
+#include "cloud_functions/PlaySessions.h"
 
 namespace CloudFunctions {
 
@@ -37,6 +38,7 @@ ItemFunctions::Rewards DailyRewardRule::Apply(ItemFunctions::Json& user, const s
   });
   if (found == levels.end()) throw FunctionError("Refused: \"" + level + "\" is not one of the player's daily levels.");
   if ((*found).value("completed", false) == true) throw FunctionError("Refused: the daily level was completed.");
+  PlaySessions::Claim(context, level, cause);
   (*found)["completed"] = true;
   if (DailyLevelRecord::AllCompleted(record) && record.value("isLastReward", false) != true) {
     const auto& beaten = record["levelSetsBeaten"];

@@ -233,6 +233,7 @@ private:
       return "Corrupt";
     }
     if (!Json::accept(unpacked.json) || !Json::parse(unpacked.json).is_object()) return "Corrupt";
+    collectables_ = LevelFunctions::CountCollectables(unpacked.json);
     if (check_) {
       if (const auto refused = check_(unpacked.json, unpacked.binary)) {
         context_.Log("OnPublish_JS: " + *refused);
@@ -281,6 +282,7 @@ private:
         {"plays", kept("plays", N(0))},
         {"wins", kept("wins", N(0))},
         {"published", N(1)},
+        {LevelFunctions::collectablesAttribute, N(collectables_)},
     };
     // A new version keeps what the cloud counts on the level (its likers, sums and marks).
     Item row = existing ? *existing : Item{};
@@ -321,8 +323,10 @@ private:
     if (deleteUpload) {
       DeleteObject(context_, levelKey_);
       DeleteObject(context_, thumbnailKey_);
-      // A listed level whose new version was refused has no file any more: it leaves the lists.
-      if (FindItem(context_, LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, S(levelKey_)}}))
+      // A refused new version of a listed level leaves its published one in
+      // place; a listed level left with no file leaves the lists.
+      if (FindItem(context_, LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, S(levelKey_)}}) &&
+          !FindObject(context_, levelKey_))
         HideLevel(context_, levelKey_);
     }
     return Json{{"passedModeration", false}, {"moderationLabel", label}}.dump();
@@ -337,6 +341,7 @@ private:
   StorageService::ObjectInfo thumbnailInfo_;
   std::optional<std::string> version_;
   std::string username_;
+  long long collectables_ = 0;
 };
 
 }  // namespace
@@ -386,9 +391,52 @@ std::string LevelFunctions::UnPublish(const std::string& payload, FunctionContex
   auto creations = Creations(context);
   std::erase(creations, S(levelKey));
   SetCreations(context, creations);
-  DeleteObject(context, levelKey);
-  if (const auto thumbnail = ThumbnailKeyOf(levelKey)) DeleteObject(context, *thumbnail);
+  // Both versions go: one waiting for moderation, and the published one.
+  for (int version = 0; version < 2; ++version) {
+    DeleteObject(context, levelKey);
+    if (const auto thumbnail = ThumbnailKeyOf(levelKey)) DeleteObject(context, *thumbnail);
+  }
   return Json{{"unpublished", true}}.dump();
+}
+
+long long LevelFunctions::CountCollectables(std::string_view json) {
+  constexpr std::int64_t collectable = 32768;  // the collectable tag flag
+  constexpr std::int64_t noParticularTag = 0x7FFFFFFF;
+  const Json document = Json::parse(json, nullptr, false);
+  long long count = 0;
+  // Iterative: a hostile document's depth is not the stack's.
+  std::vector<const Json*> open{&document};
+  while (!open.empty()) {
+    const Json* node = open.back();
+    open.pop_back();
+    if (node->is_object()) {
+      const auto instances = node->find("instances");
+      if (instances != node->end() && instances->is_array())
+        for (const Json& instance : *instances) {
+          if (!instance.is_object()) continue;
+          const auto tag = instance.find("tag");
+          if (tag == instance.end() || !tag->is_number_integer()) continue;
+          const auto value = tag->get<std::int64_t>();
+          if (value != noParticularTag && (value & collectable) != 0) ++count;
+        }
+      for (const auto& [name, member] : node->items())
+        if (name != "instances" && member.is_structured()) open.push_back(&member);
+    } else if (node->is_array()) {
+      for (const Json& member : *node)
+        if (member.is_structured()) open.push_back(&member);
+    }
+  }
+  return count;
+}
+
+std::optional<long long> LevelFunctions::CountCollectablesOfFile(const std::string& bytes) {
+  try {
+    const auto unpacked = Platform::Cloud::LevelFileCodec::Unpack(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return CountCollectables(unpacked.json);
+  } catch (const Platform::Cloud::LevelFileCodec::Error&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<std::string> LevelFunctions::PackVersion(std::string_view dotted) {

@@ -34,6 +34,8 @@ public:
   static constexpr std::size_t minNameLength = 3;
   static constexpr std::size_t maxNameLength = 30;
   static constexpr std::size_t maxDescriptionLength = 230;
+  // A listed level's number of collectables, counted by the cloud at publish.
+  static constexpr const char* collectablesAttribute = "collectables";
 
   // The level loader's verdict on an unpacked level's JSON text and binary
   // half: the reason it is refused, or none. The cloud runs it on its own
@@ -54,6 +56,12 @@ public:
   static std::string OnPublish(const std::string& payload, Platform::Cloud::FunctionContext& context,
                                const DocumentCheck& check, CatalogCopy* catalog = nullptr);
   static std::string UnPublish(const std::string& payload, Platform::Cloud::FunctionContext& context);
+
+  // The collectables a level's JSON places: the instances of its scenes
+  // tagged collectable, as the game counts them.
+  static long long CountCollectables(std::string_view json);
+  // The same of a stored (packed) level file; none when it cannot be unpacked.
+  static std::optional<long long> CountCollectablesOfFile(const std::string& bytes);
 
   // "1.5.0" → "1005000" (major, then minor and patch in three digits each);
   // none for a text that is not two or three dotted numbers below 1000.

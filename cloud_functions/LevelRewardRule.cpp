@@ -5,6 +5,7 @@
 
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/PlainValues.h"
+#include "cloud_functions/PlaySessions.h"
 
 namespace CloudFunctions {
 namespace {
@@ -85,6 +86,8 @@ long long LevelRewardRule::Apply(Json& user, const std::string& id, FunctionCont
     throw FunctionError("Refused: the level is not a published level.");
   if (TextOr(level, "creator_id") == context.callerId)
     throw FunctionError("Refused: a player's own level pays nothing.");
+  if (NumberOf(level.value("storymode", Json())) == 1)
+    throw FunctionError("Refused: a story level is paid by the story, not as another player's level.");
 
   Json ledger = ObjectOf(user, ledgerAttribute);
   const std::string owned = TextOr(ledger, levelKey.c_str());
@@ -92,6 +95,7 @@ long long LevelRewardRule::Apply(Json& user, const std::string& id, FunctionCont
   for (const char star : stars)
     if (owned.find(star) == std::string::npos) fresh += star;
   if (fresh.empty()) throw FunctionError("Refused: these stars were already rewarded.");
+  PlaySessions::Claim(context, levelKey, cause);
   const bool firstWin = fresh.find('1') != std::string::npos;
 
   if (firstWin) {

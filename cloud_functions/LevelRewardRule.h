@@ -2,7 +2,9 @@
 // "GrantReward_JS" {"cause": "level", "id": "<level key>#<stars>"}. The
 // client only reports a finish; the cloud cannot replay the run, so it
 // decides what the report is worth:
-// - the level must be a published (moderated) row of another player;
+// - the level must be a published (moderated) row of another player, not
+//   one of the cloud's story levels (campaign content), and the caller must
+//   have a registered play of it (PlaySessions);
 // - the stars are digits of "123" in order and hold "1";
 // - each star of a level is paid once per player (the per-star ledger
 //   "levelStars" on the user item): 5 "GOLD" for a new star 1 plus 5 per new

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "cloud_functions/CampaignRewardRule.h"
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/LevelRewardRule.h"
 #include "cloud_functions/PlainValues.h"
+#include "cloud_functions/PlaySessions.h"
 #include "cloud_functions/PrivilegedCalls.h"
 
 namespace CloudFunctions {
@@ -62,17 +64,7 @@ std::optional<Json> LevelRow(FunctionContext& context, const std::string& levelK
 }
 
 bool IsCampaignLevel(FunctionContext& context, CatalogCopy& catalog, const std::string& levelKey) {
-  const auto data = CustomData(context, catalog, "CAMPAIGN_GROUPS");
-  if (!data.is_object() || !data.contains("groups") || !data["groups"].is_array()) return false;
-  for (const auto& group : data["groups"]) {
-    if (!group.is_object() || !group.contains("levels") || !group["levels"].is_array()) continue;
-    // The shipped groups list each level as an object with its "uuid"; a bare key is read too.
-    for (const auto& level : group["levels"]) {
-      if (level.is_string() && level.get<std::string>() == levelKey) return true;
-      if (level.is_object() && TextOr(level, "uuid") == levelKey) return true;
-    }
-  }
-  return false;
+  return CampaignRewardRule::IsCampaignLevel(context, catalog, levelKey);
 }
 
 // A published level that another player made.
@@ -81,6 +73,8 @@ void RequireOthersPublishedLevel(FunctionContext& context, const std::string& le
   if (!row || IntegerOf(*row, "published", 0) != 1) throw FunctionError("Refused: the level is not a published level.");
   if (row->value("creator_id", "") == context.callerId)
     throw FunctionError("Refused: a player's own level is worth no experience.");
+  if (IntegerOf(*row, "storymode", 0) == 1)
+    throw FunctionError("Refused: a story level is worth no experience as another player's level.");
 }
 
 bool WasGranted(const Json& user, const std::string& mark) {
@@ -97,6 +91,7 @@ std::string CheckReport(const Json& user, const std::string& report, FunctionCon
   if (rest.empty()) throw FunctionError("Invalid request: an experience report names what it is for.");
   if (type == newLevel) {
     if (!IsCampaignLevel(context, catalog, rest)) RequireOthersPublishedLevel(context, rest);
+    PlaySessions::Claim(context, rest, RankRule::cause, &catalog);
   } else if (type == oldLevel) {
     const auto dateAt = rest.rfind('#');
     if (dateAt == std::string::npos) throw FunctionError("Invalid request: \"oldLevel\" needs \"<level>#<date>\".");
@@ -108,12 +103,13 @@ std::string CheckReport(const Json& user, const std::string& report, FunctionCon
     RequireOthersPublishedLevel(context, levelKey);
     if (!WasGranted(user, std::string(RankRule::cause) + ":" + xpPrefix + newLevel + "#" + levelKey))
       throw FunctionError("Refused: the level was never won for the first time.");
+    PlaySessions::Claim(context, levelKey, RankRule::cause, &catalog);
   } else if (type == publishedLevel) {
-    if (rest != trial) {
-      const auto row = LevelRow(context, rest);
-      if (!row || row->value("creator_id", "") != context.callerId)
-        throw FunctionError("Refused: the caller did not publish that level.");
-    }
+    // A trial publish lists nothing, so nothing the cloud holds shows it was made.
+    if (rest == trial) throw FunctionError("Refused: a trial publish is worth no experience.");
+    const auto row = LevelRow(context, rest);
+    if (!row || row->value("creator_id", "") != context.callerId || IntegerOf(*row, "published", 0) != 1)
+      throw FunctionError("Refused: the caller did not publish that level.");
   } else {
     throw FunctionError("Refused: unknown experience type.");
   }

@@ -1,13 +1,16 @@
 // The cloud's "rank" cause of "GrantReward_JS": experience and the rewards
 // of leaving a rank. The rank record is the cloud's; the client only reports
 // what it did, and the cloud decides what the report is worth:
-// - "xp#newLevel#<level>": a published level of another player, or a level
-//   of the catalog's "CAMPAIGN_GROUPS"; once per level;
+// - "xp#newLevel#<level>": a published level of another player (not a
+//   story level), or a campaign level (the catalog's "CAMPAIGN_GROUPS" or
+//   story chapters); once per level;
 // - "xp#oldLevel#<level>#<yyyy-MM-dd>": a published non-campaign level of
 //   another player whose "newLevel" the caller was granted, dated today
 //   (UTC); once per level and day;
-// - "xp#publishedLevel#<level key>": a level row created by the caller;
-//   "xp#publishedLevel#trial": once per player.
+//   both only on a registered play of the level (PlaySessions);
+// - "xp#publishedLevel#<level key>": a level the caller has published;
+//   "xp#publishedLevel#trial" is refused: a trial publish leaves nothing the
+//   cloud could check.
 // Each adds the "XP_GAIN" amount of its type and raises the rank through
 // "RANK_INFO" (nothing at the highest rank). "<r>" grants the rewards of
 // leaving rank r once the caller's rank is above it. The record "rank"

@@ -8,6 +8,7 @@
 
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/PlainValues.h"
+#include "cloud_functions/PlaySessions.h"
 #include "cloud_functions/PrivilegedCalls.h"
 #include "cloud_functions/Requests.h"
 #include "platform/cloud/local/LocalCloudServer.h"
@@ -103,8 +104,18 @@ void Add(const Json& request, FunctionContext& context, const std::string& level
   const long long score = IntegerMember(request, "score", 0, 1'000'000'000);
   const double share = NumberMember(request, "collectiblesPercentage");
   if (share < 0 || share > 1) throw FunctionError("Refused: \"collectiblesPercentage\" is out of range.");
+  // The level's own counts bound the run: stars 2 and 3 are half and all of
+  // its collectables, which take time to gather.
+  const long long collectables = std::max(0LL, row->value(LevelFunctions::collectablesAttribute, 0LL));
+  if (collectables > 0 && stars > 1 + (share >= 0.5 ? 1 : 0) + (share >= 1 ? 1 : 0))
+    throw FunctionError("Refused: \"stars\" are more than the collectables gathered allow.");
   const auto time = static_cast<float>(NumberMember(request, "completedTime"));
-  if (!(time >= ScoreFunctions::minCompletedTime)) throw FunctionError("Refused: \"completedTime\" is too short.");
+  const auto gathered = static_cast<long long>(std::floor(share * static_cast<double>(collectables) + 1e-6));
+  if (!(time >= ScoreFunctions::MinimumTime(gathered))) throw FunctionError("Refused: \"completedTime\" is too short.");
+  const PlaySessions::Session session = PlaySessions::Claim(context, level, "score");
+  if (static_cast<double>(time) >
+      session.ElapsedSeconds() + std::chrono::duration<double>(ScoreFunctions::startSlack).count())
+    throw FunctionError("Refused: \"completedTime\" is longer than the play lasted.");
   const int bound =
       ScoreFunctions::ScoreBound(static_cast<int>(stars), static_cast<int>(deaths), share >= 1 ? 1 : 0, time);
   if (score > bound) throw FunctionError("Refused: the score is higher than the run allows.");
@@ -137,6 +148,10 @@ void Add(const Json& request, FunctionContext& context, const std::string& level
 }
 
 }  // namespace
+
+float ScoreFunctions::MinimumTime(long long gathered) {
+  return minCompletedTime + secondsPerCollectable * static_cast<float>(std::max(0LL, gathered));
+}
 
 int ScoreFunctions::ScoreBound(int stars, int deaths, int collectableValue, float playTime) {
   const int deathTerm = std::max(0, 2500 - 125 * deaths);

@@ -83,7 +83,9 @@ void PublishStoryLevels(LocalCloudServer& server, const std::string& creator, co
                                     {"plays", NumberValue(0)},
                                     {"wins", NumberValue(0)},
                                     {"published", NumberValue(1)},
-                                    {"storymode", NumberValue(1)}},
+                                    {"storymode", NumberValue(1)},
+                                    {LevelFunctions::collectablesAttribute,
+                                     NumberValue(LevelFunctions::CountCollectablesOfFile(level.file).value_or(0))}},
                                    {}});
     }
   });

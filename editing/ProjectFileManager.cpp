@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "editing/Project.h"
 #include "editing/ProjectMetaData.h"
@@ -346,6 +347,24 @@ bool ProjectFileManager::ProjectExists(const std::string& referenceName, PathTyp
   return PairPresent(ProjectPair(referenceName, pathType, directoryName));
 }
 
+bool ProjectFileManager::HoldsLostInstances(std::string_view json) {
+  const Json document = Json::parse(json, nullptr, false);
+  if (!document.is_object()) return true;
+  const auto tables = document.find("resourceDict");
+  if (tables == document.end() || !tables->is_object()) return false;
+  const auto scenes = tables->find("Scene");
+  if (scenes == tables->end() || !scenes->is_array()) return false;
+  for (const Json& scene : *scenes) {
+    if (!scene.is_object() || !scene.contains("instances") || !scene["instances"].is_array()) continue;
+    for (const Json& instance : scene["instances"]) {
+      if (!instance.is_object() || !instance.contains("gameObject")) continue;
+      const Json& object = instance["gameObject"];
+      if (object.is_object() && object.contains("none")) return true;
+    }
+  }
+  return false;
+}
+
 bool ProjectFileManager::SaveAndStoreProject(Edit::Project* project, PathType pathType,
                                              const std::string& directoryName, bool compressed) {
   if (!project) {
@@ -384,6 +403,9 @@ bool ProjectFileManager::SaveAndStoreProject(Edit::Project* project, PathType pa
       store.Destroy();
     }
     Step(SaveStep::BinaryWritten, projectPair);
+    if (HoldsLostInstances(json)) {
+      throw std::runtime_error("A scene instance lost its game object; the stored project is kept.");
+    }
     WriteSynced(Pair::Temporary(projectPair.json), AsBytes(json));
     Step(SaveStep::JsonWritten, projectPair);
     std::string metaJson;

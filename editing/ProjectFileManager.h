@@ -97,10 +97,16 @@ public:
                                     const std::string& directoryName);
   static bool ProjectExists(const std::string& referenceName, PathType pathType, const std::string& directoryName);
 
+  // Whether a written project document holds a scene instance without its
+  // game object ({"none": ""}: its engine object was gone, as after a play
+  // test that destroyed it), or is no document: such a project cannot be read
+  // back, so a save refuses it and the stored project stays.
+  static bool HoldsLostInstances(std::string_view json);
   // Writes the project pair (flags Edit | NoStandardAssets) and the metadata
   // pair. False, with nothing on disk changed, when there is no project or
   // metadata, their reference names differ, or a write fails. The
-  // compressed form is not offered: asking for it is refused.
+  // compressed form is not offered: asking for it is refused, as is a
+  // project that holds lost instances (above).
   static bool SaveAndStoreProject(Edit::Project* project, PathType pathType, const std::string& directoryName,
                                   bool compressed = false);
   // An already serialised project and its metadata into the player's root.

@@ -10,6 +10,7 @@
 #include "editing/Project.h"
 #include "editing/ProjectHandlerCoroutines.h"
 #include "editing/ProjectMetaData.h"
+#include "engine_objects/Native/GameObject.h"
 #include "foundation/BinaryCollectionStream.h"
 #include "foundation/Debug.h"
 #include "foundation/Device.h"
@@ -19,6 +20,7 @@
 #include "level/LevelDocument.h"
 #include "level/LevelFormatError.h"
 #include "level/Scene.h"
+#include "platform/engine/SceneObject.h"
 #include "shell/loading/LoadingScreenManager.h"
 #include "shell/utility/UtilityCoroutine.h"
 
@@ -412,6 +414,14 @@ void ProjectHandler::RecycleStandardAssets(Edit::Project& project) {
     project.RemoveActiveScene(scene);
     scene.Clear();
     project.RemoveResourceReference(scene);
+  }
+  // Kept for the next project, also one opened after a scene change: its
+  // objects must not go with the scene they were made in.
+  if (auto* native = dynamic_cast<DataType::Native::GameObject*>(project.GetGameObject())) {
+    if (Platform::Engine::SceneObject* root = native->GetGameObject()) {
+      if (root->Parent() != nullptr) root->SetParent(nullptr);
+      root->KeepAcrossSceneLoads();
+    }
   }
   ProjectPtr previous = std::exchange(Store().standardAssetsProject, std::move(kept));
   if (previous && previous.get() != &project) DestroyWithoutRecycling(*previous);

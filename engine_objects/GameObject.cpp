@@ -104,7 +104,10 @@ Json GameObject::Serialize(BinaryCollection& collection) {
 }
 
 void GameObject::Deserialize(const Json& token, BinaryCollection& collection) {
-  JUtility::Get(token, "properties", properties, collection);
+  // A member of another JSON type is refused with its kind, never read as the defaults.
+  if (const Json* stored = JUtility::OptionalObject(token, "properties")) {
+    properties.Deserialize(*stored, collection, SerializeAttribute::Flag::Edit);
+  }
   JUtility::Get(token, "kinematic", kinematic);
   JUtility::Get(token, "isStatic", isStatic);
   JUtility::Get(token, "mass", mass);

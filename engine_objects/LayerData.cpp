@@ -58,6 +58,10 @@ std::unique_ptr<LayerData> LayerData::DeserializeLayerData(const Json& token, Bi
   if (!token.is_object()) Refuse("Layer data is not an object.");
   std::unique_ptr<LayerData> layer;
   const Json& type = JUtility::Member(token, "type");
+  // An entry written without its kind is an outline; a kind of another JSON type is a damaged entry.
+  if (token.contains("type") && !type.is_string()) {
+    Refuse(std::string("member \"type\": type must be string, but is ") + type.type_name());
+  }
   if (type.is_null()) {
     layer = std::make_unique<Native::OutlineLayerData>(false, Mode::Polygon, Native::OutlineLayerData::Outlines{},
                                                        nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "engine_objects/Creator.h"
 #include "foundation/JUtility.h"
 #include "level/LevelDocument.h"
+#include "level/LevelFormatError.h"
 
 namespace TambleEngine::Play {
 
@@ -169,9 +170,11 @@ void ScriptDataContent::ReadContent(const Json& token, BinaryCollection& collect
   const std::string where = std::string(ContentClassName()) + ".Deserialize";
   JUtility::Get(token, "code", code->code);
   const Json& stored = JUtility::Member(token, "variableDict");
-  if (stored.is_array()) {
-    for (std::size_t i = 0; i < stored.size(); ++i) Debug::Log(where + ": Token is not a property.");
-  } else if (const Json* variables = LevelDocument::OptionalObject(token, "variableDict", where)) {
+  // Levels come from other players: variables stored as anything but an object are a damaged level.
+  if (token.contains("variableDict") && !stored.is_object()) {
+    throw LevelFormatError(where + ": member \"variableDict\": type must be object, but is " + stored.type_name());
+  }
+  if (const Json* variables = LevelDocument::OptionalObject(token, "variableDict", where)) {
     for (const auto& [identifier, list] : variables->items()) {
       const auto type = ScriptVariable::IdentifierToType(identifier);
       if (!type) continue;

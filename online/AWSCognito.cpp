@@ -37,6 +37,8 @@ void AWSCognito::OnIdentityChanged(const std::string&, const std::string& newId)
   user.id = newId;
   PlayerPrefs::SetLocalValue(identityDataset, newId);
   syncClient_ = &syncClientFactory_();
+  // The new identity's own dataset names it, as the sign-in does for a known one.
+  UpdateDataset(identityDataset, {identityDataset, newId});
 }
 
 void AWSCognito::UnauthLogin(IdCallback callback) {

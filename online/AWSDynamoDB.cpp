@@ -32,6 +32,11 @@ AWSDynamoDB::AWSDynamoDB(Platform::Cloud::TableService& dbClient) : dbClient_(db
   key["userID"] = {{"S", NetworkManager::CognitoID()}};
 }
 
+const AWSDynamoDB::Item& AWSDynamoDB::Key() {
+  key["userID"] = {{"S", NetworkManager::CognitoID()}};
+  return key;
+}
+
 AWSDynamoDB::Json AWSDynamoDB::ToJson(const TableService::AttributeValue& value) {
   if (!value.is_object() || value.size() != 1) return nullptr;
   // The iterator must outlive the key and value read through it.
@@ -88,7 +93,7 @@ AWSDynamoDB::Pause AWSDynamoDB::DefaultPause() {
 void AWSDynamoDB::UpdateData(const Json& attributes, std::function<void()> callback, FailureCallback failureCallback) {
   TableService::UpdateItem request;
   request.tableName = userTable;
-  request.key = key;
+  request.key = Key();
   for (const auto& [name, value] : attributes.items())
     request.attributeUpdates[name] = {FromJson(value), TableService::AttributeUpdate::Action::PUT};
   request.returnValues = "ALL_NEW";
@@ -107,7 +112,7 @@ void AWSDynamoDB::SendInventoryUpdate(TableService::Expressions expressions, std
                                       FailureCallback failureCallback) {
   TableService::UpdateItem request;
   request.tableName = userTable;
-  request.key = key;
+  request.key = Key();
   request.expressions = std::move(expressions);
   std::weak_ptr<bool> alive = alive_;
   dbClient_.Update(std::move(request), [alive, callback, failureCallback](const CloudResult<Item>& result) {
@@ -157,7 +162,7 @@ void AWSDynamoDB::GetUserData(const std::string&, std::function<void(const Json&
                               FailureCallback failureCallback) {
   TableService::GetItem request;
   request.tableName = userTable;
-  request.key = key;
+  request.key = Key();
   std::weak_ptr<bool> alive = alive_;
   dbClient_.Get(std::move(request), [alive, callback, failureCallback](const CloudResult<Item>& result) {
     if (!alive.lock()) return;

@@ -51,7 +51,9 @@ public:
   static Platform::Cloud::TableService::AttributeValue FromJson(const Json& value);
   static Pause DefaultPause();
 
-  const Item& Key() const { return key; }
+  // The player's item: the identity's current id, which the cloud may have
+  // changed since the wrapper was made (a new guest for an unknown token).
+  const Item& Key();
 
   Item key;
   Pause pause = DefaultPause();

@@ -155,6 +155,12 @@ void AvatarRetriever::Answer(const std::vector<FetchRequest>& batch, const Avata
     const auto found = avatars.find(request.creatorID);
     std::shared_ptr<const Platform::UI::Sprite> sprite =
         found == avatars.end() ? nullptr : UserProgression::Current().AvatarSprite(found->second);
+    if (!sprite && found != avatars.end()) {
+      // An avatar this catalog does not hold (a newer game's, a removed one) shows the default picture.
+      Debug::LogWarning(std::string(typeFullName) + ": No avatar " + found->second + " in the catalog, showing " +
+                        defaultAvatar + ".");
+      sprite = UserProgression::Current().AvatarSprite(defaultAvatar);
+    }
     request.callback(sprite, sprite != nullptr);
   }
 }

@@ -25,7 +25,9 @@ namespace TambleEngine::Network {
 class AvatarRetriever {
 public:
   using Callback = std::function<void(std::shared_ptr<const Platform::UI::Sprite> sprite, bool success)>;
-  static constexpr const char* defaultAvatar = "CAMPER_AVATAR";
+  // The shipped catalog's starting avatar: the picture of a creator without
+  // one, and of one whose avatar the catalog does not hold.
+  static constexpr const char* defaultAvatar = "AVATAR_FOX";
   static constexpr std::chrono::hours cacheLifetime{24};
 
   struct FetchRequest {

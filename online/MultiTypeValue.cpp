@@ -79,13 +79,87 @@ MultiTypeValue MultiTypeValue::FromAnyJson(const Json& json) {
       return static_cast<double>(value);
     }
     case Kind::number_float: return json.template get<double>();
-    case Kind::string: return json.template get<std::string>();
+    case Kind::string: {
+      std::string text = json.template get<std::string>();
+      if (const auto time = ParseDateTime(text)) {
+        MultiTypeValue value(*time);
+        value.dateText_ = std::make_shared<const std::string>(std::move(text));
+        return value;
+      }
+      return text;
+    }
     case Kind::array: return MultiTypeList::FromJson(json);
     case Kind::object: return MultiTypeDictionary::FromJson(json);
     case Kind::binary: break;
   }
   throw std::invalid_argument(std::string("Supplied parameter is not of a valid Json type. It's a ") +
                               json.type_name());
+}
+
+std::optional<MultiTypeValue::DateTimeValue> MultiTypeValue::ParseDateTime(std::string_view text) {
+  std::size_t at = 0;
+  const auto digits = [&](std::size_t count) -> std::optional<int> {
+    if (at + count > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const char c = text[at + i];
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    at += count;
+    return value;
+  };
+  const auto expect = [&](char c) {
+    if (at >= text.size() || text[at] != c) return false;
+    ++at;
+    return true;
+  };
+  const auto year = digits(4);
+  if (!year || !expect('-')) return std::nullopt;
+  const auto month = digits(2);
+  if (!month || !expect('-')) return std::nullopt;
+  const auto day = digits(2);
+  if (!day || !expect('T')) return std::nullopt;
+  const auto hour = digits(2);
+  if (!hour || !expect(':')) return std::nullopt;
+  const auto minute = digits(2);
+  if (!minute || !expect(':')) return std::nullopt;
+  const auto second = digits(2);
+  if (!second) return std::nullopt;
+  std::chrono::milliseconds fraction{0};
+  if (expect('.')) {
+    const std::size_t start = at;
+    long long scale = 100;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+      fraction += std::chrono::milliseconds((text[at] - '0') * scale);
+      scale /= 10;
+      ++at;
+    }
+    if (at == start) return std::nullopt;
+  }
+  std::chrono::minutes offset{0};
+  if (at < text.size()) {
+    if (expect('Z')) {
+    } else if (text[at] == '+' || text[at] == '-') {
+      const int sign = text[at] == '-' ? -1 : 1;
+      ++at;
+      const auto hours = digits(2);
+      if (!hours) return std::nullopt;
+      expect(':');
+      const auto minutes = digits(2);
+      if (!minutes || *hours > 23 || *minutes > 59) return std::nullopt;
+      offset = sign * (std::chrono::hours(*hours) + std::chrono::minutes(*minutes));
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (at != text.size()) return std::nullopt;
+  using namespace std::chrono;
+  const year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+                            std::chrono::day(static_cast<unsigned>(*day))};
+  if (!date.ok() || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
+  return time_point_cast<milliseconds>(sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second)) + fraction -
+         offset;
 }
 
 MultiTypeValue MultiTypeValue::FromJson(const nlohmann::ordered_json& json) { return FromAnyJson(json); }
@@ -141,7 +215,7 @@ float MultiTypeValue::AsFloat() const {
 
 std::string MultiTypeValue::AsString() const {
   ReleaseAssert::IsTrue(type == Type::String || type == Type::DateTime, "Value is not a string.");
-  if (const auto* time = std::get_if<DateTimeValue>(&value_)) return DateTimeText(*time);
+  if (const auto* time = std::get_if<DateTimeValue>(&value_)) return dateText_ ? *dateText_ : DateTimeText(*time);
   return std::get<Text>(value_).text.value_or(std::string());
 }
 
@@ -164,6 +238,7 @@ const MultiTypeValue& MultiTypeValue::Item(int index) const { return AsList().It
 const MultiTypeValue& MultiTypeValue::Item(const std::string& key) const { return AsDictionary().Item(key); }
 
 nlohmann::ordered_json MultiTypeValue::Serialise() const {
+  if (dateText_) return *dateText_;
   return std::visit(
       [](const auto& held) -> nlohmann::ordered_json {
         using Held = std::decay_t<decltype(held)>;

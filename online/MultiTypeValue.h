@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 class MultiTypeList;
@@ -36,10 +37,15 @@ public:
   MultiTypeValue(DateTimeValue value) : type(Type::DateTime), value_(value) {}
 
   // Integers become 64-bit ints, reals 64-bit floats, null Null; a string
-  // stays a String, even one that looks like a date.
+  // in ISO 8601 date-time form becomes a DateTime that keeps its text for
+  // AsString and Serialise, any other string a String.
   static MultiTypeValue FromJson(const nlohmann::ordered_json& json);
   static MultiTypeValue FromJson(const nlohmann::json& json);
   static const MultiTypeValue Null;
+  // "yyyy-MM-ddTHH:mm:ss", with an optional fraction of a second and an
+  // optional zone ("Z", "+hh:mm", "-hhmm"; none is UTC), as UTC; none for
+  // any other text or an impossible date.
+  static std::optional<DateTimeValue> ParseDateTime(std::string_view text);
 
   Type GetContainedType() const { return type; }
   bool IsNull() const { return type == Type::Null; }
@@ -55,7 +61,8 @@ public:
   std::int64_t AsLong() const;
   float AsFloat() const;
   double AsDouble() const;
-  // A DateTime reads as "yyyy-MM-ddTHH:mm:ss" (UTC); an absent text as "".
+  // A DateTime reads as the text it was read from, else as
+  // "yyyy-MM-ddTHH:mm:ss" (UTC); an absent text as "".
   std::string AsString() const;
   const MultiTypeList& AsList() const;
   const MultiTypeDictionary& AsDictionary() const;
@@ -92,6 +99,8 @@ private:
   Integer ReadInteger() const;
 
   Content value_;
+  // The text a DateTime was read from.
+  std::shared_ptr<const std::string> dateText_;
 };
 
 template <>

@@ -139,12 +139,19 @@ void NetworkManager::GetOtherUsersData(const std::vector<std::string>& attribute
       .GetDataBatch({userIds.begin(), userIds.end()}, attributeNames, std::move(callback), std::move(failureCallback));
 }
 
-std::string NetworkManager::CognitoID() { return identityId_; }
+std::string NetworkManager::CognitoID() {
+  // The identity layer's current id: the cloud may issue a new guest after
+  // the services were made (an unknown token), and every caller follows it.
+  if (auto* cognito = aws ? aws->Cognito() : nullptr)
+    if (!cognito->CurrentUser().id.empty()) return cognito->CurrentUser().id;
+  return identityId_;
+}
 
 void NetworkManager::Reset() {
   aws.reset();
   fb.reset();
   IsInitialized = false;
+  playSessionRunning = false;
   identityId_.clear();
   preSetupCallBuffer.emplace();
   ForgetPendingGrants();

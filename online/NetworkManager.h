@@ -113,8 +113,8 @@ public:
                                                       std::function<void(float)> progressCallback);
   static void HandleUploadFailCallback(const std::exception& exception,
                                        const TambleEngine::Network::FailureCallback& failureCallback);
-  // The publisher's user name written into the level's metadata; the user
-  // record serves it once it is built (empty: "You").
+  // The publisher's user name written into the level's metadata; unset, the
+  // user record's name (empty: "You").
   static std::function<std::string()> usernameSource;
 
   // --- Items, mailbox, likes, plays and wins (NetworkManagerItems.cpp) ---
@@ -170,6 +170,19 @@ public:
                                 const nlohmann::ordered_json& finishRecord, bool registerHighScore);
   // False in test-automation, editor and development builds (tests may set it).
   static bool countsPlays;
+  // Buffered: "StartPlay_JS" {"levelID"}: the cloud registers the start of a
+  // play, against which the win's grants, experience and score are
+  // honoured; every play of a level for keeps opens one. A refusal (a level
+  // the cloud does not list) is only logged: the play goes on unpaid.
+  static void StartPlaySession(const std::string& levelKey);
+  // The play's end: a defeat is told to the cloud ("EndPlay_JS" {"levelID",
+  // "won": false}, buffered), a win by what it earns.
+  static void FinishPlaySession(const std::string& levelKey, bool won);
+  // A play for keeps started and not finished yet: runs that simulate with a
+  // fixed frame time pace themselves to the clock meanwhile, so that the
+  // cloud sees the play last as long as its game time says.
+  static bool PlaySessionRunning() { return playSessionRunning; }
+  static bool playSessionRunning;
 
   // --- Level lists (NetworkManagerLevelLists.cpp) ---
   // Buffered: "GetLevelList_JS" with the filter; the reply's rows as text

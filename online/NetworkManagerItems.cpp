@@ -304,6 +304,36 @@ void NetworkManager::RegisterPlayOrWin(const std::string& levelKey, bool playNot
   });
 }
 
+namespace {
+
+void CallPlayFunction(const char* function, Json payload) {
+  NetworkManager::TriggerOrQueueCall([function, payload = std::move(payload)] {
+    auto* lambda = NetworkManager::aws ? NetworkManager::aws->Lambda() : nullptr;
+    if (!lambda) return;
+    lambda->CallFunction(
+        function, payload, [](const Json&) {},
+        [function](const std::exception& failure) {
+          Debug::LogWarning(std::string("NetworkManager.") + function + ": " + failure.what());
+        });
+  });
+}
+
+}  // namespace
+
+bool NetworkManager::playSessionRunning = false;
+
+void NetworkManager::StartPlaySession(const std::string& levelKey) {
+  if (levelKey.empty()) return;
+  playSessionRunning = true;
+  CallPlayFunction("StartPlay_JS", Json{{"levelID", levelKey}});
+}
+
+void NetworkManager::FinishPlaySession(const std::string& levelKey, bool won) {
+  playSessionRunning = false;
+  if (levelKey.empty() || won) return;
+  CallPlayFunction("EndPlay_JS", Json{{"levelID", levelKey}, {"won", false}});
+}
+
 namespace TambleEngine::GraphicalInterface {
 
 bool LevelHandler::IsLikingProject(const std::string& levelKey) {

@@ -12,6 +12,8 @@
 #include "online/AWSLambda.h"
 #include "online/NetworkManager.h"
 #include "online/SharedLevelFile.h"
+#include "online/User.h"
+#include "online/UserManager.h"
 #include "platform/ui/Localization.h"
 #include "shell/loading/LoadingScreenManager.h"
 
@@ -211,7 +213,10 @@ Platform::Engine::Routine NetworkManager::StartLevelUploadIE(UploadSuccess callb
   const std::string identity = CognitoID();
   publish->levelKey = SharedLevelFile::LevelKey(identity, metaData.referenceName);
   publish->thumbnailKey = SharedLevelFile::ThumbnailKey(identity, metaData.referenceName);
-  const std::string username = usernameSource ? usernameSource() : "";
+  const std::string username = usernameSource ? usernameSource()
+                               : TambleEngine::Network::UserManager::User
+                                   ? TambleEngine::Network::UserManager::User->GetUserName()
+                                   : "";
   publish->metadata = SharedLevelFile::MakeMetadata({
       .name = metaData.name,
       .levelKey = publish->levelKey,

@@ -117,10 +117,18 @@ void SetUpOnline(const OnlineOptions& options) {
   LocalCloudServer::Options serverOptions;
   serverOptions.folder = Platform::Cloud::LocalCloud::StorageRoot();
   serverOptions.region = settings.region;
-  cloud.server = std::make_shared<LocalCloudServer>(serverOptions);
-  if (options.functionHost) cloud.server->SetFunctionHost(options.functionHost);
-  if (options.prepareServer) options.prepareServer(*cloud.server);
-  if (options.catalogArchive) SeedCatalog(*cloud.server, *options.catalogArchive);
+  std::string keptAside;
+  cloud.server = LocalCloudServer::OpenOrRecover(
+      serverOptions,
+      [&options](LocalCloudServer& server) {
+        if (options.functionHost) server.SetFunctionHost(options.functionHost);
+        if (options.prepareServer) options.prepareServer(server);
+        if (options.catalogArchive) SeedCatalog(server, *options.catalogArchive);
+      },
+      &keptAside);
+  if (!keptAside.empty())
+    Debug::LogWarning("The cloud database was damaged and was kept aside as " + keptAside +
+                      "; a fresh cloud was started.");
   cloud.client = std::make_unique<LocalCloudClient>(cloud.server, dataFolder);
 
   NetworkManager::SetFactories(

@@ -53,8 +53,10 @@ constexpr const char* fullName = "TambleEngine.GraphicalInterface.FinishLevelMan
 std::shared_ptr<FinishData> FinishLevelManager::finishData;
 
 FinishData::Run FinishData::Run::Of(const Play::Player::GameSession& session) {
+  // The session's own clock: the run as played, without the start, the pauses and the death replays that the
+  // analytics stopwatch also counts.
   return {session.IsVictoryGameOver(), session.GetCollectedValue(), std::max(0, session.GetMaxAmountCollectables()),
-          Diagnostics::GetStopwatchTime(gameplayStopwatch, false)};
+          session.GetTime()};
 }
 
 FinishData::FinishData(const Play::Player::GameSession& session, SessionType initialSessionType,
@@ -182,12 +184,15 @@ void FinishLevelManager::Set(const std::shared_ptr<FinishData>& record) {
       record->levelOnlyCoinsGained += coins;
     }
   }
-  // 4. Experience, with the rank around it.
+  // 4. Experience, with the rank around it. A story level is campaign
+  // content: paid as the campaign is, and worth nothing won again.
+  const bool campaignContent = record->sessionType == SessionType::CAMPAIGN ||
+                               PlayPageServices::Current().CurrentPlayType() == PlayPageServices::PlayType::STORY;
   record->rankStateBeforePlay = services.CurrentRankState();
   if (paid) {
     if (!record->isBeatenPreviously) {
       services.AddXP("newLevel", uuid);
-    } else if (record->sessionType != SessionType::CAMPAIGN) {
+    } else if (!campaignContent) {
       services.AddXP("oldLevel", uuid);
     }
   }
@@ -218,7 +223,7 @@ void FinishLevelManager::Set(const std::shared_ptr<FinishData>& record) {
   record->levelReward = std::make_shared<ItemsReward>(working);
   if (coins > 0) working.push_back({coinItem, coins});
   if (paid && !working.empty()) {
-    const char* cause = record->sessionType == SessionType::CAMPAIGN ? "campaign" : "level";
+    const char* cause = campaignContent ? "campaign" : "level";
     services.ClaimLevelReward(working, cause, ClaimId(*record), original.get());
   }
   record->totalCoinsGained = coins;
@@ -242,6 +247,7 @@ void FinishLevelManager::Set(const std::shared_ptr<FinishData>& record) {
   if (record->sessionType != SessionType::EDITOR) {
     PlayPageServices& page = PlayPageServices::Current();
     record->isDailyLevel = page.IsDailyLevel(record->metaData.get());
+    if (!uuid.empty()) page.FinishPlaySession(uuid, record->isBeaten);
     if (record->isBeaten) {
       if (record->sessionType == SessionType::USERLEVEL && !uuid.empty()) page.RegisterPlayOrWin(uuid, false, true);
       if (record->isDailyLevel && !services.TrySetDailyLevelCompleted(uuid)) {

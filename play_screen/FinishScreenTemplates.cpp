@@ -179,9 +179,8 @@ void BuildRewards(SceneObject& panel, FinishLevelRewardDisplay& rewards) {
 }
 
 BaseInterface& BuildRankBar(SceneObject& panel) {
+  // The place of the rank's count-up, which progression draws into it.
   UI::RectTransform& rect = Box(panel, "RankExp", top, {0.0f, -532.0f}, {560.0f, 36.0f});
-  UI::Image& track = Plate(rect.GetSceneObject(), "Track", UI::Palette::PaperShade);
-  Text(track.GetSceneObject(), "Caption", "Rank", UI::Palette::kSmallSize, UI::Palette::InkMuted, true);
   BaseInterface& bar = rect.GetSceneObject().AddComponent<BaseInterface>();
   rect.GetSceneObject().SetActive(false);
   return bar;

@@ -20,6 +20,15 @@ constexpr std::uint8_t storedTag = 'S';
 
 std::filesystem::path LevelsFolder() { return Platform::Engine::Application::StreamingAssetsPath() / "levels"; }
 
+// The campaign's levels (the daily levels and the introduction's) ship as "<name>.json" and "<name>.binary" here.
+std::filesystem::path CampaignFolder() {
+  return Platform::Engine::Application::StreamingAssetsPath() / "campaignfiles" / "projectdirectory";
+}
+
+bool IsShippedCampaignLevel(const std::string& name) {
+  return NextLevelStoredServices::IsPlainName(name) && std::filesystem::exists(CampaignFolder() / (name + ".json"));
+}
+
 bool IsShipped(const std::string& name) {
   return NextLevelStoredServices::IsPlainName(name) && std::filesystem::exists(LevelsFolder() / (name + "_json.txt"));
 }
@@ -145,14 +154,19 @@ void NextLevelStoredServices::LoadCampaignLevel(
   if (!callback) return;
   Later([loader = loader, record = std::make_shared<CampaignLevelData>(data), callback = std::move(callback)] {
     const std::string name = record->referenceName.empty() ? record->uuid : record->referenceName;
-    if (!IsShipped(name)) {
+    const bool campaign = IsShippedCampaignLevel(name);
+    if (!campaign && !IsShipped(name)) {
       Fail("LoadCampaignLevel", "No shipped level " + name + ".");
       return callback(nullptr, record);
     }
     try {
       std::string json;
       std::vector<std::uint8_t> blobs;
-      Play::Simulation::LevelRunner::ReadStored((LevelsFolder() / name).string(), json, blobs);
+      if (campaign) {
+        Play::Simulation::LevelRunner::ReadPlainPair((CampaignFolder() / name).string(), json, blobs);
+      } else {
+        Play::Simulation::LevelRunner::ReadStored((LevelsFolder() / name).string(), json, blobs);
+      }
       callback(LoadPair(loader, json, blobs, name), record);
     } catch (const std::exception& e) {
       Fail("LoadCampaignLevel", "The level " + name + " cannot be read: " + e.what());

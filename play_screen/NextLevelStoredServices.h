@@ -4,7 +4,8 @@
 // root) or else in the player's project store; the level list offers the
 // shipped levels. Record names may come from other players' lists, so only
 // plain names (letters, digits, '_' and '-') are looked up, never paths.
-// Campaign levels are the shipped levels of their reference names. Answers
+// Campaign levels are the shipped campaign pairs of their reference names
+// (under "campaignfiles/projectdirectory"), else the shipped levels. Answers
 // come in the next frame, on the main thread; a store load answers when it
 // ends.
 #pragma once

@@ -246,9 +246,10 @@ Platform::Engine::Routine PlayManager::BeginGameIE(SelfHandle self, bool restart
         campaign ? project->GetReferenceName() : (page->metaData ? page->metaData->uuid : std::string());
     OnlineServices::Current().CustomEvent("game_start", properties);
     Diagnostics::StartStopwatch(FinishLevelManager::gameplayStopwatch);
-    if (!campaign && !restart) {
-      PlayPageServices::Current().RegisterPlayOrWin(page->metaData ? page->metaData->uuid : std::string(), true, true);
-    }
+    const std::string uuid = page->metaData ? page->metaData->uuid : std::string();
+    // Every start for keeps, a restart too, is a play the cloud may pay a win of.
+    if (!uuid.empty()) PlayPageServices::Current().StartPlaySession(uuid);
+    if (!campaign && !restart) PlayPageServices::Current().RegisterPlayOrWin(uuid, true, true);
   }
 }
 
@@ -447,6 +448,17 @@ Play::ProjectType PlayManager::LevelProjectType(const Play::Project& project) {
 }
 
 Play::ProjectType PlayManager::GetCurrentProjectType() const {
+  const Play::ProjectType claimed = ClaimedProjectType();
+  // A classic level is framed by its map sheet. A record that calls a level without one classic (a shared
+  // level's record is written elsewhere) would frame an empty square at the origin and hold the camera there.
+  const Play::Project* project = Shared().currentProject;
+  if (claimed == Play::ProjectType::CLASSIC && project && LevelProjectType(*project) == Play::ProjectType::ADVANCED) {
+    return Play::ProjectType::ADVANCED;
+  }
+  return claimed;
+}
+
+Play::ProjectType PlayManager::ClaimedProjectType() const {
   const Play::Project* project = Shared().currentProject;
   if (project) {
     if (const auto type = project->GetProjectMetaDataType()) return *type;

@@ -202,6 +202,8 @@ private:
   void OpenFinishScreen(const std::shared_ptr<FinishData>& record);
   void UpdateLastCameraValues(Play::Project* project);
   Play::ProjectType GetCurrentProjectType() const;
+  // The kind the level's metadata or record gives.
+  Play::ProjectType ClaimedProjectType() const;
   std::shared_ptr<FinishData> MakeFinishData(bool withReward) const;
   void QuitGameInstant(bool endLoadingScreen, State state);
   void ShowConfirmQuit();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "foundation/SafeText.h"
@@ -67,21 +68,23 @@ void ShowFinishScreen(const Step& step, double frameSeconds) {
 }  // namespace
 
 std::string PlayPageRunner::PlayLevel(PlayManager& page, Play::Project& project, const Options& options) {
-  OnScreenPlayInput input(options.input ? Play::Simulation::InputScript::Load(*options.input)
-                                        : Play::Simulation::InputScript());
+  // Only a scripted input drives the buttons with fingers and turns the mouse off: without one
+  // the person at the window plays with the mouse and the keys.
+  std::optional<OnScreenPlayInput> input;
+  if (options.input) input.emplace(Play::Simulation::InputScript::Load(*options.input));
   const Play::Player::GameSession* session = project.GetGameSession();
   bool won = false;
   int played = 0;
   int afterVictory = 0;
   while (session && session->GetTime() < options.seconds && afterVictory < finishFrames && played < 100000) {
-    input.Apply(page, *session);
+    if (input) input->Apply(page, *session);
     step(frameSeconds);
     ++played;
     if (session->IsVictoryGameOver()) won = true;
     if (won) ++afterVictory;
     if (!page.OpenedFinishScreen().empty()) break;
   }
-  input.ReleaseAll();
+  if (input) input->ReleaseAll();
   if (!page.OpenedFinishScreen().empty()) ShowFinishScreen(step, frameSeconds);
   nlohmann::json line;
   const int deaths = session ? session->GetGameOverCount() : 0;

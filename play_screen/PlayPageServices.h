@@ -28,6 +28,10 @@ public:
   virtual void AddRecentlyPlayed(const BaseMetaData& record) = 0;
   // NetworkManager::RegisterPlayOrWin (no record).
   virtual void RegisterPlayOrWin(const std::string& uuid, bool play, bool registerHighscore) = 0;
+  // NetworkManager::StartPlaySession and FinishPlaySession: the cloud's
+  // record of a play for keeps, which the win's earnings are honoured against.
+  virtual void StartPlaySession(const std::string& uuid) = 0;
+  virtual void FinishPlaySession(const std::string& uuid, bool won) = 0;
   // DailyLevelGroupHandler::IsDailyLevel and IsCompleted of the current group.
   virtual bool IsDailyLevel(const BaseMetaData* record) = 0;
   virtual bool IsDailyGroupCompleted() = 0;
@@ -53,6 +57,11 @@ public:
   PlayType CurrentPlayType() override { return playType; }
   void AddRecentlyPlayed(const BaseMetaData& record) override;
   void RegisterPlayOrWin(const std::string& uuid, bool play, bool registerHighscore) override;
+  // Kept in `playSessions` ("start uuid", "won uuid", "lost uuid"), apart from the journal.
+  void StartPlaySession(const std::string& uuid) override { playSessions.push_back("start " + uuid); }
+  void FinishPlaySession(const std::string& uuid, bool won) override {
+    playSessions.push_back((won ? "won " : "lost ") + uuid);
+  }
   bool IsDailyLevel(const BaseMetaData* record) override;
   bool IsDailyGroupCompleted() override { return dailyGroupCompleted; }
   void SetCurrencyVisible(bool visible, bool absolute, bool updateDisplay) override;
@@ -68,6 +77,7 @@ public:
   // With it, the next-level calls also reach the queue.
   bool forwardNextLevel = false;
   std::vector<std::string> journal;
+  std::vector<std::string> playSessions;
 };
 
 }  // namespace TambleEngine::GraphicalInterface

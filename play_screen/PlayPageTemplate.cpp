@@ -8,6 +8,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Palette.h"
@@ -177,9 +178,21 @@ void BuildPauseMenu(SceneObject& root) {
     return &made;
   };
   menu.resumeButton = button("Button_Resume", "Resume", UI::Palette::Success, 0.0f, 110.0f);
-  menu.restartHardButton = button("Button_Restart", "Restart", UI::Palette::Accent, -120.0f, 20.0f);
-  menu.restartFromLastCheckpointButton = button("Button_Checkpoint", "Checkpoint", UI::Palette::Accent, 0.0f, 20.0f);
-  menu.skipButton = button("Button_Skip", "Skip", UI::Palette::Accent, 120.0f, 20.0f);
+  // Restart, checkpoint and skip share a row that stays centred on the ones shown.
+  UI::RectTransform& row = UI::RectTransform::CreateObject("RestartRow", &panelObject);
+  row.Place(centre, centre, {0.0f, 20.0f}, {580.0f, DialogTemplates::buttonSize.y});
+  auto& rowLayout = row.GetSceneObject().AddComponent<UI::GridLayoutGroup>();
+  rowLayout.SetConstraint(UI::GridLayoutGroup::Constraint::FixedRowCount);
+  rowLayout.SetConstraintCount(1);
+  rowLayout.SetCellSize({180.0f, DialogTemplates::buttonSize.y});
+  rowLayout.SetSpacing({14.0f, 0.0f});
+  rowLayout.SetCentreRows(true);
+  const auto rowButton = [&row](const char* buttonName, const char* text) {
+    return &DialogTemplates::BuildButton(row.GetSceneObject(), buttonName, text, UI::Palette::Accent);
+  };
+  menu.restartHardButton = rowButton("Button_Restart", "Restart");
+  menu.restartFromLastCheckpointButton = rowButton("Button_Checkpoint", "Checkpoint");
+  menu.skipButton = rowButton("Button_Skip", "Skip");
   menu.quitButton = button("Button_Quit", "Quit", UI::Palette::Danger, 0.0f, -70.0f);
   menu.quitInEditorButton = button("Button_QuitEditor", "Back to editor", UI::Palette::Danger, 0.0f, -70.0f);
   ToggleInterface& music = SmallWidgetTemplates::BuildToggle(panelObject, "Toggle_Music", "Music");

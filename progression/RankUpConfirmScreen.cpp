@@ -7,6 +7,7 @@
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -16,6 +17,7 @@
 #include "shell/services/MenuSoundPlayer.h"
 #include "shell/utility/UtilityCoroutine.h"
 #include "shell/widget_bases/ButtonInterface.h"
+#include "shell/widget_bases/NonDrawingGraphic.h"
 
 namespace TambleEngine::GraphicalInterface {
 namespace {
@@ -61,6 +63,7 @@ RankRewardInterface& BuildTile(SceneObject& parent, const std::string& name, flo
   inner.SetRaycastTarget(false);
   UI::RectTransform::Of(inner.GetSceneObject()).Stretch({8, 8}, {8, 8});
 
+  tile.AddComponent<NonDrawingGraphic>();
   auto& widget = tile.AddComponent<RankRewardInterface>();
   widget.rankText = &TileLabel(tile, "Rank", UI::Palette::kTitleSize, -14, 48);
   widget.rankText->SetStyle(UI::FontStyle::Bold);
@@ -90,6 +93,8 @@ ButtonInterface& BuildConfirm(SceneObject& parent) {
   text.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   text.SetRaycastTarget(false);
   UI::RectTransform::Of(text.GetSceneObject()).Stretch();
+  // The button's hit area: without it no press reaches the button.
+  back.GetSceneObject().AddComponent<NonDrawingGraphic>();
   auto& button = back.GetSceneObject().AddComponent<ButtonInterface>();
   button.SetGraphicRoot(&rect);
   return button;
@@ -125,6 +130,8 @@ void BuildRankUpScreen(SceneObject& root) {
   UI::RectTransform::Of(arrow.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {60, 80});
 
   auto& screen = root.AddComponent<RankUpConfirmScreen>();
+  // The panel is what appears and fades.
+  screen.SetGraphicRoot(&UI::RectTransform::Of(panel.GetSceneObject()));
   screen.prevRankDisplay = &BuildTile(body, "PreviousRank", -170);
   screen.newRankDisplay = &BuildTile(body, "NewRank", 170);
   screen.levelText = &level;
@@ -197,6 +204,16 @@ void RankUpConfirmScreen::PlayAudioHappyNewRank() const { MenuSoundPlayer::PlayI
 
 void RankUpConfirmScreen::SetAnimState(int state) {
   if (animHandler) animHandler->Get().SetInteger(animStateKey, state);
+}
+
+void RankUpConfirmScreen::Update() {
+  BaseConfirmScreen::Update();
+  if (closing || !GetSceneObject().ActiveInHierarchy()) return;
+  using Platform::UI::Input;
+  using Platform::UI::Key;
+  // The pop-up has one answer: Enter and Esc give it as the button does.
+  if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter) || Input::GetKeyDown(Key::Escape))
+    DestroyInterface();
 }
 
 bool RankUpConfirmScreen::DestroyInterface() {

@@ -39,6 +39,8 @@ public:
 
   void Set(int newRank);
   bool DestroyInterface() override;
+  // Enter and Esc confirm the pop-up.
+  void Update() override;
   bool IsClosing() const { return closing; }
 
   // Called at the animation's key frames.

@@ -8,15 +8,22 @@ and every new project takes its standard assets from:
 (the game reads them as "/StandardAssets/Standard_json.txt" and
 "/StandardAssets/Standard_binary.txt"; paths under assets/ are lower case).
 
+  assets/textures/standard/*.png             the pictures of its pieces
+
 Its contents: the frame pieces, the standard player and camera of
 assets/levels/StandardAssets_json.txt, the standard goal (a trigger that wins
 the level when the player touches it, once every collectable is taken when
-its "collectableCheck" is on), the behaviour classic maps are built with
-("Standard_ClassicAutoMap_Behavior") and the three grass ground pieces a new
-advanced project is given ("Standard_Grass_Left", "_Flat", "_Right"). Every
+its "collectableCheck" is on), the behaviours classic maps and advanced
+projects' large objects are built with ("Standard_ClassicAutoMap_Behavior",
+"Standard_AdvancedMap_Behavior"), and the library of pieces a player builds
+with (scripts/standard_pieces.py): ground (the three grass pieces a new
+advanced project is given, "Standard_Grass_Left", "_Flat", "_Right", a stone
+block and a one-way ledge), creatures, traps, collectibles and decorations,
+each with its picture, display name, points cost and behaviour. Every
 resource is numbered afresh in storage order. The blob collection is the
 source's own (assets/levels/StandardAssets_binary.txt): the added pieces
-keep no blob, so the source's blob references stay valid.
+keep no blob (their pictures are built-in textures), so the source's blob
+references stay valid.
 
 Uses only the standard library: python3 scripts/make_standard_assets.py
 With --check it writes nothing and fails when the shipped files differ from
@@ -28,22 +35,22 @@ import json
 import os
 import sys
 
+import generated_files
+import standard_pieces
+from standard_pieces import PIECES
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets", "levels", "StandardAssets_json.txt")
 SOURCE_BINARY = os.path.join(ROOT, "assets", "levels", "StandardAssets_binary.txt")
-TARGET = os.path.join(ROOT, "assets", "standardassets")
+ASSETS = os.path.join(ROOT, "assets")
 
 ALL_TAGS = 0x7FFFFFFF
 CONTENT_OBJECT = 1
 MAP_OBJECT = 2
-INSTANTIABLE = 4
 TRANSFORMABLE = 32
-DESTRUCTABLE = 64
 PLATFORM = 1024
 OBJECTIVE = 16384
-PLAYER = 65536
-# The editor's shelf groups: a grass piece is offered under "Ground".
-SELECTION_PLATFORM = 2
+PHYSICS_MATERIAL_NONE = 2
 
 GOAL_SCRIPT = """-- The standard goal: touching it wins the level; with collectableCheck on,
 -- only once every collectable is taken.
@@ -76,24 +83,25 @@ def quad_mesh(outline):
     }
 
 
-def tamble(name, outline, trigger):
+def tamble(name, outline, trigger, picture, size, solid=True, oneway=False):
     points = [{"x": x, "y": y} for x, y in outline]
+    layers, geometry = [], []
+    if solid:
+        layers = [{"type": "TambleEngine.Play.Tamble+PrimitiveLayer", "opaque": True, "geometry": True,
+                   "trigger": trigger, "mode": 0}]
+        geometry = [{"type": "TambleEngine.DataType.Native.OutlineLayerData", "trigger": trigger, "mode": 0,
+                     "outlines": [points]}]
     return {
         "tag": ALL_TAGS,
         "name": name,
         "resourceNumber": 0,
-        "layers": [{"type": "TambleEngine.Play.Tamble+PrimitiveLayer", "opaque": True, "geometry": True,
-                    "trigger": trigger, "mode": 0}],
+        "layers": layers,
         "labelCount": 0,
-        "layerCount": 1,
-        "continuousCollisionDetection": True,
-        "geometry": {
-            "geometry": [{"type": "TambleEngine.DataType.Native.OutlineLayerData", "trigger": trigger, "mode": 0,
-                          "outlines": [points]}],
-            "lineRenderer": False,
-            "oneway": False,
-        },
-        "colorTexture": {"resourcePath": "textures/level_block"},
+        "layerCount": len(layers),
+        "continuousCollisionDetection": solid,
+        "geometry": {"geometry": geometry, "lineRenderer": False, "oneway": oneway},
+        "colorTexture": {"resourcePath": picture, "name": picture.rsplit("/", 1)[-1], "encode": 0, "format": 1,
+                         "width": size[0], "height": size[1]},
         "mesh": quad_mesh(points),
     }
 
@@ -165,46 +173,136 @@ def classic_map_behavior():
     }
 
 
-# Unit pieces, scaled up by their instances: a ramp up on the left, a flat
-# top, a ramp down on the right (the middle one is mirrored in new projects).
-GRASS = [
-    ("Standard_Grass_Left", [(-0.5, -0.5), (0.5, -0.5), (0.5, 0.25), (-0.5, 0.0)]),
-    ("Standard_Grass_Flat", [(-0.5, -0.5), (0.5, -0.5), (0.5, 0.25), (-0.5, 0.25)]),
-    ("Standard_Grass_Right", [(-0.5, -0.5), (0.5, -0.5), (0.5, 0.0), (-0.5, 0.25)]),
-]
 GOAL_OUTLINE = [(-0.5, -0.5), (0.5, -0.5), (0.5, 0.5), (-0.5, 0.5)]
 
 
+def picture_path(name):
+    """The built-in texture name of a piece's picture."""
+    return "textures/standard/" + name[len("Standard_"):].lower()
+
+
+def solid_layer(trigger):
+    return {"layerData": {"layerIndex": 0, "name": "Body", "opaque": True, "geometry": True, "trigger": trigger,
+                          "description": "", "scripts": []}, "key": "0"}
+
+
+def piece_behavior(name, tag, layers):
+    return {"tag": tag, "name": name, "resourceNumber": 0, "layers": layers, "physicsLayer": ALL_TAGS}
+
+
+def whole_layer(scripts):
+    return {"layerData": {"layerIndex": -1, "name": "Whole", "opaque": True, "geometry": True, "trigger": False,
+                          "description": "", "scripts": scripts}, "key": "-1"}
+
+
+def advanced_map_behavior():
+    """The behaviour an advanced project's large drawn objects are made with:
+    the paper (no ground) and the drawn lines (solid ground)."""
+    def layer(index, name, opaque, geometry):
+        return {"layerData": {"layerIndex": index, "name": name, "opaque": opaque, "geometry": geometry,
+                              "trigger": False, "description": "", "scripts": []}, "key": str(index)}
+
+    return piece_behavior("Standard_AdvancedMap_Behavior", MAP_OBJECT | TRANSFORMABLE | PLATFORM,
+                          [layer(-1, "Whole", True, True), layer(0, "Paper", False, False),
+                           layer(1, "Lines", True, True)])
+
+
+def piece_script(piece):
+    return {
+        "tag": ALL_TAGS,
+        "name": piece.name + "_Script",
+        "resourceNumber": 0,
+        "displayName": piece.display,
+        "code": piece.script,
+        "variableDict": standard_pieces.variables(piece.script),
+        "usesCollisionData": False,
+        "collisionFunction": "function OnCollision" in piece.script,
+        "onlyPlayerCollision": True,
+    }
+
+
+def add_pieces(tables, pictures):
+    """Adds every piece of the library: its sheet, its behaviour (scripted
+    pieces a behaviour of their own, ground and decorations a shared one)
+    and its blueprint."""
+    shared = {}
+
+    def shared_behavior(name, layers):
+        if name not in shared:
+            tables["Behavior"].append(piece_behavior(name, ALL_TAGS, layers))
+            shared[name] = len(tables["Behavior"]) - 1
+        return shared[name]
+
+    for piece in PIECES:
+        canvas = piece.picture()
+        path = picture_path(piece.name)
+        pictures[path + ".png"] = canvas.png()
+        tables["Tamble"].append(tamble(piece.name + "_Tamble", piece.outline, piece.trigger, path,
+                                       (canvas.width, canvas.height), piece.solid, piece.oneway))
+        sheet = len(tables["Tamble"]) - 1
+        if piece.script:
+            tables["Script"].append(piece_script(piece))
+            tables["Behavior"].append(piece_behavior(piece.name + "_Behavior", ALL_TAGS, [
+                whole_layer([{"index": len(tables["Script"]) - 1}]), solid_layer(piece.trigger)]))
+            behavior = len(tables["Behavior"]) - 1
+        elif piece.solid:
+            behavior = shared_behavior("Standard_Ground_Behavior", [whole_layer([]), solid_layer(False)])
+        else:
+            behavior = shared_behavior("Standard_Decoration_Behavior", [
+                whole_layer([]), {"layerData": {"layerIndex": 0, "name": "Picture", "opaque": True,
+                                                "geometry": False, "trigger": False, "description": "",
+                                                "scripts": []}, "key": "0"}])
+        entry = blueprint(piece.name, piece.tag, [("Tamble", sheet), ("Behavior", behavior)], piece.selection)
+        entry["displayName"] = piece.display
+        game_object = entry["gameObject"]
+        game_object["isStatic"] = piece.body == "static"
+        game_object["kinematic"] = piece.body == "kinematic"
+        if piece.body == "dynamic":
+            # Creatures steer themselves: no friction to fight, no turning over.
+            game_object["mass"] = 1.0
+            game_object["physicsMaterial"] = PHYSICS_MATERIAL_NONE
+            game_object["properties"]["lockRotation"] = True
+        game_object["hasCollisionFunction"] = bool(piece.script) and "function OnCollision" in piece.script
+        # Placed from the shelf at its size, and scaled within a range around it.
+        game_object["scale"] = {"x": piece.scale, "y": piece.scale, "z": 1}
+        game_object["scaleMin"] = round(piece.scale / 4, 3)
+        game_object["scaleMax"] = piece.scale * 4
+        game_object["assetValue"] = float(piece.value)
+        tables["Blueprint"].append(entry)
+
+
 def build():
+    """The standard project's document and the pictures of its pieces
+    ({path under assets/: PNG bytes})."""
     with open(SOURCE, encoding="utf-8") as source:
         document = json.load(source)
     tables = document["resourceDict"]
     tables.setdefault("Script", [])
     tables.setdefault("Behavior", [])
+    pictures = {}
 
-    tables["Tamble"].append(tamble("Standard_Goal_Tamble", GOAL_OUTLINE, True))
+    goal_picture = standard_pieces.Canvas(96, 96)
+    standard_pieces.paint_goal(goal_picture, GOAL_OUTLINE)
+    pictures[picture_path("Standard_Goal") + ".png"] = goal_picture.png()
+    tables["Tamble"].append(tamble("Standard_Goal_Tamble", GOAL_OUTLINE, True, picture_path("Standard_Goal"),
+                                   (96, 96)))
     goal_tamble = len(tables["Tamble"]) - 1
     tables["Script"].append(goal_script())
     tables["Behavior"].append(goal_behavior(len(tables["Script"]) - 1))
     goal_behavior_index = len(tables["Behavior"]) - 1
     tables["Behavior"].append(classic_map_behavior())
+    tables["Behavior"].append(advanced_map_behavior())
     # The editor selects and moves the player and the goal, but neither is
-    # placed again nor deleted; grass pieces are placed from the shelf.
+    # placed again nor deleted; the library's pieces are placed from the shelf.
     for entry in tables["Blueprint"]:
         if entry["name"] == "Standard_PlatformPlayer":
             entry["tag"] |= CONTENT_OBJECT | TRANSFORMABLE | OBJECTIVE
-    tables["Blueprint"].append(blueprint("Standard_Goal", CONTENT_OBJECT | TRANSFORMABLE | OBJECTIVE,
-                                         [("Tamble", goal_tamble), ("Behavior", goal_behavior_index)]))
-    for name, outline in GRASS:
-        tables["Tamble"].append(tamble(name + "_Tamble", outline, False))
-        piece = blueprint(name, CONTENT_OBJECT | TRANSFORMABLE | INSTANTIABLE | DESTRUCTABLE | PLATFORM,
-                          [("Tamble", len(tables["Tamble"]) - 1)], SELECTION_PLATFORM)
-        # Placed from the shelf at the size the new level's pieces have, and
-        # scaled within a range around it.
-        piece["gameObject"]["scale"] = {"x": 8, "y": 8, "z": 1}
-        piece["gameObject"]["scaleMin"] = 2
-        piece["gameObject"]["scaleMax"] = 32
-        tables["Blueprint"].append(piece)
+            entry["displayName"] = "Player"
+    goal = blueprint("Standard_Goal", CONTENT_OBJECT | TRANSFORMABLE | OBJECTIVE,
+                     [("Tamble", goal_tamble), ("Behavior", goal_behavior_index)])
+    goal["displayName"] = "Goal"
+    tables["Blueprint"].append(goal)
+    add_pieces(tables, pictures)
 
     # Storage order: the tables in the order the game files them.
     order = ["Tamble", "Script", "Behavior", "Controller", "Camera", "Blueprint"]
@@ -218,7 +316,7 @@ def build():
     document["resourceDict"] = ordered
     document["referenceName"] = "Standard"
     document["resourceNrCounter"] = number
-    return document
+    return document, pictures
 
 
 def source_blobs():
@@ -227,25 +325,17 @@ def source_blobs():
 
 
 def main():
+    document, pictures = build()
     files = {
-        "standard_json.txt": (json.dumps(build(), indent=2) + "\n").encode("utf-8"),
+        "standardassets/standard_json.txt": (json.dumps(document, indent=2) + "\n").encode("utf-8"),
         # A fixed time stamp keeps the file the same on every run.
-        "standard_binary.txt": gzip.compress(source_blobs(), mtime=0),
+        "standardassets/standard_binary.txt": gzip.compress(source_blobs(), mtime=0),
     }
-    if "--check" in sys.argv[1:]:
-        stale = []
-        for name, content in files.items():
-            path = os.path.join(TARGET, name)
-            if not os.path.isfile(path) or open(path, "rb").read() != content:
-                stale.append(name)
-        if stale:
-            print("Out of date (run scripts/make_standard_assets.py): " + ", ".join(stale))
-            return 1
-        return 0
-    os.makedirs(TARGET, exist_ok=True)
-    for name, content in files.items():
-        with open(os.path.join(TARGET, name), "wb") as out:
-            out.write(content)
+    files.update(pictures)
+    stale = generated_files.sync(ASSETS, files, "--check" in sys.argv[1:])
+    if stale:
+        print("Out of date (run scripts/make_standard_assets.py): " + ", ".join(stale))
+        return 1
     return 0
 
 

@@ -1,5 +1,5 @@
 // What the user-name dialog asks of the player's record: the sprite of the
-// first equipped item tagged "Avatar". The online layer installs its own;
+// first equipped item tagged "Avatar". The front end installs the player's;
 // until then there is none and the dialog keeps its authored picture.
 // Main thread only.
 #pragma once

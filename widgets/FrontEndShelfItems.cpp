@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "foundation/Debug.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Palette.h"
 #include "widgets/ShelfServices.h"
 #include "widgets/ShelfTemplates.h"
 
@@ -332,6 +335,7 @@ UIEventListener* Shelf::RankContent::InitInterface(SceneObject& shelfParent, Can
 
 std::string Shelf::CreditContent::CreditLine(const std::string& creditName, const std::string& link) {
   if (creditName.empty()) return link;
+  if (link.empty()) return creditName;
   // Cut after the 15th character: before the 16th character's first byte.
   std::size_t end = 0;
   std::size_t characters = 0;
@@ -354,7 +358,15 @@ UIEventListener* Shelf::CreditContent::InitInterface(SceneObject& shelfParent, C
   UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
   if (auto* card = CardAs<ButtonInterface>()) {
     card->SetText(CreditLine(name, urlLink));
-    RegisterCardListener(caller);
+    // An entry without a page is a line to read, not a button: plain ink on paper.
+    if (!urlLink.empty()) {
+      RegisterCardListener(caller);
+    } else {
+      if (Platform::Engine::SceneObject* face = card->GetSceneObject().FindChild("Face")) {
+        if (auto* plate = face->GetComponent<Platform::UI::Image>()) plate->SetColor(Platform::UI::Palette::PaperShade);
+      }
+      if (Platform::UI::Label* text = card->textField.Get()) text->SetColor(Platform::UI::Palette::Ink);
+    }
   }
   return listener;
 }

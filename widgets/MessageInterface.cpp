@@ -27,6 +27,8 @@ UI::Label& PlainLabel(SceneObject& parent, const std::string& name, float size, 
   label.SetRichText(false);
   label.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
   label.SetRaycastTarget(false);
+  // Titles and names come from other players, of any length: they shrink to their box.
+  label.SetAutoSize(true, size * 0.55f, size);
   UI::RectTransform::Of(label.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, min, extent);
   return label;
 }
@@ -93,7 +95,7 @@ MessageInterface& MessageInterface::Build(SceneObject& parent, const std::string
                          {14.0f, 16.0f}, {32.0f, 32.0f});
   UI::RectTransform::Of(flap.GetSceneObject()).SetLocalRotation(45.0f);
   item.titleText =
-      &PlainLabel(card, "titleText", UI::Palette::kBodySize, UI::Palette::Ink, {92.0f, 50.0f}, {270.0f, 36.0f});
+      &PlainLabel(card, "titleText", UI::Palette::kBodySize, UI::Palette::Ink, {92.0f, 44.0f}, {270.0f, 46.0f});
   item.authorText =
       &PlainLabel(card, "authorText", UI::Palette::kSmallSize, UI::Palette::InkMuted, {92.0f, 12.0f}, {160.0f, 30.0f});
   item.dateText =

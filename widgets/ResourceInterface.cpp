@@ -1,6 +1,9 @@
 #include "widgets/ResourceInterface.h"
 
 #include <charconv>
+#include <utility>
+
+#include "platform/ui/RawImage.h"
 
 namespace TambleEngine::GraphicalInterface {
 
@@ -13,6 +16,16 @@ std::string ResourceInterface::FormatValue(float value) {
 void ResourceInterface::SetAssetValue(float value) {
   if (assetValueHolder) assetValueHolder->GetSceneObject().SetActive(value > 0);
   if (assetValueText) assetValueText->SetText(FormatValue(value));
+}
+
+void ResourceInterface::ShowPicture(std::shared_ptr<Platform::Render::Texture> texture) {
+  if (placeholderIcon) placeholderIcon->SetActive(!texture);
+  if (texture) {
+    SetTexture(std::move(texture));
+  } else if (Platform::UI::RawImage* picture = displayRawImage.Get()) {
+    picture->SetTexture(nullptr);
+    picture->SetColor(Platform::UI::Color::Clear());
+  }
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -3,8 +3,11 @@
 // back as the same float (2.5 shows "2.5"). Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/engine/SceneObject.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -21,9 +24,15 @@ public:
 
   Platform::UI::RectTransform* assetValueHolder = nullptr;
   Platform::UI::Label* assetValueText = nullptr;
+  // What the picture well shows while the resource has no picture.
+  Platform::Engine::SceneObject* placeholderIcon = nullptr;
 
   // The AssetValue property (write only).
   void SetAssetValue(float value);
+
+  // Shows the resource's picture in the well, or the placeholder without
+  // one (a pooled card may still hold the picture of its last resource).
+  void ShowPicture(std::shared_ptr<Platform::Render::Texture> texture);
 
   static std::string FormatValue(float value);
 };

@@ -2,6 +2,7 @@
 #include "widgets/InputVariableInterface.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "foundation/Debug.h"
@@ -57,7 +58,7 @@ UIEventListener* Shelf::ResourceContent::InitInterface(Platform::Engine::SceneOb
   UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
   auto* card = CardAs<ResourceInterface>();
   if (!card) return listener;
-  if (auto picture = Visual()) card->SetTexture(std::move(picture));
+  card->ShowPicture(Visual());
   SetGameObjectName(resource->GetName() + "_ResourceInterface");
   card->SetBorderColor(ShelfServices::Current().GetTagColor(resource->GetTag()));
   card->SetText(name);
@@ -279,10 +280,18 @@ UIEventListener* Shelf::ColorSamplingLayerContent::InitInterface(Platform::Engin
                                                                  const ShelfContentAction& onFinishedInit) {
   UIEventListener* listener = BaseContent::InitInterface(shelfParent, caller, onFinishedInit);
   if (auto* card = CardAs<ColorSampleLayerInterface>()) {
-    card->Set(name, colorSampleList);
+    card->Set(Title(), colorSampleList);
     card->ToggleVisibilityWithEffect(true, 0.3f, {}, true, nullptr);
   }
   return listener;
+}
+
+std::string Shelf::ColorSamplingLayerContent::Title() const {
+  // A layer left with the behaviour's default name is told apart by its number.
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.empty() || lower == "layer") return "Layer " + std::to_string(layerIndex + 1);
+  return name;
 }
 
 void Shelf::ColorSamplingLayerContent::UpdateButton() {

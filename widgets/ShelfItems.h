@@ -252,6 +252,8 @@ public:
   const SampleList& GetColorSampleList() const { return *colorSampleList; }
   // The samples' coordinates, in the card's order.
   std::vector<Platform::UI::Vector2> Get() const;
+  // The card's title: the layer's name, or "Layer N" for an unnamed one.
+  std::string Title() const;
 
   int layerIndex = INT_MIN;
   // The behaviour layer's description, shown by the sample box.

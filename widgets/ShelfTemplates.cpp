@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Templates.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -20,12 +21,23 @@ namespace UI = Platform::UI;
 using Platform::Engine::SceneObject;
 
 // A picture filling the given well, shown by the button's texture.
-void Picture(ButtonInterface& card, SceneObject& well, float margin) {
+UI::RawImage& Picture(ButtonInterface& card, SceneObject& well, float margin) {
   UI::RawImage& picture = UI::Controls::CreateRawImage(well, "Display");
   picture.SetRaycastTarget(false);
   picture.SetColor(UI::Color::Clear());
   UI::RectTransform::Of(picture.GetSceneObject()).Stretch({margin, margin}, {margin, margin});
   card.displayRawImage = &picture;
+  return picture;
+}
+
+// The same at the texture's own aspect ratio, as large as the well allows
+// within the margin: pieces of every shape keep their proportions.
+void FittedPicture(ButtonInterface& card, SceneObject& well, float margin) {
+  SceneObject& frame = UI::RectTransform::CreateObject("DisplayFrame", &well).GetSceneObject();
+  UI::RectTransform::Of(frame).Stretch({margin, margin}, {margin, margin});
+  auto& fitter = Picture(card, frame, 0.0f).GetSceneObject().AddComponent<UI::AspectRatioFitter>();
+  fitter.SetAspectMode(UI::AspectRatioFitter::AspectMode::FitInParent);
+  card.displayAspectRatioFitter = &fitter;
 }
 
 }  // namespace
@@ -80,7 +92,7 @@ ResourceInterface& BuildResourceCardOn(SceneObject& object, std::string title) {
   border.GetSceneObject().SetActive(true);
   card.panelBorder = &border.GetSceneObject();
   UI::RectTransform& rim = Rim(object, "Highlight", UI::Palette::AccentDark, 8.0f);
-  if (SceneObject* well = object.FindChild("Face/Picture")) Picture(card, *well, 6.0f);
+  if (SceneObject* well = object.FindChild("Face/Picture")) FittedPicture(card, *well, 6.0f);
   UI::RectTransform& locked = LockShade(object);
   card.HighlightArray() = std::vector<InteractableInterface::RectHandle>{InteractableInterface::RectHandle(&rim)};
   card.LockedArray() = std::vector<InteractableInterface::RectHandle>{InteractableInterface::RectHandle(&locked)};
@@ -90,7 +102,7 @@ ResourceInterface& BuildResourceCardOn(SceneObject& object, std::string title) {
 ButtonInterface& BuildCategoryCard(SceneObject& parent, std::string name) {
   ButtonInterface& card = DialogTemplates::BuildButton(parent, std::move(name), "", UI::Palette::PaperShade);
   UI::RectTransform::Of(card.GetSceneObject()).SetSizeDelta({140.0f, 140.0f});
-  if (SceneObject* face = card.GetSceneObject().FindChild("Face")) Picture(card, *face, 12.0f);
+  if (SceneObject* face = card.GetSceneObject().FindChild("Face")) FittedPicture(card, *face, 12.0f);
   return card;
 }
 
@@ -127,6 +139,22 @@ void WireCard(ButtonInterface& card, const CardParts& parts) {
   card.textField = parts.title;
   card.HighlightArray() = std::vector<InteractableInterface::RectHandle>{InteractableInterface::RectHandle(parts.rim)};
   Picture(card, *parts.well, 6.0f);
+}
+
+std::string GroupCardTemplatePath() { return DialogTemplates::PathOf("ShelfGroupCard"); }
+
+void RegisterGroupCardTemplate() {
+  Platform::Engine::Templates::Register(GroupCardTemplatePath(), [](SceneObject& root) {
+    const CardParts parts = BuildCardPartsOn(root, "");
+    ButtonInterface& card = root.AddComponent<ButtonInterface>();
+    card.SetGraphicRoot(&parts.face->GetRectTransform());
+    card.AllGraphicImages().emplace_back(parts.face);
+    card.AllGraphicTexts().emplace_back(parts.title);
+    card.textField = parts.title;
+    card.HighlightArray() =
+        std::vector<InteractableInterface::RectHandle>{InteractableInterface::RectHandle(parts.rim)};
+    FittedPicture(card, *parts.well, 10.0f);
+  });
 }
 
 }  // namespace TambleEngine::GraphicalInterface::ShelfTemplates

@@ -45,6 +45,11 @@ CardParts BuildCardParts(Platform::Engine::SceneObject& parent, std::string name
 CardParts BuildCardPartsOn(Platform::Engine::SceneObject& object, std::string title);
 void WireCard(ButtonInterface& card, const CardParts& parts);
 
+// A card of a group of the editor's shelf: its icon at its own proportions
+// over its name. Registered as a template under GroupCardTemplatePath.
+std::string GroupCardTemplatePath();
+void RegisterGroupCardTemplate();
+
 // A picture card whose widget is T (a kind of button): the card of a kind
 // that has no authored template.
 template <class T>

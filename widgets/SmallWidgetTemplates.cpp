@@ -52,9 +52,8 @@ ResourceInterface& BuildResourceCardOn(SceneObject& object, std::string title) {
   UI::Image& well = UI::Controls::CreatePanel(face.GetSceneObject(), "Picture", UI::Palette::PaperShade);
   well.SetRaycastTarget(false);
   UI::RectTransform::Of(well.GetSceneObject()).Place({0.5f, 1}, {0.5f, 1}, {0, -14}, {140, 120});
-  Circle(well.GetSceneObject(), "Icon", UI::Palette::Accent)
-      .GetRectTransform()
-      .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72});
+  UI::Image& icon = Circle(well.GetSceneObject(), "Icon", UI::Palette::Accent);
+  icon.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72});
   UI::Label& label =
       UI::Controls::CreateLabel(face.GetSceneObject(), "Title", std::move(title), UI::Palette::kSmallSize);
   label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
@@ -64,6 +63,7 @@ ResourceInterface& BuildResourceCardOn(SceneObject& object, std::string title) {
   card.AllGraphicImages().emplace_back(&face);
   card.AllGraphicTexts().emplace_back(&label);
   card.textField = &label;
+  card.placeholderIcon = &icon.GetSceneObject();
   UI::Image& badge = Circle(object, "AssetValue", UI::Palette::Danger);
   UI::RectTransform& badgeRect = badge.GetRectTransform();
   badgeRect.Place({1, 1}, {0.5f, 0.5f}, {-8, -8}, {56, 56});

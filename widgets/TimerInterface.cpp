@@ -49,6 +49,7 @@ void TimerInterface::Show(TimeSpan remaining) {
     SetLabel(eventTimeLeftDaysText, "");
     SetLabel(eventTimeLeftHoursText, "0");
     SetLabel(eventTimeLeftMinutesText, "");
+    ShowUnits();
     return;
   }
   const auto whole = duration_cast<seconds>(remaining);
@@ -58,6 +59,14 @@ void TimerInterface::Show(TimeSpan remaining) {
   SetLabel(eventTimeLeftDaysText, TwoDigits(days, ":"));
   SetLabel(eventTimeLeftHoursText, TwoDigits(hoursOfDay, ":"));
   SetLabel(eventTimeLeftMinutesText, TwoDigits(minutesOfHour, ""));
+  ShowUnits();
+}
+
+void TimerInterface::ShowUnits() {
+  const Platform::UI::Label* values[] = {eventTimeLeftDaysText, eventTimeLeftHoursText, eventTimeLeftMinutesText};
+  for (int i = 0; i < 3; ++i) {
+    if (unitTexts[i]) unitTexts[i]->GetSceneObject().SetActive(values[i] && !values[i]->Text().empty());
+  }
 }
 
 }  // namespace TambleEngine::GraphicalInterface

@@ -26,6 +26,9 @@ public:
   Platform::UI::Label* eventTimeLeftDaysText = nullptr;
   Platform::UI::Label* eventTimeLeftHoursText = nullptr;
   Platform::UI::Label* eventTimeLeftMinutesText = nullptr;
+  // The units beside the days, hours and minutes (optional): each shows only
+  // while its value does.
+  Platform::UI::Label* unitTexts[3] = {nullptr, nullptr, nullptr};
 
   void Set(TimeSpan timeLeft);
 
@@ -36,6 +39,7 @@ public:
 private:
   Platform::Engine::Routine UpdateIE(TimeSpan timeLeft);
   void Show(TimeSpan remaining);
+  void ShowUnits();
 
   Platform::Engine::RoutineHandle updateCO;
 };

@@ -574,6 +574,9 @@ Platform::Engine::Routine CreateMapObjectTab::BuildMapObject(TexturePtr photo, A
   Edit::Blueprint& blueprint = Edit::Blueprint::CreateBlueprint(*project, true, {});
   if (DataType::GameObject* object = blueprint.GetGameObject()) {
     object->SetScale(currentScale, currentScale, 1);
+    // The map is sized by the map slider, so its limits are the slider's,
+    // not a piece's default ones, which its scale lies far outside.
+    object->SetScaleMinMax(minMapScale, maxMapScale);
     object->GetProperties().SetImmortal(true);
     object->SetStatic();
   }

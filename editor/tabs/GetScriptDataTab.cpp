@@ -80,8 +80,9 @@ void GetScriptDataTab::OnEnter() {
   UIObject::OnEnter();
   if (!currentScriptData) {
     if (Edit::Project* project = EditorManager::EditingProject()) {
+      // A script just made carries its class's name, which is no name for a player to read.
       currentScriptData = &project->Create<Edit::ScriptData>();
-      madeScriptData = currentScriptData;
+      currentScriptData->SetName(defaultScriptName);
     }
   }
   if (!currentScriptData) return;
@@ -114,20 +115,12 @@ void GetScriptDataTab::ReportBack(State state) {
     }
   }
   brokenCodeConfirmed = false;
-  Edit::ScriptData* made = madeScriptData;
-  madeScriptData = nullptr;
-  if (state == State::SUCCESS) {
-    if (currentScriptData) {
-      if (const Platform::UI::TextField* code = codeInputField.Get()) currentCode = code->Text();
-      StoreCode();
-      const Platform::UI::TextField* field = nameInputField.Get();
-      currentScriptData->SetName(field ? field->Text() : std::string());
-    }
-  } else if (made && made == currentScriptData && made->GetReferenceCount() == 0) {
-    // A cancelled new script would otherwise stay in the project, unnamed
-    // and unused, and be written out with the next save.
-    currentScriptData = nullptr;
-    made->Remove(false);
+  // A script made on entry belongs to the project from then on, kept when the page is cancelled.
+  if (state == State::SUCCESS && currentScriptData) {
+    if (const Platform::UI::TextField* code = codeInputField.Get()) currentCode = code->Text();
+    StoreCode();
+    const Platform::UI::TextField* field = nameInputField.Get();
+    currentScriptData->SetName(field ? field->Text() : std::string());
   }
   // The page is done with the texts, whichever way it was left.
   CloseBlockly();

@@ -74,8 +74,6 @@ private:
   // The player has been told that the source does not compile and keeps it.
   bool brokenCodeConfirmed = false;
   bool controlsWired = false;
-  // The script this page made on entry, until a report decides its fate.
-  Edit::ScriptData* madeScriptData = nullptr;
   std::string currentCode;
   std::string currentWorkspace;
 };

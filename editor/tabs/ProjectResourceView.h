@@ -1,10 +1,12 @@
 // A resource of the editing project as the resource pages' cards see it: its
-// names and tag read live, so a rename shows at once.
+// names and tag read live, so a rename shows at once, its picture and its
+// points cost.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "editor/workspace/ResourceCardFacts.h"
 #include "level/Resource.h"
 #include "widgets/ShelfItems.h"
 
@@ -17,6 +19,8 @@ public:
   const std::string& GetDisplayName() const override { return resource->GetDisplayName(); }
   std::int32_t GetTag() const override { return static_cast<std::int32_t>(resource->GetTag()); }
   int SortPrioIndex() const override { return resource->SortPrioIndex(); }
+  std::shared_ptr<Platform::Render::Texture> Visual() const override { return ResourceCardFacts::Picture(resource); }
+  std::optional<float> AssetValue() const override { return ResourceCardFacts::PointsCost(resource); }
   Play::Resource* Resource() const { return resource; }
   // The resource of a card of such a view, else none.
   static Play::Resource* Of(const Shelf::BaseContent* item) {

@@ -4,6 +4,7 @@
 
 #include "editing/Project.h"
 #include "editor/workspace/EditorManager.h"
+#include "editor/workspace/ResourceCardFacts.h"
 #include "level/Blueprint.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
@@ -11,6 +12,7 @@ namespace TambleEngine::GraphicalInterface::Editor {
 BlueprintShelfView::BlueprintShelfView(Play::Blueprint& initialBlueprint)
     : blueprint(&initialBlueprint),
       name(initialBlueprint.GetName()),
+      displayName(initialBlueprint.GetDisplayName()),
       tag(static_cast<std::int32_t>(initialBlueprint.GetTag())) {}
 
 Play::Blueprint* BlueprintShelfView::Blueprint() const {
@@ -19,6 +21,12 @@ Play::Blueprint* BlueprintShelfView::Blueprint() const {
   const auto resources = project->GetAllResources();
   return std::find(resources.begin(), resources.end(), blueprint) != resources.end() ? blueprint : nullptr;
 }
+
+std::shared_ptr<Platform::Render::Texture> BlueprintShelfView::Visual() const {
+  return ResourceCardFacts::Picture(Blueprint());
+}
+
+std::optional<float> BlueprintShelfView::AssetValue() const { return ResourceCardFacts::PointsCost(Blueprint()); }
 
 Play::Blueprint* BlueprintShelfView::Of(const Shelf::BaseContent* item) {
   const auto* card = dynamic_cast<const Shelf::ResourceContent*>(item);

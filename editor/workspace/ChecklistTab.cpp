@@ -6,6 +6,7 @@
 #include "editor/workspace/EditorPlayTest.h"
 #include "foundation/Debug.h"
 #include "platform/engine/World.h"
+#include "editor/workspace/ImportantInstanceTracker.h"
 #include "shell/widget_bases/ButtonInterface.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
@@ -34,8 +35,10 @@ void ChecklistTab::OnInitPage() {
 
 void ChecklistTab::OnEnter() {
   UIObject::OnEnter();
+  // The card stands over the level; the markers come back with the editing page.
+  ImportantInstanceTracker::SetActive(false);
   const auto metaData = EditorManager::EditingProjectMetaData();
-  projectNameShown = metaData ? metaData->name : "";
+  ShowProjectName(metaData ? metaData->name : "");
   SetPassBackTo(PreviousUIObject());
 }
 
@@ -46,8 +49,13 @@ void ChecklistTab::OnPublish() {
 
 void ChecklistTab::OnNameChanged(const std::string& name) {
   if (const auto metaData = EditorManager::EditingProjectMetaData()) metaData->name = name;
-  projectNameShown = name;
+  ShowProjectName(name);
   EditorManager::SaveCurrentProject(false, false);
+}
+
+void ChecklistTab::ShowProjectName(const std::string& name) {
+  projectNameShown = name;
+  if (auto* button = projectNameDisplay.Get()) button->SetText(name);
 }
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

@@ -33,6 +33,9 @@ protected:
   void OnEnter() override;
 
 private:
+  // Onto the name button, which renames the project when pressed.
+  void ShowProjectName(const std::string& name);
+
   std::string projectNameShown;
   static inline Platform::Engine::Handle<ChecklistTab> instance;
 };

@@ -129,6 +129,12 @@ void EditorManager::UnInitialize() {
   if (manager->saveProjectOnUnInitialize && manager->editingProject && manager->editingProject->IsAlive()) {
     SaveCurrentProject(true, true);
   }
+  // The project's engine objects stand in the editor scene: they go back to
+  // their pools now, while they still exist, not after the scene's unload
+  // has taken them along.
+  StopAutoSave();
+  if (manager->editingProject && manager->editingProject->IsAlive()) manager->editingProject->Destroy(true);
+  manager->editingProject.reset();
   manager->isInit = false;
   instance = nullptr;
 }

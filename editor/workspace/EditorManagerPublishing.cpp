@@ -113,7 +113,15 @@ void EditorManager::TryPublishCurrentProject(Action success, FailureAction failu
   if (type == CreateManager::PublishType::Fake) {
     publish();
   } else {
-    ChangeProjectNameIfNeeded(metaData, std::move(publish), {});
+    // A level is signed with its creator's own name: the first publish asks for one. Cancelling keeps the
+    // publish page open, as cancelling the project's name does.
+    ChangeProjectNameIfNeeded(metaData,
+                              [publish = std::move(publish)] {
+                                EditorPublishServices::Current().AskCreatorName([publish](bool named) {
+                                  if (named) publish();
+                                });
+                              },
+                              {});
   }
 }
 

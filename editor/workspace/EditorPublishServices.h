@@ -1,9 +1,9 @@
 // What publishing needs of progression, which comes later in the build: the
 // contest table and its prompt, the publishing achievements, the experience
 // of an action and its rank-up display, and the reward manager's automatic
-// achievement display. Until progression installs its own, the stand-in
-// knows no contest (the prompt answers 1 at once), grants nothing and shows
-// no rank-up.
+// achievement display, and the creator's user name. Until progression
+// installs its own, the stand-in knows no contest (the prompt answers 1 at
+// once), grants nothing and shows no rank-up.
 #pragma once
 
 #include <functional>
@@ -41,6 +41,12 @@ public:
   // RankManager::DisplayLastRankUp: the action runs once it is shown, or
   // at once without a rank-up.
   virtual void DisplayLastRankUp(Action done) = 0;
+  // UserManager::ValidateAndInputUserName, asking only while the player has
+  // no name of their own: `answer` hears whether the player now has one. The
+  // stand-in answers true at once.
+  virtual void AskCreatorName(std::function<void(bool)> answer) {
+    if (answer) answer(true);
+  }
   // RewardManager::ShowAchievementsAutomatic.
   virtual bool ShowAchievementsAutomatic() const = 0;
   virtual void SetShowAchievementsAutomatic(bool show) = 0;

@@ -1,8 +1,12 @@
 #include "editor/workspace/EditorSceneTemplate.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <typeindex>
 
 #include "editor/workspace/EditorWizardHost.h"
+#include "engine_objects/Native/Texture2D.h"
 #include "photo/pages/CreateBlueprint.h"
 #include "photo/pages/CreateBlueprintTemplates.h"
 #include "editor/tabs/BehaviourTemplates.h"
@@ -22,6 +26,7 @@
 #include "editor/workspace/ImportantInstanceTracker.h"
 #include "editor/workspace/InstanceInfoBar.h"
 #include "editor/workspace/InstanceEffectTemplates.h"
+#include "editor/workspace/InstanceOverlayTemplates.h"
 #include "editor/workspace/InstanceTrashCanTemplate.h"
 #include "platform/engine/Transform.h"
 #include "editor/workspace/InstanceWorldSpaceFollow.h"
@@ -50,6 +55,7 @@
 #include "shell/pages/UIPage.h"
 #include "shell/scenes/Scenes.h"
 #include "widgets/DialogTemplates.h"
+#include "widgets/ShelfTemplates.h"
 
 namespace TambleEngine::GraphicalInterface::Editor::EditorSceneTemplate {
 namespace {
@@ -63,6 +69,8 @@ constexpr float ribbonHeight = 88.0f;
 constexpr float footerHeight = 96.0f;
 constexpr float shelfHeight = 220.0f;
 constexpr float shelfCardHeight = 240.0f;  // the shelf templates' card
+constexpr float shelfCardWidth = 200.0f;
+constexpr float shelfRowCards = 5.0f;  // as many as the largest standard category has
 
 UI::RectTransform& Rect(SceneObject& object) { return UI::RectTransform::Of(object); }
 
@@ -194,10 +202,15 @@ GroupShelf& BuildGroupShelf(SceneObject& parent, const std::string& name, UI::Ve
       UI::Controls::CreateLabel(well.GetSceneObject(), "Name", "", UI::Palette::kSmallSize, UI::Palette::InkMuted);
   title.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
   Rect(title.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -4.0f}, {400.0f, 28.0f});
+  // The shelf's cards are made full size; the row is shrunk to fit under the
+  // title, and narrow enough for a row of a category's pieces. The row's own
+  // rectangle is as large as the space it is drawn in, so that cards wrap
+  // where that space ends.
+  const UI::Vector2 inner{size.x - 32.0f, size.y - 44.0f};
+  const float rowWidth = shelfRowCards * shelfCardWidth + (shelfRowCards - 1) * BaseShelf::cardGap;
+  const float cardScale = std::min(inner.y / shelfCardHeight, inner.x / rowWidth);
   UI::RectTransform& items = UI::RectTransform::CreateObject("Items", &well.GetSceneObject());
-  items.Stretch({16.0f, 12.0f}, {16.0f, 32.0f});
-  // The shelf's cards are made full size; the row is shrunk to fit under the title.
-  const float cardScale = (size.y - 44.0f) / shelfCardHeight;
+  items.Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 12.0f + inner.y / 2.0f}, {inner.x / cardScale, inner.y / cardScale});
   items.SetLocalScale({cardScale, cardScale, 1.0f});
   auto& shelf = well.GetSceneObject().AddComponent<GroupShelf>();
   shelf.shelfCollider = &Rect(well.GetSceneObject());
@@ -383,17 +396,22 @@ SceneObject& BuildIndicator(SceneObject& parent) {
   return object;
 }
 
+// A category's icon: the picture of one of its standard pieces.
+std::shared_ptr<Platform::Render::Texture2D> CategoryIcon(const std::string& picture) {
+  return DataType::Native::Texture2D("textures/standard/" + picture).GetTexture();
+}
+
 void BuildCategories(SceneObject& parent) {
   auto& categories = SceneObject::Create("EditorCategories", &parent)->AddComponent<EditorCategories>();
   categories.resourceTypes = {
-      {"Ground", {Selection::Environment, Selection::Platform}, nullptr},
-      {"Creatures", {Selection::Creature}, nullptr},
-      {"Traps", {Selection::Trap}, nullptr},
-      {"Collectibles", {Selection::Collectibles}, nullptr},
+      {"Ground", {Selection::Environment, Selection::Platform}, CategoryIcon("grass_flat")},
+      {"Creatures", {Selection::Creature}, CategoryIcon("creature_walker")},
+      {"Traps", {Selection::Trap}, CategoryIcon("trap_spikes")},
+      {"Collectibles", {Selection::Collectibles}, CategoryIcon("coin")},
       {"Decorations",
        {Selection::Decoration_Emoji, Selection::Decoration_Entertainment, Selection::Decoration_Food,
         Selection::Decoration_Nature, Selection::Decoration_Symbols},
-       nullptr},
+       CategoryIcon("decoration_flower")},
   };
 }
 
@@ -402,6 +420,7 @@ void BuildCategories(SceneObject& parent) {
 void Build(SceneObject& sectionObject) {
   sectionObject.AddComponent<EditorSection>();
   EditorResourceTemplates::Register();
+  ShelfTemplates::RegisterGroupCardTemplate();
   // The scene's own event system, active on every page: the dialogs' text
   // fields take their focus from its presses (the play page's is hidden
   // with the play page, and the scene left takes its own along).
@@ -421,17 +440,10 @@ void Build(SceneObject& sectionObject) {
   manager.classicEditorObject = &Classic::ClassicEditorTemplates::Build(*root);
   BuildCategories(*root);
   PublishPagesTemplate::Build(*root);
-  // Room for four colour-channel letters.
-  SceneObject::Create("InstanceInfoBar", root)->AddComponent<InstanceInfoBar>().variableDisplayTextList.resize(4);
-  SceneObject* follower = SceneObject::Create("InstanceWorldSpaceFollow", root);
-  follower->AddComponent<Platform::Engine::Transform>();
-  auto& follow = follower->AddComponent<InstanceWorldSpaceFollow>();
-  for (const auto type : {InstanceHandler::ActionType::Moving, InstanceHandler::ActionType::Rotating,
-                          InstanceHandler::ActionType::Scaling, InstanceHandler::ActionType::ScalingAndRotating}) {
-    follow.actionTypeGraphicDict[type] = {};
-  }
+  InstanceOverlayTemplates::BuildInfoBar(*root);
+  InstanceOverlayTemplates::BuildSelectionFollower(*root);
   InstanceEffectTemplates::Install();
-  SceneObject::Create("ImportantInstanceTracker", root)->AddComponent<ImportantInstanceTracker>();
+  InstanceOverlayTemplates::BuildImportantInstanceTracker(*root);
 }
 
 void Register() {

@@ -1,8 +1,13 @@
 #include "editor/workspace/FollowObject.h"
 
+#include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "foundation/ErrorExceptionInterface.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
@@ -28,6 +33,28 @@ void FollowObject::SetGraphicType(GraphicType key) {
   }
   currentFollowGraphics = &found->second;
   for (FollowGraphic& graphic : currentFollowGraphics->followGraphics) graphic.shown = true;
+}
+
+void FollowObject::Draw() {
+  if (rootObject) {
+    rootObject->SetAnchors({anchor.x, anchor.y}, {anchor.x, anchor.y});
+    rootObject->SetAnchoredPosition({0, 0});
+  }
+  // The turn that takes the part's own up, (0, 1), to rotateUp.
+  if (rotateObject)
+    rotateObject->SetLocalRotation(std::atan2(-rotateUp.x, rotateUp.y) * 180.0f / std::numbers::pi_v<float>);
+  for (auto& [key, holder] : followGraphicDict) {
+    for (FollowGraphic& graphic : holder.followGraphics) {
+      if (!graphic.fadeGraphic) continue;
+      Platform::Engine::SceneObject& object = graphic.fadeGraphic->GetSceneObject();
+      if (object.ActiveSelf() != graphic.shown) object.SetActive(graphic.shown);
+      if (graphic.doFade) {
+        Platform::UI::Color colour = graphic.fadeGraphic->GetColor();
+        colour.a = graphic.alpha;
+        graphic.fadeGraphic->SetColor(colour);
+      }
+    }
+  }
 }
 
 std::vector<FollowObject::FollowGraphic>& FollowObject::CurrentFollowGraphic() {

@@ -8,6 +8,11 @@
 
 #include "platform/engine/Vec.h"
 
+namespace Platform::UI {
+class Graphic;
+class RectTransform;
+}  // namespace Platform::UI
+
 namespace TambleEngine::GraphicalInterface::Editor {
 
 class FollowObject {
@@ -15,6 +20,8 @@ public:
   enum class GraphicType { NORMAL = 0, BUILDTOREACH = 1 };
 
   struct FollowGraphic {
+    // The drawn graphic, when the marker has its look.
+    Platform::UI::Graphic* fadeGraphic = nullptr;
     float alpha = 1;
     bool shown = false;
     // Its transparency follows the distance.
@@ -28,6 +35,12 @@ public:
   std::map<GraphicType, FollowGraphicHolder> followGraphicDict;
   Platform::Engine::Vec2 anchor{0.5f, 0.5f};
   Platform::Engine::Vec2 rotateUp{0, 1};
+  // The marker's rectangle, anchored at `anchor`, and its part turned to `rotateUp`.
+  Platform::UI::RectTransform* rootObject = nullptr;
+  Platform::UI::RectTransform* rotateObject = nullptr;
+
+  // Puts anchor, facing and each graphic's alpha and visibility on the widgets.
+  void Draw();
 
   // Hides the active set and shows the key's; a key without a set is fatal.
   void SetGraphicType(GraphicType key);

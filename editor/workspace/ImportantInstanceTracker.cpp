@@ -7,9 +7,13 @@
 #include "editor/workspace/EditorManager.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
+#include "level/Blueprint.h"
 #include "level/Instance.h"
+#include "level/TagItem.h"
 #include "platform/engine/World.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "play_screen/UICameraManager.h"
 
@@ -23,6 +27,28 @@ FollowObject MarkerWithNormalSet() {
   marker.followGraphicDict[FollowObject::GraphicType::NORMAL].followGraphics.push_back({});
   marker.followGraphicDict[FollowObject::GraphicType::BUILDTOREACH].followGraphics.push_back({});
   return marker;
+}
+
+// The instance named so; in projects whose instances carry their
+// blueprint's generated name, the first instance of the blueprint that
+// matches.
+Play::Instance* FindImportant(const Edit::Project& project, const std::string& name,
+                              bool (*matches)(const Play::Blueprint&)) {
+  if (Play::Instance* named = project.FindInstance(name)) return named;
+  for (Play::Instance* instance : project.GetInstances(nullptr)) {
+    const Play::Blueprint* blueprint = instance->GetBlueprint();
+    if (blueprint && matches(*blueprint)) return instance;
+  }
+  return nullptr;
+}
+
+bool IsPlayer(const Play::Blueprint& blueprint) {
+  return Play::TagItem::Contains(blueprint.GetTag(), Play::TagItem::TAG::Player);
+}
+
+bool IsGoal(const Play::Blueprint& blueprint) {
+  return Play::TagItem::Contains(blueprint.GetTag(), Play::TagItem::TAG::Goal) ||
+         blueprint.GetName().find("Goal") != std::string::npos;
 }
 
 }  // namespace
@@ -54,8 +80,8 @@ void ImportantInstanceTracker::Init() {
   tracker->playerTransform.Reset();
   tracker->goalTransform.Reset();
   if (Edit::Project* project = EditorManager::EditingProject()) {
-    tracker->playerTransform = InstanceReference(project->FindInstance(std::string("Player")));
-    tracker->goalTransform = InstanceReference(project->FindInstance(std::string("Goal")));
+    tracker->playerTransform = InstanceReference(FindImportant(*project, "Player", IsPlayer));
+    tracker->goalTransform = InstanceReference(FindImportant(*project, "Goal", IsGoal));
   }
   if (!tracker->isInit) {
     tracker->playerFollower.Clear();
@@ -108,9 +134,14 @@ void ImportantInstanceTracker::UpdateCall() {
   Play::Instance* goal = tracker->goalTransform.Get();
   tracker->rootShown = EditorManager::Mode() != EditorManager::EditorMode::PLAY && tracker->isInit && player && goal &&
                        tracker->isActive;
+  if (Platform::UI::RectTransform* root = tracker->graphicsRoot) {
+    if (root->GetSceneObject().ActiveSelf() != tracker->rootShown) root->GetSceneObject().SetActive(tracker->rootShown);
+  }
   if (!tracker->rootShown) return;
   Place(tracker->playerFollower, *player);
   Place(tracker->goalFollower, *goal);
+  tracker->playerFollower.Draw();
+  tracker->goalFollower.Draw();
 }
 
 void ImportantInstanceTracker::SetActive(bool active) {

@@ -37,6 +37,8 @@ public:
 
   FollowObject playerFollower;
   FollowObject goalFollower;
+  // The parent of both markers' widgets; shown and hidden as a whole.
+  Platform::UI::RectTransform* graphicsRoot = nullptr;
 
   ImportantInstanceTracker();
 

@@ -18,7 +18,12 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "shell/widget_bases/ButtonInterface.h"
 #include "play_screen/UICameraManager.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
@@ -31,7 +36,36 @@ void Heard(const std::string& call) {
   if (InstanceInfoBar::callHook) InstanceInfoBar::callHook(call);
 }
 
+// The share of the screen's height the editor's ribbon takes at the top.
+constexpr float ribbonShare = 0.13f;
+
 float Blend(float from, float to, float factor) { return from + (to - from) * std::clamp(factor, 0.0f, 1.0f); }
+
+void Show(Platform::Engine::Component* widget, bool shown) {
+  if (widget && widget->GetSceneObject().ActiveSelf() != shown) widget->GetSceneObject().SetActive(shown);
+}
+
+// A widget laid out in screen pixels from the bottom-left corner.
+void PlaceInPixels(Platform::UI::RectTransform& rect, const InstanceInfoBar::ScreenRect& area) {
+  rect.SetAnchors({0, 0}, {0, 0});
+  rect.SetPivot({0.5f, 0.5f});
+  rect.SetAnchoredPosition({area.x + area.width / 2, area.y + area.height / 2});
+  rect.SetSizeDelta({area.width, area.height});
+}
+
+void ShowIndication(Platform::UI::Image* icon, Platform::UI::Label* text,
+                    const InstanceInfoBar::Indication& indication) {
+  if (icon) {
+    icon->SetColor({1, 1, 1, indication.iconAlpha});
+    Show(icon, indication.iconAlpha > 0.01f);
+  }
+  if (text) {
+    text->SetText(indication.text);
+    const Platform::UI::Color colour = indication.textColor;
+    text->SetColor({colour.r, colour.g, colour.b, indication.textAlpha});
+    Show(text, indication.textAlpha > 0.01f);
+  }
+}
 
 }  // namespace
 
@@ -53,7 +87,20 @@ void InstanceInfoBar::Init() {
   InstanceInfoBar* bar = singleton.Get();
   if (!bar || bar->isInit) return;
   bar->GetSceneObject().SetActive(true);
+  if (bar->buttonPlaceFront) bar->buttonPlaceFront->SetOnClick(ClickPlaceFront);
+  if (bar->buttonPlaceBack) bar->buttonPlaceBack->SetOnClick(ClickPlaceBack);
+  if (bar->buttonVariableEditor) bar->buttonVariableEditor->SetOnClick(ClickVariableEditor);
   clickVariableEditorAction = {};
+  if (bar->borderParent) {
+    bar->borderImageList.clear();
+    for (std::size_t i = 0; i < bar->borderParent->ChildCount(); ++i) {
+      if (auto* image = bar->borderParent->Child(i)->GetComponent<Platform::UI::Image>()) {
+        bar->borderImageList.push_back(image);
+      }
+    }
+    if (bar->borderImageList.size() != 4)
+      Debug::LogError(std::string(shortName) + ": Found the wrong amount of image borders.");
+  }
   bar->isInit = true;
   locked = false;
 }
@@ -65,7 +112,14 @@ InstanceInfoBar::Color InstanceInfoBar::GetNormalBorderColor() {
 
 void InstanceInfoBar::SetBorderColor(Color color) {
   Heard("SetBorderColor");
-  if (InstanceInfoBar* bar = singleton.Get()) bar->borderColor = color;
+  InstanceInfoBar* bar = singleton.Get();
+  if (!bar) return;
+  bar->borderColor = color;
+  for (Platform::UI::Image* image : bar->borderImageList) image->SetColor(color);
+  if (bar->borderSingleImage) {
+    // The single image tints the whole frame faintly; the strips carry the colour.
+    bar->borderSingleImage->SetColor({color.r, color.g, color.b, 0.12f});
+  }
 }
 
 void InstanceInfoBar::SetRotationAngle(float angle, bool isSigned) {
@@ -79,6 +133,13 @@ void InstanceInfoBar::SetRotationAngle(float angle, bool isSigned) {
   // Fills in the turning direction.
   bar->dialScaleY = wrapped > 0 ? -std::fabs(bar->dialScaleY) : std::fabs(bar->dialScaleY);
   bar->dialFill = (isSigned ? 0.5f : 1.0f) * std::fabs(wrapped) / range;
+  if (Platform::UI::Image* dial = bar->rotateIndication) {
+    dial->SetFillAmount(bar->dialFill);
+    auto& rect = dial->GetRectTransform();
+    const auto scale = rect.LocalScale();
+    rect.SetLocalScale({scale.x, bar->dialScaleY, scale.z});
+    Show(dial, bar->dialFill > 0);
+  }
 }
 
 void InstanceInfoBar::Indicate(Indication& indication, const std::string& message) {
@@ -145,6 +206,67 @@ void InstanceInfoBar::Hide() {
   frameShown = false;
   pivotShown = false;
   currInstance.Reset();
+  for (Indication* indication : {&translation, &scale, &rotation}) {
+    indication->iconAlpha = 0;
+    indication->textAlpha = 0;
+  }
+  Draw();
+}
+
+void InstanceInfoBar::PlaceGraphicsHolder() {
+  if (!graphicsHolder) return;
+  // Above the frame, or under it when it would reach into the editor's ribbon
+  // across the top; kept on the screen.
+  const ScreenRect frame{strips[2].x, strips[2].y, strips[2].width, strips[3].y + strips[3].height - strips[2].y};
+  const auto size = graphicsHolder->SizeDelta();
+  const float screenWidth = static_cast<float>(Platform::UI::Screen::Width());
+  const float screenHeight = static_cast<float>(Platform::UI::Screen::Height());
+  const float gap = 8.0f;
+  float y = frame.y + frame.height + gap;
+  if (y + size.y > screenHeight * (1.0f - ribbonShare)) y = frame.y - gap - size.y;
+  y = std::clamp(y, 0.0f, std::max(0.0f, screenHeight - size.y));
+  const float x = std::clamp(frame.x + frame.width / 2 - size.x / 2, 0.0f, std::max(0.0f, screenWidth - size.x));
+  PlaceInPixels(*graphicsHolder, {x, y, size.x, size.y});
+}
+
+void InstanceInfoBar::Draw() {
+  for (std::size_t i = 0; i < borderImageList.size() && i < strips.size(); ++i) {
+    Show(borderImageList[i], frameShown);
+    if (frameShown) PlaceInPixels(borderImageList[i]->GetRectTransform(), strips[i]);
+  }
+  if (borderSingleImage) {
+    Show(borderSingleImage, frameShown);
+    if (frameShown) PlaceInPixels(borderSingleImage->GetRectTransform(), singleBorder);
+  }
+  if (instancePivotFollow) {
+    Show(instancePivotFollow, pivotShown);
+    if (pivotShown) PlaceInPixels(*instancePivotFollow, pivotRect);
+  }
+  if (rotateIndication && frameShown) {
+    const float side = std::clamp(std::min(singleBorder.width, singleBorder.height) * 0.8f, 48.0f, 160.0f);
+    PlaceInPixels(rotateIndication->GetRectTransform(),
+                  {singleBorder.x + singleBorder.width / 2 - side / 2,
+                   singleBorder.y + singleBorder.height / 2 - side / 2, side, side});
+  }
+  if (!frameShown) Show(rotateIndication, false);
+  if (graphicsHolder) {
+    Show(graphicsHolder, buttonsShown);
+    if (buttonsShown) PlaceGraphicsHolder();
+  }
+  Show(buttonVariableEditor, buttonsShown && static_cast<bool>(clickVariableEditorAction));
+  ShowIndication(lockedTranslationIndication, lockedTranslationTextIndication, translation);
+  ShowIndication(lockedScaleIndication, lockedScaleTextIndication, scale);
+  ShowIndication(lockedRotationIndication, lockedRotationTextIndication, rotation);
+  for (std::size_t i = 0; i < variableDisplayLabels.size(); ++i) {
+    Platform::UI::Label* widget = variableDisplayLabels[i];
+    const Label* label = i < variableDisplayTextList.size() ? &variableDisplayTextList[i] : nullptr;
+    if (!widget) continue;
+    Show(widget, label && label->shown && buttonsShown);
+    if (label && label->shown) {
+      widget->SetText(label->text);
+      widget->SetColor(label->color);
+    }
+  }
 }
 
 void InstanceInfoBar::SetUp(Play::Instance* selected) {
@@ -227,6 +349,7 @@ void InstanceInfoBar::UpdateCall() {
       bar->pivotShown = !locked;
     }
   }
+  bar->Draw();
 }
 
 void InstanceInfoBar::ResetForTests() {

@@ -17,9 +17,20 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/Color.h"
 
+namespace Platform::Engine {
+class SceneObject;
+}  // namespace Platform::Engine
+namespace Platform::UI {
+class Image;
+class Label;
+class RectTransform;
+}  // namespace Platform::UI
 namespace TambleEngine::Play {
 class Instance;
 }  // namespace TambleEngine::Play
+namespace TambleEngine::GraphicalInterface {
+class ButtonInterface;
+}  // namespace TambleEngine::GraphicalInterface
 
 namespace TambleEngine::GraphicalInterface::Editor {
 
@@ -102,6 +113,29 @@ public:
   Play::Instance* CurrentInstance() const;
   std::vector<Label> variableDisplayTextList;
 
+  // The drawn widgets, set by the bar's template (none in a bare bar). The
+  // bar's canvas maps one unit to one screen pixel, so the strips and the
+  // pivot rectangle are placed in the screen pixels computed above.
+  Platform::Engine::SceneObject* borderParent = nullptr;
+  Platform::UI::Image* borderSingleImage = nullptr;
+  Platform::UI::RectTransform* instancePivotFollow = nullptr;
+  // Holds the buttons and the labels, kept beside the frame.
+  Platform::UI::RectTransform* graphicsHolder = nullptr;
+  ButtonInterface* buttonPlaceFront = nullptr;
+  ButtonInterface* buttonPlaceBack = nullptr;
+  ButtonInterface* buttonVariableEditor = nullptr;
+  Platform::UI::Image* lockedTranslationIndication = nullptr;
+  Platform::UI::Image* lockedScaleIndication = nullptr;
+  Platform::UI::Image* lockedRotationIndication = nullptr;
+  Platform::UI::Label* lockedTranslationTextIndication = nullptr;
+  Platform::UI::Label* lockedScaleTextIndication = nullptr;
+  Platform::UI::Label* lockedRotationTextIndication = nullptr;
+  Platform::UI::Image* rotateIndication = nullptr;
+  // One drawn label a variableDisplayTextList entry.
+  std::vector<Platform::UI::Label*> variableDisplayLabels;
+  // The images under borderParent, found on Init.
+  const std::vector<Platform::UI::Image*>& BorderImageList() const { return borderImageList; }
+
   // Tests: hears each call above with its arguments.
   static inline std::function<void(const std::string&)> callHook;
   static void ResetForTests();
@@ -110,6 +144,9 @@ private:
   void SetUp(Play::Instance* selected);
   void FillLabels();
   void Hide();
+  // Puts the values above on the widgets.
+  void Draw();
+  void PlaceGraphicsHolder();
   static void Fade(Indication& indication, float factor, float now);
   static void Indicate(Indication& indication, const std::string& message);
 
@@ -134,6 +171,7 @@ private:
   Indication scale;
   Indication rotation;
   InstanceReference currInstance;
+  std::vector<Platform::UI::Image*> borderImageList;
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Editor

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/workspace/InstanceOverlayTemplates.h"
 #include "editor/workspace/InstanceTrashCan.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/AspectRatioFitter.h"
@@ -49,22 +50,8 @@ bool Inside(float x, float y, float lidAngle) {
 }
 
 std::shared_ptr<const UI::Sprite> DrawCan(const std::string& name, float lidAngle) {
-  // Four by four samples a pixel give the edges their softness.
-  std::vector<Platform::Render::Color32> pixels(static_cast<std::size_t>(spriteSize) * spriteSize, {255, 255, 255, 0});
-  for (int y = 0; y < spriteSize; ++y) {
-    for (int x = 0; x < spriteSize; ++x) {
-      int covered = 0;
-      for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx)
-          covered += Inside(static_cast<float>(x) + (sx + 0.5f) / 4, static_cast<float>(y) + (sy + 0.5f) / 4, lidAngle);
-      pixels[static_cast<std::size_t>(y) * spriteSize + x].a = static_cast<std::uint8_t>(covered * 255 / 16);
-    }
-  }
-  auto texture = std::make_shared<Platform::Render::Texture2D>(spriteSize, spriteSize);
-  texture->SetPixels32(pixels);
-  texture->SetWrapMode(Platform::Render::WrapMode::Clamp);
-  texture->SetName(name);
-  return UI::Sprite::Create(name, std::move(texture));
+  return InstanceOverlayTemplates::DrawnSprite(
+      name, spriteSize, [lidAngle](float x, float y) { return Inside(x * spriteSize, y * spriteSize, lidAngle); });
 }
 
 UI::RectTransform& Rect(SceneObject& object) { return UI::RectTransform::Of(object); }

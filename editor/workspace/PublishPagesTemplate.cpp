@@ -86,6 +86,24 @@ void BuildPublishPage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   UI::RawImage& preview = UI::Controls::CreateRawImage(backdrop.GetSceneObject(), "Preview");
   UI::RectTransform::Of(preview.GetSceneObject()).Stretch({8.0f, 8.0f}, {-8.0f, -8.0f});
   page.capturedScreenshotPreview = preview.GetSceneObject().GetHandle();
+  // Under the preview, once captured: the name and the description the level goes out with.
+  UI::Image& about = UI::Controls::CreatePanel(canvas, "About", UI::Palette::Paper);
+  UI::RectTransform::Of(about.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -212.0f}, {336.0f, 208.0f});
+  UI::Label& name = UI::Controls::CreateLabel(about.GetSceneObject(), "ProjectNameDisplayText", "",
+                                              UI::Palette::kBodySize, UI::Palette::Ink);
+  name.SetStyle(UI::FontStyle::Bold);
+  name.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  name.SetRaycastTarget(false);
+  UI::RectTransform::Of(name.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {304.0f, 40.0f});
+  UI::Label& description = UI::Controls::CreateLabel(about.GetSceneObject(), "LevelDescriptionDisplayText", "",
+                                                     UI::Palette::kSmallSize, UI::Palette::InkMuted);
+  description.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Top);
+  description.SetRaycastTarget(false);
+  UI::RectTransform::Of(description.GetSceneObject())
+      .Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -56.0f}, {304.0f, 140.0f});
+  page.projectNameDisplayText = &name;
+  page.levelDescriptionDisplayText = &description;
+  page.postCaptureObjects.push_back(about.GetSceneObject().GetHandle());
   // One row along the foot, five slots wide: cancel, retake, capture or
   // name, description, publish.
   const UI::Vector2 bottom{0.5f, 0.0f};

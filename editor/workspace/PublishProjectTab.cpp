@@ -15,6 +15,8 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "play_screen/UICameraManager.h"
@@ -100,6 +102,7 @@ void PublishProjectTab::OnEnter() {
   SetFlashAlpha(0);
   const auto metaData = EditorManager::EditingProjectMetaData();
   projectNameShown = metaData ? metaData->name : "";
+  ShowTexts();
   const auto position = NavigationHandler::WantedPosition();
   oldCameraPosition = {position.x, position.y};
   oldCameraZoom = NavigationHandler::WantedZoom();
@@ -211,6 +214,15 @@ void PublishProjectTab::InitLevelDescriptionText() {
   const std::string description = metaData ? metaData->levelDescription : "";
   hasChangedLevelDescription = !description.empty();
   levelDescriptionShown = hasChangedLevelDescription ? description : descriptionPlaceholder;
+  ShowTexts();
+}
+
+void PublishProjectTab::ShowTexts() {
+  if (auto* label = projectNameDisplayText.Get()) label->SetText(projectNameShown);
+  if (auto* label = levelDescriptionDisplayText.Get()) {
+    label->SetText(levelDescriptionShown);
+    label->SetColor(hasChangedLevelDescription ? Platform::UI::Palette::Ink : Platform::UI::Palette::InkMuted);
+  }
 }
 
 void PublishProjectTab::OnClickLevelDescription() {
@@ -223,6 +235,7 @@ void PublishProjectTab::OnClickLevelDescription() {
         levelDescriptionShown = *text;
         hasChangedLevelDescription = true;
         if (const auto metaData = EditorManager::EditingProjectMetaData()) metaData->levelDescription = *text;
+        ShowTexts();
       },
       InputScreen::KeyboardType::ASCIICapable, hasChangedLevelDescription ? levelDescriptionShown : "",
       InputScreen::InputType::NORMAL, InputScreen::LineType::MultiLineNewline);
@@ -232,6 +245,7 @@ void PublishProjectTab::OnCurrentProjectNameChange(const std::string& name) {
   if (!initialized) return;
   if (const auto metaData = EditorManager::EditingProjectMetaData()) metaData->name = name;
   projectNameShown = name;
+  ShowTexts();
 }
 
 void PublishProjectTab::Publish() {

@@ -20,6 +20,9 @@
 namespace Platform::Render {
 class Texture2D;
 }  // namespace Platform::Render
+namespace Platform::UI {
+class Label;
+}  // namespace Platform::UI
 
 namespace TambleEngine::GraphicalInterface {
 class ButtonInterface;
@@ -64,6 +67,9 @@ public:
   ObjectHandle captureScreenshotIndicationImage;
   ButtonHandle captureScreenshotButton, redoScreenshotButton, publishButton, cancelButton, projectNameChangeButton,
       levelDescriptionChangeButton;
+  // The name and the description (or its placeholder) as the level will be published.
+  Platform::Engine::Handle<Platform::UI::Label> projectNameDisplayText;
+  Platform::Engine::Handle<Platform::UI::Label> levelDescriptionDisplayText;
   std::vector<ObjectHandle> preCaptureObjects;
   std::vector<ObjectHandle> postCaptureObjects;
 
@@ -102,6 +108,9 @@ private:
   Step currentStep = Step::PROMPTCAPTURE;
   bool initialized = false;
   bool hasChangedLevelDescription = false;
+  // Onto the display texts.
+  void ShowTexts();
+
   std::string projectNameShown;
   std::string levelDescriptionShown;
   std::shared_ptr<Platform::Render::Texture2D> preview;

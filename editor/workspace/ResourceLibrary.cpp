@@ -9,6 +9,7 @@
 #include "editor/workspace/EditorCategories.h"
 #include "editor/workspace/EditorManager.h"
 #include "editor/workspace/RemoveResourceConfirm.h"
+#include "editor/workspace/ResourceCardFacts.h"
 #include "editor/workspace/SheetPicture.h"
 #include "foundation/Debug.h"
 #include "level/Resource.h"
@@ -28,6 +29,8 @@ public:
   const std::string& GetDisplayName() const override { return resource->GetDisplayName(); }
   std::int32_t GetTag() const override { return static_cast<std::int32_t>(resource->GetTag()); }
   int SortPrioIndex() const override { return resource->SortPrioIndex(); }
+  std::shared_ptr<Platform::Render::Texture> Visual() const override { return ResourceCardFacts::Picture(resource); }
+  std::optional<float> AssetValue() const override { return ResourceCardFacts::PointsCost(resource); }
   Play::Resource* Resource() const { return resource; }
 
 private:

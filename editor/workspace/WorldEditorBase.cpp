@@ -58,6 +58,7 @@
 #include "widgets/ConfirmScreen.h"
 #include "widgets/DialogTemplates.h"
 #include "widgets/ShelfItems.h"
+#include "widgets/ShelfTemplates.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
 namespace {
@@ -302,6 +303,8 @@ void WorldEditorBase::InitGroupShelf() {
       }
       auto group = Shelf::ResourcesToGroupContent(category.resourceName, blueprints, Color::White(),
                                                   category.resourceTexture, Shelf::CardKind::DRAGRESOURCE);
+      // The category's button shows its icon over its name.
+      group->SetOverrideInterfacePrefab(ShelfTemplates::GroupCardTemplatePath());
       for (const auto& part : group->categoryList) {
         for (const auto& item : part->contentList) {
           // The card's own release action, which the shelf runs in place of its own.

@@ -268,10 +268,22 @@ ProjectViewerTab& BuildLevelViewer(SceneObject& pageParent, SceneObject& canvasR
       Mark(card, "avatarImage", UI::BuiltinSprites::Circle(), Palette::Accent, {40.0f, 110.0f}, {64.0f, 64.0f});
   viewer.avatarImage = &avatar;
   viewer.creatorText = &Text(card, "creatorText", Palette::kBodySize, {280.0f, 110.0f}, {380.0f, 40.0f});
-  Mark(card, "PlaysIcon", UI::BuiltinSprites::Circle(), Palette::InkMuted, {40.0f, -30.0f}, {28.0f, 28.0f});
-  viewer.nrPlaysText = &Text(card, "nrPlaysText", Palette::kBodySize, {150.0f, -30.0f}, {180.0f, 40.0f});
-  Mark(card, "LikesIcon", UI::BuiltinSprites::Circle(), heartColor, {300.0f, -30.0f}, {28.0f, 28.0f});
-  viewer.nrLikesText = &Text(card, "nrLikesText", Palette::kBodySize, {410.0f, -30.0f}, {180.0f, 40.0f});
+  // The counts with their icons (a play disc, a heart) and what they count.
+  UI::Image& plays =
+      Mark(card, "PlaysIcon", UI::BuiltinSprites::Circle(), Palette::Accent, {40.0f, -30.0f}, {32.0f, 32.0f});
+  Mark(plays.GetSceneObject(), "Upper", UI::BuiltinSprites::White(), Palette::Paper, {2.0f, 4.0f}, {14.0f, 5.0f},
+       -35.0f);
+  Mark(plays.GetSceneObject(), "Lower", UI::BuiltinSprites::White(), Palette::Paper, {2.0f, -4.0f}, {14.0f, 5.0f},
+       35.0f);
+  viewer.nrPlaysText = &Text(card, "nrPlaysText", Palette::kBodySize, {150.0f, -22.0f}, {180.0f, 36.0f});
+  Text(card, "PlaysCaption", Palette::kSmallSize, {150.0f, -52.0f}, {180.0f, 26.0f}, Palette::InkMuted)
+      .SetText("plays");
+  Heart(card, "LikesIcon", heartColor, false);
+  if (SceneObject* heart = card.FindChild("LikesIcon"))
+    UI::RectTransform::Of(*heart).Place(centre, centre, {300.0f, -30.0f}, {40.0f, 40.0f});
+  viewer.nrLikesText = &Text(card, "nrLikesText", Palette::kBodySize, {410.0f, -22.0f}, {180.0f, 36.0f});
+  Text(card, "LikesCaption", Palette::kSmallSize, {410.0f, -52.0f}, {180.0f, 26.0f}, Palette::InkMuted)
+      .SetText("likes");
   Stars(viewer, card);
 
   UI::Image& old = Mark(card, "oldVersionDisplay", UI::BuiltinSprites::RoundedRect(), Palette::InkMuted,

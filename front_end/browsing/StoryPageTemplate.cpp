@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "front_end/browsing/BrowsingTemplates.h"
 #include "front_end/rewards/RewardTemplates.h"
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/BuiltinSprites.h"
@@ -28,6 +29,7 @@ using HighlightObj = InteractableInterface::HighlightInfo::HighlightObj;
 
 constexpr UI::Vector2 centre{0.5f, 0.5f};
 constexpr UI::Vector2 mapSize{1160.0f, 540.0f};
+constexpr float mapScale = 0.92f;
 
 // Where each level node, the reward and the avatar's marks stand on every chapter's map.
 constexpr UI::Vector2 levelSpots[nodeCount] = {{-330.0f, -110.0f}, {0.0f, 20.0f}, {330.0f, -70.0f}};
@@ -269,7 +271,7 @@ std::shared_ptr<const UI::AnimatorController> PageController() {
 
 ButtonInterface& Arrow(SceneObject& parent, const std::string& name, float x, float degrees) {
   ButtonInterface& arrow = DialogTemplates::BuildButton(parent, name, "", Palette::Accent);
-  UI::RectTransform::Of(arrow.GetSceneObject()).Place(centre, centre, {x, -40.0f}, {84.0f, 84.0f});
+  UI::RectTransform::Of(arrow.GetSceneObject()).Place(centre, centre, {x, -50.0f}, {84.0f, 84.0f});
   Shape(arrow.GetSceneObject(), "Point", UI::BuiltinSprites::White(), Palette::TextOnDark, {0.0f, 0.0f}, {30.0f, 30.0f},
         degrees);
   AddLook(arrow, StoryModeLevelBrowser::NEXTCHAPTERINDICATEACTIVE,
@@ -291,6 +293,9 @@ SceneObject& ViewerCard(ProjectViewerTab& viewer, SceneObject& canvas, UI::Color
   picture.SetRaycastTarget(false);
   UI::RectTransform::Of(picture.GetSceneObject()).Stretch({10.0f, 10.0f}, {10.0f, 10.0f});
   viewer.levelThumbnailImage = &picture;
+  // A drawn landscape until the level's own thumbnail arrives, never a white box.
+  viewer.defaultTumbnailTexture = BrowsingTemplates::HillPicture({0.42f, 0.66f, 0.36f, 1.0f});
+  picture.SetTexture(viewer.defaultTumbnailTexture);
   UI::Label& name =
       Text(card, "projectNameDisplay", Palette::kTitleSize, Palette::Ink, {240.0f, 180.0f}, {460.0f, 56.0f});
   name.SetStyle(UI::FontStyle::Bold);
@@ -308,8 +313,9 @@ SceneObject& ViewerCard(ProjectViewerTab& viewer, SceneObject& canvas, UI::Color
   ButtonInterface& play = DialogTemplates::BuildButton(card, "playButton", "Play", accent);
   UI::RectTransform::Of(play.GetSceneObject()).Place(centre, centre, {260.0f, -170.0f}, {300.0f, 96.0f});
   viewer.playButton = &play;
-  ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Back", Palette::InkMuted);
-  UI::RectTransform::Of(close.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {100.0f, -180.0f}, {150.0f, 64.0f});
+  // In the card's lower-left corner, clear of the picture.
+  ButtonInterface& close = DialogTemplates::BuildButton(card, "closeButton", "Back", Palette::InkMuted);
+  UI::RectTransform::Of(close.GetSceneObject()).Place({0.0f, 0.0f}, {0.0f, 0.0f}, {110.0f, 56.0f}, {160.0f, 64.0f});
   viewer.closeButton = &close;
   return card;
 }
@@ -327,10 +333,12 @@ StoryModeLevelViewer& BuildStoryViewer(SceneObject& pageParent, SceneObject& can
   description.SetWordWrap(true);
   description.SetRichText(false);
   viewer.levelDescriptionText = &description;
-  RewardInterface& reward = RewardTemplates::BuildRewardTile(card);
-  UI::RectTransform& rewardRect = UI::RectTransform::Of(reward.GetSceneObject());
-  rewardRect.Place(centre, centre, {-40.0f, -170.0f}, {160.0f, 200.0f});
-  rewardRect.SetLocalScale({0.6f, 0.6f, 1.0f});
+  // The tile is drawn at 0.6 through its spot, which its own show effect does not scale.
+  UI::RectTransform& spot = UI::RectTransform::CreateObject("RewardSpot", &card);
+  spot.Place(centre, centre, {-40.0f, -172.0f}, {160.0f, 200.0f});
+  spot.SetLocalScale({0.6f, 0.6f, 1.0f});
+  RewardInterface& reward = RewardTemplates::BuildRewardTile(spot.GetSceneObject());
+  UI::RectTransform::Of(reward.GetSceneObject()).Place(centre, centre, {0.0f, 0.0f}, {160.0f, 200.0f});
   reward.GetSceneObject().SetActive(false);
   viewer.rewardDisplay = &reward;
   return viewer;
@@ -374,7 +382,10 @@ std::shared_ptr<Platform::Render::Texture2D> AvatarPicture() {
 }
 
 StoryModeChapterDisplay& BuildChapterDisplay(SceneObject& parent) {
-  SceneObject& object = Spot(parent, "StoryModeChapterDisplay", {0.0f, -40.0f}, mapSize).GetSceneObject();
+  // Drawn a little smaller than its layout, so that the chapter's name plate
+  // clears the tab bar and the chapter arrows fit beside the frame.
+  SceneObject& object = Spot(parent, "StoryModeChapterDisplay", {0.0f, -50.0f}, mapSize).GetSceneObject();
+  UI::RectTransform::Of(object).SetLocalScale({mapScale, mapScale, 1.0f});
   auto& display = object.AddComponent<StoryModeChapterDisplay>();
   // The frame round the artwork takes the chapter's colour (dimmed while locked).
   UI::Image& frame = Shape(object, "Frame", UI::BuiltinSprites::RoundedRect(), Palette::Paper, {0.0f, 0.0f},
@@ -458,10 +469,13 @@ StoryModeLevelBrowser& Build(SceneObject& pageParent, SceneObject& /*canvasRoot*
           .GetSceneObject();
   browser.finishedLoadingIndication = &content;
   browser.chapterDisplayer = &BuildChapterDisplay(content);
-  browser.goLeftButton = &Arrow(content, "goLeftButton", -600.0f, 45.0f);
-  browser.goRightButton = &Arrow(content, "goRightButton", 600.0f, 45.0f);
+  // Beside the scaled frame, inside the reference width.
+  const float arrowX = (mapSize.x + 24.0f) * mapScale / 2.0f + 48.0f;
+  browser.goLeftButton = &Arrow(content, "goLeftButton", -arrowX, 45.0f);
+  browser.goRightButton = &Arrow(content, "goRightButton", arrowX, 45.0f);
   ButtonInterface& soon = DialogTemplates::BuildButton(content, "comingSoonButton", "Soon!", Palette::InkMuted);
-  UI::RectTransform::Of(soon.GetSceneObject()).Place(centre, centre, {580.0f, -40.0f}, {110.0f, 84.0f});
+  UI::RectTransform::Of(soon.GetSceneObject()).Place(centre, centre, {arrowX, -50.0f}, {84.0f, 84.0f});
+  if (UI::Label* soonText = soon.textField.Get()) soonText->SetFontSize(Palette::kSmallSize);
   browser.invalidGoRightIndications.emplace_back(&soon);
   UI::Label& loading = Text(canvas, "Loading", Palette::kTitleSize, Palette::TextOnDark, {0.0f, 0.0f}, {600.0f, 80.0f});
   loading.SetText("Loading story...");

@@ -261,25 +261,34 @@ TextInterface& TypedText(SceneObject& parent, const std::string& name, float siz
 TimerInterface& BuildTimer(SceneObject& parent, const std::string& name, const std::string& caption,
                            UI::Vector2 position) {
   SceneObject& object = UI::RectTransform::CreateObject(name, &parent).GetSceneObject();
-  UI::RectTransform::Of(object).Place(topLeft, topLeft, position, {240.0f, 40.0f});
+  UI::RectTransform::Of(object).Place(topLeft, topLeft, position, {290.0f, 40.0f});
   UI::RectTransform::Of(object).SetPivot(topLeft);
   auto& timer = object.AddComponent<TimerInterface>();
-  Text(object, "Caption", 14.0f, Palette::InkMuted, {0.0f, 0.0f}, {240.0f, 16.0f}, topLeft,
+  Text(object, "Caption", 14.0f, Palette::InkMuted, {0.0f, 0.0f}, {290.0f, 16.0f}, topLeft,
        UI::HorizontalAlignment::Left)
       .SetText(caption);
-  const char* units[] = {"d", "h", "m"};
+  // Each value ("25540:", "05:", "34") is followed by its unit, so the count reads as time.
+  const char* units[] = {"days", "h", "min"};
   Platform::UI::Label** fields[] = {&timer.eventTimeLeftDaysText, &timer.eventTimeLeftHoursText,
                                     &timer.eventTimeLeftMinutesText};
   // The days may run to several digits: their field is the widest, and no field wraps.
-  const float left[] = {0.0f, 114.0f, 178.0f};
-  const float width[] = {110.0f, 60.0f, 60.0f};
+  const float left[] = {0.0f, 136.0f, 200.0f};
+  const float width[] = {84.0f, 40.0f, 34.0f};
+  const float unitWidth[] = {44.0f, 20.0f, 50.0f};
   for (int i = 0; i < 3; ++i) {
     UI::Label& value = Text(object, std::string("Value_") + units[i], Palette::kSmallSize, Palette::Ink,
-                            {left[i], -16.0f}, {width[i], 24.0f}, topLeft, UI::HorizontalAlignment::Left);
+                            {left[i], -16.0f}, {width[i], 24.0f}, topLeft, UI::HorizontalAlignment::Right);
     UI::RectTransform::Of(value.GetSceneObject()).SetPivot(topLeft);
     value.SetStyle(UI::FontStyle::Bold);
     value.SetWordWrap(false);
+    value.SetAutoSize(true, 10.0f, Palette::kSmallSize);
     *fields[i] = &value;
+    UI::Label& unit =
+        Text(object, std::string("Unit_") + units[i], 14.0f, Palette::InkMuted, {left[i] + width[i] + 3.0f, -20.0f},
+             {unitWidth[i], 20.0f}, topLeft, UI::HorizontalAlignment::Left);
+    UI::RectTransform::Of(unit.GetSceneObject()).SetPivot(topLeft);
+    unit.SetText(units[i]);
+    timer.unitTexts[i] = &unit;
   }
   return timer;
 }
@@ -305,8 +314,8 @@ Page& BuildPage(SceneObject& parent, const std::string& name) {
   auto& bannerWidget = bannerObject.AddComponent<RawImageInterface>();
   bannerWidget.rawImage = &banner;
   page.bannerImageInterface = &bannerWidget;
-  UI::Label& title = Text(object, "EventName", Palette::kTitleSize, Palette::TextOnDark, {0.0f, -44.0f},
-                          {800.0f, 60.0f}, {0.5f, 1.0f});
+  UI::Label& title = Text(object, "EventName", Palette::kTitleSize, Palette::TextOnDark, {0.0f, -40.0f},
+                          {800.0f, 52.0f}, {0.5f, 1.0f});
   title.SetStyle(UI::FontStyle::Bold);
   page.eventNameText = &title;
   const struct {
@@ -318,7 +327,7 @@ Page& BuildPage(SceneObject& parent, const std::string& name) {
                {EventManager::EventPhase::Closed, "CLOSED", Palette::InkMuted}};
   for (const auto& mark : marks) {
     UI::Image& ribbon = Shape(object, std::string("Phase_") + mark.text, UI::BuiltinSprites::RoundedRect(), mark.color,
-                              {0.0f, -90.0f}, {240.0f, 32.0f}, {0.5f, 1.0f});
+                              {0.0f, -94.0f}, {240.0f, 30.0f}, {0.5f, 1.0f});
     Text(ribbon.GetSceneObject(), "Text", 18.0f, Palette::TextOnDark, {0.0f, 0.0f}, {230.0f, 32.0f}).SetText(mark.text);
     page.phaseGraphicDict[mark.phase].graphicList.push_back(&ribbon.GetSceneObject());
   }
@@ -347,9 +356,9 @@ Page& BuildPage(SceneObject& parent, const std::string& name) {
   page.eventDescriptionText =
       &TypedText(description.GetSceneObject(), "Text", Palette::kSmallSize, {16.0f, -10.0f}, {580.0f, 64.0f});
   page.submissionTimerInterface =
-      &BuildTimer(description.GetSceneObject(), "SubmissionTimer", "Submissions end in", {620.0f, -2.0f});
+      &BuildTimer(description.GetSceneObject(), "SubmissionTimer", "Submissions end in", {604.0f, -2.0f});
   page.validateTimerInterface =
-      &BuildTimer(description.GetSceneObject(), "ValidateTimer", "Voting ends in", {620.0f, -44.0f});
+      &BuildTimer(description.GetSceneObject(), "ValidateTimer", "Voting ends in", {604.0f, -44.0f});
   UI::RectTransform& task = Holder(list, "Task", 88.0f);
   for (int i = 0; i < 3; ++i)
     page.eventTaskInfoTexts.push_back(&TypedText(task.GetSceneObject(), "Task" + std::to_string(i), Palette::kSmallSize,
@@ -464,7 +473,7 @@ void BuildLevelCreationParts(CreateLevelEvent& page) {
   page.otherSubmissionDisplay = &BuildDisplayer(others, "OtherSubmissionDisplay", {16.0f, -48.0f}, 3);
   ButtonInterface& view =
       DialogTemplates::BuildButton(others.GetSceneObject(), "viewSubmissionsButton", "Play", Palette::Success);
-  UI::RectTransform::Of(view.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-90.0f, 0.0f}, {150.0f, 44.0f});
+  UI::RectTransform::Of(view.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-110.0f, 0.0f}, {190.0f, 56.0f});
   page.viewSubmissionsButtons.push_back(&view);
 
   UI::RectTransform& own = holder(H::OwnSubmission, 160.0f);
@@ -547,10 +556,12 @@ EventLevelbrowser& BuildEventLevelBrowser(SceneObject& pageParent, SceneObject& 
   auto& browser = SceneObject::Create("EventLevelbrowser", &pageParent)->AddComponent<EventLevelbrowser>();
   MainMenu::MainMenuSceneTemplate::AsTabPage(browser);
   SceneObject& canvas = MainMenu::MainMenuSceneTemplate::CanvasPage(canvasRoot, "EventLevelbrowser", 0, true);
-  Text(canvas, "Title", Palette::kTitleSize, Palette::TextOnDark, {0.0f, 250.0f}, {900.0f, 60.0f}).SetText("Entries");
+  // The title sits below the tab bar, the cards below the title.
+  Text(canvas, "Title", Palette::kTitleSize, Palette::TextOnDark, {0.0f, -154.0f}, {900.0f, 56.0f}, {0.5f, 1.0f})
+      .SetText("Entries");
   // Six cards in two rows of three.
   SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, "selectionShelf", Night).GetSceneObject();
-  UI::RectTransform::Of(shelfObject).Place(centre, centre, {0.0f, -20.0f}, {560.0f, 440.0f});
+  UI::RectTransform::Of(shelfObject).Place(centre, centre, {0.0f, -50.0f}, {560.0f, 440.0f});
   SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
   UI::RectTransform::Of(items).Stretch({20.0f, 15.0f}, {20.0f, 15.0f});
   auto& grid = items.AddComponent<UI::GridLayoutGroup>();
@@ -561,11 +572,11 @@ EventLevelbrowser& BuildEventLevelBrowser(SceneObject& pageParent, SceneObject& 
   shelf.shelfParent = &items;
   browser.selectionShelf = &shelf;
   UI::Label& empty =
-      Text(canvas, "noLevelsIndication", Palette::kBodySize, Palette::TextOnDark, {0.0f, -20.0f}, {520.0f, 80.0f});
+      Text(canvas, "noLevelsIndication", Palette::kBodySize, Palette::TextOnDark, {0.0f, -50.0f}, {520.0f, 80.0f});
   empty.GetSceneObject().SetActive(false);
   browser.noLevelsIndication = &empty;
   browser.progressCircle =
-      &Shape(canvas, "progressCircle", UI::BuiltinSprites::Ring(), Palette::Accent, {0.0f, -20.0f}, {80.0f, 80.0f})
+      &Shape(canvas, "progressCircle", UI::BuiltinSprites::Ring(), Palette::Accent, {0.0f, -50.0f}, {80.0f, 80.0f})
            .GetSceneObject();
   ButtonInterface& refresh = DialogTemplates::BuildButton(canvas, "refreshButton", "Others", Palette::Success);
   UI::RectTransform::Of(refresh.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-150.0f, 14.0f}, {220.0f, 56.0f});

@@ -50,7 +50,8 @@ void CreditTab::UpdateShelf() {
 
 void CreditTab::ClickContent(const std::shared_ptr<Shelf::BaseContent>& item) {
   const auto credit = std::dynamic_pointer_cast<Shelf::CreditContent>(item);
-  if (!credit) return;
+  // An entry without a page offers nothing to open.
+  if (!credit || credit->urlLink.empty()) return;
   ConfirmDialogService::Current().Show(
       DialogTemplates::basicConfirmScreen, openQuestion,
       [link = credit->urlLink] { Utility::URL::TryOpenURL(link, true, 1.0f); }, [] {});

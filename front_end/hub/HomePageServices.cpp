@@ -6,6 +6,7 @@
 #include "front_end/browsing/DailyLevelScreen.h"
 #include "front_end/browsing/LevelRecordViews.h"
 #include "front_end/hub/CharacterPreviewRenderer.h"
+#include "front_end/hub/PlayerAvatarSource.h"
 #include "front_end/hub/PlayerProfileManager.h"
 #include "front_end/rewards/RewardPingManager.h"
 #include "online/UserManager.h"
@@ -64,8 +65,7 @@ void HomePageServices::ClaimAllAlreadyCompletedCampaignRewards() {
 void HomePageServices::RetroactiveAwardRankRewards() { RankManager::RetroactiveAwardRankRewards(); }
 
 std::shared_ptr<const Platform::UI::Sprite> HomePageServices::EquippedAvatarSprite() const {
-  const auto avatar = Equipped<Items::AvatarItem>("Avatar");
-  return avatar ? avatar->Sprite() : nullptr;
+  return PlayerAvatarSource().EquippedAvatarSprite();
 }
 
 std::shared_ptr<Platform::Render::Texture2D> HomePageServices::EquippedAvatarBorderTexture() const {

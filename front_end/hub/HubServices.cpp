@@ -1,6 +1,7 @@
 #include "front_end/hub/HubServices.h"
 
 #include "play_screen/AudioManager.h"
+#include "progression/Currency/CurrencyManager.h"
 #include "play_screen/UICameraManager.h"
 #include "platform/render/CameraComponent.h"
 
@@ -14,7 +15,10 @@ std::unique_ptr<HubServices>& Slot() {
 
 }  // namespace
 
-void HubServices::SetCurrencyBarVisible(bool, bool, bool) {}
+void HubServices::SetCurrencyBarVisible(bool visible, bool absolute, bool updateDisplay) {
+  // A hub without the persistent managers (a page built alone) has no bar to show.
+  if (CurrencyManager::Exists()) CurrencyManager::SetVisible(visible, absolute, updateDisplay);
+}
 
 void HubServices::PlayMusic(const std::string& clipName, bool unpause) {
   if (AudioManager* audio = AudioManager::Instance())

@@ -2,8 +2,8 @@
 // build: the currency bar, the editor tutorial's state, the menu music, the
 // world camera, the editor's project viewer and project opening, the push
 // switch, the tutorial runtime's broadcasts and the account deletion. The program installs its own; the stand-in plays
-// the music through the audio manager, wakes the world camera, counts the editor tutorial as unfinished and shows no
-// currency bar.
+// the music through the audio manager, wakes the world camera, slides the currency bar of the persistent managers
+// and counts the editor tutorial as unfinished.
 #pragma once
 
 #include <functional>

@@ -517,10 +517,17 @@ void BuildMailbox(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   title.SetStyle(UI::FontStyle::Bold);
   title.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
   UI::RectTransform::Of(title.GetSceneObject())
-      .Place({0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -barHeight - 16.0f}, {400.0f, 56.0f});
+      .Place({0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -barHeight - 10.0f}, {400.0f, 52.0f});
 
+  // The list and the letter fill the desk below the title row, at any window height.
+  const auto belowTitle = [](SceneObject& object, float anchorX, float left, float right) {
+    UI::RectTransform& rect = UI::RectTransform::Of(object);
+    rect.SetAnchors({anchorX, 0.0f}, {anchorX, 1.0f});
+    rect.SetOffsetMin({left, 16.0f});
+    rect.SetOffsetMax({right, -barHeight - 72.0f});
+  };
   SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, "messageShelf", Palette::PaperShade).GetSceneObject();
-  UI::RectTransform::Of(shelfObject).Place({0.0f, 0.5f}, {0.0f, 0.5f}, {40.0f, -70.0f}, {420.0f, 560.0f});
+  belowTitle(shelfObject, 0.0f, 40.0f, 460.0f);
   SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
   UI::RectTransform::Of(items).Stretch({20.0f, 20.0f}, {20.0f, 20.0f});
   auto& grid = items.AddComponent<UI::GridLayoutGroup>();
@@ -551,19 +558,24 @@ void BuildMailbox(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   // The letter: paper with a stamp, the texts and the reward tiles.
   UI::Image& letter = UI::Controls::CreatePanel(canvas, "messageGraphic", Palette::Paper);
   SceneObject& view = letter.GetSceneObject();
-  UI::RectTransform::Of(view).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-40.0f, -70.0f}, {740.0f, 560.0f});
+  belowTitle(view, 1.0f, -780.0f, -40.0f);
   auto& root = view.AddComponent<BaseInterface>();
-  Box(view, "Stamp", Palette::Accent, {300.0f, 220.0f}, {70.0f, 84.0f}, 4.0f);
-  Shape(view, "StampMark", UI::BuiltinSprites::Ring(), Palette::AccentDark, {270.0f, 200.0f}, {90.0f, 90.0f});
+  // The stamp sits inside the letter's top-right corner, whatever the letter's height.
+  SceneObject& corner = UI::RectTransform::CreateObject("StampCorner", &view).GetSceneObject();
+  UI::RectTransform::Of(corner).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-90.0f, -70.0f}, {10.0f, 10.0f});
+  Box(corner, "Stamp", Palette::Accent, {20.0f, 4.0f}, {70.0f, 84.0f}, 4.0f);
+  Shape(corner, "StampMark", UI::BuiltinSprites::Ring(), Palette::AccentDark, {-10.0f, -16.0f}, {90.0f, 90.0f});
   MailboxTab::MessageGraphic& graphic = mailbox.messageGraphic;
   graphic.rootInterface = &root;
   graphic.titleText =
       &ViewLabel(view, "titleText", Palette::kTitleSize, Palette::Ink, {28.0f, -24.0f}, {560.0f, 56.0f});
+  graphic.titleText->SetAutoSize(true, Palette::kSmallSize, Palette::kTitleSize);
   graphic.authorNameText =
       &ViewLabel(view, "authorNameText", Palette::kSmallSize, Palette::InkMuted, {28.0f, -82.0f}, {400.0f, 30.0f});
   graphic.dateText =
       &ViewLabel(view, "dateText", Palette::kSmallSize, Palette::InkMuted, {28.0f, -110.0f}, {400.0f, 30.0f});
-  graphic.bodyText = &ViewLabel(view, "bodyText", Palette::kBodySize, Palette::Ink, {28.0f, -150.0f}, {680.0f, 150.0f});
+  graphic.bodyText = &ViewLabel(view, "bodyText", Palette::kBodySize, Palette::Ink, {28.0f, -150.0f}, {680.0f, 130.0f});
+  graphic.bodyText->SetAutoSize(true, Palette::kSmallSize * 0.7f, Palette::kBodySize);
   for (int i = 0; i < 3; ++i) {
     RewardInterface& tile = RewardTemplates::BuildRewardTile(view);
     UI::RectTransform::Of(tile.GetSceneObject())
@@ -581,7 +593,7 @@ void BuildMailbox(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
 
   ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Close", Palette::Accent);
   UI::RectTransform::Of(close.GetSceneObject())
-      .Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -barHeight - 16.0f}, {180.0f, 60.0f});
+      .Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -barHeight - 8.0f}, {180.0f, 56.0f});
   mailbox.closeButton = &close;
 }
 

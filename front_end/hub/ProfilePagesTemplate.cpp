@@ -336,6 +336,33 @@ void BuildRankPreview(MainMenu::MenuSelectionTab& tabBar, SceneObject& canvasRoo
   shelfObject.AddComponent<UI::SnapScrollView>();
 }
 
+// The achievement cards in rows that scroll inside the shelf, clear of the close button.
+void BuildRegularAchievements(MainMenu::MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
+  auto& page =
+      ShelfPage<MainMenu::RegularAchievementTab>(tabBar, canvasRoot, "RegularAchievementTab", "Achievements",
+                                                 {AchievementTemplates::cardWidth, AchievementTemplates::cardHeight},
+                                                 &MainMenu::RegularAchievementTab::achievementShelf);
+  SceneObject& shelfObject = page.achievementShelf->GetSceneObject();
+  SceneObject& items = *page.achievementShelf->shelfParent.Get();
+  UI::ScrollRect& scroll = shelfObject.AddComponent<UI::ScrollRect>();
+  SceneObject& viewport = UI::RectTransform::CreateObject("Viewport", &shelfObject).GetSceneObject();
+  UI::RectTransform::Of(viewport).Stretch({20.0f, 20.0f}, {20.0f, 20.0f});
+  viewport.AddComponent<UI::RectMask2D>();
+  items.SetParent(&viewport);
+  UI::RectTransform& content = UI::RectTransform::Of(items);
+  content.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  content.SetPivot({0.5f, 1.0f});
+  content.SetAnchoredPosition({0.0f, 0.0f});
+  content.SetSizeDelta({0.0f, AchievementTemplates::cardHeight});
+  auto* grid = items.GetComponent<UI::GridLayoutGroup>();
+  grid->SetCentreRows(true);
+  grid->SetFitHeight(true);
+  scroll.SetViewport(&UI::RectTransform::Of(viewport));
+  scroll.SetContent(&content);
+  scroll.SetHorizontal(false);
+  scroll.SetVertical(true);
+}
+
 void BuildPlayHub(MainMenu::MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   auto& hub = SceneObject::Create("PlayHub", &tabBar.GetSceneObject())->AddComponent<PlayHub>();
   Scene::AsTabPage(hub);
@@ -356,9 +383,7 @@ void BuildPages(MainMenu::MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   BuildProfile(tabBar, canvasRoot);
   BuildAchievementPages(tabBar, canvasRoot);
   BuildRankPreview(tabBar, canvasRoot);
-  ShelfPage<MainMenu::RegularAchievementTab>(tabBar, canvasRoot, "RegularAchievementTab", "Achievements",
-                                             {AchievementTemplates::cardWidth, AchievementTemplates::cardHeight},
-                                             &MainMenu::RegularAchievementTab::achievementShelf);
+  BuildRegularAchievements(tabBar, canvasRoot);
   BuildPlayHub(tabBar, canvasRoot);
   auto& daily = SceneObject::Create("DailyAchievementTab", &tabBar.GetSceneObject())
                     ->AddComponent<PlayerProfile::DailyAchievementTab>();

@@ -105,10 +105,10 @@ void BuildShelf(ColorSamplingNew& page, SceneObject& canvas) {
   shelf.shelfCollider = &UI::RectTransform::Of(well.GetSceneObject());
   shelf.shelfParent = &items.GetSceneObject();
   page.sampleShelf = &shelf;
-  // Shown while a picked colour is held.
+  // Shown while a picked colour is held: in the button row under the shelf, clear of the photo's frame.
   UI::Label& hint = Text(canvas, "DropHint", "Drop the colour on a layer", UI::Palette::kBodySize, UI::Palette::Accent);
   hint.SetStyle(UI::FontStyle::Bold);
-  hint.GetRectTransform().Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, buttonRow + shelfHeight - 2.0f}, {600.0f, 40.0f});
+  hint.GetRectTransform().Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, buttonRow * 0.5f}, {600.0f, 40.0f});
   hint.GetSceneObject().SetActive(false);
   page.shelfInteractableVisualCueObjects.emplace_back(&hint.GetRectTransform());
 }

@@ -1,6 +1,7 @@
 #include "platform/engine/Templates.h"
 
 #include <map>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -23,6 +24,12 @@ void Templates::Unregister(std::string_view path) {
 }
 
 bool Templates::Exists(std::string_view path) { return Registry().contains(path); }
+
+std::vector<std::string> Templates::Paths() {
+  std::vector<std::string> paths;
+  for (const auto& [path, builder] : Registry()) paths.push_back(path);
+  return paths;
+}
 
 SceneObject* Templates::Instantiate(std::string_view path, SceneObject* parent) {
   const auto& registry = Registry();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform::Engine {
 
@@ -20,6 +21,8 @@ public:
   static void Register(std::string path, Builder builder);
   static void Unregister(std::string_view path);
   static bool Exists(std::string_view path);
+  // Every registered path, in order.
+  static std::vector<std::string> Paths();
 
   // Builds a new instance under `parent` (a root of the active scene when
   // null). Its components wake up (Awake, OnEnable) only once the whole

@@ -41,6 +41,7 @@ float Canvas::OwnScaleFactor() const {
   const float width = static_cast<float>(Screen::Width());
   const float height = static_cast<float>(Screen::Height());
   if (width <= 0 || height <= 0 || referenceResolution_.x <= 0 || referenceResolution_.y <= 0) return 1.0f;
+  if (expand_) return std::min(width / referenceResolution_.x, height / referenceResolution_.y);
   const float logWidth = std::log2(width / referenceResolution_.x);
   const float logHeight = std::log2(height / referenceResolution_.y);
   const float match = std::clamp(match_, 0.0f, 1.0f);

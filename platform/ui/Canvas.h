@@ -54,6 +54,12 @@ public:
   void SetReferenceResolution(Vector2 resolution) { referenceResolution_ = resolution; }
   Vector2 ReferenceResolution() const { return referenceResolution_; }
   void SetMatchWidthOrHeight(float match) { match_ = match; }
+  // Expand: the canvas grows in one direction so that it always holds the
+  // whole reference resolution (the smaller of the two ratios), and a layout
+  // made for it never runs off a narrow or a short screen. It replaces the
+  // width-or-height match.
+  bool Expand() const { return expand_; }
+  void SetExpand(bool value) { expand_ = value; }
   // Screen pixels per canvas unit, from the root canvas.
   float ScaleFactor() const;
 
@@ -82,6 +88,7 @@ private:
   float scaleFactor_ = 1.0f;
   Vector2 referenceResolution_{1280.0f, 720.0f};
   float match_ = 0.5f;
+  bool expand_ = false;
 };
 
 }  // namespace Platform::UI

@@ -29,6 +29,11 @@ RectTransform& RectOf(SceneObject& object) { return RectTransform::Of(object); }
 
 }  // namespace
 
+bool& Controls::ExpandCanvases() {
+  static bool expand = false;
+  return expand;
+}
+
 Canvas& Controls::CreateCanvas(std::string name, int sortingOrder, SceneObject* parent) {
   return AddCanvas(RectTransform::CreateObject(std::move(name), parent).GetSceneObject(), sortingOrder);
 }
@@ -40,6 +45,7 @@ Canvas& Controls::AddCanvas(SceneObject& object, int sortingOrder) {
   canvas.SetScaleMode(Canvas::ScaleMode::ScaleWithScreenSize);
   canvas.SetReferenceResolution({Palette::kReferenceWidth, Palette::kReferenceHeight});
   canvas.SetMatchWidthOrHeight(0.5f);
+  canvas.SetExpand(ExpandCanvases());
   object.AddComponent<GraphicRaycaster>();
   return canvas;
 }

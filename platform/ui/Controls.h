@@ -38,6 +38,11 @@ public:
   static Canvas& CreateCanvas(std::string name, int sortingOrder = 0, Engine::SceneObject* parent = nullptr);
   // The same on an existing object, such as the root a template builder is given.
   static Canvas& AddCanvas(Engine::SceneObject& object, int sortingOrder = 0);
+  // Whether the canvases made from now on expand to hold the whole reference
+  // resolution (Canvas::SetExpand) rather than match its width and height
+  // half-way. The game turns it on at start-up, before its first screen, so
+  // that a screen laid out for 1280 x 720 fits any window; off by default.
+  static bool& ExpandCanvases();
   static EventSystem& CreateEventSystem(Engine::SceneObject* parent = nullptr);
 
   static Image& CreatePanel(Engine::SceneObject& parent, std::string name, Color color = Palette::Paper);

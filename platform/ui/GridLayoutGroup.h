@@ -1,5 +1,5 @@
 // Lays the active children of its object out in a grid of equal cells,
-// from the upper-left corner, row by row: a fixed number of columns, or of
+// from the upper-left corner (or with each row centred), row by row: a fixed number of columns, or of
 // rows (the columns then follow from the child count), or as many columns
 // as fit. Applied whenever asked and again each frame after the updates,
 // so drivers that change the cell size in their Update are seen the same
@@ -33,6 +33,14 @@ public:
   void SetSpacing(Vector2 spacing) { spacing_ = spacing; }
   const Padding& GetPadding() const { return padding_; }
   void SetPadding(Padding padding) { padding_ = padding; }
+  // Each row's cells centred across the rect, so a row with hidden children
+  // stays balanced.
+  bool CentreRows() const { return centreRows_; }
+  void SetCentreRows(bool value) { centreRows_ = value; }
+  // The rect's height follows its rows (plus the padding), so a scroll view
+  // around it knows how far it scrolls. Needs anchors that do not stretch vertically.
+  bool FitHeight() const { return fitHeight_; }
+  void SetFitHeight(bool value) { fitHeight_ = value; }
 
   // Columns used for `childCount` children.
   int ColumnCount(int childCount) const;
@@ -48,6 +56,8 @@ private:
   Vector2 cellSize_{100.0f, 100.0f};
   Vector2 spacing_{};
   Padding padding_;
+  bool centreRows_ = false;
+  bool fitHeight_ = false;
 };
 
 }  // namespace Platform::UI

@@ -100,6 +100,10 @@ float Label::LineHeight() {
   return (metrics.ascent + metrics.descent) / scale;
 }
 
+TextLayout Label::LayoutIn(Vector2 size) const {
+  return TextLayouter(Fonts()).Layout(Runs(), PixelSettings(size, CanvasScale()));
+}
+
 std::shared_ptr<Render::Texture> Label::MainTexture() const { return texture_; }
 
 void Label::UpdateTexture(const RasterKey& key) const {

@@ -70,6 +70,8 @@ public:
   float MeasureWidth(std::string_view plain);
   // Ascent plus descent at the drawn size, canvas units.
   float LineHeight();
+  // The text laid out as it is drawn in a box of `size` canvas units (pixels of the screen).
+  TextLayout LayoutIn(Vector2 size) const;
 
   std::shared_ptr<Render::Texture> MainTexture() const override;
   void PopulateMesh(MeshBuilder& mesh, const PopulateContext& context) const override;

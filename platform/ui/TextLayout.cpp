@@ -39,13 +39,9 @@ std::vector<Fragment> Fragments(const std::vector<TextRun>& runs) {
   return fragments;
 }
 
-std::size_t CodePointLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = 1;
-  if (lead >= 0xF0) length = 4;
-  else if (lead >= 0xE0) length = 3;
-  else if (lead >= 0xC0) length = 2;
-  return std::min(length, text.size() - at);
+// True when a wrapped text holds a word wider than its box.
+bool WordOverflows(const TextLayout& layout) {
+  return layout.settings.wordWrap && layout.settings.width > 0 && layout.widestWord > layout.settings.width;
 }
 
 int Align(int free, int mode) {  // mode: 0 start, 1 centre, 2 end
@@ -108,6 +104,7 @@ public:
       layout.lines.push_back(line.info);
     }
     layout.fits = layout.contentWidth <= settings_.width && layout.contentHeight <= settings_.height;
+    layout.widestWord = widestWord_;
     return layout;
   }
 
@@ -172,40 +169,14 @@ private:
     line_.wrapped = wrap;
   }
 
+  // A word is never broken: one wider than the box goes on its own line and
+  // overflows it, and Layout shrinks the text until it fits.
   void AddWord(const std::vector<Fragment>& fragments, std::size_t begin, std::size_t end) {
     int width = 0;
     for (std::size_t i = begin; i < end; ++i) width += Measure(fragments[i].text, *fragments[i].style);
+    widestWord_ = std::max(widestWord_, width);
     if (wrapWidth_ > 0 && line_.hasWord && line_.cursor + width > wrapWidth_) EndLine(true);
-    if (wrapWidth_ > 0 && line_.cursor + width > wrapWidth_) {
-      AddBrokenWord(fragments, begin, end);
-      return;
-    }
     for (std::size_t i = begin; i < end; ++i) Place(fragments[i].text, *fragments[i].style, false);
-  }
-
-  // A word wider than the box is broken between characters.
-  void AddBrokenWord(const std::vector<Fragment>& fragments, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::string& text = fragments[i].text;
-      const TextStyle& style = *fragments[i].style;
-      std::size_t start = 0;
-      while (start < text.size()) {
-        std::size_t cut = start + CodePointLength(text, start);
-        while (cut < text.size()) {
-          const std::size_t next = cut + CodePointLength(text, cut);
-          if (line_.cursor + Measure(std::string_view(text).substr(start, next - start), style) > wrapWidth_) break;
-          cut = next;
-        }
-        const std::string_view chunk = std::string_view(text).substr(start, cut - start);
-        if (line_.hasWord && line_.cursor + Measure(chunk, style) > wrapWidth_) {
-          EndLine(true);
-          continue;
-        }
-        Place(std::string(chunk), style, false);
-        start = cut;
-        if (start < text.size()) EndLine(true);
-      }
-    }
   }
 
   FontLibrary& fonts_;
@@ -213,6 +184,7 @@ private:
   float nominal_;
   float scale_;
   int wrapWidth_;
+  int widestWord_ = 0;
   Line line_;
   std::vector<Line> lines_;
 };
@@ -233,19 +205,32 @@ TextLayout TextLayouter::Layout(std::string_view markup, const TextSettings& set
 }
 
 TextLayout TextLayouter::Layout(const std::vector<TextRun>& runs, const TextSettings& settings) const {
-  if (!settings.autoSize) return LayoutAtSize(runs, settings, settings.fontSize);
-  int low = std::max(1, static_cast<int>(std::ceil(std::min(settings.minFontSize, settings.maxFontSize))));
-  int high = std::max(low, static_cast<int>(std::floor(std::max(settings.minFontSize, settings.maxFontSize))));
+  if (settings.autoSize) {
+    const int low = std::max(1, static_cast<int>(std::ceil(std::min(settings.minFontSize, settings.maxFontSize))));
+    const int high = std::max(low, static_cast<int>(std::floor(std::max(settings.minFontSize, settings.maxFontSize))));
+    return LargestSize(runs, settings, low, high, [](const TextLayout& layout) { return layout.fits; });
+  }
+  TextLayout layout = LayoutAtSize(runs, settings, settings.fontSize);
+  if (!WordOverflows(layout)) return layout;
+  // A word wider than the box shrinks the text (down to the minimum size)
+  // rather than being broken between letters.
+  const int high = std::max(1, static_cast<int>(std::floor(settings.fontSize)));
+  const int low = std::clamp(static_cast<int>(std::ceil(settings.minFontSize)), 1, high);
+  return LargestSize(runs, settings, low, high, [](const TextLayout& candidate) { return !WordOverflows(candidate); });
+}
+
+TextLayout TextLayouter::LargestSize(const std::vector<TextRun>& runs, const TextSettings& settings, int low, int high,
+                                     const std::function<bool(const TextLayout&)>& good) const {
   TextLayout best = LayoutAtSize(runs, settings, static_cast<float>(high));
-  if (best.fits) return best;
+  if (good(best)) return best;
   TextLayout smallest = LayoutAtSize(runs, settings, static_cast<float>(low));
-  if (!smallest.fits) return smallest;
+  if (!good(smallest)) return smallest;
   best = std::move(smallest);
-  // Invariant: `low` fits, `high` does not.
+  // Invariant: `low` is good, `high` is not.
   while (high - low > 1) {
     const int middle = low + (high - low) / 2;
     TextLayout candidate = LayoutAtSize(runs, settings, static_cast<float>(middle));
-    if (candidate.fits) {
+    if (good(candidate)) {
       low = middle;
       best = std::move(candidate);
     } else {

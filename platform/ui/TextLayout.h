@@ -1,5 +1,5 @@
-// Laying out styled runs in a box: word wrap, alignment, line spacing and
-// auto-size. The result places every piece of text in box pixels, so the
+// Laying out styled runs in a box: word wrap (between words only),
+// alignment, line spacing and auto-size. The result places every piece of text in box pixels, so the
 // rasteriser (or a hit test) needs no further measuring.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextSettings.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,7 @@ struct TextLayout {
   bool fits = false;      // every line within the box's width and height
   int contentWidth = 0;   // the widest line
   int contentHeight = 0;
+  int widestWord = 0;  // wrapped text never breaks a word, so this may pass the box
   std::vector<TextLine> lines;
   std::vector<PlacedText> pieces;
 };
@@ -59,6 +61,10 @@ public:
 
 private:
   TextLayout LayoutAtSize(const std::vector<TextRun>& runs, const TextSettings& settings, float fontSize) const;
+  // The layout at the largest whole size in [low, high] that `good` accepts
+  // (the one at `low` when none does).
+  TextLayout LargestSize(const std::vector<TextRun>& runs, const TextSettings& settings, int low, int high,
+                         const std::function<bool(const TextLayout&)>& good) const;
 
   FontLibrary& fonts_;
 };

@@ -13,7 +13,9 @@ struct TextSettings {
   int height = 0;
   float fontSize = 24.0f;  // pixels; the size that size tags are relative to
   // With autoSize the whole text is scaled to the largest size between the
-  // two limits that fits the box (the minimum when none fits).
+  // two limits that fits the box (the minimum when none fits). Without it,
+  // wrapped text holding a word wider than the box shrinks, down to
+  // minFontSize, until the word fits: words are never broken.
   bool autoSize = false;
   float minFontSize = 10.0f;
   float maxFontSize = 72.0f;

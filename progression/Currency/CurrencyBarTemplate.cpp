@@ -22,6 +22,12 @@ constexpr UI::Color goldColor{1.0f, 0.76f, 0.03f, 1.0f};
 constexpr UI::Color gemColor{0.15f, 0.78f, 0.85f, 1.0f};
 // The pill of the play screen's counters: dark ink, half see-through.
 constexpr UI::Color pillColor{0.17f, 0.18f, 0.26f, 0.6f};
+// Canvas units from the top right corner: the settings button keeps the
+// last 110, the pages' panels start below 95.
+constexpr UI::Vector2 pillSize{160.0f, 40.0f};
+constexpr float pillRight = 110.0f;
+constexpr float pillTop = 8.0f;
+constexpr float pillGap = 4.0f;
 
 CurrencyParticleLayer& AddLayer(SceneObject& parent, const std::string& name, UI::Color color, float size) {
   UI::RectTransform& rect = UI::RectTransform::CreateObject(name, &parent);
@@ -41,13 +47,12 @@ CurrencyHandler& AddHandler(SceneObject& bar, Type type, int index, int controll
   handler.currencyType = type;
   if (!gold) handler.inventoryID = CurrencyBarTemplate::gemInventoryID;
 
-  // The sliding part: a pill at the top right, the second below the first.
+  // The sliding part: a pill in the top band, left of the settings button
+  // and above the pages' panels, the second below the first.
   UI::Image& pill = UI::Controls::CreatePanel(root.GetSceneObject(), "UIHolder", pillColor);
-  UI::Controls::RoundCorners(pill, 22.0f);
-  const float top = 0.97f - 0.09f * static_cast<float>(index);
-  pill.GetRectTransform().SetAnchors({0.82f, top - 0.075f}, {0.985f, top});
-  pill.GetRectTransform().SetOffsetMin({});
-  pill.GetRectTransform().SetOffsetMax({});
+  UI::Controls::RoundCorners(pill, 18.0f);
+  const float top = pillTop + (pillSize.y + pillGap) * static_cast<float>(index);
+  pill.GetRectTransform().Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-pillRight, -top}, pillSize);
   handler.uiHolder = &pill.GetRectTransform();
 
   UI::RectTransform& holder = UI::RectTransform::CreateObject("TransformHolder", &pill.GetSceneObject());
@@ -55,11 +60,12 @@ CurrencyHandler& AddHandler(SceneObject& bar, Type type, int index, int controll
   handler.transformHolder = &holder;
   UI::Image& mark = UI::Controls::CreateImage(
       holder.GetSceneObject(), "Mark", gold ? UI::BuiltinSprites::Circle() : UI::BuiltinSprites::RoundedRect(), accent);
-  mark.GetRectTransform().Place({0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {34.0f, 34.0f});
+  mark.GetRectTransform().Place({0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {30.0f, 30.0f});
   handler.targetCurrencyParticleTransform = &mark.GetRectTransform();
   UI::Label& amount = UI::Controls::CreateLabel(holder.GetSceneObject(), "Amount", "0", UI::Palette::kBodySize,
                                                 UI::Palette::TextOnDark);
-  amount.GetRectTransform().Stretch({52.0f, 0.0f}, {12.0f, 0.0f});
+  amount.SetAlignment(UI::HorizontalAlignment::Left, UI::VerticalAlignment::Middle);
+  amount.GetRectTransform().Stretch({48.0f, 0.0f}, {12.0f, 0.0f});
   handler.amountText = &amount;
 
   for (int i = 0; i < controllers; ++i) {

@@ -325,17 +325,19 @@ void CurrencyManager::Init() {
   ScenePersistentObject::Init();
   if (auto* canvas = GetSceneObject().GetComponent<Platform::UI::Canvas>())
     canvas->SetSortingOrder(SortingOrderUIManager::currencyManagerSortOrder);
-  Network::UserManager::WaitAsyncLogin([this] {
-    if (!visibiltyHasBeenSet) SetVisible(false, true, true);
-    for (const auto& [named, handler] : currencyDict)
-      if (handler) handler->GetSceneObject().SetActive(true);
-  });
+  // The handlers take their slid-out place first and wait hidden for the
+  // login; a login already done wakes them at once, so this comes after.
   for (const auto& [named, handler] : currencyDict) {
     if (!handler) continue;
     handler->GetSceneObject().SetActive(true);
     handler->OnScenePersistentInit();
     handler->GetSceneObject().SetActive(false);
   }
+  Network::UserManager::WaitAsyncLogin([this] {
+    if (!visibiltyHasBeenSet) SetVisible(false, true, true);
+    for (const auto& [named, handler] : currencyDict)
+      if (handler) handler->GetSceneObject().SetActive(true);
+  });
 }
 
 void CurrencyManager::OnSceneUnloaded() {

@@ -99,15 +99,37 @@ void ErrorExceptionScreen::Set(const std::exception& exception, bool quitApplica
   exceptionMessage_ = exception.what();
   AddCallback(std::move(callback));
   if (quitApplication) AddQuitApplicationCallback();
-  std::string text = exceptionMessage_;
-  if (text.empty()) text = quitApplication ? "Encountered error, quitting application." : "Encountered unknown error.";
-  if (errorText) errorText->SetText(std::move(text));
+  if (errorText) errorText->SetText(PlainText(exceptionMessage_, quitApplication));
   if (confirmButton && !confirmRegistered_) {
     confirmRegistered_ = true;
     confirmButton->OnClick().Add([handle = Handle<ErrorExceptionScreen>(this)] {
       if (auto* screen = handle.Get()) screen->Confirm();
     });
   }
+}
+
+std::string ErrorExceptionScreen::PlainText(std::string_view report, bool quitApplication) {
+  constexpr std::string_view header = "Unhandled Exception!";
+  std::string_view text = report;
+  if (text.starts_with(header)) text.remove_prefix(header.size());
+  while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.remove_prefix(1);
+  text = text.substr(0, text.find('\n'));
+  // "Name::Of::Type: " and "Class.Method: " in front say where, not what.
+  while (true) {
+    const auto colon = text.find(": ");
+    if (colon == std::string_view::npos) break;
+    const std::string_view where = text.substr(0, colon);
+    const bool isName = !where.empty() && where.find(' ') == std::string_view::npos &&
+                        (where.find("::") != std::string_view::npos || where.find('.') != std::string_view::npos);
+    if (!isName) break;
+    text.remove_prefix(colon + 2);
+  }
+  std::string plain(text);
+  if (plain.empty())
+    plain = quitApplication ? "Encountered error, quitting application." : "Encountered unknown error.";
+  plain += quitApplication ? "\nThe game has to close. The details are kept in its log."
+                           : "\nPlease try again. The details are kept in its log.";
+  return plain;
 }
 
 void ErrorExceptionScreen::AddCallback(std::function<void()> callback) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
   static constexpr float spinnerSpeed = -250.0f;
   // Above the loading screens and every page.
   static constexpr int sortingOrder = 32000;
+  // What the dialog says of a report: its first line without the report's
+  // header and the type and function names in front ("Unhandled
+  // Exception!", "TambleEngine::...Exception:", "AWSS3.UploadObject:"), then
+  // what the player can do; the whole chain stays in the log.
+  static std::string PlainText(std::string_view report, bool quitApplication);
 
   // Every dialog created and not yet confirmed, in creation order; entries
   // destroyed some other way stay until pruned (PruneDestroyed).

@@ -141,6 +141,13 @@ void LevelRunner::ReadStored(const std::string& level, std::string& json, std::v
   ReadLevel(level, json, bytes);
 }
 
+void LevelRunner::ReadPlainPair(const std::string& base, std::string& json, std::vector<std::uint8_t>& bytes) {
+  const std::vector<std::uint8_t> text = ReadFile(base + ".json", LevelLimits::maxDocumentBytes);
+  json.assign(text.begin(), text.end());
+  bytes.clear();
+  if (std::filesystem::exists(base + ".binary")) bytes = ReadFile(base + ".binary", LevelLimits::maxBinaryBytes);
+}
+
 std::unique_ptr<Project> LevelRunner::Load(const std::string& level, std::string& error) const {
   try {
     std::string json;

@@ -91,6 +91,10 @@ public:
   // the pair, or a lone JSON document), within the level caps; throws when
   // they cannot be read.
   static void ReadStored(const std::string& level, std::string& json, std::vector<std::uint8_t>& bytes);
+  // The same for a pair stored as "<name>.json" with its blobs uncompressed
+  // in "<name>.binary" (the shipped campaign levels); a missing binary half
+  // leaves no blobs.
+  static void ReadPlainPair(const std::string& base, std::string& json, std::vector<std::uint8_t>& bytes);
   // Plays a loaded project from its first scene for the play time: every
   // tick one engine frame and one play tick, until the time is up or the
   // run is won or lost.

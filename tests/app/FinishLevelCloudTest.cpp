@@ -120,6 +120,9 @@ protected:
                                      Manager::SessionType type = Manager::SessionType::USERLEVEL, bool won = true) {
     auto record = std::make_shared<FinishData>(FinishData::Run{won, collectables, 10, 20.0F}, type, level, nullptr,
                                                level->uuid, false, 0);
+    // The play page registers every play for keeps with the cloud as it starts.
+    NetworkManager::StartPlaySession(level->uuid);
+    Settle();
     Manager::Set(record);
     Settle();
     return record;
@@ -180,10 +183,16 @@ TEST_F(FinishLevelCloudTest, TheOwnLevelEarnsNothing) {
 
 TEST_F(FinishLevelCloudTest, APauseMenuExitStoresNothing) {
   const auto level = Published(cloud.aliceId, "Hills");
-  const auto before = cloud.Snapshot();
+  // Only the cloud's record of the play changes; the play page is told it was lost.
+  const auto withoutPlays = [](auto snapshot) {
+    std::erase_if(snapshot["table items"], [](const std::string& row) { return row.starts_with("KQ_PlaySessions"); });
+    return snapshot;
+  };
+  const auto before = withoutPlays(cloud.Snapshot());
   const auto record = Finish(level, 5, Manager::SessionType::USERLEVEL, false);
   EXPECT_EQ(record->nrNewStars, 1);
-  EXPECT_EQ(cloud.Snapshot(), before);
+  EXPECT_EQ(withoutPlays(cloud.Snapshot()), before);
+  EXPECT_EQ(page->playSessions, (std::vector<std::string>{"lost " + level->uuid}));
 }
 
 TEST_F(FinishLevelCloudTest, ACampaignLevelIsPaidAsCampaignAndWonAgainGivesNoExperience) {

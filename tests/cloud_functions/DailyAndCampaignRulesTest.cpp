@@ -15,6 +15,7 @@
 #include "cloud_functions/LevelRewardRule.h"
 #include "cloud_functions/PlainValues.h"
 #include "cloud_functions/UserFunctions.h"
+#include "cloud_functions/support/FunctionCalls.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
 #include "platform/engine/AtomicFile.h"
 
@@ -27,7 +28,7 @@ using Json = nlohmann::json;
 using TestSupport::N;
 using TestSupport::S;
 
-class DailyAndCampaignRulesTest : public TestSupport::LocalCloudFixture {
+class DailyAndCampaignRulesTest : public TestSupport::FunctionCallFixture {
 protected:
   void SetUp() override {
     LocalCloudFixture::SetUp();
@@ -47,14 +48,6 @@ protected:
     server->SetFunctionHost(registry);
   }
 
-  Json Call(Client& client, const std::string& function, const Json& payload) {
-    const auto answer = Await<FunctionService::Response>([&](auto reply) {
-      client.Functions().Invoke({function, "PROD", payload.dump()}, reply);
-    });
-    EXPECT_TRUE(answer.Ok()) << answer.error.message;
-    lastError = answer.value ? answer.value->functionError : "";
-    return answer.value && !answer.value->payload.empty() ? Json::parse(answer.value->payload, nullptr, false) : Json();
-  }
   // The login's day record.
   Json Login(Client& client) {
     const Json reply = Call(client, "UserLogin_JS", {{"utcOffset", "0"}, {"kqVersion", "1.4.2"}});
@@ -62,6 +55,7 @@ protected:
     return reply["events"]["dailyLevels"];
   }
   Json Grant(Client& client, const std::string& cause, const std::string& id) {
+    SeedPlayFor(client, cause, id);
     return Call(client, "GrantReward_JS", {{"cause", cause}, {"id", id}});
   }
 
@@ -103,8 +97,9 @@ protected:
     SeedItem(LevelFunctions::usersTable, item);
   }
   void ExpectRefused(const std::string& what, Client& client, const std::string& cause, const std::string& id) {
+    SeedPlayFor(client, cause, id);
     const auto before = Snapshot();
-    Grant(client, cause, id);
+    Call(client, "GrantReward_JS", {{"cause", cause}, {"id", id}});
     EXPECT_NE(lastError, "") << what;
     EXPECT_EQ(Snapshot(), before) << what;
   }
@@ -112,8 +107,6 @@ protected:
   std::string Day(int offset) const {
     return CloudFunctions::LevelRewardRule::UtcDay(now + std::chrono::hours(24 * offset));
   }
-
-  std::string lastError;
 };
 
 TEST_F(DailyAndCampaignRulesTest, AFirstLoginPicksTheThreeHottestLevelsOfOthers) {

@@ -13,6 +13,7 @@
 #include "platform/cloud/UriData.h"
 #include "platform/cloud/local/Digests.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
+#include "platform/engine/AtomicFile.h"
 #include "cloud_functions/support/CatalogZip.h"
 #include "cloud_functions/CatalogCopy.h"
 
@@ -139,11 +140,12 @@ TEST_F(LevelFunctionsTest, APassedLevelIsListedAddedToTheCreationsAndPublic) {
   EXPECT_NE(again->at("updated_date"), row->at("updated_date"));
   EXPECT_EQ(StoredItem(LevelFunctions::usersTable, UserKey(aliceId))->at("creations"), (Json{{"L", {S(key)}}}));
 
-  // A refused new version takes the listed level's file away, and the level out of the lists.
+  // A refused new version leaves the published one listed, with its file.
   Upload("B1", LevelBytes(), [](auto& m) { m["name"] = "%3Cb%3E"; });
   EXPECT_EQ(Publish(*alice, key)["moderationLabel"], "BadName");
-  EXPECT_FALSE(Exists(key));
-  EXPECT_EQ(StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}})->at("published"), TestSupport::N(0));
+  EXPECT_TRUE(Exists(key));
+  EXPECT_TRUE(Readable(*bob, key));
+  EXPECT_EQ(StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}})->at("published"), TestSupport::N(1));
 }
 
 TEST_F(LevelFunctionsTest, TheFirstPublishOfAClassicKeyMovesThePublishingAchievementsOnce) {
@@ -292,6 +294,38 @@ TEST_F(LevelFunctionsTest, APublishEntersTheContestItNamesOnlyWhereTheSubmission
   EXPECT_EQ(contestOf(publishInto("None", "99")), std::pair(TestSupport::N(1), TestSupport::N(1))) << "no such contest";
   EXPECT_EQ(contestOf(publishInto("C0", "12")), std::pair(TestSupport::N(12), TestSupport::N(12)))
       << "a republish stays in its contest";
+}
+
+// While a new version waits for moderation, other players read the
+// published one; a passed version replaces it, a refused one leaves it.
+TEST_F(LevelFunctionsTest, ARepublishKeepsThePublishedVersionReadableMeanwhile) {
+  const auto download = [&](Client& client, const std::string& key) -> std::optional<std::string> {
+    const auto file = DataFolder("downloads") / "level.lvl";
+    const auto got =
+        Await<StorageService::ObjectInfo>([&](auto reply) { client.Storage().GetToFile("", key, file, reply); });
+    if (!got.Ok()) return std::nullopt;
+    return Platform::Engine::AtomicFile::Read(file);
+  };
+  const std::string first = LevelBytes(R"({"resourceDict":{},"version":1})");
+  const std::string second = LevelBytes(R"({"resourceDict":{},"version":2})");
+  const std::string key = Upload("R1", first);
+  ASSERT_EQ(Publish(*alice, key), (Json{{"passedModeration", true}}));
+
+  Upload("R1", second);
+  EXPECT_EQ(download(*bob, key), first) << "the published version stays readable";
+  EXPECT_EQ(download(*alice, key), second) << "its owner reads what it stored";
+  EXPECT_EQ(Publish(*alice, key), (Json{{"passedModeration", true}}));
+  EXPECT_EQ(download(*bob, key), second) << "the passed version replaces it";
+  EXPECT_EQ(StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}})->at("md5"),
+            S(Upper(Platform::Cloud::Local::Md5Hex(second))));
+
+  // A refused new version leaves the published one listed and readable.
+  Upload("R1", LevelBytes("[1]"));
+  EXPECT_EQ(download(*bob, key), second);
+  EXPECT_EQ(Publish(*alice, key)["passedModeration"], false);
+  EXPECT_EQ(download(*bob, key), second);
+  EXPECT_EQ(download(*alice, key), second);
+  EXPECT_EQ(StoredItem(LevelFunctions::levelsTable, {{"uuid", S(key)}})->at("published"), TestSupport::N(1));
 }
 
 }  // namespace

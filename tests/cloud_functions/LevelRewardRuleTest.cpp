@@ -34,6 +34,7 @@ protected:
   }
 
   Json Claim(Client& client, const std::string& id) {
+    SeedPlayFor(client, "level", id);
     return Call(client, "GrantReward_JS", {{"cause", "level"}, {"id", id}});
   }
 
@@ -49,8 +50,9 @@ protected:
     return CloudFunctions::ToPlain(*StoredItem(LevelFunctions::usersTable, UserKey(id)));
   }
   void ExpectRefusedClaim(const std::string& what, const std::string& id) {
+    SeedPlayFor(*bob, "level", id);
     const auto before = Snapshot();
-    Claim(*bob, id);
+    Call(*bob, "GrantReward_JS", {{"cause", "level"}, {"id", id}});
     EXPECT_NE(lastError, "") << what;
     EXPECT_EQ(Snapshot(), before) << what;
   }

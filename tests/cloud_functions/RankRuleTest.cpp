@@ -83,7 +83,10 @@ protected:
     bobLevel = SeedLevel(bobId, "Own");
   }
 
-  Json Grant(const std::string& id) { return Call(*bob, "GrantReward_JS", {{"cause", "rank"}, {"id", id}}); }
+  Json Grant(const std::string& id) {
+    SeedPlayFor(*bob, "rank", id);
+    return Call(*bob, "GrantReward_JS", {{"cause", "rank"}, {"id", id}});
+  }
   Json Progress(const Json& ids, long long change) {
     return Call(*bob, "UpdateAchievementProgress_JS", {{"ids", ids}, {"change", change}});
   }
@@ -123,7 +126,7 @@ TEST_F(RankRuleTest, ExperienceClimbsThroughTheRanksAndEachLeftRankPaysOnce) {
 
 TEST_F(RankRuleTest, TheHighestRankDropsWhatIsLeftAndTakesNoMore) {
   SetRank(3, 250);
-  const Json reply = Grant("xp#publishedLevel#trial");
+  const Json reply = Grant("xp#publishedLevel#" + bobLevel);
   ASSERT_EQ(lastError, "");
   EXPECT_EQ(reply["rank"]["rank"], 4);
   EXPECT_EQ(reply["rank"]["XP"], 0) << "the 50 past rank 4 are dropped";
@@ -147,10 +150,10 @@ TEST_F(RankRuleTest, ReportsThatAreEarnedAreWorthTheirGain) {
   Grant("xp#publishedLevel#" + bobLevel);
   EXPECT_EQ(lastError, "");
   Grant("xp#publishedLevel#trial");
-  EXPECT_EQ(lastError, "");
+  EXPECT_NE(lastError, "") << "a trial publish leaves nothing the cloud could check";
   Grant("xp#newLevel#FirstSteps");
   EXPECT_EQ(lastError, "") << "a campaign level has no row";
-  EXPECT_EQ(User()["rank"]["totalXP"], 100 + 350 + 10 + 10 + 100 + 100 + 350);
+  EXPECT_EQ(User()["rank"]["totalXP"], 100 + 350 + 10 + 10 + 100 + 350);
   EXPECT_EQ(User()["rank"]["rank"], 4);
 }
 
@@ -194,8 +197,9 @@ TEST_F(RankRuleTest, HostileReportsAreRefusedWithNothingChanged) {
       {"a rank that is no number", "-1"},
   };
   for (const auto& request : refused) {
+    SeedPlayFor(*bob, "rank", request.id);
     const auto before = Snapshot();
-    Grant(request.id);
+    Call(*bob, "GrantReward_JS", {{"cause", "rank"}, {"id", request.id}});
     EXPECT_NE(lastError, "") << request.what;
     EXPECT_EQ(Snapshot(), before) << request.what;
   }

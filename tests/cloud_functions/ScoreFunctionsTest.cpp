@@ -46,6 +46,7 @@ protected:
             {"completedTime", 10.0}, {"collectiblesPercentage", 1.0}};
   }
   Json Add(Client& client, const Json& run) {
+    SeedPlay(IdOf(client), level);
     const Json reply = Call(client, "HandleScore_JS", run);
     now += std::chrono::seconds(6);
     return reply;
@@ -148,14 +149,18 @@ TEST_F(ScoreFunctionsTest, HostileScoresAreRefusedWithNothingChanged) {
       {"an unknown type", with("type", "SET")},
   };
   for (const auto& [what, run] : cases) {
+    SeedPlay(bobId, level);
     const auto before = Snapshot();
-    Add(*bob, run);
+    Call(*bob, "HandleScore_JS", run);
+    now += std::chrono::seconds(6);
     EXPECT_NE(lastError, "") << what;
     EXPECT_EQ(Snapshot(), before) << what;
   }
   // A second ADD within 5 s, even a better one.
+  SeedPlay(bobId, level);
   Call(*bob, "HandleScore_JS", Run(bobId, 200));
   ASSERT_EQ(lastError, "");
+  SeedPlay(bobId, level);
   const auto before = Snapshot();
   now += std::chrono::seconds(4);
   Call(*bob, "HandleScore_JS", Run(bobId, 300));

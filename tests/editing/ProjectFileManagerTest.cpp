@@ -443,3 +443,29 @@ TEST_F(ProjectFileManagerTest, AnInterruptedSaveOverHalfAPairPutsBackTheHalf) {
   EXPECT_EQ(ReadFile(ProjectDirectory() / "B12.json"), R"({"referenceName": "B12"})");
   level.project->Destroy();
 }
+
+namespace {
+
+// A play test that destroyed an object leaves its instance without a game
+// object; written, that document could never be read back, so it is refused
+// before it replaces the stored project.
+TEST(ProjectFileManagerDocumentTest, ADocumentWithALostInstanceIsRefused) {
+  using TambleEngine::GraphicalInterface::Editor::ProjectFileManager;
+  const struct {
+    const char* document;
+    bool refused;
+  } cases[] = {
+      {R"({"resourceDict": {"Scene": [{"instances": [{"gameObject": {"guid": 2}}]}]}})", false},
+      {R"({"resourceDict": {"Scene": [{"instances": [{"gameObject": {"guid": 2}}, {"gameObject": {"none": ""}}]}]}})",
+       true},
+      {R"({"resourceDict": {"Scene": [{"instances": []}], "Blueprint": [{"gameObject": {"none": ""}}]}})", false},
+      {R"({"resourceDict": {}})", false},
+      {R"({"resourceDict": {"Scene": [{"instances": [{"gameObj)", true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.document);
+    EXPECT_EQ(ProjectFileManager::HoldsLostInstances(row.document), row.refused);
+  }
+}
+
+}  // namespace

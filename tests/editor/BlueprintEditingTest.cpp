@@ -366,17 +366,20 @@ TEST_F(ScriptPagesTest, ASyntaxErrorShowsItsLineAndIsStoredOnlyOnceThePlayerKeep
   EXPECT_TRUE(compiled->IsDisabled());
 }
 
-TEST_F(ScriptPagesTest, ACancelledNewScriptWithTypedCodeLeavesNothingBehind) {
+TEST_F(ScriptPagesTest, ACancelledNewScriptStaysNamelessWithoutTheTypedCode) {
   const std::size_t before = project->GetAllResources().size();
   scriptTab->Set(nullptr);
   Enter(*scriptTab);
   TambleEngine::Edit::ScriptData* made = scriptTab->Get();
   ASSERT_NE(made, nullptr);
+  const std::string stored = made->GetCode()->code;
   Type("--EXPOSE.As=numbervariable\nspeed = 1");
   scriptTab->ReportBack(State::FAILED);
   Frames(3);
-  EXPECT_FALSE(Holds(made));
-  EXPECT_EQ(project->GetAllResources().size(), before);
+  EXPECT_TRUE(Holds(made));
+  EXPECT_EQ(project->GetAllResources().size(), before + 1);
+  EXPECT_EQ(made->GetName(), "Nameless Script");
+  EXPECT_EQ(made->GetCode()->code, stored);
 }
 
 }  // namespace

@@ -258,14 +258,16 @@ TEST_F(EditBehaviourTabTest, OpeningAScriptSavesFirstAndEveryReportOfTheScriptPa
   EXPECT_EQ(heard, std::vector<State>{State::FAILED});
 }
 
-TEST_F(EditBehaviourTabTest, ANewScriptFromThePageIsOfferedOnlyWhenTheScriptPageFinished) {
+TEST_F(EditBehaviourTabTest, ANewScriptFromThePageIsNamelessUntilTheScriptPageFinishes) {
   Behavior& behaviour = MakeBehaviour({"Ground"});
   OpenTab(behaviour);
   struct Case {
     State state;
     std::vector<std::string> offered;
   };
-  for (const Case& c : {Case{State::FAILED, {}}, Case{State::SUCCESS, {"Jumper"}}}) {
+  // The script made on entry stays in the project, named only when the page finished.
+  for (const Case& c :
+       {Case{State::FAILED, {"Nameless Script"}}, Case{State::SUCCESS, {"Nameless Script", "Jumper"}}}) {
     tab->AddNewScriptData();
     Frames(3);
     ASSERT_EQ(GI::UIObject::CurrentUIObject(), scriptTab);

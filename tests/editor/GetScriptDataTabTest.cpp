@@ -1,5 +1,6 @@
 // The script page in the editor scene: naming a script, and that a script
-// it made for a creation that was cancelled does not stay in the project.
+// it made on entry stays in the project, named "Nameless Script", however
+// the page is left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,13 +66,18 @@ TEST_F(GetScriptDataTabTest, ANewScriptKeepsTheTypedNameOnSuccess) {
   }
 }
 
-TEST_F(GetScriptDataTabTest, ACancelledNewScriptIsGoneButAnExistingOneStays) {
+TEST_F(GetScriptDataTabTest, ACancelledNewScriptStaysNamelessAndAnExistingOneKeepsItsName) {
   for (const State state : {State::FAILED, State::ABORT}) {
     TambleEngine::Edit::ScriptData* made = Open(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), "Nameless Script");
+    EXPECT_EQ(tab->nameInputField->Text(), "Nameless Script");
     tab->nameInputField->SetText("Typed");
     tab->ReportBack(state);
     Frames(2);
-    EXPECT_FALSE(Holds(made)) << static_cast<int>(state);
+    EXPECT_TRUE(Holds(made)) << static_cast<int>(state);
+    EXPECT_EQ(made->GetName(), "Nameless Script") << static_cast<int>(state);
+    tab->Set(nullptr);
   }
   auto& existing = project->Create<TambleEngine::Edit::ScriptData>();
   existing.SetName("");

@@ -83,6 +83,13 @@ protected:
     return made;
   }
 
+  // The new project's grass costs points of its own: the budget tests
+  // count from an empty level.
+  void ClearOwnGround() {
+    InstanceManager::RemoveInstancesByTag(TAG::Platform);
+    InstanceManager::SetAssetValues(0);
+  }
+
   Instance& Place(TambleEngine::Edit::Blueprint& blueprint, float z = 20) {
     Instance* made = InstanceManager::CreateInstance(blueprint, 0.5f, 0.5f, *scene, true, z, Effect::SMALL);
     EXPECT_NE(made, nullptr);
@@ -255,7 +262,20 @@ TEST_F(InstanceManagerTest, TheBudgetHoldsStrictlyBelowItsMaximum) {
   }
 }
 
+TEST_F(InstanceManagerTest, ANewAdvancedProjectCountsItsGrassPieces) {
+  InstanceManager::ValidateProjectAssetValues();
+  float grass = 0;
+  for (const auto& instance : scene->GetInstanceList()) {
+    if (TambleEngine::Play::TagItem::Contains(instance->GetTag(), TAG::Platform)) {
+      grass += instance->GetBlueprint()->GetGameObject()->GetAssetValue();
+    }
+  }
+  EXPECT_GT(grass, 1);
+  EXPECT_FLOAT_EQ(Total(), grass);
+}
+
 TEST_F(InstanceManagerTest, TheRunningTotalIsTheTrueSumAfterAnEmptyLevelShowedOne) {
+  ClearOwnGround();
   int changes = 0;
   InstanceManager::OnAssetValuesChanged([&] { ++changes; });
   InstanceManager::ValidateProjectAssetValues();
@@ -280,6 +300,7 @@ TEST_F(InstanceManagerTest, TheRunningTotalIsTheTrueSumAfterAnEmptyLevelShowedOn
 }
 
 TEST_F(InstanceManagerTest, ALevelOfNineHundredNinetyNineIsNotRefusedAfterTheFloor) {
+  ClearOwnGround();
   InstanceManager::ValidateProjectAssetValues();
   Place(MakeBlueprint("Big", TAG::ContentObject, 999));
   EXPECT_FLOAT_EQ(Total(), 999);
@@ -287,6 +308,7 @@ TEST_F(InstanceManagerTest, ALevelOfNineHundredNinetyNineIsNotRefusedAfterTheFlo
 }
 
 TEST_F(InstanceManagerTest, RecountingCountsEveryPlacementOfABlueprint) {
+  ClearOwnGround();
   auto& three = MakeBlueprint("Three", TAG::ContentObject, 3.5f);
   for (int i = 0; i < 3; ++i) Place(three);
   InstanceManager::SetAssetValues(0);
@@ -295,6 +317,7 @@ TEST_F(InstanceManagerTest, RecountingCountsEveryPlacementOfABlueprint) {
 }
 
 TEST_F(InstanceManagerTest, RemovingByTagTakesEveryCarrierAndItsPoints) {
+  ClearOwnGround();
   InstanceManager::ValidateProjectAssetValues();
   const std::size_t before = scene->GetInstanceList().size();  // the new project's own pieces
   auto& coin = MakeBlueprint("Coin", TAG::ContentObject | TAG::Collectable, 5);

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +55,10 @@ struct PublishLog {
   std::vector<std::string> invites;
   std::optional<std::string> uploadFailure;
   std::string uploadKey = "level-key-1";
+  int nameAsks = 0;
+  // The player's answer to the creator-name dialog: none keeps it waiting.
+  std::optional<bool> nameAnswer = true;
+  std::function<void(bool)> pendingName;
 };
 
 class RecordingPublishServices final : public EditorPublishServices {
@@ -75,6 +81,13 @@ public:
   void DisplayLastRankUp(Action done) override {
     ++log.rankUps;
     done();
+  }
+  void AskCreatorName(std::function<void(bool)> answer) override {
+    ++log.nameAsks;
+    if (log.nameAnswer)
+      answer(*log.nameAnswer);
+    else
+      log.pendingName = std::move(answer);
   }
   bool ShowAchievementsAutomatic() const override { return true; }
   void SetShowAchievementsAutomatic(bool) override {}
@@ -316,6 +329,29 @@ TEST_F(PublishTest, AValidNameAndTheTrialPublishAreNotAsked) {
   EXPECT_EQ(Platform::Engine::World::FindComponent<InputProjectNameScreen>(), nullptr);
   EXPECT_TRUE(FramesUntil([&] { return succeeded; }, 60));
   EXPECT_EQ(publish.uploads, 1);
+}
+
+TEST_F(PublishTest, ANormalPublishAsksForTheCreatorsNameAfterTheProjectsAndACancelUploadsNothing) {
+  ASSERT_TRUE(Open(StoreProject(ProjectType::ADVANCED, "Castle")));
+  publish.nameAnswer.reset();
+  bool succeeded = false;
+  EditorManager::TryPublishCurrentProject([&] { succeeded = true; }, {}, PublishType::Normal, false);
+  EXPECT_EQ(publish.nameAsks, 1);
+  Frames(30);
+  EXPECT_EQ(publish.uploads, 0) << "no upload while the name is asked";
+  std::exchange(publish.pendingName, {})(false);
+  Frames(30);
+  EXPECT_FALSE(succeeded);
+  EXPECT_EQ(publish.uploads, 0) << "a cancel ends the attempt";
+
+  EditorManager::TryPublishCurrentProject([&] { succeeded = true; }, {}, PublishType::Normal, false);
+  ASSERT_TRUE(publish.pendingName);
+  std::exchange(publish.pendingName, {})(true);
+  EXPECT_TRUE(FramesUntil([&] { return succeeded; }, 60));
+  EXPECT_EQ(publish.uploads, 1);
+
+  EditorManager::TryPublishCurrentProject([&] { succeeded = true; }, {}, PublishType::Fake, false);
+  EXPECT_EQ(publish.nameAsks, 2) << "the trial publish signs nothing";
 }
 
 TEST_F(PublishTest, PublishingWithoutAnOpenProjectFails) {

@@ -121,7 +121,8 @@ TEST(Geometry, RefusesEntriesOutsideTheTableOfStoredKinds) {
   const Case cases[] = {
       {R"({"type": "TambleEngine.DataType.Native.GameObject"})", "Unsupported type!"},
       {R"({"type": "System.Diagnostics.Process"})", "Unsupported type!"},
-      {R"({"type": 7})", "Unsupported type!"},
+      {R"({"type": 7})", "member \"type\": type must be string, but is number"},
+      {R"({"type": null})", "member \"type\": type must be string, but is null"},
       {R"("not an object")", "Layer data is not an object."},
       {R"({"mode": 4})", "Unsupported mode 4."},
       {R"({"mode": -1})", "Unsupported mode -1."},

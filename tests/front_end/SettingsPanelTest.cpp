@@ -164,20 +164,32 @@ TEST_F(SettingsPanelTest, TheCreditsShowTheSameEntriesOnceEachAndOpenALinkOnlyWh
   credits->UpdateShelf();
   const auto& contents = credits->creditShelf->GetBaseContents();
   ASSERT_EQ(contents.size(), first);
-  ASSERT_GE(contents.size(), 5u);
-  const auto licence = std::dynamic_pointer_cast<GI::Shelf::CreditContent>(contents.back());
-  ASSERT_TRUE(licence);
-  EXPECT_EQ(licence->name, "");
-  GI::MainMenu::CreditTab::ClickContent(contents.back());
+  ASSERT_GE(contents.size(), 2u);
+  std::shared_ptr<GI::Shelf::BaseContent> withPage, withoutPage;
+  for (const auto& content : contents) {
+    const auto credit = std::dynamic_pointer_cast<GI::Shelf::CreditContent>(content);
+    ASSERT_TRUE(credit);
+    EXPECT_FALSE(credit->name.empty() && credit->urlLink.empty()) << "an entry that says nothing";
+    EXPECT_EQ(credit->name.find(".py"), std::string::npos) << credit->name << ": a build script is no credit";
+    (credit->urlLink.empty() ? withoutPage : withPage) = content;
+  }
+  // The game's own sounds have no page: their line offers nothing to open.
+  ASSERT_TRUE(withoutPage);
+  GI::MainMenu::CreditTab::ClickContent(withoutPage);
+  EXPECT_TRUE(dialogs->shown.empty());
+  ASSERT_TRUE(withPage);
+  const std::string link = std::dynamic_pointer_cast<GI::Shelf::CreditContent>(withPage)->urlLink;
+  EXPECT_TRUE(link.starts_with("https://")) << link;
+  GI::MainMenu::CreditTab::ClickContent(withPage);
   ASSERT_EQ(dialogs->shown.size(), 1u);
   EXPECT_EQ(dialogs->shown[0].text, "Do you want to open the webpage source?");
   dialogs->Answer(false);
   Frames(5);
   EXPECT_TRUE(opened.empty());
-  GI::MainMenu::CreditTab::ClickContent(contents.back());
+  GI::MainMenu::CreditTab::ClickContent(withPage);
   dialogs->Answer(true);
   Frames(5);
-  EXPECT_EQ(opened, std::vector<std::string>{"https://creativecommons.org/licenses/by/3.0/deed.en"});
+  EXPECT_EQ(opened, std::vector<std::string>{link});
 }
 
 TEST_F(SettingsPanelTest, TheFeedbackPromptIsCountedAndOpensTheSetPageOnlyWhenConfirmed) {

@@ -6,6 +6,7 @@
 #include "foundation/support/LogCapture.h"
 #include "level/ScriptDataContent.h"
 #include "level/Behavior.h"
+#include "level/LevelFormatError.h"
 #include "level/ScriptData.h"
 #include "level/Scripting/VariableInstance.h"
 #include "level/Scripting/VariableTypes.h"
@@ -145,13 +146,20 @@ TEST_F(ScriptDataTest, VariableValuesAreReadAndSetByNameAndType) {
   EXPECT_THROW(content.SetVariableValue("speed", std::string("fast")), std::invalid_argument);
 }
 
-TEST_F(ScriptDataTest, AVariableDictThatIsNoObjectIsReported) {
-  ScriptDataContent content;
-  TestSupport::LogCapture log;
-  content.ReadContent(Json::parse(R"({"variableDict": [1, 2]})"), collection);
-  EXPECT_EQ(log.Count(Debug::LogType::Log), 2u);
-  EXPECT_TRUE(log.Contains("TambleEngine.Play.ScriptData.Deserialize: Token is not a property.", Debug::LogType::Log));
-  EXPECT_EQ(content.GetVariableCount(), 0);
+TEST_F(ScriptDataTest, AVariableDictThatIsNoObjectIsRefusedWithItsKind) {
+  for (const char* stored : {R"({"variableDict": [1, 2]})", R"({"variableDict": []})", R"({"variableDict": 5})"}) {
+    SCOPED_TRACE(stored);
+    ScriptDataContent content;
+    try {
+      content.ReadContent(Json::parse(stored), collection);
+      ADD_FAILURE() << "read without a word";
+    } catch (const Play::LevelFormatError& error) {
+      EXPECT_NE(std::string(error.what()).find("member \"variableDict\": type must be object, but is "),
+                std::string::npos)
+          << error.what();
+    }
+    EXPECT_EQ(content.GetVariableCount(), 0);
+  }
 }
 
 }  // namespace

@@ -116,14 +116,27 @@ TEST(MultiTypeValue, ContainersCompareAndHashByContent) {
   EXPECT_EQ(MultiTypeValue(ordered).GetHashCode(), Parse("[1, 2.0]").GetHashCode());
 }
 
-TEST(MultiTypeValue, StringsStayTextAndDateTimesReadInIsoForm) {
-  const MultiTypeValue reply = Parse(R"({"completed": "2024-05-01T10:00:00", "odd": "2024-05-01T10:00:00.500Z"})");
-  EXPECT_TRUE(reply.Item("completed").IsString());
+// An ISO 8601 date-time text is read as a DateTime that still reads and
+// writes as the text it came from; other texts stay texts.
+TEST(MultiTypeValue, IsoDateTimeTextsAreReadAsDateTimesAndKeepTheirText) {
+  using namespace std::chrono;
+  const MultiTypeValue reply = Parse(R"({"completed": "2024-05-01T10:00:00", "odd": "2024-05-01T10:00:00.500Z",
+                                         "zoned": "2024-05-01T12:00:00+02:00"})");
+  const MultiTypeValue::DateTimeValue ten(sys_days(2024y / 5 / 1) + 10h);
+  EXPECT_TRUE(reply.Item("completed").IsDateTime());
+  EXPECT_EQ(reply.Item("completed").AsDateTime(), ten);
+  EXPECT_EQ(reply.Item("odd").AsDateTime(), ten + 500ms);
+  EXPECT_EQ(reply.Item("zoned").AsDateTime(), ten) << "the zone is taken off: UTC";
   EXPECT_EQ(reply.AsDictionary().GetString("completed"), "2024-05-01T10:00:00");
   EXPECT_EQ(reply.AsDictionary().GetString("odd"), "2024-05-01T10:00:00.500Z");
-  EXPECT_EQ(reply.Serialise().dump(), R"({"completed":"2024-05-01T10:00:00","odd":"2024-05-01T10:00:00.500Z"})");
+  EXPECT_EQ(
+      reply.Serialise().dump(),
+      R"({"completed":"2024-05-01T10:00:00","odd":"2024-05-01T10:00:00.500Z","zoned":"2024-05-01T12:00:00+02:00"})");
+  for (const char* text :
+       {R"("2024-05-01")", R"("2024-13-01T10:00:00")", R"("2024-02-30T10:00:00")", R"("2024-05-01T10:00")",
+        R"("2024-05-01T10:00:00 later")", R"("levels/x/2024-05-01T10:00:00")"})
+    EXPECT_TRUE(Parse(text).IsString()) << text;
 
-  using namespace std::chrono;
   const MultiTypeValue when(MultiTypeValue::DateTimeValue(sys_days(2024y / 5 / 1) + 10h + 1500ms));
   EXPECT_TRUE(when.IsDateTime());
   EXPECT_EQ(when.AsString(), "2024-05-01T10:00:01");

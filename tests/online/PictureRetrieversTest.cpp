@@ -226,15 +226,19 @@ TEST_F(PictureRetrieversTest, ACacheEntryAnswersForADayAndAnUnreadableCacheIsDel
   EXPECT_EQ(nlohmann::json::parse(in)[dave]["avatarID"], AvatarRetriever::defaultAvatar) << "written anew";
 }
 
-TEST_F(PictureRetrieversTest, AnAvatarIdThatNamesNoAvatarItemAnswersNone) {
+TEST_F(PictureRetrieversTest, AnAvatarIdThatNamesNoAvatarItemShowsTheDefaultWithAWarning) {
   cloud.SeedItem("KQ_Users", {{"userID", S(cloud.bobId)}, {"avatarID", S("HAT")}});
   std::optional<std::pair<Sprite, bool>> answer;
+  TestSupport::EngineLogCapture log;
   Level("levels/bob/one.lvl", cloud.bobId)->FetchAvatarSprite([&](Sprite sprite, bool ok) {
     answer.emplace(sprite, ok);
   });
   Run();
   ASSERT_TRUE(answer);
-  EXPECT_EQ(*answer, (std::pair<Sprite, bool>(nullptr, false)));
+  EXPECT_EQ(*answer, std::pair(catalog->sprites[AvatarRetriever::defaultAvatar], true));
+  using Type = TestSupport::EngineLogCapture::Type;
+  for (const auto& [line, type] : log.lines) EXPECT_NE(type, Type::Error) << line << ": no error, so no log upload";
+  EXPECT_TRUE(log.Contains("No avatar HAT in the catalog", Type::Warning)) << log.All();
 }
 
 }  // namespace

@@ -111,6 +111,32 @@ TEST_F(NextLevelStoredServicesTest, BytesThatAreNoLevelLoadNothing) {
   EXPECT_EQ(loads, 0);
 }
 
+TEST_F(NextLevelStoredServicesTest, CampaignLevelsLoadFromTheShippedCampaignFilesOrTheLevels) {
+  NextLevelStoredServices levels = Services();
+  // The daily and introduction levels ship as campaign pairs; a shipped level of the name is taken as well.
+  for (const auto& [name, found] : std::vector<std::pair<std::string, bool>>{{"intro_hop", true},
+                                                                             {"intro_gap", true},
+                                                                             {"campaign_meadow", true},
+                                                                             {"FirstSteps", true},
+                                                                             {"no_such_level", false},
+                                                                             {"../levels/FirstSteps", false}}) {
+    SCOPED_TRACE(name);
+    CampaignLevelData data;
+    data.referenceName = name;
+    bool answered = false;
+    NextLevelServices::ProjectPtr loaded;
+    levels.LoadCampaignLevel(data, [&](NextLevelServices::ProjectPtr p, std::shared_ptr<CampaignLevelData> record) {
+      answered = true;
+      loaded = std::move(p);
+      EXPECT_EQ(record->referenceName, name);
+    });
+    ASSERT_TRUE(FramesUntil([&answered] { return answered; }, 5));
+    EXPECT_EQ(loaded != nullptr, found);
+    if (loaded) loaded->Destroy();
+  }
+  EXPECT_EQ(loads, 4);
+}
+
 TEST_F(NextLevelStoredServicesTest, TheLevelListOffersTheShippedLevelsButTheStandardAssets) {
   NextLevelStoredServices levels = Services();
   std::vector<std::string> names;

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "online/UserManager.h"
 #include "progression/support/RankFixture.h"
 
@@ -56,11 +62,20 @@ TEST_F(LockedAssetManagerTest, OwningAStandardAssetItemUnlocksItsNamesAndNothing
   EXPECT_EQ(LockedAssetManager::GetLockedInformation("Rock")->Information(), "Ask the keeper.");
 }
 
-TEST(LockedAssetFile, TheShippedLocksNameTheCatalogsStandardAssets) {
-  const LockedAssetManager::AssetDict locks = LockedAssetManager::ReadLocks(
-      std::filesystem::path(TAMBLE_SOURCE_DIR) / "assets" / "standardassets" / "locked_assets.json");
+TEST(LockedAssetFile, EveryShippedLockCanBeLiftedAndTheStartingGroundIsFree) {
+  const std::filesystem::path assets = std::filesystem::path(TAMBLE_SOURCE_DIR) / "assets";
+  const LockedAssetManager::AssetDict locks =
+      LockedAssetManager::ReadLocks(assets / "standardassets" / "locked_assets.json");
+  std::set<std::string> unlockable;
+  for (const auto& file : std::filesystem::directory_iterator(assets / "items" / "StandardAssets")) {
+    if (file.path().extension() != ".json") continue;
+    std::ifstream in(file.path());
+    for (const auto& name : nlohmann::json::parse(in).at("assetNameArray")) unlockable.insert(name.get<std::string>());
+  }
+  for (const auto& [name, lock] : locks) EXPECT_TRUE(unlockable.contains(name)) << name << " has no item to lift it";
+  // A new player builds with the grass, which every advanced project starts with.
   for (const char* name : {"Standard_Grass_Left", "Standard_Grass_Flat", "Standard_Grass_Right"})
-    EXPECT_TRUE(locks.contains(name)) << name;
+    EXPECT_FALSE(locks.contains(name)) << name;
 }
 
 }  // namespace

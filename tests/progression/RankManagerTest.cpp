@@ -6,7 +6,10 @@
 #include "progression/RankUpConfirmScreen.h"
 #include "progression/support/RankFixture.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Input.h"
 #include "shell/utility/UtilityCoroutine.h"
+#include "shell/widget_bases/ButtonInterface.h"
+#include "shell/widget_bases/NonDrawingGraphic.h"
 
 namespace {
 
@@ -165,6 +168,51 @@ TEST_F(RankManagerTest, TwoRankUpsShowOneScreenForTheHigherRank) {
 
   RankManager::DisplayLastRankUp([&done] { ++done; });
   EXPECT_EQ(done, 2) << "no rank-up: the callback runs at once";
+}
+
+// The pop-up that ends every first publish: its one button takes presses, Enter and Esc.
+TEST_F(RankManagerTest, TheRankUpScreenClosesByItsButtonEnterOrEscape) {
+  TambleEngine::GraphicalInterface::Utility::TryInitialize();
+  RankUpConfirmScreen::RegisterTemplate();
+  LoadRankCatalog();
+  using Platform::UI::Key;
+  for (const Key key : {Key::Return, Key::KeypadEnter, Key::Escape}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    RankManager::InitializeFromServer(1, 0, 100);
+    RankManager::AddXP("newLevel", false, false, "levels/a/One.lvl");
+    int done = 0;
+    TestSupport::LogCapture capture;
+    RankManager::DisplayLastRankUp([&done] { ++done; });
+    auto screens = Platform::Engine::World::FindComponents<RankUpConfirmScreen>(true);
+    ASSERT_EQ(screens.size(), 1u);
+    for (auto* element :
+         screens[0]->GetSceneObject().GetComponentsInChildren<TambleEngine::GraphicalInterface::UIElement>(true)) {
+      element->StartUp();
+      element->Init();
+    }
+    for (auto* button :
+         screens[0]->GetSceneObject().GetComponentsInChildren<TambleEngine::GraphicalInterface::ButtonInterface>(
+             true)) {
+      auto* hitArea = button->GetSceneObject().GetComponent<TambleEngine::GraphicalInterface::NonDrawingGraphic>();
+      ASSERT_NE(hitArea, nullptr) << button->GetSceneObject().Name() << " has no hit area";
+      EXPECT_TRUE(hitArea->RaycastTarget()) << button->GetSceneObject().Name();
+    }
+    for (const auto& entry : capture.Entries())
+      EXPECT_NE(entry.type, TambleEngine::Debug::LogType::Error) << entry.message;
+    Frames(40, 0.02);
+    EXPECT_EQ(done, 0) << "shown until answered";
+    Platform::UI::InputEvent press;
+    press.type = Platform::UI::InputEvent::Type::KeyDown;
+    press.key = key;
+    Platform::UI::Input::Queue(press);
+    press.type = Platform::UI::InputEvent::Type::KeyUp;
+    Platform::UI::Input::Queue(press);
+    Frames(2, 0.02);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(screens[0]->IsClosing());
+    Frames(40, 0.02);
+    EXPECT_TRUE(Platform::Engine::World::FindComponents<RankUpConfirmScreen>(true).empty());
+  }
 }
 
 TEST_F(RankManagerTest, AFailedRewardLookupStillLetsTheWaitingFlowsGoOn) {

@@ -49,9 +49,10 @@ TEST_F(ErrorExceptionScreenTest, FallbackTextsForAnEmptyMessage) {
   auto* mild = ErrorExceptionScreen::Create(empty, false, {});
   auto* named = ErrorExceptionScreen::Create(std::runtime_error("Disk full"), false, {});
   ASSERT_TRUE(fatal && mild && named);
-  EXPECT_EQ(fatal->errorText->Text(), "Encountered error, quitting application.");
-  EXPECT_EQ(mild->errorText->Text(), "Encountered unknown error.");
-  EXPECT_EQ(named->errorText->Text(), "Disk full");
+  EXPECT_EQ(fatal->errorText->Text(),
+            "Encountered error, quitting application.\nThe game has to close. The details are kept in its log.");
+  EXPECT_EQ(mild->errorText->Text(), "Encountered unknown error.\nPlease try again. The details are kept in its log.");
+  EXPECT_EQ(named->errorText->Text(), "Disk full\nPlease try again. The details are kept in its log.");
   EXPECT_EQ(ErrorExceptionScreen::AllScreenList().size(), 3u);
   EXPECT_TRUE(fatal->GetSceneObject().IsKeptAcrossSceneLoads());
 }
@@ -143,7 +144,7 @@ TEST_F(ErrorExceptionScreenTest, FatalFrontGathersReportsIntoTheOpenDialogAndOff
   ErrorExceptionInterface::DoException(std::runtime_error("second"), false, [&] { ran += 10; });
   ASSERT_EQ(ErrorExceptionScreen::AllScreenList().size(), 1u);
   ErrorExceptionScreen* screen = ErrorExceptionScreen::AllScreenList().front().Get();
-  EXPECT_EQ(screen->errorText->Text(), "first");
+  EXPECT_EQ(screen->errorText->Text(), "first\nPlease try again. The details are kept in its log.");
   Frames(2, 0.1);
   EXPECT_FALSE(Shown(screen->confirmButton));
   Frames(static_cast<int>(ErrorExceptionInterface::confirmTimeLimit / 0.5) + 2, 0.5);
@@ -160,6 +161,26 @@ TEST_F(ErrorExceptionScreenTest, WithoutADisplayTheDialogConfirmsItselfOnceOffer
   ASSERT_TRUE(FramesUntil([&] { return ran > 0; }, 2000));
   EXPECT_EQ(ran, 1);
   EXPECT_TRUE(ErrorExceptionScreen::AllScreenList().empty());
+}
+
+// The window's dialog says what failed and what to do, never the report's chain.
+TEST_F(ErrorExceptionScreenTest, TheDialogShowsAPlainMessage) {
+  const struct {
+    const char* report;
+    bool quit;
+    const char* text;
+  } cases[] = {
+      {"Unhandled Exception!\nTambleEngine::ErrorHandler::WrappedException: AWSS3.UploadObject: Failed upload of "
+       "log.txt.\n  at TambleEngine::Debug::UploadLogFile\nstd::runtime_error: AccessDenied",
+       true, "Failed upload of log.txt.\nThe game has to close. The details are kept in its log."},
+      {"std::runtime_error: The level could not be saved.", false,
+       "The level could not be saved.\nPlease try again. The details are kept in its log."},
+      {"Unhandled Exception!\n", false,
+       "Encountered unknown error.\nPlease try again. The details are kept in its log."},
+      {"Saving failed: the disk is full.", false,
+       "Saving failed: the disk is full.\nPlease try again. The details are kept in its log."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorExceptionScreen::PlainText(c.report, c.quit), c.text) << c.report;
 }
 
 }  // namespace

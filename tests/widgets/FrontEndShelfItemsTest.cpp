@@ -472,6 +472,7 @@ TEST(CreditLineTest, TheLineShowsTheNameAndTheLinksFirstFifteenCharacters) {
       {"Ana", "https://example.org/a/long/path", "Ana:  https://example..."},
       {"Ana", "short.io", "Ana:  short.io..."},
       {"", "https://example.org/a/long/path", "https://example.org/a/long/path"},
+      {"Made for the game", "", "Made for the game"},
       // "é" is two bytes: the cut counts characters, so the 15th is kept whole.
       {"Zoé", "https://café.org/menu", "Zoé:  https://café.or..."},
       {"Bo", "ééééééééééééééééé", "Bo:  ééééééééééééééé..."},

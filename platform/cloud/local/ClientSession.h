@@ -55,6 +55,8 @@ private:
   // On the cloud thread: the caller of the current token, signing in anew
   // when the cloud does not know it.
   std::optional<Caller> Authorised();
+  // Keeps the credentials in memory and in the cache, telling the change of id.
+  void Correct(const Credentials& current, const Credentials& corrected);
 
   std::shared_ptr<LocalCloudServer> server_;
   IdentityCache cache_;

@@ -1,5 +1,6 @@
 #include "platform/cloud/local/LocalCloudServer.h"
 
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "platform/cloud/Uuid.h"
@@ -23,6 +24,12 @@ std::int64_t Milliseconds(std::chrono::system_clock::time_point time) {
 LocalCloudServer::LocalCloudServer(Options options) : options_(std::move(options)) {
   std::filesystem::create_directories(options_.folder);
   database_ = std::make_unique<SqliteDatabase>(options_.folder / databaseFile);
+  {
+    // A damaged file often opens; its pages fail later, in the middle of a request.
+    SqliteStatement check(*database_, "PRAGMA quick_check");
+    const std::string verdict = check.Step() ? check.Text(0) : std::string("no answer");
+    if (verdict != "ok") throw SqliteError("the cloud database is damaged: " + verdict);
+  }
   identities_ = std::make_unique<IdentityStore>(*database_, options_.region, options_.clock);
   database_->Execute(
       "CREATE TABLE IF NOT EXISTS messages(id TEXT PRIMARY KEY, queue TEXT NOT NULL, body TEXT NOT NULL, "
@@ -41,6 +48,38 @@ LocalCloudServer::LocalCloudServer(Options options) : options_(std::move(options
     return host_->CheckClientWrite(table, before ? &*before : nullptr, after, context);
   });
   thread_ = std::thread([queue = queue_] { Loop(queue); });
+}
+
+std::shared_ptr<LocalCloudServer> LocalCloudServer::OpenOrRecover(const Options& options,
+                                                                  const std::function<void(LocalCloudServer&)>& prepare,
+                                                                  std::string* keptAside) {
+  const auto open = [&] {
+    auto server = std::make_shared<LocalCloudServer>(options);
+    if (prepare) prepare(*server);
+    return server;
+  };
+  try {
+    return open();
+  } catch (const SqliteError&) {
+    const std::filesystem::path database = options.folder / databaseFile;
+    std::error_code failed;
+    if (!std::filesystem::exists(database, failed)) throw;
+    const std::time_t seconds = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string kept = std::string(databaseFile) + ".damaged-" + stamp;
+    for (int attempt = 2; std::filesystem::exists(options.folder / kept, failed); ++attempt)
+      kept = std::string(databaseFile) + ".damaged-" + stamp + "-" + std::to_string(attempt);
+    std::filesystem::rename(database, options.folder / kept);
+    for (const char* companion : {"-wal", "-shm"}) {
+      const auto file = options.folder / (std::string(databaseFile) + companion);
+      if (std::filesystem::exists(file, failed)) std::filesystem::rename(file, options.folder / (kept + companion));
+    }
+    if (keptAside) *keptAside = kept;
+    return open();
+  }
 }
 
 LocalCloudServer::~LocalCloudServer() {

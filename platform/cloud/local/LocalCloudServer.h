@@ -39,7 +39,18 @@ public:
     CloudClock clock;  // none: the system clock
   };
 
+  // Throws SqliteError when the database cannot be opened or is damaged.
   explicit LocalCloudServer(Options options);
+
+  // The server on the folder's database; a damaged one (truncated, its
+  // header overwritten) is moved aside with its "-wal" and "-shm" files as
+  // "cloud.sqlite.damaged-<UTC time>" (the object files stay) and a fresh
+  // one is started. `prepare` runs on the server before it is answered (and
+  // again on the fresh one). The kept file's name, when one was kept, goes
+  // into `keptAside`.
+  static std::shared_ptr<LocalCloudServer> OpenOrRecover(const Options& options,
+                                                         const std::function<void(LocalCloudServer&)>& prepare = {},
+                                                         std::string* keptAside = nullptr);
   ~LocalCloudServer();
   LocalCloudServer(const LocalCloudServer&) = delete;
   LocalCloudServer& operator=(const LocalCloudServer&) = delete;

@@ -1,7 +1,10 @@
 // Object storage on the cloud thread: the bytes as files under their key in
 // the cloud folder, the size, entity tag, content type, user metadata and
 // access rule as rows beside the tables. File changes land only once the
-// transaction that made them has committed.
+// transaction that made them has committed. A client's new version of a
+// public object (a level published again) is held beside it for the cloud
+// and its owner, and replaces it only when the cloud stores it; a delete
+// takes the held version first.
 #pragma once
 
 #include <filesystem>
@@ -29,11 +32,15 @@ private:
   struct Row {
     StorageService::ObjectInfo info;
     bool isPublic = false;
+    std::filesystem::path path;  // where its bytes are
   };
-  std::optional<Row> Find(const std::string& key);
-  // The row of a readable object; refuses or reports a missing one.
+  // The stored version, or the one waiting for the cloud's decision.
+  std::optional<Row> Find(const std::string& key, bool pending);
+  static bool SeesPending(const Caller& caller, const std::string& key);
+  // The row of the version the caller reads; refuses or reports a missing one.
   Row Readable(const Caller& caller, const std::string& key);
   std::filesystem::path PathOf(const std::string& key) const;
+  std::filesystem::path PendingPathOf(const std::string& key) const;
 
   SqliteDatabase& database_;
   std::filesystem::path folder_;

@@ -85,6 +85,7 @@ void SqliteDatabase::Execute(std::string_view sql) {
 void SqliteDatabase::Begin() {
   Execute(depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested");
   afterCommitMarks_.push_back(afterCommit_.size());
+  afterRollbackMarks_.push_back(afterRollback_.size());
   ++depth_;
 }
 
@@ -93,7 +94,9 @@ void SqliteDatabase::Commit() {
   Execute(depth_ > 1 ? "RELEASE nested" : "COMMIT");
   --depth_;
   afterCommitMarks_.pop_back();
+  afterRollbackMarks_.pop_back();
   if (depth_ > 0) return;
+  afterRollback_.clear();
   auto work = std::move(afterCommit_);
   afterCommit_.clear();
   for (auto& step : work) step();
@@ -103,12 +106,28 @@ void SqliteDatabase::Rollback() {
   --depth_;
   afterCommit_.resize(afterCommitMarks_.back());
   afterCommitMarks_.pop_back();
+  std::vector<std::function<void()>> undo(
+      afterRollback_.begin() + static_cast<std::ptrdiff_t>(afterRollbackMarks_.back()), afterRollback_.end());
+  afterRollback_.resize(afterRollbackMarks_.back());
+  afterRollbackMarks_.pop_back();
+  // The steps run even when SQLite has already rolled back on its own.
+  struct RunUndo {
+    std::vector<std::function<void()>>& steps;
+    ~RunUndo() {
+      for (auto step = steps.rbegin(); step != steps.rend(); ++step) (*step)();
+    }
+  } runUndo{undo};
   if (depth_ > 0) {
     Execute("ROLLBACK TO nested");
     Execute("RELEASE nested");
   } else {
     Execute("ROLLBACK");
   }
+}
+
+void SqliteDatabase::AfterRollback(std::function<void()> work) {
+  if (depth_ == 0) return;
+  afterRollback_.push_back(std::move(work));
 }
 
 void SqliteDatabase::AfterCommit(std::function<void()> work) {

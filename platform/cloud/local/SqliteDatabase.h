@@ -73,12 +73,17 @@ public:
   bool InTransaction() const { return depth_ > 0; }
   // Runs after the outermost transaction commits; dropped on its roll-back.
   void AfterCommit(std::function<void()> work);
+  // Runs when the level it was added in is rolled back, or one around it;
+  // dropped when the outermost transaction commits.
+  void AfterRollback(std::function<void()> work);
 
 private:
   sqlite3* db_ = nullptr;
   int depth_ = 0;
   std::vector<std::function<void()>> afterCommit_;
   std::vector<std::size_t> afterCommitMarks_;
+  std::vector<std::function<void()>> afterRollback_;
+  std::vector<std::size_t> afterRollbackMarks_;
 };
 
 // Commits on Commit(); rolls back when left without it.

@@ -2,7 +2,8 @@
 # Scripted runs play levels through the play page's on-screen buttons: the
 # story's first level (a shared level, downloaded from the cloud) is won
 # from the main menu, the editor's play test of the shipped first level is
-# won, and an input that never moves fails the run with its reason.
+# won, an input that never moves fails the run with its reason, and a
+# script that wins the story level and ends with a wait sees its game end.
 # Usage: play_step_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 tamble="$1"
@@ -25,4 +26,10 @@ if lost=$("$tamble" --headless --frame-time 0.02 --data-dir "$work/F" --cloud-di
   fail "an idle input won: $lost"
 fi
 case "$lost" in *'"play idle_input.json: not won"'*) ;; *) fail "no reason for the lost play: $lost" ;; esac
-echo "play_step: won from the story and from the editor, the idle input refused"
+# A script's last wait is waited out: the finish of the won story level ends its game and says so.
+"$tamble" --headless --frame-time 0.02 --data-dir "$work/G" --cloud-dir "$work/C" \
+  --ui-script "$here/story_finish.json" --print-state >"$work/finish.out" 2>"$work/finish.log" ||
+  fail "story finish: exit $?: $(tail -3 "$work/finish.log")"
+grep -q '"game_end"' "$work/G/analytics_events.jsonl" ||
+  fail "no game_end after the story level's last wait: $(cat "$work/finish.out")"
+echo "play_step: won from the story and from the editor, the idle input refused, the finish waited out"

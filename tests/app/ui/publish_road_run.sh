@@ -7,11 +7,11 @@
 # publish, the publish-mode play test won by holding the on-screen right and
 # jump buttons (tests/app/ui/publish_road_input.json), the finish screen's
 # publish, a capture, a typed name and
-# description and the page's publish. The run must end on the Create tab's
+# description, the page's publish and the creator's name asked for it. The run must end on the Create tab's
 # project page with the finished-publishing dialog of the new name; the
 # cloud's newest levels must list the level by that name with its thumbnail
 # beside it, and the stored metadata and the cloud's row must hold the name,
-# the description and contest 1.
+# the description and contest 1. The run logs no error and uploads no log.
 # Usage: publish_road_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 source "$(dirname "$0")/road_common.sh" "$1"
@@ -32,6 +32,13 @@ assert loading.index("Preparing publish...") < loading.index("Publishing project
 assert state["finishedPublishing"] == [{"type": "Normal", "name": "Hop Along"}], state["finishedPublishing"]
 assert state["stored"] == ["Hop Along"], state["stored"]
 PY
+
+# An ordinary publish reports no fault: nothing fails to go back to its
+# pool, no piece starts outside its own scale limits, and no error log goes up.
+if grep -E "Couldn't recycle game object|outside of minimum or maximum scale values" "$work/road.err"; then
+  fail "the publish logged an error"
+fi
+[ ! -e "$work/d/cloud/logs" ] || fail "an error log was uploaded: $(ls -R "$work/d/cloud/logs")"
 
 id=$(sed -n 's/.*"identityId" *: *"\([^"]*\)".*/\1/p' "$work/d/id.cache")
 [ -n "$id" ] || fail "no identity in the identity cache"
@@ -71,6 +78,7 @@ row = next(r for r in rows if r["uuid"]["S"] == key)
 assert urllib.parse.unquote(row["name"]["S"]) == "Hop Along", row
 assert urllib.parse.unquote(row["description"]["S"]) == "Run right and jump to the box.", row
 assert row["event"]["N"] == "1" and row["type"]["S"] == "Platform_CLASSIC", row
+assert urllib.parse.unquote(row["username"]["S"]) == "Annika", row
 user = next(json.loads(b) for (b,) in db.execute("SELECT body FROM items WHERE tbl = 'KQ_Users'"))
 assert {"S": key} in user["creations"]["L"], user["creations"]
 PY

@@ -17,7 +17,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-expected='{"pages":["MenuSelectionTab","MainMenuTab","StoryModeLevelBrowser","StoryModeLevelViewer","PlayManager","StoryModeLevelBrowser"],"dialogs":[],"tab":"StoryMode","previousTab":"StoryMode","currencies":{"GOLD":120,"GEM":5},"equipped":["AVATAR_FOX","BORDER_WOOD","HEAD_ROUND","TORSO_PLAIN","TRAIL_DUST"],"story":{"chapter":0,"beaten":["levels/tamble-story/MeadowWalk.lvl"]}}'
+expected='{"pages":["MenuSelectionTab","MainMenuTab","StoryModeLevelBrowser","StoryModeLevelViewer","PlayManager","StoryModeLevelBrowser"],"dialogs":[],"tab":"StoryMode","previousTab":"StoryMode","currencies":{"GOLD":130,"GEM":5},"equipped":["AVATAR_FOX","BORDER_WOOD","HEAD_ROUND","TORSO_PLAIN","TRAIL_DUST"],"story":{"chapter":0,"beaten":["levels/tamble-story/MeadowWalk.lvl"]}}'
 run() {
   "$tamble" --headless --frame-time 0.02 --data-dir "$work/$1" --ui-script "$here/story.json" --print-state \
     2>/dev/null || fail "run $1: exit status $?"

@@ -59,6 +59,30 @@ TEST_F(GridLayoutGroupTest, PlacesActiveChildrenRowByRowFromTheUpperLeftAfterThe
   EXPECT_EQ(fourth.Size().y, 50.0f);
 }
 
+TEST_F(GridLayoutGroupTest, CentredRowsStayBalancedOnTheShownChildren) {
+  GridLayoutGroup& grid = MakeGrid(3);
+  grid.SetConstraint(GridLayoutGroup::Constraint::FixedRowCount);
+  grid.SetConstraintCount(1);
+  grid.SetCentreRows(true);
+  SceneObject& object = grid.GetSceneObject();
+  Frames(1);
+  // Three cells of 100 and two gaps of 10 in 330: 5 free on each side.
+  EXPECT_EQ(RectTransform::Of(*object.Child(0)).AnchoredPosition().x, 5.0f);
+  object.Child(1)->SetActive(false);
+  object.Child(2)->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(RectTransform::Of(*object.Child(0)).AnchoredPosition().x, 115.0f) << "a lone cell sits in the middle";
+}
+
+TEST_F(GridLayoutGroupTest, AFittedGridTakesTheHeightOfItsRows) {
+  GridLayoutGroup& grid = MakeGrid(7);
+  grid.SetPadding({.left = 0, .right = 0, .top = 4, .bottom = 6});
+  grid.SetFitHeight(true);
+  Frames(1);
+  // Three rows of 50 with two gaps of 20, and the padding.
+  EXPECT_EQ(RectTransform::Of(grid.GetSceneObject()).Size().y, 200.0f);
+}
+
 TEST_F(EngineFixture, AParticleBurstLastsItsDurationAndItsParticlesTheirLifetime) {
   auto& system = RectTransform::CreateObject("Burst").GetSceneObject().AddComponent<UIParticleSystem>();
   // Played on waking, with its burst thrown at once.

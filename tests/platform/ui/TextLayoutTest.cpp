@@ -57,10 +57,31 @@ TEST_F(TextLayoutTest, NarrowerBoxWrapsIntoMoreLines) {
 
 TEST_F(TextLayoutTest, LineBreaksAndLongWords) {
   EXPECT_EQ(Layout("one<br>two\nthree", Box(500, 400)).lines.size(), 3u);
-  // A word wider than the box is broken between letters, never overflowing.
-  const TextLayout broken = Layout("Supercalifragilisticexpialidocious", Box(60, 400));
-  EXPECT_GT(broken.lines.size(), 2u);
-  for (const TextLine& line : broken.lines) EXPECT_LE(line.width, 60);
+  // A word wider than the box is never broken between letters: the text
+  // shrinks until the word fits, and keeps the other words on their lines.
+  const TextLayout shrunk = Layout("Unpublish it", Box(70, 400));
+  ASSERT_EQ(shrunk.lines.size(), 2u);
+  EXPECT_EQ(shrunk.pieces.front().text, "Unpublish");
+  EXPECT_LT(shrunk.fontSize, 20.0f);
+  EXPECT_LE(shrunk.widestWord, 70);
+  EXPECT_TRUE(shrunk.fits);
+  TextSettings oneLarger = Box(70, 400);
+  oneLarger.fontSize = shrunk.fontSize + 1;
+  oneLarger.minFontSize = oneLarger.fontSize;
+  EXPECT_GT(Layout("Unpublish it", oneLarger).widestWord, 70) << "the largest size at which the word fits";
+  // Below the smallest size the word stays whole and overflows the box.
+  const TextLayout whole = Layout("Supercalifragilisticexpialidocious", Box(60, 400));
+  ASSERT_EQ(whole.lines.size(), 1u);
+  EXPECT_EQ(whole.fontSize, 10.0f);
+  EXPECT_FALSE(whole.fits);
+  // Auto-size takes a word's width into the fit as well.
+  TextSettings autoSized = Box(70, 400);
+  autoSized.autoSize = true;
+  autoSized.minFontSize = 6;
+  autoSized.maxFontSize = 40;
+  const TextLayout fitted = Layout("Report", autoSized);
+  EXPECT_EQ(fitted.lines.size(), 1u);
+  EXPECT_LE(fitted.contentWidth, 70);
   // A bold part inside a word does not open a break opportunity.
   const TextLayout styled = Layout("ab<b>cd</b>ef gh", Box(500, 400));
   EXPECT_EQ(styled.lines.size(), 1u);

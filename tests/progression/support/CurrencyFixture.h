@@ -187,8 +187,9 @@ protected:
     ASSERT_TRUE(FramesUntil([this] { return manager->IsInitialized(); }));
     gold = GI::CurrencyManager::TryGetHandler(Type::GOLD);
     gem = GI::CurrencyManager::TryGetHandler(Type::GEM);
-    // What the manager does once the login has finished.
-    for (auto* handler : {gold, gem}) handler->GetSceneObject().SetActive(true);
+    // The manager wakes its handlers once the player is logged in, also when the login came first.
+    ASSERT_TRUE(
+        FramesUntil([this] { return gold->GetSceneObject().ActiveSelf() && gem->GetSceneObject().ActiveSelf(); }));
   }
 
   // The player signed in on the embedded cloud with these amounts.

@@ -70,6 +70,26 @@ TEST_F(LocalIdentity, AChangedTokenIsANewGuestNeverAnotherPlayer) {
   EXPECT_EQ(SignIn(*bob), bobId);
 }
 
+// The token says who the caller is: an id edited into the cache is put
+// right from the cloud's answer, and the change is told.
+TEST_F(LocalIdentity, AnEditedIdentityIdIsCorrectedFromTheToken) {
+  auto edited = *IdentityCache(DataFolder("alice")).Read();
+  edited.identityId = bobId;
+  ASSERT_TRUE(IdentityCache(DataFolder("alice")).Write(edited));
+  alice = std::make_unique<Client>(server, DataFolder("alice"));
+  std::vector<std::pair<std::string, std::string>> changes;
+  alice->Identity().SetIdentityChanged(
+      [&](const std::string& oldId, const std::string& newId) { changes.emplace_back(oldId, newId); });
+  EXPECT_EQ(alice->Identity().CachedIdentityId(), bobId);
+
+  EXPECT_EQ(SignIn(*alice), aliceId);
+  EXPECT_EQ(changes, (std::vector<std::pair<std::string, std::string>>{{bobId, aliceId}}));
+  EXPECT_EQ(alice->Identity().CachedIdentityId(), aliceId);
+  EXPECT_EQ(IdentityCache(DataFolder("alice")).Read()->identityId, aliceId);
+  EXPECT_EQ(IdentityCache(DataFolder("alice")).Read()->token, edited.token) << "the token stays";
+  EXPECT_EQ(SignIn(*bob), bobId);
+}
+
 TEST_F(LocalIdentity, ADamagedCacheIsKeptAsideAndANewGuestSignsIn) {
   const auto cache = DataFolder("alice") / "id.cache";
   ASSERT_TRUE(AtomicFile::Write(cache, "{\"identityId\": 12"));

@@ -75,4 +75,44 @@ TEST_F(LocalStorage, KeysNeverLeaveTheCloudFolderOrNameTheDatabase) {
   }
 }
 
+// A write that cannot be made answers an error and leaves no row that HEAD
+// would answer for; what was stored before keeps its bytes.
+TEST_F(LocalStorage, AStoreWhoseWriteFailsLeavesNoObjectBehind) {
+  const std::string prefix = "levels/" + aliceId + "/";
+  const auto put = [&](const std::string& key, const std::string& bytes) {
+    StorageService::PutObject request;
+    request.key = key;
+    request.bytes = bytes;
+    return Await<Nothing>([&](auto reply) { alice->Storage().Put(request, reply, nullptr); });
+  };
+  const auto head = [&](const std::string& key) {
+    return Await<StorageService::ObjectInfo>([&](auto reply) { alice->Storage().Head("b", key, reply); });
+  };
+  ASSERT_TRUE(put(prefix + "dir.lvl", "kept").Ok());
+  ASSERT_TRUE(put(prefix + "folder/child.lvl", "child").Ok());
+  const auto before = Snapshot();
+  for (const std::string& key :
+       {prefix + "dir.lvl/child.lvl", prefix + std::string(300, 'a') + ".lvl", prefix + "folder"}) {
+    EXPECT_FALSE(put(key, "new").Ok()) << key;
+    EXPECT_FALSE(head(key).Ok()) << key;
+  }
+  EXPECT_EQ(Snapshot(), before) << "no row, no bytes and no staged file is left";
+  EXPECT_EQ(Platform::Engine::AtomicFile::Read(CloudFolder() / (prefix + "dir.lvl")), "kept");
+}
+
+// A store inside a transaction that rolls back leaves the old bytes and row.
+TEST_F(LocalStorage, AStoreRolledBackKeepsTheOldObject) {
+  const std::string key = "levels/" + aliceId + "/L.lvl";
+  SeedObject(key, "old", false);
+  const auto before = Snapshot();
+  server->RunOnCloudThread([&] {
+    Platform::Cloud::Local::SqliteTransaction transaction(server->Database());
+    StorageService::PutObject put;
+    put.key = key;
+    put.bytes = "new";
+    ASSERT_TRUE(server->Objects().Put(Platform::Cloud::Local::Caller::Cloud(), put).Ok());
+  });
+  EXPECT_EQ(Snapshot(), before);
+}
+
 }  // namespace
