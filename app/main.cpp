@@ -73,6 +73,8 @@
 #include "app/HubWiring.h"
 #include "app/StateFile.h"
 #include "app/UiScript.h"
+#include "online/SocialLinkManager.h"
+#include "platform/device/SocialLinkSdk.h"
 #include "editing/Project.h"
 #include "app/EditRunner.h"
 #include "app/OnlineRunner.h"
@@ -93,6 +95,7 @@
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/ShopTemplates.h"
 #include "front_end/rewards/RewardTemplates.h"
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "cloud_functions/LevelFunctions.h"
@@ -254,6 +257,7 @@ constexpr int defaultFrameRate = 60;
 
 struct Options {
   bool headless = false;
+  std::optional<std::string> openingLink;
   std::optional<std::string> dataDir;
   long long frames = -1;  // until quit
   std::optional<double> frameTime;
@@ -420,6 +424,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--input" && hasValue) {
       play.input = argv[++i];
       playOption = true;
+    } else if (arg.starts_with(Platform::Device::DesktopSocialLinkSdk::linkPrefix)) {
+      options.openingLink = std::string(arg);  // a shared level's link the game was opened with
     } else {
       return std::nullopt;
     }
@@ -744,6 +750,9 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::CurrencySounds::Install(std::make_unique<GameplayCurrencySounds>());
   TambleEngine::Progression::Install();
   TambleEngine::GraphicalInterface::Events::ContestPickerServices::Install();
+  // Shared levels' links: the one the game was opened with, and the clipboard a share copies its link to.
+  TambleEngine::Network::SocialLinkManager::Install(std::make_unique<Platform::Device::DesktopSocialLinkSdk>(
+      options->openingLink, [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }));
   TambleEngine::GraphicalInterface::BrowsingCardServices::Install();
   TambleEngine::DailyLevelServices::Install(std::make_unique<GameDailyLevelServices>());
   InstallExperienceToasts();
