@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelThumbnail.h"
 #include "cloud_functions/AchievementProgressFunctions.h"
 #include "cloud_functions/CampaignRewardRule.h"
 #include "cloud_functions/CatalogCopy.h"
@@ -68,7 +69,8 @@ void PrepareGameCloud(Platform::Cloud::Local::LocalCloudServer& server, const st
   CloudFunctions::ShippedContent::PublishContestPictures(server, assets / "events");
   const auto story = TambleEngine::Progression::ShippedStoryLevels(assets);
   std::vector<CloudFunctions::ShippedContent::StoryLevel> storyLevels;
-  for (const auto& level : story.levels) storyLevels.push_back({level.uuid, level.name, level.type, level.file});
+  for (const auto& level : story.levels)
+    storyLevels.push_back({level.uuid, level.name, level.type, level.file, LevelThumbnailJpeg(level.json)});
   CloudFunctions::ShippedContent::PublishStoryLevels(server, story.creator, storyLevels);
 }
 

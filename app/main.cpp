@@ -68,11 +68,14 @@
 
 #include "app/CharacterSkins.h"
 #include "app/GameCloud.h"
+#include "app/LevelThumbnail.h"
 #include "app/GamePlayPageServices.h"
 #include "app/HubWiring.h"
 #include "app/EscapeAsBack.h"
 #include "app/StateFile.h"
 #include "app/UiScript.h"
+#include "online/SocialLinkManager.h"
+#include "platform/device/SocialLinkSdk.h"
 #include "editing/Project.h"
 #include "app/EditRunner.h"
 #include "app/OnlineRunner.h"
@@ -94,6 +97,7 @@
 #include "front_end/hub/MainMenuSection.h"
 #include "front_end/hub/ShopTemplates.h"
 #include "front_end/rewards/RewardTemplates.h"
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "cloud_functions/LevelFunctions.h"
@@ -255,6 +259,7 @@ constexpr int defaultFrameRate = 60;
 
 struct Options {
   bool headless = false;
+  std::optional<std::string> openingLink;
   std::optional<std::string> dataDir;
   long long frames = -1;  // until quit
   std::optional<double> frameTime;
@@ -421,6 +426,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else if (arg == "--input" && hasValue) {
       play.input = argv[++i];
       playOption = true;
+    } else if (arg.starts_with(Platform::Device::DesktopSocialLinkSdk::linkPrefix)) {
+      options.openingLink = std::string(arg);  // a shared level's link the game was opened with
     } else {
       return std::nullopt;
     }
@@ -565,85 +572,15 @@ int CheckCatalog(const std::string& file) {
   return check.ok ? 0 : 1;
 }
 
-// The thumbnail of a published level, drawn in code (the world does not
-// draw a level's platforms yet): squared paper with each placed object's
-// box, platforms in green, moving objects in red and scripted ones in gold,
-// the whole level fitted into the picture.
+// The published level's thumbnail, drawn from the project's own JSON.
 std::shared_ptr<Platform::Render::Texture2D> PublishThumbnail(TambleEngine::Edit::Project& project,
                                                               const std::string& name) {
-  constexpr int width = 512;
-  constexpr int height = 256;
-  using Color = Platform::Render::Color32;
-  struct Box {
-    float x0, y0, x1, y1;
-    Color color;
-  };
-  std::vector<Box> boxes;
   std::string json;
   std::vector<std::uint8_t> bytes;
   project.Save(json, bytes, SerializeAttribute::Flag::Edit);
-  const auto document = nlohmann::json::parse(json, nullptr, false);
-  const auto scenes =
-      document.is_object()
-          ? document.value("resourceDict", nlohmann::json::object()).value("Scene", nlohmann::json::array())
-          : nlohmann::json::array();
-  for (const auto& scene : scenes) {
-    for (const auto& instance : scene.value("instances", nlohmann::json::array())) {
-      const auto object = instance.value("gameObject", nlohmann::json::object());
-      const auto position = object.value("position", nlohmann::json::object());
-      const auto size = object.value("tambleLocalBoundSize", nlohmann::json{{"x", 1.0}, {"y", 1.0}});
-      const float x = position.value("x", 0.0f);
-      const float y = position.value("y", 0.0f);
-      const float halfWidth = size.value("x", 1.0f) / 2;
-      const float halfHeight = size.value("y", 1.0f) / 2;
-      if (position.value("z", 0.0f) < -1.0f) continue;  // cameras stand back from the level
-      const bool scripted = !object.value("scriptLayers", nlohmann::json::array()).empty();
-      const Color color = scripted                          ? Color{232, 184, 40, 255}
-                          : !object.value("isStatic", true) ? Color{214, 72, 60, 255}
-                                                            : Color{86, 140, 64, 255};
-      boxes.push_back({x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight, color});
-    }
-  }
-  float minX = -10, minY = -5, maxX = 10, maxY = 5;
-  if (!boxes.empty()) {
-    minX = minY = std::numeric_limits<float>::max();
-    maxX = maxY = std::numeric_limits<float>::lowest();
-    for (const Box& box : boxes) {
-      minX = std::min(minX, box.x0);
-      minY = std::min(minY, box.y0);
-      maxX = std::max(maxX, box.x1);
-      maxY = std::max(maxY, box.y1);
-    }
-  }
-  // One scale for both axes, with a margin, the level centred.
-  const float scale = std::min((width - 32) / std::max(maxX - minX, 1.0f), (height - 32) / std::max(maxY - minY, 1.0f));
-  const float offsetX = (width - (maxX - minX) * scale) / 2 - minX * scale;
-  const float offsetY = (height - (maxY - minY) * scale) / 2 - minY * scale;
-  std::vector<Color> pixels(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool line = x % 16 == 0 || y % 16 == 0;
-      pixels[static_cast<std::size_t>(y) * width + x] = line ? Color{196, 214, 230, 255} : Color{246, 243, 232, 255};
-    }
-  }
-  // Rows run from the bottom, as the level's y does.
-  for (const Box& box : boxes) {
-    const int x0 = std::clamp(static_cast<int>(box.x0 * scale + offsetX), 0, width - 1);
-    const int x1 = std::clamp(static_cast<int>(box.x1 * scale + offsetX), 0, width - 1);
-    const int y0 = std::clamp(static_cast<int>(box.y0 * scale + offsetY), 0, height - 1);
-    const int y1 = std::clamp(static_cast<int>(box.y1 * scale + offsetY), 0, height - 1);
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        const bool edge = x == x0 || x == x1 || y == y0 || y == y1;
-        pixels[static_cast<std::size_t>(y) * width + x] =
-            edge ? Color{static_cast<std::uint8_t>(box.color.r / 2), static_cast<std::uint8_t>(box.color.g / 2),
-                         static_cast<std::uint8_t>(box.color.b / 2), 255}
-                 : box.color;
-      }
-    }
-  }
-  auto texture = std::make_shared<Platform::Render::Texture2D>(width, height);
-  texture->SetPixels32(pixels);
+  auto texture =
+      std::make_shared<Platform::Render::Texture2D>(TambleApp::levelThumbnailWidth, TambleApp::levelThumbnailHeight);
+  texture->SetPixels32(TambleApp::DrawLevelThumbnail(nlohmann::json::parse(json, nullptr, false)));
   texture->SetName("PublishThumbnail (" + name + ")");
   texture->Apply(false, false);
   return texture;
@@ -815,6 +752,9 @@ int main(int argc, char** argv) {
   TambleEngine::GraphicalInterface::CurrencySounds::Install(std::make_unique<GameplayCurrencySounds>());
   TambleEngine::Progression::Install();
   TambleEngine::GraphicalInterface::Events::ContestPickerServices::Install();
+  // Shared levels' links: the one the game was opened with, and the clipboard a share copies its link to.
+  TambleEngine::Network::SocialLinkManager::Install(std::make_unique<Platform::Device::DesktopSocialLinkSdk>(
+      options->openingLink, [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }));
   TambleEngine::GraphicalInterface::BrowsingCardServices::Install();
   TambleEngine::DailyLevelServices::Install(std::make_unique<GameDailyLevelServices>());
   InstallExperienceToasts();

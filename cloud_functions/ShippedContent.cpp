@@ -58,6 +58,8 @@ void PublishStoryLevels(LocalCloudServer& server, const std::string& creator, co
     auto& tables = server.Tables();
     const std::string now = LevelFunctions::CreationStamp(std::chrono::system_clock::now());
     for (const auto& level : levels) {
+      if (const auto key = LevelFunctions::ThumbnailKeyOf(level.uuid); key && !level.thumbnail.empty())
+        PutPublic(server, *key, level.thumbnail, "image/jpeg");
       const auto listed = tables.Get(
           Caller::Cloud(), {LevelFunctions::levelsTable, {{LevelFunctions::levelsKey, TextValue(level.uuid)}}, "", {}});
       if (listed.Ok() && !listed.value->empty()) continue;

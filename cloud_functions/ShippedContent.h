@@ -21,6 +21,8 @@ struct StoryLevel {
   std::string name;
   std::string type;
   std::string file;
+  // The level's thumbnail (JPEG), stored public beside the level; none when empty.
+  std::string thumbnail;
 };
 
 // Every PNG under the folder as the public object "Events/<relative path>",
@@ -28,7 +30,8 @@ struct StoryLevel {
 void PublishContestPictures(Platform::Cloud::Local::LocalCloudServer& server, const std::filesystem::path& folder);
 // Each level the cloud does not list yet is stored (public) and listed as
 // a published story-mode level of `creator`; listed ones stay as they are,
-// with their counts.
+// with their counts. Each thumbnail is stored where the viewers fetch it,
+// also for a level listed before thumbnails were shipped.
 void PublishStoryLevels(Platform::Cloud::Local::LocalCloudServer& server, const std::string& creator,
                         const std::vector<StoryLevel>& levels);
 

@@ -208,8 +208,15 @@ void SocialLinkManager::InviteToLevel(const std::string& levelKey, const std::st
                             {levelEventIDKey, std::to_string(contestId)}};
   RegisterInviteToLevelFinishedCallback(std::move(finished), std::move(success));
   Platform::Device::SocialLinkSdk::InviteHandlers handlers;
-  handlers.sent = [](const std::string& channel) {
+  handlers.sent = [levelName](const std::string& channel) {
     Debug::Log("Invitation sent via " + channel);
+    if (channel == Platform::Device::DesktopSocialLinkSdk::clipboardChannel) {
+      // The desktop sends nothing itself: the player pastes the link where they like.
+      ConfirmRequest told;
+      told.text = "The link to <b>" + Platform::UI::RichText::Escape(levelName) + "</b> is copied to the clipboard.";
+      told.cancelButton = false;
+      CurrentScreens().ShowConfirm(told);
+    }
     InvokeShareCallbacks(true);
   };
   handlers.cancelled = [](const std::string& channel) {

@@ -339,7 +339,7 @@ void PlayManager::PrepareForPlay() {
   UICameraManager::SetPlayCameraSource([] { return Shared().playCamera.Get(); });
   playerInstance = FindPlayer(*project);
   goalInstance = project->FindInstance(std::string("Goal"));
-  if (cameras) cameras->ToggleCameraActive(true);
+  TogglePlayCamera(true);
   const Play::ProjectType type = GetCurrentProjectType();
   auto [center, extent] = project->GetProjectBounds(type);
   project->UpdateFrameBounds(*center, *extent, type);
@@ -488,6 +488,10 @@ void PlayManager::Pause() {
   if (Play::Project* project = Shared().currentProject; project && project->GetGameSession()) {
     project->GetGameSession()->Pause();
   }
+}
+
+void PlayManager::TogglePlayCamera(bool active) {
+  if (auto* cameras = CameraSystemOf(Shared().currentProject)) cameras->ToggleCameraActive(active);
 }
 
 void PlayManager::Unpause() {

@@ -110,6 +110,8 @@ public:
   void TrySetPause(bool pause);
   void Pause();
   void Unpause();
+  // Switches the current level's camera (and its system's driving of it) on or off; nothing without a level.
+  void TogglePlayCamera(bool active);
   void ToggleButtons(bool active);
   int GetNrOfFailedRuns() const { return nrFailedRuns; }
   void DestroyCurrentProject();

@@ -21,7 +21,6 @@
 #include "shell/pages/UIHandler.h"
 #include "shell/scenes/GraphicalInterfaceManager.h"
 #include "shell/utility/UtilityCoroutine.h"
-#include "simulation/Camera/CameraSystem.h"
 #include "widgets/ScreenPokeManager.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -192,9 +191,7 @@ void PlayManager::Quit() {
   CanvasEventCaller::SetSafeClickActive(false);
   Play::Project* project = CurrentProject();
   if (hasPreparedPlay && project) {
-    if (auto* cameras = dynamic_cast<Play::Systems::Native::CameraSystem*>(project->GetCameraSystem())) {
-      cameras->ToggleCameraActive(false);
-    }
+    TogglePlayCamera(false);
     ToggleButtons(false);
     if (project->GetGameSession() && (project->GetGameSession()->Running() || project->GetGameSession()->WarmingUp())) {
       project->EndGame();

@@ -384,6 +384,7 @@ void BuildHome(MenuSelectionTab& tabBar, SceneObject& canvasRoot) {
   CustomBadge(*home.mailboxButton, MainMenuTab::mailboxUnread, Palette::Danger);
   home.playerProfileButton = &SideButton(canvas, "playerProfileButton", "Profile", -92.0f, ProfileIcon);
   home.eventButton = &SideButton(canvas, "eventButton", "Contest", -186.0f, FlagIcon);
+  home.playHubButton = &SideButton(canvas, "playHubButton", "Levels", -280.0f, PlayIcon);
   UI::RawImage& contestIcon =
       UI::Controls::CreateRawImage(home.eventButton->GetSceneObject(), "eventIndicationInterface");
   contestIcon.SetRaycastTarget(false);

@@ -11,6 +11,7 @@
 #include "front_end/hub/MailboxTab.h"
 #include "front_end/hub/MenuChangeEvent.h"
 #include "front_end/hub/MenuSelectionTab.h"
+#include "front_end/hub/PlayHub.h"
 #include "front_end/hub/RegularAchievementTab.h"
 #include "front_end/hub/SettingsManager.h"
 #include "front_end/hub/SettingsTab.h"
@@ -65,6 +66,7 @@ void MainMenuTab::OnInitPage() {
   if (achievementTabButton)
     achievementTabButton->SetOnClick([this] { GoToPage<RegularAchievementTab>(*achievementTabButton); });
   if (mailboxButton) mailboxButton->SetOnClick([this] { GoToPage<MailboxTab>(*mailboxButton); });
+  if (playHubButton) playHubButton->SetOnClick([this] { GoToPage<PlayHub>(*playHubButton); });
   if (eventButton) {
     eventButton->SetOnClick([this] {
       Events::EventTab::ResetEventOnEnter = true;

@@ -50,6 +50,8 @@ public:
   ButtonInterface* facebookPageButton = nullptr;
   ButtonInterface* discordPageButton = nullptr;
   ButtonInterface* achievementTabButton = nullptr;
+  // Opens the chooser between the story and the player levels.
+  ButtonInterface* playHubButton = nullptr;
   Platform::UI::Image* avatarImage = nullptr;
   Platform::UI::Image* avatarBorderImage = nullptr;
   Platform::UI::Label* currentLevel = nullptr;

@@ -7,6 +7,7 @@
 #include "front_end/browsing/LevelRecordViews.h"
 #include "front_end/hub/MainMenuTab.h"
 #include "front_end/hub/MenuChangeEvent.h"
+#include "front_end/hub/PlayHub.h"
 #include "front_end/hub/ProfileServices.h"
 #include "front_end/hub/RankPreviewTab.h"
 #include "front_end/hub/ShopTab.h"
@@ -45,6 +46,10 @@ void PlayerProfileTab::OnInitPage() {
     });
     closeButton->GetSceneObject().SetActive(false);
   }
+  if (playHubButton)
+    playHubButton->SetOnClick([] {
+      if (auto* hub = UIHandler::TryGetUIObject<PlayHub>()) hub->GoTo();
+    });
   if (nameChangeButton) nameChangeButton->SetOnClick([this] { OnNameChangeButton(); });
   // A name is the player's own text: its tags are shown, never applied.
   if (usernameText) usernameText->SetRichText(false);

@@ -36,6 +36,8 @@ public:
   ButtonInterface* avatarSelectionTabButton = nullptr;
   ButtonInterface* rankPreviewTabButton = nullptr;
   ButtonInterface* closeButton = nullptr;
+  // Opens the chooser between the story and the player levels.
+  ButtonInterface* playHubButton = nullptr;
   Platform::UI::RawImage* skinImageRender = nullptr;
   Platform::UI::Image* avatarImage = nullptr;
   Platform::UI::Image* avatarBorderImage = nullptr;

@@ -222,6 +222,9 @@ void Levels(PlayerProfile::PlayerProfileTab& profile, SceneObject& canvas) {
   profile.noRecentlyPlayedHolder = &Text(recent, "noRecentlyPlayedHolder", "Play a level to see it here!",
                                          Palette::kBodySize, Palette::InkMuted, 0.0f, 100.0f, 990.0f, 60.0f)
                                         .GetSceneObject();
+  // With nothing played yet, the note leads on to the levels.
+  profile.playHubButton = &Button(*profile.noRecentlyPlayedHolder, "playHubButton", "Find levels", Palette::Accent,
+                                  405.0f, 70.0f, 180.0f, 56.0f);
 }
 
 void BuildProfile(MainMenu::MenuSelectionTab& tabBar, SceneObject& canvasRoot) {

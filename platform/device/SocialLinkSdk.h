@@ -1,8 +1,7 @@
 // The social-link platform: the data of the link the app was opened with,
 // the invite view that sends a level's link over a channel, and the SDK
-// user's push switch and display name. The desktop has no such links: its
-// form reads none, closes an invite view at once and keeps the two user
-// settings. Tests put a double of their own behind the same interface.
+// user's push switch and display name. Tests put a double of their own
+// behind the same interface.
 // Main thread only; answers come on the main thread.
 #pragma once
 
@@ -10,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Platform::Device {
 
@@ -42,22 +42,39 @@ public:
   virtual void SetUsername(const std::string& name, Failure failure) = 0;
 };
 
+// The desktop's links are "tamble://level?KEY=VALUE&...", the values
+// URI-escaped. Its invite view copies the level's link to the clipboard
+// (channel "clipboard"); a game started with such a link reads it as the
+// opening link. Without a clipboard the invite fails and sends nothing.
 class DesktopSocialLinkSdk final : public SocialLinkSdk {
 public:
-  bool OpensLinks() const override { return false; }
-  void GetOpeningLinkData(std::function<void(std::optional<LinkData>)> answer, Failure) override {
-    if (answer) answer(std::nullopt);
-  }
-  void ClearOpeningLinkData() override {}
-  // There is no share sheet: the view closes without sending anything.
-  void ShowInvite(const LinkData&, const InviteContent&, InviteHandlers handlers) override {
-    if (handlers.closed) handlers.closed();
-  }
+  using CopyText = std::function<bool(const std::string& text)>;
+  static constexpr const char* linkPrefix = "tamble://level?";
+  static constexpr const char* clipboardChannel = "clipboard";
+  // Links longer than this are not read (they come from anyone).
+  static constexpr std::size_t maxLinkLength = 4096;
+
+  DesktopSocialLinkSdk() = default;
+  DesktopSocialLinkSdk(std::optional<std::string> openingLink, CopyText copyText)
+      : openingLink_(std::move(openingLink)), copyText_(std::move(copyText)) {}
+
+  static std::string MakeLink(const LinkData& parameters);
+  // The parameters of a well-formed link, or none.
+  static std::optional<LinkData> ParseLink(const std::string& link);
+
+  bool OpensLinks() const override { return openingLink_.has_value(); }
+  void GetOpeningLinkData(std::function<void(std::optional<LinkData>)> answer, Failure failure) override;
+  void ClearOpeningLinkData() override { openingLink_.reset(); }
+  void ShowInvite(const LinkData& parameters, const InviteContent& content, InviteHandlers handlers) override;
   void SetPushNotificationsEnabled(bool enabled, Failure) override { pushEnabled = enabled; }
   void SetUsername(const std::string& name, Failure) override { username = name; }
 
   bool pushEnabled = false;
   std::string username;
+
+private:
+  std::optional<std::string> openingLink_;
+  CopyText copyText_;
 };
 
 }  // namespace Platform::Device

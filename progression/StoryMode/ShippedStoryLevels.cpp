@@ -33,7 +33,7 @@ ShippedStory ShippedStoryLevels(const std::filesystem::path& assetsFolder) {
       const auto file = Network::SharedLevelFile::Compress(packed);
       story.levels.push_back({entry.at("uuid").get<std::string>(), entry.at("name").get<std::string>(),
                               Network::SharedLevelFile::TypeName(Play::ProjectType::CLASSIC),
-                              std::string(file.begin(), file.end())});
+                              std::string(file.begin(), file.end()), *json});
     } catch (const std::exception& failure) {
       Debug::LogError(std::string("StoryModeManager: A shipped story level cannot be packed: ") + failure.what());
     }

@@ -16,6 +16,8 @@ struct ShippedStoryLevel {
   std::string name;
   std::string type;
   std::string file;
+  // The source level's stored JSON, which its thumbnail is drawn from.
+  std::string json;
 };
 
 struct ShippedStory {

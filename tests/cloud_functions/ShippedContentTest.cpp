@@ -62,8 +62,8 @@ TEST_F(ShippedContentTest, ContestPicturesArePublicAtTheirGraphicsPaths) {
 }
 
 TEST_F(ShippedContentTest, StoryLevelsArePublishedOnceAndOnlyTheStoryListShowsThem) {
-  const std::vector<StoryLevel> levels{{"levels/tamble-story/A.lvl", "Meadow Walk", "Platform_CLASSIC", "level A"},
-                                       {"levels/tamble-story/B.lvl", "Meadow Hop", "Platform_CLASSIC", "level B"}};
+  std::vector<StoryLevel> levels{{"levels/tamble-story/A.lvl", "Meadow Walk", "Platform_CLASSIC", "level A", ""},
+                                 {"levels/tamble-story/B.lvl", "Meadow Hop", "Platform_CLASSIC", "level B", ""}};
   SeedItem(LevelFunctions::levelsTable, {{"uuid", S("levels/x/Other.lvl")},
                                          {"creator_id", S("x")},
                                          {"type", S("Platform_CLASSIC")},
@@ -77,7 +77,11 @@ TEST_F(ShippedContentTest, StoryLevelsArePublishedOnceAndOnlyTheStoryListShowsTh
                                          {"storymode", N(1)},
                                          {"published", N(1)},
                                          {"creation_date", S("2026-01-01T00:00:00.000Z")}});
+  // A cloud that listed the story before thumbnails shipped gets them on the next start.
+  levels[0].thumbnail = "thumbnail A";
   PublishStoryLevels(*server, "tamble-story", levels);
+  EXPECT_EQ(Download("thumbnails/tamble-story/A.jpg"), "thumbnail A") << "public, where the viewers fetch it";
+  EXPECT_FALSE(Download("thumbnails/tamble-story/B.jpg")) << "no picture, no object";
   const Json story = List(true);
   ASSERT_EQ(story.size(), 2u);
   std::set<std::string> keys;

@@ -176,6 +176,21 @@ TEST_F(PlaySessionTest, ADailyPlayWhoseLevelLeftTheGroupFinishesAsAStandardPlay)
   EXPECT_EQ(page->OpenedFinishScreen(), "FinishDailyLevelScreen(like=1, next=1)");
 }
 
+TEST_F(PlaySessionTest, TogglePlayCameraSwitchesTheLevelsCameraAndDoesNothingWithoutALevel) {
+  ASSERT_EQ(PlayManager::CurrentProject(), nullptr);
+  page->TogglePlayCamera(false);  // no level: nothing to switch, nothing breaks
+  Open();
+  ASSERT_TRUE(UntilRunning());
+  auto& camera = PlayManager::CurrentPlayCamera()->GetSceneObject();
+  ASSERT_TRUE(camera.ActiveSelf());
+  page->TogglePlayCamera(false);
+  EXPECT_FALSE(camera.ActiveSelf());
+  EXPECT_FALSE(PlayManager::CurrentPlayCamera()->Enabled());
+  page->TogglePlayCamera(true);
+  EXPECT_TRUE(camera.ActiveSelf());
+  EXPECT_TRUE(PlayManager::CurrentPlayCamera()->Enabled());
+}
+
 TEST_F(PlaySessionTest, ADefeatZoomsInThenResumesFromTheCheckpointWithTheDeathCounted) {
   Open();
   ASSERT_TRUE(UntilRunning());

@@ -7,7 +7,8 @@
 # buttons; the story finish screen's menu button goes back to the map,
 # where the level's node plays its completion sparks and the avatar stands
 # again. Both runs print the same state line: the level beaten (with its
-# reward of 10 GOLD and the run's coins) and the map on chapter 0.
+# reward of 10 GOLD and the run's coins) and the map on chapter 0. The
+# viewer's thumbnails come from the cloud with no failure logged.
 # Usage: story_run.sh PATH_TO_TAMBLE
 set -euo pipefail
 tamble="$1"
@@ -22,6 +23,8 @@ run() {
     2>/dev/null || fail "run $1: exit status $?"
 }
 first="$(run one)"
+# The viewer found each story level's thumbnail in the cloud.
+! grep -E "Failed (fetching|downloading) thumbnail" "$work/one/log.txt" || fail "a story thumbnail was not found"
 second="$(run two)"
 [ "$first" = "$expected" ] || fail "unexpected state: $first"
 [ "$first" = "$second" ] || fail "two runs differ: $first / $second"
