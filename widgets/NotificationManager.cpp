@@ -264,7 +264,10 @@ bool NotificationManager::TryShowNotification(const std::shared_ptr<BaseNotifica
                                               const std::shared_ptr<Batch>& batch) {
   const GraphicNotificationArray* pool = GetGraphicNotificationArray(notification->GetNotificationType());
   GraphicSpot* spot = moveSpotManager.GetOpenSpot();
-  if (!spot) LogError(": Couldn't display a notification because there wasn't an open spot to display it.");
+  // A burst of toasts may outnumber the spots: the extra ones are skipped, which is no fault to report.
+  if (!spot)
+    Debug::LogWarning(std::string(className) +
+                      ": Couldn't display a notification because there wasn't an open spot to display it.");
   NotificationGraphic* idle = nullptr;
   for (int i = 0; pool && i < pool->Length() && !idle; ++i) {
     NotificationGraphic* graphic = (*pool)[i];
@@ -276,7 +279,7 @@ bool NotificationManager::TryShowNotification(const std::shared_ptr<BaseNotifica
   }
   // A spot left taken would keep every later batch from starting.
   if (spot) spot->Free();
-  LogError(": Couldn't show notification.");
+  Debug::LogWarning(std::string(className) + ": Couldn't show notification.");
   return false;
 }
 

@@ -92,27 +92,13 @@ LeaderboardHolder& BuildLeaderboard(SceneObject& parent) {
   root.SetActive(false);
   auto& holder = root.AddComponent<LeaderboardHolder>();
 
-  // The board takes its own column: the finish card beside it moves to the
-  // left edge, so that neither covers the other at any window width.
-  constexpr float margin = 16.0f;
-  float cardRight = 0.0f;
-  if (SceneObject* card = parent.FindChild("Panel")) {
-    UI::RectTransform& cardRect = UI::RectTransform::Of(*card);
-    const UI::Vector2 size = cardRect.SizeDelta();
-    cardRect.Place({0.0f, 0.5f}, {0.0f, 0.5f}, {margin, 0.0f}, size);
-    cardRight = margin + size.x;
-  }
+  // The board keeps to the right of the screen: the finish card places itself from the centre in its entrance.
   UI::Image& panel = UI::Controls::CreatePanel(root, "dockingPart", Palette::Paper);
   UI::RectTransform& part = UI::RectTransform::Of(panel.GetSceneObject());
-  // Below the currency bar of the top band.
-  if (cardRight > 0.0f) {
-    part.SetAnchors({0.0f, 0.14f}, {1.0f, 0.86f});
-    part.SetOffsetMin({cardRight + margin, 0.0f});
-    part.SetOffsetMax({-margin * 0.75f, 0.0f});
-  } else {
-    part.SetAnchors({0.70f, 0.18f}, {0.99f, 0.86f});
-    part.SetSizeDelta({0.0f, 0.0f});
-  }
+  // Above the finish card's button row, so that the next and replay buttons stay in reach, and below the
+  // currency bar of the top band.
+  part.SetAnchors({0.70f, 0.18f}, {0.99f, 0.86f});
+  part.SetSizeDelta({0.0f, 0.0f});
   holder.dockingPart = &part;
   UI::Label& title =
       UI::Controls::CreateLabel(panel.GetSceneObject(), "Title", "Best runs", Palette::kBodySize, Palette::Ink);

@@ -249,7 +249,7 @@ TEST_F(NotificationTest, AToastWithoutAnIdleGraphicIsSkippedAndItsSpotGivenBack)
   NotificationManager::RegisterNotification({Daily("a", 1), Daily("b", 1), Daily("c", 1)}, 1, false);
   NotificationManager::ShowNotificationsOfType(Type::DAILYACHIEVEMENT, [&] { ++finished; });
   EXPECT_TRUE(
-      log.Contains(std::string(NotificationManager::className) + ": Couldn't show notification.", LogType::Error));
+      log.Contains(std::string(NotificationManager::className) + ": Couldn't show notification.", LogType::Warning));
   EXPECT_TRUE(log.Contains(std::string(NotificationManager::className) +
                                ": Too few graphic objects to display all notifications, they will be skipped. Add more "
                                "graphic objects to be able to handle more notifications.",

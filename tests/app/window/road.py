@@ -340,6 +340,42 @@ class Road:
             return ""
 
 
+def bubble(state):
+    """The speech bubble's text label on screen, if one shows."""
+    for label in state.get("labels", []):
+        if "TextBubble" in label["path"] and label["name"] == "ContentText":
+            return label
+    return None
+
+
+def answer_welcome(road, yes=False):
+    """A fresh player's welcome: each speech bubble tapped once it has typed
+    out, then the first-run question answered (No unless `yes`)."""
+    road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []) or bubble(s), timeout=60,
+                  what="the welcome")
+    for _ in range(20):
+        state = road.state()
+        if "BasicConfirmScreen" in state.get("dialogs", []) and bubble(state) is None:
+            break
+        if bubble(state):
+            road.wait_frames(40)
+            shown = bubble(road.state())
+            if shown:
+                road.click_at(*road.centre(shown["rect"]))
+        road.wait_frames(10)
+    name = "BasicConfirmScreen/Confirm" if yes else "BasicConfirmScreen/Cancel"
+    for _ in range(5):
+        # Pressed once the question stands still, again if the press fell in its slide.
+        road.wait_frames(20)
+        road.click(name)
+        try:
+            road.wait_for(lambda s: not s.get("dialogs"), timeout=5, what="the question to close")
+            return
+        except RoadError:
+            continue
+    raise RoadError("the first-run question did not close")
+
+
 def main_guard(run):
     """Runs a road function and turns its failure into a line and status 1."""
     try:

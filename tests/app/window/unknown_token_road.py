@@ -12,7 +12,7 @@ import tempfile
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from road import Road, RoadError, main_guard  # noqa: E402
+from road import Road, RoadError, answer_welcome, bubble, main_guard  # noqa: E402
 
 # What only an exception's chain shows: type names and the report's header.
 CHAIN_MARKS = ("Exception", "::", "Unhandled")
@@ -41,12 +41,12 @@ def run():
         road.wait_page("MainMenuTab", timeout=60)
         road.shot("main_menu.png")
         no_chain_shown(road, road.state())
-        # The cloud's new guest is a new player, first asked whether to draw a level; this road says no.
-        state = road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []), what="the first-run question")
-        road.shot("first_question.png")
-        no_chain_shown(road, state)
-        road.click("BasicConfirmScreen/Cancel", shot="home.png")
-        road.wait_for(lambda s: not s.get("dialogs"), what="the question to close")
+        # The cloud's new guest is a new player, welcomed and asked whether to draw a level; this road says no.
+        road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []) or bubble(s), what="the welcome")
+        road.shot("welcome.png")
+        no_chain_shown(road, road.state())
+        answer_welcome(road)
+        road.shot("home.png")
         road.click("playTabButton", shot="play.png")
         road.wait_page("LevelBrowser")
         road.shot("browser.png")
