@@ -5,6 +5,7 @@
 
 #include "editing/Project.h"
 #include "editor/workspace/EditorManager.h"
+#include "editor/workspace/WorldEditorBase.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
 #include "level/Blueprint.h"
@@ -132,8 +133,10 @@ void ImportantInstanceTracker::UpdateCall() {
   if (!tracker) return;
   Play::Instance* player = tracker->playerTransform.Get();
   Play::Instance* goal = tracker->goalTransform.Get();
+  // Only over the level's own editing page: the photo and other pages of the editor show no markers.
+  const bool editingPage = dynamic_cast<const WorldEditorBase*>(UIObject::CurrentUIObject()) != nullptr;
   tracker->rootShown = EditorManager::Mode() != EditorManager::EditorMode::PLAY && tracker->isInit && player && goal &&
-                       tracker->isActive;
+                       tracker->isActive && editingPage;
   if (Platform::UI::RectTransform* root = tracker->graphicsRoot) {
     if (root->GetSceneObject().ActiveSelf() != tracker->rootShown) root->GetSceneObject().SetActive(tracker->rootShown);
   }
