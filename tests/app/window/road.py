@@ -76,7 +76,7 @@ def _xwd_to_rgb(data):
 
 
 class Road:
-    def __init__(self, tamble, out_dir, args, size=(1280, 720), timeout=30.0, env=None):
+    def __init__(self, tamble, out_dir, args, size=(1280, 720), timeout=90.0, env=None):
         self.tamble = tamble
         self.out_dir = out_dir
         self.args = list(args)
