@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from road import Road, RoadError, main_guard  # noqa: E402
+from road import Road, RoadError, answer_welcome, bubble, main_guard  # noqa: E402
 
 REFERENCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui", "reference")
 # Where "Your Shelf" is drawn at 1280x720.
@@ -27,14 +27,6 @@ def cards(road, state):
     """The piece cards shown on the shelf, left to right."""
     shown = [b for b in state["buttons"] if "_ResourceInterface_ShelfContent" in b["path"] and b["reachable"]]
     return sorted(shown, key=lambda b: b["rect"][0])
-
-
-def bubble(state):
-    """The speech bubble's text label on screen, if one shows."""
-    for label in state.get("labels", []):
-        if "TextBubble" in label["path"] and label["name"] == "ContentText":
-            return label
-    return None
 
 
 def tap_bubbles(road, frames=120):
@@ -53,38 +45,13 @@ def tap_bubbles(road, frames=120):
             road.click_at(*road.centre(shown["rect"]))
 
 
-def answer_first_question(road):
-    """Taps through the welcome bubbles, then answers No to the first-run question."""
-    road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []) or bubble(s), timeout=60,
-                  what="the welcome")
-    for _ in range(20):
-        state = road.state()
-        if "BasicConfirmScreen" in state.get("dialogs", []) and bubble(state) is None:
-            break
-        if bubble(state):
-            road.wait_frames(40)
-            shown = bubble(road.state())
-            if shown:
-                road.click_at(*road.centre(shown["rect"]))
-        road.wait_frames(10)
-    for _ in range(5):
-        road.wait_frames(20)
-        road.click("BasicConfirmScreen/Cancel")
-        try:
-            road.wait_for(lambda s: not s.get("dialogs"), timeout=5, what="the question to close")
-            return
-        except RoadError:
-            continue
-    raise RoadError("the first-run question did not close")
-
-
 def run():
     tamble, out_dir = sys.argv[1], sys.argv[2]
     data = tempfile.mkdtemp(prefix="tamble-data-")
     data_dir = os.path.join(data, "D")
     with Road(tamble, out_dir, ["--data-dir", data_dir, "--cloud-dir", os.path.join(data, "C")]) as road:
         road.wait_page("MainMenuTab", timeout=60)
-        answer_first_question(road)
+        answer_welcome(road)
         road.click("createTabButton", shot="create.png")
         # A new player's Create offers the first project, with the editor's tutorial.
         page = road.wait_for(lambda s: s.get("page") in ("ProjectSelection", "FirstProjectTab"),
