@@ -70,7 +70,9 @@ TEST(LockedAssetFile, EveryShippedLockCanBeLiftedAndTheStartingGroundIsFree) {
   for (const auto& file : std::filesystem::directory_iterator(assets / "items" / "StandardAssets")) {
     if (file.path().extension() != ".json") continue;
     std::ifstream in(file.path());
-    for (const auto& name : nlohmann::json::parse(in).at("assetNameArray")) unlockable.insert(name.get<std::string>());
+    // Kept in a variable: a range-for over a member of a temporary reads freed memory.
+    const nlohmann::json item = nlohmann::json::parse(in);
+    for (const auto& name : item.at("assetNameArray")) unlockable.insert(name.get<std::string>());
   }
   for (const auto& [name, lock] : locks) EXPECT_TRUE(unlockable.contains(name)) << name << " has no item to lift it";
   // A new player builds with the grass, which every advanced project starts with.
