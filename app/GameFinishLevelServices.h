@@ -49,11 +49,20 @@ public:
     RewardServices::Current().RegisterRewardsToShow(Items(rewards), true);
   }
   void ClaimLevelReward(const Rewards& rewards, const std::string& cause, const std::string& id,
-                        const LevelReward* reward) override {
+                        const LevelReward* reward, std::function<void(std::optional<int>)> credited) override {
     // The cloud prices the claim itself; the items only show the player at once what it is due.
     // The coins are claimed with the rest: a claim without its stackables
     // would leave a coins-only reward unsent.
-    RewardServices::Current().AddRewardUnsafe(Items(rewards), cause, id, false, false, {});
+    RewardServices::Current().ClaimRewardUnsafe(
+        Items(rewards), cause, id,
+        [credited = std::move(credited), coinItem = CoinItem()](std::optional<RewardServices::Credited> paid) {
+          if (!credited) return;
+          if (!paid) return credited(std::nullopt);
+          long long coins = 0;
+          for (const auto& [key, amount] : *paid)
+            if (key == coinItem) coins += amount;
+          credited(static_cast<int>(coins));
+        });
     if (reward) reward->RunOnClaimed();
   }
   StateValue GetTutorialState(const std::string& key) override {

@@ -3,7 +3,7 @@
 // only), and a level finishes as the viewer that started it asks (a story
 // level on the story's finish screen), while every call is still noted for
 // the headless play tools. Whether a level is a daily one is asked of the
-// game's daily level groups.
+// game's daily level groups; the balance bar shows and hides as the page asks.
 // The program installs it at start-up.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "front_end/browsing/ProjectViewerTab.h"
 #include "online/NetworkManager.h"
 #include "play_screen/PlayPageServices.h"
+#include "progression/Currency/CurrencyManager.h"
 #include "progression/DailyLevelGroupHandler.h"
 
 namespace TambleEngine::GraphicalInterface {
@@ -28,6 +29,11 @@ public:
   void StartPlaySession(const std::string& uuid) override {
     RecordingPlayPageServices::StartPlaySession(uuid);
     ::NetworkManager::StartPlaySession(uuid);
+  }
+  // The balance bar over the play page and its finish screens.
+  void SetCurrencyVisible(bool visible, bool absolute, bool updateDisplay) override {
+    RecordingPlayPageServices::SetCurrencyVisible(visible, absolute, updateDisplay);
+    CurrencyManager::SetVisible(visible, absolute, updateDisplay);
   }
   void FinishPlaySession(const std::string& uuid, bool won) override {
     RecordingPlayPageServices::FinishPlaySession(uuid, won);

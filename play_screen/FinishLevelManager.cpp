@@ -224,7 +224,16 @@ void FinishLevelManager::Set(const std::shared_ptr<FinishData>& record) {
   if (coins > 0) working.push_back({coinItem, coins});
   if (paid && !working.empty()) {
     const char* cause = campaignContent ? "campaign" : "level";
-    services.ClaimLevelReward(working, cause, ClaimId(*record), original.get());
+    const std::weak_ptr<FinishData> paidRecord = record;
+    services.ClaimLevelReward(working, cause, ClaimId(*record), original.get(),
+                              [paidRecord](std::optional<int> credited) {
+                                const std::shared_ptr<FinishData> owner = paidRecord.lock();
+                                if (!owner) return;
+                                owner->creditedCoins = credited.value_or(0);
+                              });
+  } else {
+    // Nothing was claimed: nothing is paid.
+    record->creditedCoins = 0;
   }
   record->totalCoinsGained = coins;
   // 7. What the reward screens show.

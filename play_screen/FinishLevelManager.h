@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -102,6 +103,9 @@ public:
     int score = 0;
     int totalCoinsGained = 0;
     int levelOnlyCoinsGained = 0;
+    // The coins the cloud paid for the run: nothing until it answered (and
+    // when it refused, 0). The screen shows these, not the client's estimate.
+    std::optional<int> creditedCoins;
     int nrDeaths = 0;
     int nrCollectables = 0;
     int maxNrCollectables = 0;

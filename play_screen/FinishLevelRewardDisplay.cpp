@@ -48,7 +48,7 @@ void FinishLevelRewardDisplay::RewardShower::Pop() {
 }
 
 void FinishLevelRewardDisplay::HandleRewards(const FinishData& record, bool showLevelRewards) {
-  currencyRewardShower.Set({coinItem, record.totalCoinsGained}, false);
+  currencyRewardShower.Set({coinItem, CoinsShown(record)}, false);
   currencyRewardShower.SetAmount(levelCoinWorth, true);
   if (ShowObject* area = rewardShow.Get()) area->SetDisplayKey("", false);
   if (!showLevelRewards) return;
@@ -67,8 +67,15 @@ void FinishLevelRewardDisplay::SetCurrency(int amount) {
   currencyRewardShower.SetAmount(amount, true);
 }
 
+void FinishLevelRewardDisplay::ShowCredit(const FinishData& record) {
+  if (!currencyRewardShower.HasReward()) return;
+  currencyRewardShower.reward.amount = CoinsShown(record);
+  currencyRewardShower.SetAmount(currencyRewardShower.reward.amount, true);
+}
+
 void FinishLevelRewardDisplay::FinishRewardsInstantly(const FinishData& record) {
-  currencyRewardShower.SetAmount(record.totalCoinsGained, true);
+  currencyRewardShower.reward.amount = CoinsShown(record);
+  currencyRewardShower.SetAmount(CoinsShown(record), true);
   ShowObject* area = rewardShow.Get();
   if (!RewardsOf(record).empty()) {
     if (area && area->GetCurrentKey() != on) area->SetDisplayKey(on, true);

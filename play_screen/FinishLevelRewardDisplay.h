@@ -41,6 +41,10 @@ public:
   void HandleRewards(const FinishData& record, bool showLevelRewards);
   void SetCurrency(int amount);
   void FinishRewardsInstantly(const FinishData& record);
+  // The coins the cloud credited the run, once it answered.
+  void ShowCredit(const FinishData& record);
+  // What the coins count up to: the cloud's credit once known, the run's due until then.
+  static int CoinsShown(const FinishData& record) { return record.creditedCoins.value_or(record.totalCoinsGained); }
 
   // --- Authored data ---
   Platform::Engine::Handle<ShowObject> rewardShow;

@@ -194,6 +194,13 @@ FinishLevelScreen::Routine FinishLevelScreen::RankExpAnimationCo(Record record) 
   co_await Seconds(afterRankWait);
 }
 
+FinishLevelScreen::Routine FinishLevelScreen::AwaitCreditCo(Record record) {
+  const auto answered = [record] { return record->creditedCoins.has_value(); };
+  co_await Platform::Engine::Until(answered);
+  if (FinishLevelRewardDisplay* rewards = rewardDisplay.Get()) rewards->ShowCredit(*record);
+  PlayPageServices::Current().SetCurrencyVisible(true, true, true);
+}
+
 bool FinishLevelScreen::HandleEvent(const Record& record) {
   if (!record || !record->metaData || record->isOwnLevel) return false;
   if (PlayPageServices::Current().CurrentPlayType() != PlayPageServices::PlayType::EVENT) return false;
@@ -207,7 +214,8 @@ bool FinishLevelScreen::HandleEvent(const Record& record) {
 
 void FinishLevelScreen::FinishAnimationInstantly() {
   if (finishedShowing || !currentFinishData) return;
-  PlayPageServices::Current().SetCurrencyVisible(true, true, false);
+  // The balance shown is the cloud's once it has credited the run.
+  PlayPageServices::Current().SetCurrencyVisible(true, true, currentFinishData->creditedCoins.has_value());
   finishedShowing = true;
   // Nothing is left to skip.
   if (ButtonInterface* skip = finishAnimationButton.Get()) skip->GetSceneObject().SetActive(false);
@@ -216,6 +224,9 @@ void FinishLevelScreen::FinishAnimationInstantly() {
     performance->FinishAnimationInstantly(*currentFinishData);
   }
   if (FinishLevelRewardDisplay* rewards = rewardDisplay.Get()) rewards->FinishRewardsInstantly(*currentFinishData);
+  if (!currentFinishData->creditedCoins) {
+    creditCo = Utility::Coroutine::SafeStartCoroutine(*this, AwaitCreditCo(currentFinishData), false);
+  }
   ShowLeaderboardDockingButton();
   InvokeOnFinishedAnimating();
 }
@@ -262,6 +273,8 @@ void FinishLevelScreen::PromptShareLevel() {
 void FinishLevelScreen::OnClear() {
   FinishLevelScreenBase::OnClear();
   StopFinishScreenAnimation();
+  creditCo.Stop();
+  creditCo = {};
   if (FinishLevelPerformanceDisplay* performance = performanceDisplay.Get()) performance->Clear();
   finishedShowing = false;
   if (ButtonInterface* skip = finishAnimationButton.Get()) skip->GetSceneObject().SetActive(true);

@@ -93,6 +93,8 @@ protected:
   // The star steps in the order 0, 2, 1, each completed this run after a wait.
   Routine StarsCo(Record record, int currency);
   Routine RankExpAnimationCo(Record record);
+  // Shows the cloud's credit when it comes after the sequence ended.
+  Routine AwaitCreditCo(Record record);
   // The quit button's action: report success from the play page.
   void QuitPlayPage();
   void SetDailyDisplayActive(bool active);
@@ -103,6 +105,7 @@ protected:
   bool useLikeButton = false;
   bool finishedShowing = false;
   Platform::Engine::RoutineHandle animatePageCo;
+  Platform::Engine::RoutineHandle creditCo;
   std::optional<std::string> opened;
 
 private:

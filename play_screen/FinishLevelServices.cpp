@@ -41,10 +41,17 @@ void RecordingFinishLevelServices::RegisterRewardsToShow(const Rewards& rewards)
 }
 
 void RecordingFinishLevelServices::ClaimLevelReward(const Rewards& rewards, const std::string& cause,
-                                                    const std::string& id, const LevelReward* reward) {
+                                                    const std::string& id, const LevelReward* reward,
+                                                    std::function<void(std::optional<int>)> credited) {
   claimed = rewards;
   journal.push_back("Claim " + cause + " " + id + Items(rewards));
   if (reward) reward->RunOnClaimed();
+  if (!credited) return;
+  if (refuseClaims) return credited(std::nullopt);
+  int coins = 0;
+  for (const auto& [item, amount] : rewards)
+    if (item == CoinItem()) coins += amount;
+  credited(coins);
 }
 
 FinishLevelServices::StateValue RecordingFinishLevelServices::GetTutorialState(const std::string& key) {

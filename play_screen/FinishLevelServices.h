@@ -7,6 +7,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,8 +49,9 @@ public:
   virtual void RegisterRewardsToShow(const Rewards& rewards) = 0;
   // LevelReward::Claim of the run's items: the cloud grants `id` of `cause`
   // once and prices it itself; the reward's own claimed action runs after.
+  // `credited` learns the coins the cloud paid, or nothing when it refused.
   virtual void ClaimLevelReward(const Rewards& rewards, const std::string& cause, const std::string& id,
-                                const LevelReward* reward) = 0;
+                                const LevelReward* reward, std::function<void(std::optional<int>)> credited) = 0;
   // RewardManager::CoinItem.
   virtual std::string CoinItem() { return "GOLD"; }
   // InstructionStateManager GetDictValue / SetDictValue (analytics on).
@@ -86,8 +88,9 @@ public:
   void SetBeatenLevel(const std::string& uuid, const LevelCompletion& record, bool campaign) override;
   void ClearAllStackedRewards() override { journal.push_back("ClearAllStackedRewards"); }
   void RegisterRewardsToShow(const Rewards& rewards) override;
+  // Credits the claimed coins at once, or refuses when `refuseClaims` is set.
   void ClaimLevelReward(const Rewards& rewards, const std::string& cause, const std::string& id,
-                        const LevelReward* reward) override;
+                        const LevelReward* reward, std::function<void(std::optional<int>)> credited) override;
   StateValue GetTutorialState(const std::string& key) override;
   void SetTutorialState(const std::string& key, StateValue value) override;
   RankState CurrentRankState() override { return rank; }
@@ -106,6 +109,7 @@ public:
   // The daily group: its levels and those completed; refused marks fail.
   std::set<std::string> dailyCompleted;
   bool refuseDailyCompleted = false;
+  bool refuseClaims = false;
   std::vector<std::string> journal;
   // The last lists handed over.
   Rewards claimed;

@@ -21,6 +21,12 @@ void RewardServices::AddRewardOnceUnsafe(const std::vector<Reward>& rewards, con
   });
 }
 
+void RewardServices::ClaimRewardUnsafe(const std::vector<Reward>& rewards, const std::string& cause,
+                                       const std::string& id, std::function<void(std::optional<Credited>)> answered) {
+  AddRewardUnsafe(rewards, cause, id, false, false, {});
+  if (answered) answered(Credited{});
+}
+
 void RewardServices::RegisterRewardsToShow(const std::vector<Reward>&, bool) {}
 
 void RewardServices::ShowAllStackedRewards(Action done) { Run(done); }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,13 @@ public:
   virtual void AddRewardOnceUnsafe(const std::vector<Reward>& rewards, const std::string& cause, const std::string& id,
                                    bool displayRewardScreen, bool ignoreStackable,
                                    std::function<void(bool alreadyGranted)> failure);
+  // What the cloud paid of each item key.
+  using Credited = std::vector<std::pair<std::string, long long>>;
+  // AddRewardUnsafe without a reward screen whose `answered` learns what the
+  // cloud credited, or nothing when it refused. The stand-in grants nothing
+  // and so credits nothing.
+  virtual void ClaimRewardUnsafe(const std::vector<Reward>& rewards, const std::string& cause, const std::string& id,
+                                 std::function<void(std::optional<Credited>)> answered);
   // RewardManager::RegisterRewardsToShow / ClearAllStackedRewards /
   // ShowAllStackedRewards.
   virtual void RegisterRewardsToShow(const std::vector<Reward>& rewards, bool pingNewItem);

@@ -140,6 +140,9 @@ void ChunkInterface::Set(const Shelf::ContentList& contentList, CanvasEventCalle
     BaseInterface* card = item->GetBaseInterface();
     if (!card) continue;
     card->GetSceneObject().SetParent(&holder);
+    // The row lays its cards out in child order: a card kept from an earlier
+    // list would otherwise stand where it stood before, not where the list puts it.
+    card->GetSceneObject().SetAsLastSibling();
     item->SetGameObjectName(chunkName + "_LevelInterface" + std::to_string(i));
     cards.emplace_back(card);
   }

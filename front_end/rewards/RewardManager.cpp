@@ -32,6 +32,10 @@ public:
                        bool displayRewardScreen, bool ignoreStackable, Action failure) override {
     RewardManager::AddRewardUnsafe(rewards, cause, id, displayRewardScreen, ignoreStackable, std::move(failure));
   }
+  void ClaimRewardUnsafe(const Rewards& rewards, const std::string& cause, const std::string& id,
+                         std::function<void(std::optional<Credited>)> answered) override {
+    RewardManager::ClaimRewardUnsafe(rewards, cause, id, std::move(answered));
+  }
   void RegisterRewardsToShow(const Rewards& rewards, bool pingNewItem) override {
     RewardManager::RegisterRewardsToShow(rewards, pingNewItem);
   }
@@ -208,9 +212,22 @@ void RewardManager::AddRewardOnceUnsafe(const Rewards& rewards, const std::strin
   });
 }
 
+void RewardManager::ClaimRewardUnsafe(const Rewards& rewards, const std::string& cause, const std::string& id,
+                                      std::function<void(std::optional<RewardServices::Credited>)> answered) {
+  Grant(
+      rewards, cause, id, false, false,
+      [answered](const std::exception&) {
+        if (answered) answered(std::nullopt);
+      },
+      [answered](const ItemAmounts& granted) {
+        if (answered) answered(granted);
+      });
+}
+
 void RewardManager::Grant(const Rewards& rewards, const std::string& cause, const std::string& id,
                           bool displayRewardScreen, bool ignoreStackable,
-                          std::function<void(const std::exception&)> refused) {
+                          std::function<void(const std::exception&)> refused,
+                          std::function<void(const ItemAmounts&)> granted) {
   RewardManager* manager = Instance();
   Rewards displayList;
   std::vector<std::string> badged;
@@ -238,12 +255,15 @@ void RewardManager::Grant(const Rewards& rewards, const std::string& cause, cons
   }
   const std::uint64_t grant = manager ? ++manager->grants : 0;
   if (displayRewardScreen && !displayList.empty()) Stack(displayList, false, grant);
-  if (optimistic.empty()) return;
+  if (optimistic.empty()) {
+    if (granted) granted({});
+    return;
+  }
   const GrantFunction send =
       manager && manager->grantReward ? manager->grantReward : GrantFunction(&NetworkManager::GrantReward);
   const Platform::Engine::Handle<RewardManager> self(manager);
   send(
-      cause, id, nullptr,
+      cause, id, std::move(granted),
       [self, grant, badged, shown = displayRewardScreen ? displayList : Rewards{},
        refused](const std::exception& error) {
         if (self) self->TakeBack(grant, badged, shown);

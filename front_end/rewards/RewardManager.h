@@ -122,6 +122,11 @@ public:
   static void AddRewardOnceUnsafe(const std::vector<RewardServices::Reward>& rewards, const std::string& cause,
                                   const std::string& id, bool displayRewardScreen, bool ignoreStackable,
                                   std::function<void(bool alreadyGranted)> failure);
+  // A grant without a reward screen whose `answered` learns what the cloud
+  // credited, or nothing when it refused.
+  static void ClaimRewardUnsafe(const std::vector<RewardServices::Reward>& rewards, const std::string& cause,
+                                const std::string& id,
+                                std::function<void(std::optional<RewardServices::Credited>)> answered);
   // The cloud's refusal of a replayed grant.
   static constexpr const char* alreadyGrantedRefusal = "already granted";
   static void RegisterRewardsToShow(const std::vector<RewardServices::Reward>& rewards, bool pingNewItem);
@@ -154,7 +159,8 @@ protected:
 
 private:
   static void Grant(const std::vector<RewardServices::Reward>& rewards, const std::string& cause, const std::string& id,
-                    bool displayRewardScreen, bool ignoreStackable, std::function<void(const std::exception&)> refused);
+                    bool displayRewardScreen, bool ignoreStackable, std::function<void(const std::exception&)> refused,
+                    std::function<void(const ItemAmounts&)> granted = {});
   struct StackedReward {
     RewardServices::Reward reward;
     std::uint64_t grant = 0;

@@ -5,6 +5,8 @@
 // levels, and the screen's look at fixed moments of its sequence.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/support/LogCapture.h"
 #include "play_screen/FinishDailyLevelScreen.h"
@@ -200,6 +202,58 @@ TEST_F(FinishScreenTest, StarsPopInTheOrderZeroTwoOneAndTheCoinLineCountsUpToThe
   EXPECT_EQ(PerformanceOf(screen).timeText->Text(), "01:23");
   EXPECT_EQ(PerformanceOf(screen).nrCollectableText->Text(), "3 / 5");
   EXPECT_EQ(PerformanceOf(screen).nrDeathText->Text(), "2");
+}
+
+// The figures shown at the end are the run's own (time, rank before and
+// after) and the coins the cloud credited, not what the client reckoned due.
+TEST_F(FinishScreenTest, TheShownFiguresAreTheRunsAndTheCloudsCredit) {
+  struct Case {
+    const char* name;
+    bool story;
+    int due;  // the client's reckoning of the run's coins
+    // The cloud's answer when the screen opens, or when it comes after the sequence.
+    std::optional<int> creditAtShow, creditLater;
+    float playTime;
+    FinishData::RankState before, after;
+    const char* coins;
+    const char* time;
+  };
+  const std::vector<Case> cases = {
+      {"shipped level, nothing paid", false, 0, 0, {}, 3.76f, {2, 40}, {2, 40}, "+0", "00:04"},
+      {"story level paid less than reckoned", true, 30, 20, {}, 9.2f, {3, 10}, {3, 60}, "+20", "00:09"},
+      {"shared level the cloud refused", false, 20, 0, {}, 83.4f, {2, 40}, {2, 40}, "+0", "01:23"},
+      {"shared level credited after the sequence", false, 20, {}, 20, 61.0f, {1, 0}, {2, 5}, "+20", "01:01"},
+  };
+  Playing();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    services->playType = test.story ? GI::PlayPageServices::PlayType::STORY : GI::PlayPageServices::PlayType::NORMAL;
+    GI::FinishLevelScreen& screen = test.story ? *page->GetFinishLevelScreenStory() : Standard();
+    finish->journal.clear();
+    const std::shared_ptr<FinishData> record = Won();
+    record->totalCoinsGained = test.due;
+    record->levelOnlyCoinsGained = test.due;
+    record->creditedCoins = test.creditAtShow;
+    record->playTime = test.playTime;
+    record->rankStateBeforePlay = test.before;
+    record->rankStateAfterPlay = test.after;
+    screen.Show(record, !test.story,
+                test.story ? GI::FinishLevelScreen::Action([] {}) : GI::FinishLevelScreen::Action());
+    ASSERT_GT(UntilFinished(screen), 0.0) << "the sequence runs to its end on frame time";
+    if (test.creditLater) {
+      record->creditedCoins = test.creditLater;
+      Frames(2, frame);
+    }
+    EXPECT_EQ(CoinText(screen), test.coins);
+    EXPECT_EQ(PerformanceOf(screen).timeText->Text(), test.time);
+    const auto rank = [](FinishData::RankState state) {
+      return std::to_string(state.rank) + ":" + std::to_string(state.XP);
+    };
+    EXPECT_EQ(finish->Count("SetRankExp " + rank(test.before) + " -> " + rank(test.after)), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(StarKey(screen, i), "On") << i;
+    page->BeginGame(true);
+    ASSERT_TRUE(UntilRunning());
+  }
 }
 
 TEST_F(FinishScreenTest, TheScoreShownNeverExceedsTheRunsScoreAndOnlyItsMarksLightUp) {

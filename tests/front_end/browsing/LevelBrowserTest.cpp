@@ -4,6 +4,7 @@
 // quick play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "front_end/browsing/DailyLevelDisplayHandler.h"
 #include "front_end/support/BrowsingFixture.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "widgets/ShelfItems.h"
 
@@ -117,6 +119,29 @@ TEST_F(LevelBrowserTest, CardsArePackedIntoNamedChunksOnePanelEach) {
       EXPECT_EQ(chunks[i].second, c.sizes[i]);
     }
     EXPECT_EQ(browser->PanelCount(), static_cast<int>(c.sizes.size()));
+  }
+}
+
+// The cards stand on screen in the list's order, row by row, also when a
+// new list (a newer level first) replaces a shown one.
+TEST_F(LevelBrowserTest, TheCardsOnScreenFollowTheListsOrder) {
+  Open();
+  browser->levelMetaDataPerChunk = 6;
+  for (const std::string prefix : {"A", "B"}) {
+    SCOPED_TRACE(prefix);
+    browser->Set(0, OrderBy::MINE, std::nullopt, true);
+    Answer(prefix == "A" ? 4 : 5, false, prefix);
+    Frames(5);
+    const auto chunk = std::dynamic_pointer_cast<Shelf::ChunkContent>(browser->selectionShelf->GetBaseContents()[0]);
+    ASSERT_TRUE(chunk);
+    std::vector<std::pair<float, float>> places;  // (top, left), in list order
+    for (const auto& card : chunk->contentList) {
+      ASSERT_TRUE(card->GetBaseInterface());
+      const auto corners =
+          Platform::UI::RectTransform::Of(card->GetBaseInterface()->GetSceneObject()).GetWorldCorners();
+      places.emplace_back(-corners[1].y, corners[1].x);
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << "a card stands before one listed earlier";
   }
 }
 
