@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "photo/pipeline/EdgeDetectionGPU/Interface.h"
-#include "photo/pipeline/EdgeDetectionGPU/SwapTexture.h"
+#include "photogeo/EdgeDetectionGPU/Interface.h"
+#include "photogeo/EdgeDetectionGPU/SwapTexture.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"

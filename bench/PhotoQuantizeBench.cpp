@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "photo/pipeline/PhotoGeo/QuantizationGPU.h"
+#include "photogeo/PhotoGeo/QuantizationGPU.h"
 #include "platform/engine/Application.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsContext.h"

@@ -1,7 +1,7 @@
 // Tracing and simplification of one layer of a working-size (1280 x 960)
 // layer map, as the photo pipeline runs them for every geometry layer.
-#include "photo/pipeline/PhotoGeo/Tracing.h"
-#include "photo/pipeline/PhotoGeo/VertexReduction.h"
+#include "photogeo/PhotoGeo/Tracing.h"
+#include "photogeo/PhotoGeo/VertexReduction.h"
 
 #include <benchmark/benchmark.h>
 

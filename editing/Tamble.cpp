@@ -12,7 +12,7 @@
 #include "foundation/FUtility.h"
 #include "level/LevelDocument.h"
 #include "level/media/MediaFactory.h"
-#include "photo/pipeline/PhotoGeo/Interface.h"
+#include "photogeo/PhotoGeo/Interface.h"
 
 namespace TambleEngine::Edit {
 namespace {

@@ -29,7 +29,7 @@ SUBSYSTEM_OF = {
     "play_screen": 7,
     "editing": 8,
     "photo": 9,
-    "photo/pipeline": 9,
+    "photogeo": 9,
     "editor": 10,
     "online": 12,
     "progression": 13,
@@ -54,10 +54,12 @@ NEEDS = {
 }
 # The editor folder holds subsystems 10 and 11, the front end 14 and 15.
 FOLDER_SUBSYSTEMS = {"editor": [10, 11], "front_end": [14, 15]}
-# The photo pipeline is the part of subsystem 9 that the editing model's
-# drawing resources run: it sits below the editing model and needs what the
-# photo screens need except the editing model and the widgets.
-PIPELINE = "photo/pipeline"
+# The photo-to-geometry pipeline (photogeo/) is the part of subsystem 9 that
+# the editing model's drawing resources run: a folder of its own just below
+# the editing model, needing what the photo screens need except the editing
+# model and the widgets. The photo screens (photo/) stay above it, below the
+# editor.
+PIPELINE = "photogeo"
 PIPELINE_NEEDS = [1, 2, 4, 5]
 
 # Tiers of architecture.md's layer order, lowest first.
@@ -113,6 +115,8 @@ def height(folder):
         return (PLATFORM_TIER, 0)
     if folder in CLOUD_CODE_NEEDS:
         return (PLATFORM_TIER, 1)
+    if folder == PIPELINE:
+        return (GAME_TIER, 7.5)
     subsystem = min(FOLDER_SUBSYSTEMS.get(folder, [SUBSYSTEM_OF[folder]]))
     return (TIERS.get(subsystem, GAME_TIER), subsystem)
 

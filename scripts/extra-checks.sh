@@ -28,7 +28,7 @@ TSAN_TARGETS=(
   "tests_simulation:ScriptSystem*:ScriptBudget*:ScriptStepPaths*"
   # The outline simplification jobs of the photo pipeline on the system
   # thread pool, including a job that outlives its wait.
-  "tests_photo_pipeline:VertexReduction*"
+  "tests_photogeo:VertexReduction*"
   # The embedded cloud's own thread against the main thread's requests,
   # answers and identity changes, and the functions it runs.
   tests_platform_cloud

@@ -84,7 +84,7 @@ def template(functions, consumers, policy):
         "#   aws cloudformation deploy --template-file deploy/aws/template.yaml \\",
         "#     --stack-name tamble --capabilities CAPABILITY_IAM \\",
         "#     --parameter-overrides CodeBucket=BUCKET CodeKey=tamble_cloud_lambda.zip",
-        "# (see the README's \"Running the cloud on AWS\").",
+        "# (see docs/maintainers.md, \"Running the cloud on AWS\").",
         "AWSTemplateFormatVersion: \"2010-09-09\"",
         "Description: Tamble's cloud - tables, storage, queues, functions and the guest identity.",
         "Parameters:",

@@ -13,7 +13,7 @@
 #include "engine_objects/Quad.h"
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/Debug.h"
-#include "photo/pipeline/PhotoGeo/Interface.h"
+#include "photogeo/PhotoGeo/Interface.h"
 #include "platform/engine/Clock.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsContext.h"

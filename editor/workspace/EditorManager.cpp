@@ -147,6 +147,15 @@ void EditorManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
+void EditorManager::OnApplicationQuit() {
+  // At the program's end the project goes while its engine objects still
+  // exist: left to the teardown of the world, its recycled pieces would be
+  // kept past the objects they stand for.
+  StopAutoSave();
+  if (editingProject && editingProject->IsAlive()) editingProject->Destroy(true);
+  editingProject.reset();
+}
+
 void EditorManager::UpdateCall() {
   if (!IsInit()) return;
   InstanceInfoBar::UpdateCall();

@@ -166,6 +166,7 @@ public:
 protected:
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
+  void OnApplicationQuit() override;
 
 private:
   Platform::Engine::Routine InitializationIE(Action finished);

@@ -17,7 +17,7 @@
 #include "photo/pages/ColorSamplingEditLayerBox.h"
 #include "photo/pages/ColorSamplingEditorType.h"
 #include "photo/pages/ColorSamplingEyedropper.h"
-#include "photo/pipeline/PhotoGeo/Interface.h"
+#include "photogeo/PhotoGeo/Interface.h"
 #include "platform/engine/Clock.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsContext.h"

@@ -22,7 +22,7 @@
 #include "foundation/support/LogCapture.h"
 #include "level/Instance.h"
 #include "level/media/MediaFactory.h"
-#include "photo/pipeline/support/GraphicsFixture.h"
+#include "photogeo/support/GraphicsFixture.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ScriptedInput.h"

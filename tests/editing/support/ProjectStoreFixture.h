@@ -18,7 +18,7 @@
 #include "editing/ProjectFileManager.h"
 #include "editing/ProjectMetaData.h"
 #include "foundation/support/TempFolder.h"
-#include "photo/pipeline/support/GraphicsFixture.h"
+#include "photogeo/support/GraphicsFixture.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"

@@ -12,7 +12,7 @@
 #include "engine_objects/Mesh.h"
 #include "engine_objects/support/Fakes.h"
 #include "level/media/MediaFactory.h"
-#include "photo/pipeline/support/PipelineFixture.h"
+#include "photogeo/support/PipelineFixture.h"
 
 namespace EditingTest {
 

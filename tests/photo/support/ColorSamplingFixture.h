@@ -27,7 +27,7 @@
 #include "photo/pages/ColorSamplingEyedropper.h"
 #include "photo/pages/ColorSamplingNew.h"
 #include "photo/pages/ColorSamplingTemplates.h"
-#include "photo/pipeline/support/PipelineFixture.h"
+#include "photogeo/support/PipelineFixture.h"
 #include "photo/support/PhotoPageFixture.h"
 #include "platform/engine/Clock.h"
 #include "widgets/ColorSampleLayerInterface.h"
