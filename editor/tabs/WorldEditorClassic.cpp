@@ -40,6 +40,15 @@ std::shared_ptr<UIElement::UXData> Origin(ButtonInterface* button) {
 // --- Map fitting ---
 
 void WorldEditorClassic::UpdateBoundsToMap() {
+  // Without a map (the editor tutorial's picture builds none) the project
+  // has no extent, and a frame of that size would pin every piece, the
+  // player's start and the goal to one point: the editor's start bounds
+  // stand in, with the largest zoom of the smallest map.
+  if (!EditorClassic::CurrentMapObject()) {
+    UpdateFrameBounds(EditorManager::GetStartEditorBounds());
+    NavigationHandler::MaxZoom(6.0f);
+    return;
+  }
   const EditorBounds project = EditorManager::GetProjectBounds();
   const EditorBounds editor = EditorManager::GetEditorBounds();
   const Vec3 size = project.Size();

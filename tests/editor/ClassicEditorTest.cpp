@@ -626,6 +626,49 @@ TEST_F(ClassicEditorTest, RetakingFromTheLeaveOrRetakePageReturnsToTheEditingPag
   EXPECT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
 }
 
+TEST_F(ClassicEditorTest, WithoutAMapThePlayersStartAndTheGoalMoveButNeitherTurnNorScale) {
+  // The editor tutorial's picture builds no map: the project has no extent.
+  ASSERT_TRUE(OpenClassic(true));
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+  ASSERT_EQ(EditorClassic::CurrentMapObject(), nullptr);
+  const auto bounds = EditorManager::GetEditorBounds();
+  EXPECT_GT(bounds.Size().x, 10.0f);
+  EXPECT_GT(bounds.Size().y, 10.0f);
+  TambleEngine::Play::Instance* goal = nullptr;
+  for (TambleEngine::Play::Instance* instance : Project().GetInstances(nullptr)) {
+    if (instance->GetBlueprint() && instance->GetBlueprint()->GetName() == "Standard_Goal") goal = instance;
+  }
+  ASSERT_NE(goal, nullptr);
+  ASSERT_NE(Player(), nullptr);
+  for (TambleEngine::Play::Instance* objective : {Player(), goal}) {
+    SCOPED_TRACE(objective->GetBlueprint()->GetName());
+    const auto* object = objective->GetGameObject();
+    const float z = object->GetPosition()->Z();
+    float rx = 0;
+    float ry = 0;
+    float rz = 0;
+    object->GetRotation(rx, ry, rz);
+    const float scale = object->GetScale()->X();
+    // Past the selection's pop.
+    Editor::InstanceHandler::Attach(objective);
+    Frames(40);
+    Editor::InstanceHandler* handler = Editor::InstanceHandler::Singleton();
+    ASSERT_NE(handler, nullptr);
+    handler->SetPosition({3.0f, 2.0f, z});
+    handler->SetRotation({0.0f, 0.0f, 45.0f});
+    handler->SetScale({scale * 2, scale * 2, 1}, true);
+    Frames(60);
+    EXPECT_NEAR(object->GetPosition()->X(), 3.0f, 1e-3f);
+    EXPECT_NEAR(object->GetPosition()->Y(), 2.0f, 1e-3f);
+    float turned = 0;
+    object->GetRotation(rx, ry, turned);
+    EXPECT_FLOAT_EQ(turned, rz);
+    EXPECT_FLOAT_EQ(object->GetScale()->X(), scale);
+    Editor::InstanceHandler::UnAttach(false);
+    Frames(5);
+  }
+}
+
 TEST_F(ClassicEditorTest, TheTutorialMapIsFramedWithTheLargestZoom) {
   progressionLog.tutorial = Editor::EditorProgressionServices::InstructionValue::STARTED;
   ASSERT_TRUE(OpenClassic());
