@@ -297,7 +297,9 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
   UI::RectTransform::Of(viewer.projectNameDisplay->GetSceneObject())
       .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 90.0f});
   // Ink on the paper plate: the light button text would not read on it.
-  if (UI::Label* name = viewer.projectNameDisplay->textField.Get()) name->SetColor(Palette::Ink);
+  // The button's own record of its text's colour takes the ink too, or its
+  // first state change paints the light colour back.
+  for (auto& text : viewer.projectNameDisplay->AllGraphicTexts()) text.SetBaseColor(Palette::Ink);
   UI::Label& status = UI::Controls::CreateLabel(viewerCanvas, "publishedStatusText", "", 28.0f, Palette::TextOnDark);
   UI::RectTransform::Of(status.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -20.0f}, {520.0f, 50.0f});
   viewer.publishedStatusText = &status;

@@ -73,7 +73,7 @@ void BuildCreationPage(CreateMapObjectTab& page, SceneObject& pagesRoot) {
   UI::Image& frame = UI::Controls::CreatePanel(canvas, "PhotoFrame", UI::Palette::PaperShade);
   UI::Controls::RoundCorners(frame);
   frame.SetRaycastTarget(false);
-  Rect(frame.GetSceneObject()).Stretch({40.0f, 170.0f}, {40.0f, 130.0f});
+  Rect(frame.GetSceneObject()).Stretch({40.0f, 170.0f}, {40.0f, 200.0f});
   page.animateDisplayInterface = &frame.GetSceneObject().AddComponent<BaseInterface>();
   SceneObject& area = UI::RectTransform::CreateObject("PhotoArea", &frame.GetSceneObject()).GetSceneObject();
   Rect(area).Stretch({12.0f, 12.0f}, {12.0f, 12.0f});
@@ -105,11 +105,17 @@ void BuildCreationPage(CreateMapObjectTab& page, SceneObject& pagesRoot) {
   }
   page.takePhotoButton = &PhotoPageTemplates::BuildBigButton(canvas, "TakePhotoButton", "Take Photo",
                                                              UI::Palette::Accent, {1.0f, 0.0f}, {-200.0f, 88.0f});
+  // Where the picture comes from, in a row under the title: the camera,
+  // the player's own pictures, the shipped drawings.
+  const UI::Vector2 top{0.5f, 1.0f};
   page.cameraOptionButton = &PhotoPageTemplates::BuildBigButton(canvas, "CameraOptionButton", "Camera",
-                                                                UI::Palette::Success, {0.0f, 1.0f}, {200.0f, -80.0f});
-  page.templateOptionButton = &PhotoPageTemplates::BuildBigButton(
-      canvas, "TemplateOptionButton", "Templates", UI::Palette::Success, {1.0f, 1.0f}, {-200.0f, -80.0f});
-  for (ButtonInterface* option : {page.cameraOptionButton.Get(), page.templateOptionButton.Get()}) {
+                                                                UI::Palette::Success, top, {-290.0f, -150.0f});
+  page.galleryOptionButton = &PhotoPageTemplates::BuildBigButton(canvas, "GalleryOptionButton", "Gallery",
+                                                                 UI::Palette::Success, top, {0.0f, -150.0f});
+  page.templateOptionButton = &PhotoPageTemplates::BuildBigButton(canvas, "TemplateOptionButton", "Templates",
+                                                                  UI::Palette::Success, top, {290.0f, -150.0f});
+  for (ButtonInterface* option :
+       {page.cameraOptionButton.Get(), page.galleryOptionButton.Get(), page.templateOptionButton.Get()}) {
     Rect(option->GetSceneObject()).SetSizeDelta({260.0f, 72.0f});
   }
   page.backButton = &PhotoPageTemplates::BuildBackButton(canvas, "Back", {});

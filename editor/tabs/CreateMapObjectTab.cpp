@@ -155,6 +155,11 @@ void CreateMapObjectTab::OnInit() {
       if (self) self->GotoTemplateMode();
     });
   }
+  if (galleryOptionButton) {
+    galleryOptionButton->SetOnClick([self] {
+      if (self) self->GotoGalleryMode();
+    });
+  }
   if (backButton) {
     backButton->SetOnClick([self] {
       if (self) self->ReportBack(State::FAILED);
@@ -203,6 +208,7 @@ void CreateMapObjectTab::OnEnter() {
   const bool options = currMode != Mode::FAKEMAP;
   SetShown(cameraOptionButton.Get(), options);
   SetShown(templateOptionButton.Get(), options);
+  SetShown(galleryOptionButton.Get(), options);
   SetShown(takePhotoButton.Get(), false);
   SetShown(photoDisplayObject.Get(), false);
 }
@@ -210,7 +216,7 @@ void CreateMapObjectTab::OnEnter() {
 void CreateMapObjectTab::UpdateCall() {
   UIObject::UpdateCall();
   const bool something = currMode == Mode::CAMERA ? cameraReady : displayTexture != nullptr;
-  SetShown(takePhotoButton.Get(), something && !building);
+  SetShown(takePhotoButton.Get(), (something || (currMode == Mode::CAMERA && noCamera)) && !building);
   SetShown(photoDisplayObject.Get(), something);
   // The live picture, drawn upright each frame.
   const auto& camera = CameraManager::CameraTexture();
@@ -260,9 +266,27 @@ void CreateMapObjectTab::UpdateOptionButtons() {
 
 void CreateMapObjectTab::GotoCameraMode() {
   currMode = Mode::CAMERA;
+  ownPicture = false;
   InitializeMode();
   ReadyCamera();
   UpdateOptionButtons();
+}
+
+void CreateMapObjectTab::ShowNoCamera() {
+  ConfirmScreen* screen = ConfirmScreen::CreateStandardConfirmScreen(DialogTemplates::basicConfirmScreen);
+  if (!screen) return;
+  const Self self(this);
+  screen->Set(
+      noCameraText,
+      [self] {
+        if (self && self->IsCurrent() && self->StillHandlingMap()) self->GotoGalleryMode();
+      },
+      [] {});
+}
+
+void CreateMapObjectTab::GotoGalleryMode() {
+  if (auto* templates = UIHandler::TryGetUIObject<TemplateSelectionTab>(nullptr, true)) templates->OpenGalleryOnEnter();
+  GotoTemplateMode();
 }
 
 void CreateMapObjectTab::ReadyCamera() {
@@ -302,6 +326,14 @@ void CreateMapObjectTab::RequestCamera() {
 }
 
 void CreateMapObjectTab::StartUpCamera() {
+  if (!CameraManager::HasCamera()) {
+    // Without a camera the photo would silently be the built-in picture:
+    // Take Photo tells the player and offers their own pictures instead.
+    cameraTryingToReadyUp = false;
+    noCamera = true;
+    return;
+  }
+  noCamera = false;
   const Self self(this);
   cameraStart.Start(maxPhotoSize, startingCameraText, cameraWaitTime, [self](bool success) {
     if (!self) return;
@@ -348,6 +380,7 @@ void CreateMapObjectTab::OnCameraReady() {
   mapAspectRatio = static_cast<float>(camera->Height()) / static_cast<float>(camera->Width());
   SetShown(cameraOptionButton.Get(), true);
   SetShown(templateOptionButton.Get(), true);
+  SetShown(galleryOptionButton.Get(), true);
   cameraReady = true;
   cameraTryingToReadyUp = false;
   InitializeScale();
@@ -368,6 +401,9 @@ void CreateMapObjectTab::GotoTemplateMode() {
                     // SUCCESS) and shown once the page is entered again, after the
                     // entry's start values.
                     TexturePtr chosen = state == State::SUCCESS && page ? page->SelectedTemplate() : nullptr;
+                    // The player's own picture from the gallery is a drawing
+                    // like a photo is, and is sampled like one.
+                    if (chosen) self->ownPicture = page->CurrentImageType() == TemplateSelectionTab::ImageType::Gallery;
                     auto once = std::make_shared<bool>(false);
                     auto onEnter = [self, chosen, previous, once] {
                       if (!self || std::exchange(*once, true)) return;
@@ -385,6 +421,7 @@ void CreateMapObjectTab::GotoTemplateMode() {
 
 void CreateMapObjectTab::GotoFakeCameraMode() {
   currMode = Mode::FAKEMAP;
+  ownPicture = false;
   InitializeMode();
   SetShown(takePhotoButton.Get(), true);
   SetShown(photoDisplayObject.Get(), true);
@@ -508,6 +545,10 @@ void CreateMapObjectTab::OnTakePhoto() {
   if (building) return;
   Action action;
   const Self self(this);
+  if (currMode == Mode::CAMERA && !cameraReady) {
+    if (noCamera) ShowNoCamera();
+    return;
+  }
   if (currMode == Mode::CAMERA) {
     TexturePtr frame;
     try {
@@ -693,7 +734,7 @@ void CreateMapObjectTab::ReportBack(State state) {
   if (state == State::SUCCESS) {
     if (auto metaData = EditorManager::EditingProjectMetaData()) {
       SetKeyword(*metaData, Keyword::HasClassicMapObject, true);
-      SetKeyword(*metaData, Keyword::HasTemplateImage, currMode != Mode::CAMERA);
+      SetKeyword(*metaData, Keyword::HasTemplateImage, currMode != Mode::CAMERA && !ownPicture);
     }
     // The bounds come from the map object: a project without one (the
     // tutorial picture builds none) keeps its level where it lies, instead

@@ -49,6 +49,7 @@ public:
   static constexpr const char* cameraAccessTerm = "Dialogue/CameraAccessRequest2";
   static constexpr const char* startingCameraText = "Starting Camera...";
   static constexpr const char* failedCameraText = "Failed to load camera!\nTry again?";
+  static constexpr const char* noCameraText = "No camera found.\nPick a picture of your drawing from the gallery?";
   static constexpr const char* stillLoadingText = "Still loading project, please wait!";
   static constexpr const char* generatingText = "Generating Geometry...";
   static constexpr const char* buildFailedText = "The map couldn't be made from this picture. Please try another one.";
@@ -85,6 +86,7 @@ public:
   Platform::Engine::Handle<ButtonInterface> backButton;
   Platform::Engine::Handle<ButtonInterface> cameraOptionButton;
   Platform::Engine::Handle<ButtonInterface> templateOptionButton;
+  Platform::Engine::Handle<ButtonInterface> galleryOptionButton;
   Platform::Engine::Handle<BaseInterface> animateDisplayInterface;
   Platform::Engine::Handle<Platform::UI::AspectRatioFitter> photoImageAspectRatioFitter;
   Platform::Engine::Handle<Platform::Engine::SceneObject> photoDisplayObject;
@@ -97,6 +99,8 @@ public:
   void SetMode(Mode mode);
   void GotoCameraMode();
   void GotoTemplateMode();
+  // The template page straight at the player's own pictures.
+  void GotoGalleryMode();
   void GotoFakeCameraMode();
   void CreateNewMapObject(TexturePtr photo, Action action);
   void OnSliderChanged(float value);
@@ -119,9 +123,11 @@ public:
   Platform::UI::Vector2 PlayerAnchorPos() const { return currPlayerAnchorPos; }
   Platform::UI::Vector2 PlayerAnchorSize() const { return currPlayerAnchorSize; }
   bool CameraReady() const { return cameraReady; }
+  bool NoCamera() const { return noCamera; }
   bool FirstMapForProject() const { return firstMapForProject; }
   const TexturePtr& DisplayTexture() const { return displayTexture; }
   bool IsBuilding() const { return building; }
+  bool OwnPicture() const { return ownPicture; }
   Platform::UI::RectTransform* PlayerParentSpaceHolder() const { return playerParentSpaceHolder.Get(); }
 
 protected:
@@ -143,6 +149,7 @@ private:
   void ShowCameraFailed();
   void OnCameraReady();
   void SetDisplayTexture(TexturePtr texture, bool envelop);
+  void ShowNoCamera();
   void InitializeScale();
   void SetIconSize();
   void LayoutIcon();
@@ -169,6 +176,10 @@ private:
   bool cameraReady = false;
   bool cameraTryingToReadyUp = false;
   bool firstMapForProject = false;
+  // The template page's picture came from the player's gallery.
+  bool ownPicture = false;
+  // The machine has no camera: Take Photo says so.
+  bool noCamera = false;
   bool building = false;
   CameraStart cameraStart;
 

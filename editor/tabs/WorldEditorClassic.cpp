@@ -40,6 +40,15 @@ std::shared_ptr<UIElement::UXData> Origin(ButtonInterface* button) {
 // --- Map fitting ---
 
 void WorldEditorClassic::UpdateBoundsToMap() {
+  // Without a map (the editor tutorial's picture builds none) the project
+  // has no extent, and a frame of that size would pin every piece, the
+  // player's start and the goal to one point: the editor's start bounds
+  // stand in, with the largest zoom of the smallest map.
+  if (!EditorClassic::CurrentMapObject()) {
+    UpdateFrameBounds(EditorManager::GetStartEditorBounds());
+    NavigationHandler::MaxZoom(6.0f);
+    return;
+  }
   const EditorBounds project = EditorManager::GetProjectBounds();
   const EditorBounds editor = EditorManager::GetEditorBounds();
   const Vec3 size = project.Size();
@@ -116,10 +125,19 @@ const std::vector<WorldEditorBase::TAG>& WorldEditorClassic::GetSelectableTags()
   return selectableTags;
 }
 
+bool WorldEditorClassic::IsMapSelected() {
+  const Play::Instance* selected = InstanceHandler::CurrentInstance();
+  const Edit::Blueprint* map = EditorClassic::CurrentMapObject();
+  return selected && map && selected->GetBlueprint() == map;
+}
+
 bool WorldEditorClassic::CanColorSample() const {
   const auto metaData = EditorManager::EditingProjectMetaData();
   const bool templateImage = metaData && metaData->ContainsKeyword(ProjectMetaData::KeywordFlag::HasTemplateImage);
-  return !templateImage && EditorClassic::CurrentMapObject() && !InstanceHandler::CurrentInstance();
+  // The map's own toolbar offers it too: with another piece selected the
+  // player would be sampling something else than what they picked.
+  return !templateImage && EditorClassic::CurrentMapObject() &&
+         (!InstanceHandler::CurrentInstance() || IsMapSelected());
 }
 
 void WorldEditorClassic::DecideToolbarButtons() {
@@ -131,11 +149,23 @@ void WorldEditorClassic::DecideToolbarButtons() {
   DecideVariableEditorAction(selected, changed);
   if (ToolBarManager* toolbar = ToolBarManager::Instances().empty() ? nullptr : ToolBarManager::Instance()) {
     ToolBarManager::ToolLayout& layout = toolbar->toolLayout;
-    layout.colorSamplingButton.Active(false);
+    // The map's sheet is cropped and sampled from its own toolbar, though
+    // its tags make it neither editable nor a piece.
+    const bool map = IsMapSelected();
+    if (map) layout.cropButton.Active(true);
+    layout.colorSamplingButton.Active(map && CanColorSample());
     layout.drawToolButton.Active(selected == nullptr);
     layout.themeSelectionButton.Active(false);
   }
   ToolBarManager::Show(true);
+}
+
+void WorldEditorClassic::GoToCropTab() {
+  if (!IsMapSelected()) {
+    WorldEditorBase::GoToCropTab();
+    return;
+  }
+  if (!InstanceHandler::IsPerformingAction()) OpenCropTab(*InstanceHandler::CurrentInstance());
 }
 
 void WorldEditorClassic::GoToColorSamplingManager() {

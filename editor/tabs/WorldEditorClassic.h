@@ -32,7 +32,10 @@ public:
   bool CanColorSample() const override;
   const std::vector<TAG>& GetSelectableTags() override;
   void DecideToolbarButtons() override;
+  void GoToCropTab() override;
   void GoToColorSamplingManager() override;
+  // Whether the selection is the map object's instance.
+  static bool IsMapSelected();
 
   bool UsedHighlightGeometry() const { return hasPressedHighlightGeometryAfterEntering; }
 

@@ -538,7 +538,11 @@ void WorldEditorBase::DecideVariableEditorAction(Play::Instance* selected, bool 
 void WorldEditorBase::GoToCropTab() {
   Play::Instance* selected = InstanceHandler::CurrentInstance();
   if (!selected || !Has(selected->GetTag(), TAG::Editable) || InstanceHandler::IsPerformingAction()) return;
-  Play::Blueprint* blueprint = selected->GetBlueprint();
+  OpenCropTab(*selected);
+}
+
+void WorldEditorBase::OpenCropTab(Play::Instance& selected) {
+  Play::Blueprint* blueprint = selected.GetBlueprint();
   auto* sheet = blueprint ? dynamic_cast<Edit::Tamble*>(blueprint->GetResource<Play::Tamble>()) : nullptr;
   auto* crop = dynamic_cast<CropTab*>(subPages.crop.Get());
   if (!crop) crop = Platform::Engine::World::FindComponent<CropTab>(true);

@@ -144,6 +144,8 @@ public:
   virtual bool CanColorSample() const { return false; }
   virtual void GoToNewResource();
   virtual void GoToCropTab();
+  // The crop page for the selection's sheet, whatever made it croppable.
+  void OpenCropTab(Play::Instance& selected);
   virtual void GoToColorSamplingManager();
   virtual void GoToThemeSelection();
   void GoToResourceLibrary();

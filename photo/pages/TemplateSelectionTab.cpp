@@ -1,5 +1,7 @@
 #include "photo/pages/TemplateSelectionTab.h"
 
+#include <utility>
+
 #include "engine_objects/Native/Texture2DUtility.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/FUtility.h"
@@ -49,6 +51,7 @@ void TemplateSelectionTab::OnEnter() {
   SetShown(templateOrGallerySelectionHolder.Get(), true);
   SetShown(templateSelectionHolder.Get(), false);
   Diagnostics::StartStopwatch(stopwatchName);
+  if (std::exchange(galleryOnEnter, false)) DisplayGallerySelection();
 }
 
 void TemplateSelectionTab::DisplayTemplateSelection() {

@@ -54,6 +54,8 @@ public:
 
   void DisplayTemplateSelection();
   void DisplayGallerySelection();
+  // The next entry goes straight to the gallery, past the choice.
+  void OpenGalleryOnEnter() { galleryOnEnter = true; }
   // A template's card released: its picture, named after its sprite.
   void ChooseTemplate(const std::string& spriteName);
   // The template drawings shipped under "/Templates/", by sprite name.
@@ -73,6 +75,7 @@ private:
   void SetSelected(Texture texture);
 
   ImageType currImageType = ImageType::Template;
+  bool galleryOnEnter = false;
   Texture selectedTemplate;
   // The sprite name of each shelf item, in item order.
   std::vector<std::pair<const Shelf::BaseContent*, std::string>> itemSprites;

@@ -25,7 +25,10 @@
 #include "photo/camera/CameraManager.h"
 #include "photo/support/FakeCamera.h"
 #include "photo/support/ScriptedPermissions.h"
+#include "photo/pages/ColorSamplingNew.h"
+#include "photo/pages/CropTab.h"
 #include "platform/device/CameraSource.h"
+#include "platform/device/GalleryPicker.h"
 #include "platform/device/PermissionProvider.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/TextBubbleInterface.h"
@@ -623,6 +626,49 @@ TEST_F(ClassicEditorTest, RetakingFromTheLeaveOrRetakePageReturnsToTheEditingPag
   EXPECT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
 }
 
+TEST_F(ClassicEditorTest, WithoutAMapThePlayersStartAndTheGoalMoveButNeitherTurnNorScale) {
+  // The editor tutorial's picture builds no map: the project has no extent.
+  ASSERT_TRUE(OpenClassic(true));
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+  ASSERT_EQ(EditorClassic::CurrentMapObject(), nullptr);
+  const auto bounds = EditorManager::GetEditorBounds();
+  EXPECT_GT(bounds.Size().x, 10.0f);
+  EXPECT_GT(bounds.Size().y, 10.0f);
+  TambleEngine::Play::Instance* goal = nullptr;
+  for (TambleEngine::Play::Instance* instance : Project().GetInstances(nullptr)) {
+    if (instance->GetBlueprint() && instance->GetBlueprint()->GetName() == "Standard_Goal") goal = instance;
+  }
+  ASSERT_NE(goal, nullptr);
+  ASSERT_NE(Player(), nullptr);
+  for (TambleEngine::Play::Instance* objective : {Player(), goal}) {
+    SCOPED_TRACE(objective->GetBlueprint()->GetName());
+    const auto* object = objective->GetGameObject();
+    const float z = object->GetPosition()->Z();
+    float rx = 0;
+    float ry = 0;
+    float rz = 0;
+    object->GetRotation(rx, ry, rz);
+    const float scale = object->GetScale()->X();
+    // Past the selection's pop.
+    Editor::InstanceHandler::Attach(objective);
+    Frames(40);
+    Editor::InstanceHandler* handler = Editor::InstanceHandler::Singleton();
+    ASSERT_NE(handler, nullptr);
+    handler->SetPosition({3.0f, 2.0f, z});
+    handler->SetRotation({0.0f, 0.0f, 45.0f});
+    handler->SetScale({scale * 2, scale * 2, 1}, true);
+    Frames(60);
+    EXPECT_NEAR(object->GetPosition()->X(), 3.0f, 1e-3f);
+    EXPECT_NEAR(object->GetPosition()->Y(), 2.0f, 1e-3f);
+    float turned = 0;
+    object->GetRotation(rx, ry, turned);
+    EXPECT_FLOAT_EQ(turned, rz);
+    EXPECT_FLOAT_EQ(object->GetScale()->X(), scale);
+    Editor::InstanceHandler::UnAttach(false);
+    Frames(5);
+  }
+}
+
 TEST_F(ClassicEditorTest, TheTutorialMapIsFramedWithTheLargestZoom) {
   progressionLog.tutorial = Editor::EditorProgressionServices::InstructionValue::STARTED;
   ASSERT_TRUE(OpenClassic());
@@ -634,6 +680,152 @@ TEST_F(ClassicEditorTest, TheTutorialMapIsFramedWithTheLargestZoom) {
   // The editing page fitted the largest zoom to the map before the framing.
   EXPECT_FLOAT_EQ(Editor::NavigationHandler::MaxZoom(), 49.25f);
   EXPECT_FLOAT_EQ(Editor::NavigationHandler::WantedZoom(), 49.25f * 1.4f);
+}
+
+// Answers every gallery pick with one picture file.
+class OnePicturePicker final : public Platform::Device::GalleryPicker {
+public:
+  explicit OnePicturePicker(std::string initialPath) : path(std::move(initialPath)) {}
+  void PickImage(const Request&, Callback callback) override { callback(path); }
+
+private:
+  std::string path;
+};
+
+class ClassicGalleryMapTest : public ClassicEditorTest {
+protected:
+  void SetUp() override {
+    ClassicEditorTest::SetUp();
+    Platform::Device::PermissionProvider::Install(std::make_unique<PhotoTest::ScriptedPermissions>(permissions));
+    Platform::Device::GalleryPicker::Install(std::make_unique<OnePicturePicker>(drawingPath));
+    // A machine without a camera.
+    auto source = std::make_unique<PhotoTest::FakeCameraSource>(feed);
+    source->devices.clear();
+    Platform::Device::CameraSource::Install(std::move(source));
+    Editor::CameraManager::ResetForTests();
+  }
+  void TearDown() override {
+    Platform::Device::CameraSource::Install(nullptr);
+    Editor::CameraManager::ResetForTests();
+    Platform::Device::GalleryPicker::Install(nullptr);
+    Platform::Device::PermissionProvider::Install(nullptr);
+    ClassicEditorTest::TearDown();
+  }
+  static TambleEngine::GraphicalInterface::ConfirmScreen* OnlyDialog() {
+    TambleEngine::GraphicalInterface::ConfirmScreen* found = nullptr;
+    int count = 0;
+    for (auto* screen : Platform::Engine::World::FindComponents<TambleEngine::GraphicalInterface::ConfirmScreen>()) {
+      if (screen->IsDestroying()) continue;
+      found = screen;
+      ++count;
+    }
+    return count == 1 ? found : nullptr;
+  }
+  PhotoTest::PermissionScript permissions;
+  PhotoTest::FakeFeed feed;
+};
+
+TEST_F(ClassicGalleryMapTest, WithoutACameraTakePhotoSaysSoAndItsCancelKeepsThePageWithNoPicture) {
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  ASSERT_TRUE(FramesUntil([&page] { return page.NoCamera(); }, 200));
+  Frames(2);
+  // No built-in picture stands in: Take Photo is there to say why nothing shows.
+  EXPECT_FALSE(page.CameraReady());
+  EXPECT_FALSE(page.photoDisplayObject->ActiveSelf());
+  ASSERT_TRUE(page.takePhotoButton->GetSceneObject().ActiveSelf());
+  EXPECT_TRUE(page.galleryOptionButton->GetSceneObject().ActiveSelf());
+  EXPECT_TRUE(page.templateOptionButton->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(OnlyDialog(), nullptr);
+  page.takePhotoButton->TriggerClickEvent();
+  ASSERT_NE(OnlyDialog(), nullptr);
+  EXPECT_EQ(OnlyDialog()->infoText->Text(), CreateMapObjectTab::noCameraText);
+  Frames(8);
+  OnlyDialog()->cancelButton->OnPointerUpEvent(false);
+  Frames(30);
+  EXPECT_EQ(CurrentPage(), "CreateMapObjectTab");
+  EXPECT_EQ(OnlyDialog(), nullptr);
+  EXPECT_EQ(EditorClassic::CurrentMapObject(), nullptr);
+  // Back leaves the project with nothing made.
+  page.backButton->TriggerClickEvent();
+  ASSERT_TRUE(FramesUntil([] { return EditorManager::EditingProject() == nullptr; }, 600));
+}
+
+TEST_F(ClassicGalleryMapTest, AMapFromTheGalleryIsCroppedAndSampledFromItsOwnToolbarIntoGeometry) {
+  using TambleEngine::GraphicalInterface::Editor::ColorSamplingNew;
+  using TambleEngine::GraphicalInterface::Editor::CropTab;
+  ASSERT_TRUE(OpenClassic());
+  CreateMapObjectTab& page = CreationPage();
+  // The missing camera's dialog leads to the gallery, which hands over the drawing.
+  ASSERT_TRUE(FramesUntil([&page] { return page.NoCamera(); }, 200));
+  page.takePhotoButton->TriggerClickEvent();
+  ASSERT_NE(OnlyDialog(), nullptr);
+  Frames(8);
+  OnlyDialog()->confirmButton->OnPointerUpEvent(false);
+  ASSERT_TRUE(FramesUntil([&page] { return CurrentPage() == "CreateMapObjectTab" && page.DisplayTexture(); }, 300));
+  Frames(3);
+  EXPECT_TRUE(page.OwnPicture());
+  page.OnTakePhoto();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 400));
+  // The player's own drawing is no template: it may be sampled.
+  EXPECT_EQ(Keywords() & static_cast<std::uint32_t>(Keyword::HasTemplateImage), 0u);
+
+  auto* editing = UIHandler::TryGetUIObject<WorldEditorClassic>(nullptr, true);
+  editing->holdFrameWork = true;
+  TambleEngine::Edit::Blueprint* map = EditorClassic::CurrentMapObject();
+  ASSERT_NE(map, nullptr);
+  auto* sheet = map->GetResource<TambleEngine::Edit::Tamble>();
+  ASSERT_NE(sheet, nullptr);
+  Editor::ToolBarManager::ToolLayout& layout = Editor::ToolBarManager::Instance()->toolLayout;
+  Editor::InstanceHandler::Attach(EditorClassic::CurrentMapObjectInstance());
+  editing->DecideToolbarButtons();
+  EXPECT_TRUE(layout.cropButton.Active());
+  EXPECT_TRUE(layout.colorSamplingButton.Active());
+  EXPECT_FALSE(layout.duplicateButton.Active());
+  EXPECT_FALSE(layout.drawToolButton.Active());
+
+  // Crop: the top right corner pulled in to the middle of the sheet.
+  editing->GoToCropTab();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "CropTab"; }, 200));
+  Frames(30);
+  auto* crop = dynamic_cast<CropTab*>(TambleEngine::GraphicalInterface::UIObject::CurrentUIObject());
+  ASSERT_NE(crop, nullptr);
+  ASSERT_EQ(crop->tamble, sheet);
+  const auto corners = crop->DisplayRect()->GetWorldCorners();
+  const Platform::UI::Vector3 inner{(corners[0].x + corners[2].x) / 2 + (corners[2].x - corners[0].x) * 0.4f,
+                                    (corners[0].y + corners[2].y) / 2 + (corners[2].y - corners[0].y) * 0.4f, 0.0f};
+  crop->CornerAt(CropTab::Corner::ID::TOP_RIGHT)->rect->SetPosition(inner);
+  crop->ReportBack(State::SUCCESS);
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 200));
+  ASSERT_NE(sheet->GetCropQuad(), nullptr);
+  EXPECT_NEAR(sheet->GetCropQuad()->GetPoint(2)->X(), 0.9f, 0.02f);
+  EXPECT_NEAR(sheet->GetCropQuad()->GetPoint(2)->Y(), 0.9f, 0.02f);
+  EXPECT_EQ(Editor::InstanceHandler::CurrentInstance(), EditorClassic::CurrentMapObjectInstance());
+
+  // Colour sampling: the paper on the first layer, the green ground on the second.
+  editing->GoToColorSamplingManager();
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "ColorSamplingNew"; }, 200));
+  Frames(30);
+  ColorSamplingNew* sampling = ColorSamplingNew::CurrentColorSampler();
+  ASSERT_NE(sampling, nullptr);
+  EXPECT_EQ(sampling->CurrentBlueprint(), map);
+  ASSERT_EQ(sampling->LayerContents().size(), 2u);
+  sampling->LayerContents()[0]->AddSample({{0.5f, 0.6f}, Platform::UI::Color::White(), false});
+  sampling->LayerContents()[1]->AddSample({{0.28f, 0.25f}, Platform::UI::Color::White(), false});
+  sampling->confirmButton->OnPointerUpEvent(false);
+  ASSERT_TRUE(FramesUntil([] { return CurrentPage() == "WorldEditorClassic"; }, 600));
+  EXPECT_TRUE(map->GetSampled());
+  EXPECT_NE(sheet->GetGeometry(), nullptr);
+  const auto& layers = sheet->GetLayerList();
+  ASSERT_EQ(layers.size(), 2u);
+  for (const auto& layer : layers) {
+    const auto* sampled = dynamic_cast<const TambleEngine::Play::Tamble::SampleLayer*>(layer.get());
+    ASSERT_NE(sampled, nullptr);
+    EXPECT_EQ(sampled->samples.size(), 1u);
+  }
+  // The crop survived the sampling's rebuild.
+  ASSERT_NE(sheet->GetCropQuad(), nullptr);
+  EXPECT_NEAR(sheet->GetCropQuad()->GetPoint(2)->X(), 0.9f, 0.02f);
 }
 
 }  // namespace
