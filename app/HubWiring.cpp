@@ -29,6 +29,7 @@
 #include "platform/statemachine/StateMachine.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Localization.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/LockedAssetManager.h"
@@ -41,6 +42,7 @@
 #include "progression/RewardServices.h"
 #include "shell/pages/ReportCallback.h"
 #include "shell/pages/UIHandler.h"
+#include "shell/utility/UtilityCoroutine.h"
 #include "widgets/ClickShelf.h"
 #include "widgets/DialogTemplates.h"
 #include "progression/Events/Event.h"
@@ -54,8 +56,7 @@ namespace UI = Platform::UI;
 using Platform::Engine::SceneObject;
 using UI::Palette;
 
-// Publishing's achievements and experience through progression's managers;
-// no contest is known here yet (the prompt answers 1).
+// Publishing's contests, achievements and experience through progression's managers.
 using Contests = GI::Events::EventManager;
 
 GI::Editor::EditorPublishServices::EventPhase EditorPhase(Contests::EventPhase phase) {
@@ -69,6 +70,17 @@ GI::Editor::EditorPublishServices::EventPhase EditorPhase(Contests::EventPhase p
   return Phase::Announcement;
 }
 
+Contests::EventPhase ContestPhase(GI::Editor::EditorPublishServices::EventPhase phase) {
+  using Phase = GI::Editor::EditorPublishServices::EventPhase;
+  switch (phase) {
+    case Phase::Submission: return Contests::EventPhase::Submission;
+    case Phase::Voting: return Contests::EventPhase::Validation;
+    case Phase::Finished: return Contests::EventPhase::Closed;
+    case Phase::Announcement: return Contests::EventPhase::NotOpened;
+  }
+  return Contests::EventPhase::NotOpened;
+}
+
 class ProgramPublishServices final : public GI::Editor::EditorPublishServices {
 public:
   // The publish flow asks the game's contests: a project made for a contest in its submission phase is published
@@ -80,10 +92,17 @@ public:
     if (!contest) return std::nullopt;
     return Event{contest->name, EditorPhase(contest->CurrentPhase())};
   }
-  // The picker of contests to publish into is not offered yet: a level is published outside contests unless its
-  // project was made for one.
-  void PromptSelectEvent(const std::string&, EventType, EventPhase, int, std::function<void(int)> answer) override {
-    if (answer) answer(TambleEngine::BaseMetaData::LEVELBROWSERID);
+  // Publishing asks which running creation contest to enter through the contests' own picker; its answer is 1
+  // when the player picks none, cancels, or no contest takes entries. The picker answers while its dialog still
+  // holds page moves, so the publish flow, which leaves the play page, goes on in the next update.
+  void PromptSelectEvent(const std::string& term, EventType, EventPhase phase, int preselected,
+                         std::function<void(int)> answer) override {
+    auto answerLater = [answer = std::move(answer)](int id) {
+      if (!answer) return;
+      GI::Utility::Coroutine::InvokeInNextUpdate([answer, id] { answer(id); });
+    };
+    Contests::PromptSelectEvent(Platform::UI::Localization::Instance().Translate(term), std::move(answerLater),
+                                Contests::EventType::LEVEL_CREATION, ContestPhase(phase), preselected);
   }
   void UpdateAchievementProgress(int id, int change) override {
     if (auto* manager = GI::AchievementManager::Instance()) manager->UpdateAchievementProgress({id}, change, false, {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "progression/InstructionStateManager.h"
 #include "widgets/ConfirmScreen.h"
 #include "widgets/InputScreen.h"
+#include "widgets/ShelfSelectionScreen.h"
 #include "editing/Project.h"
 #include "editing/ProjectFileManager.h"
 #include "editing/ProjectHandler.h"
@@ -208,6 +210,24 @@ std::optional<Platform::UI::Vector2> FieldCentre(const std::string& path) {
         if (field == "confirmButton") consider(ObjectOf(dialog->confirmButton.Get()));
         if (field == "cancelButton") consider(ObjectOf(dialog->cancelButton.Get()));
       }
+    }
+    return found;
+  }
+  // The shown shelf selection dialog: its first confirm button, its cancel, or "itemN" its Nth card from 0.
+  if (owner == "ShelfSelectionScreen") {
+    std::optional<Platform::UI::Vector2> found;
+    for (auto* dialog : Platform::Engine::World::FindComponents<ShelfSelectionScreen>()) {
+      if (!dialog->GetSceneObject().ActiveInHierarchy()) continue;
+      SceneObject* object = nullptr;
+      if (field == "confirmButton" && !dialog->confirmButtons.empty())
+        object = ObjectOf(dialog->confirmButtons[0].Get());
+      if (field == "cancelButton") object = ObjectOf(dialog->cancelButton.Get());
+      if (field.starts_with("item") && dialog->selectionShelf) {
+        const auto& items = dialog->selectionShelf->GetBaseContents();
+        const std::size_t index = std::strtoul(field.c_str() + 4, nullptr, 10);
+        if (index < items.size() && items[index]) object = ObjectOf(items[index]->GetBaseInterface());
+      }
+      if (const auto centre = CentreOfObject(object)) found = centre;
     }
     return found;
   }

@@ -16,12 +16,14 @@
 #include "level/Systems/ControllerSystem.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
 #include "platform/ui/Input.h"
 #include "platform/render/CameraComponent.h"
 #include "play_screen/AudioManager.h"
 #include "play_screen/FinishDailyLevelScreen.h"
 #include "play_screen/FinishLevelPublishScreen.h"
 #include "play_screen/FinishLevelScreenStory.h"
+#include "play_screen/OfficialLevels/StoryPresentation.h"
 #include "play_screen/PlayPageServices.h"
 #include "play_screen/PlayPauseMenu.h"
 #include "play_screen/SignalProjectManager.h"
@@ -170,6 +172,8 @@ void PlayManager::DestroyCurrentProject() {
   ClassState& s = Shared();
   playerInstance = nullptr;
   goalInstance = nullptr;
+  if (auto* shown = storyPresentation.Get()) Platform::Engine::World::DestroyImmediate(shown);
+  storyPresentation = {};
   if (!s.currentProject) return;
   // Before the level goes: a later level at the same place must not inherit its listener number.
   if (s.currentProject->IsAlive()) {
@@ -247,6 +251,12 @@ Platform::Engine::Routine PlayManager::BeginGameIE(SelfHandle self, bool restart
     OnlineServices::Current().CustomEvent("game_start", properties);
     Diagnostics::StartStopwatch(FinishLevelManager::gameplayStopwatch);
     const std::string uuid = page->metaData ? page->metaData->uuid : std::string();
+    // A shipped story level's guide and movers; a restart builds them afresh.
+    if (auto* shown = page->storyPresentation.Get()) Platform::Engine::World::DestroyImmediate(shown);
+    page->storyPresentation = Platform::Engine::Handle<Platform::Engine::SceneObject>(
+        uuid.empty()
+            ? nullptr
+            : OfficialLevels::StoryPresentation::Build(OfficialLevels::StoryPresentation::ShippedFile(), uuid));
     // Every start for keeps, a restart too, is a play the cloud may pay a win of.
     if (!uuid.empty()) PlayPageServices::Current().StartPlaySession(uuid);
     if (!campaign && !restart) PlayPageServices::Current().RegisterPlayOrWin(uuid, true, true);

@@ -239,6 +239,8 @@ private:
   Platform::Engine::Handle<FinishDailyLevelScreen> finishDailyLevelScreen;
   Platform::Engine::Handle<PlayPauseMenu> playPauseMenu;
   Platform::Engine::Handle<CountDownObject> countDownPlayGame;
+  // The shipped story level's presentation scene, while its level plays.
+  Platform::Engine::Handle<Platform::Engine::SceneObject> storyPresentation;
 
   std::shared_ptr<BaseMetaData> metaData;
   std::shared_ptr<LevelReward> levelReward;

@@ -522,10 +522,61 @@ def story_chapters():
     return chapters
 
 
+# Meadow Walk is its own level: the first steps' ground with the goal a short
+# walk away, the player named so the guide's trigger knows it, and a guide
+# halfway who speaks when the player comes near (story/presentation.json).
+# The other story levels are still the first steps.
+MEADOW_WALK = "levels/MeadowWalk"
+STORY_SOURCES = {"Meadow Walk": MEADOW_WALK}
+MEADOW_WALK_GOAL = (8.0, 0.75)
+MEADOW_WALK_WIN = (7.5, -0.5)
+MEADOW_WALK_GUIDE = (4.0, 1.0)
+
+
+def meadow_walk_files():
+    levels = os.path.join(ASSETS, "levels")
+    with open(os.path.join(levels, "FirstSteps_json.txt")) as f:
+        level = json.load(f)
+    with open(os.path.join(levels, "FirstSteps_binary.txt"), "rb") as f:
+        binary = f.read()
+    level["referenceName"] = "MeadowWalk"
+    instances = level["resourceDict"]["Scene"][0]["instances"]
+    for instance in instances:
+        # The player and the goal by their tags (see engine_objects/TagItemFlags.cpp).
+        if instance["tag"] == 65537:
+            instance["gameObject"]["name"] = "Player"
+        elif instance["tag"] == 524289:
+            instance["gameObject"]["name"] = "Goal"
+            instance["gameObject"]["position"].update(x=MEADOW_WALK_GOAL[0], y=MEADOW_WALK_GOAL[1])
+    level["resourceDict"]["Script"][0]["code"] = (
+        "-- The level is won once the player walks to the goal.\nfunction Update()\n  local p = Game.playerData\n"
+        "  if p ~= nil and p.xPos > %r and p.yPos > %r then\n    Game.GameOver(true)\n  end\nend\n" % MEADOW_WALK_WIN)
+    walk = {"events": [{"time": 0.0, "press": "right"}, {"time": 1.0, "release": "right"}]}
+    return {MEADOW_WALK + "_json.txt": json.dumps(level, indent=2).encode() + b"\n",
+            MEADOW_WALK + "_binary.txt": binary,
+            MEADOW_WALK + "_input.json": json_text(walk).encode()}
+
+
+def story_presentation():
+    x, y = MEADOW_WALK_GUIDE
+    return {story_uuid("Meadow Walk"): {
+        "speakers": [{
+            "name": "Guide", "position": [x, y], "trigger": [3.0, 3.0], "cooldown": 2.0, "triggerOnce": False,
+            "lines": [{"text": "Hello! The flag is just ahead.", "style": "Normal", "duration": 4.0},
+                      {"text": "Walk on, the meadow is safe.", "style": "Thought", "duration": 3.0}]}],
+        "movers": [{
+            "name": "Butterfly", "position": [x, y + 2.5], "playOnEnter": "Guide",
+            "sequences": [{"position": [x + 3.0, y + 3.5, 0.0], "rotation": [0.0, 0.0, 20.0],
+                           "scale": [1.5, 1.5, 1.0], "time": 2.0}]}]}}
+
+
 def story_files():
-    levels = [{"uuid": story_uuid(title), "name": title, "source": "levels/FirstSteps"}
+    levels = [{"uuid": story_uuid(title), "name": title, "source": STORY_SOURCES.get(title, "levels/FirstSteps")}
               for _, titles in STORY for title in titles]
-    return {os.path.join("story", "levels.json"): json_text({"creator": STORY_CREATOR, "levels": levels}).encode()}
+    files = {os.path.join("story", "levels.json"): json_text({"creator": STORY_CREATOR, "levels": levels}).encode(),
+             os.path.join("story", "presentation.json"): json_text(story_presentation()).encode()}
+    files.update(meadow_walk_files())
+    return files
 
 
 def json_text(data):

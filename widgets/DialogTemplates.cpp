@@ -65,15 +65,17 @@ void BuildMultiSelection(SceneObject& root) {
 void BuildShelfSelection(SceneObject& root) {
   auto& screen = root.AddComponent<ShelfSelectionScreen>();
   SceneObject& panel = DialogTemplates::BuildPopUp(root);
-  UI::RectTransform::Of(panel).Place(centre, centre, {0.0f, 0.0f}, {960.0f, 440.0f});
+  UI::RectTransform::Of(panel).Place(centre, centre, {0.0f, 0.0f}, {960.0f, 540.0f});
   UI::Label& info = DialogTemplates::BuildInfoLabel(panel);
   UI::RectTransform::Of(info.GetSceneObject()).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {880.0f, 80.0f});
   screen.infoText = &info;
-  // A well across the panel that holds the row of cards.
+  // A well across the panel that holds the row of cards, the selected card's rim included.
   UI::Image& well = UI::Controls::CreatePanel(panel, "Shelf", UI::Palette::PaperShade);
   well.SetRaycastTarget(false);
-  UI::RectTransform::Of(well.GetSceneObject()).Place(centre, centre, {0.0f, 20.0f}, {880.0f, 130.0f});
-  screen.selectionShelf = &well.GetSceneObject().AddComponent<ClickShelf>();
+  UI::RectTransform::Of(well.GetSceneObject()).Place(centre, centre, {0.0f, 10.0f}, {880.0f, 270.0f});
+  auto& shelf = well.GetSceneObject().AddComponent<ClickShelf>();
+  shelf.shelfCollider = &UI::RectTransform::Of(well.GetSceneObject());
+  screen.selectionShelf = &shelf;
   ButtonInterface& choose = DialogTemplates::BuildButton(panel, "Confirm", "Choose", UI::Palette::Success);
   UI::RectTransform::Of(choose.GetSceneObject()).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {130.0f, 32.0f}, buttonSize);
   screen.confirmButtons.emplace_back(&choose);
@@ -116,7 +118,8 @@ UI::Label& DialogTemplates::BuildInfoLabel(SceneObject& panel) {
   return info;
 }
 
-ButtonInterface& DialogTemplates::BuildButton(SceneObject& parent, std::string name, std::string text, UI::Color color) {
+ButtonInterface& DialogTemplates::BuildButton(SceneObject& parent, std::string name, std::string text,
+                                              UI::Color color) {
   SceneObject& object = UI::RectTransform::CreateObject(std::move(name), &parent).GetSceneObject();
   UI::RectTransform::Of(object).SetSizeDelta(buttonSize);
   object.AddComponent<NonDrawingGraphic>();
@@ -129,8 +132,8 @@ ButtonInterface& DialogTemplates::BuildButton(SceneObject& parent, std::string n
   UI::Image& face = UI::Controls::CreatePanel(object, "Face", color);
   face.SetRaycastTarget(false);
   UI::RectTransform::Of(face.GetSceneObject()).Stretch();
-  UI::Label& label = UI::Controls::CreateLabel(object, "Label", std::move(text), UI::Palette::kBodySize,
-                                               UI::Palette::TextOnDark);
+  UI::Label& label =
+      UI::Controls::CreateLabel(object, "Label", std::move(text), UI::Palette::kBodySize, UI::Palette::TextOnDark);
   label.SetAlignment(UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle);
   label.SetStyle(UI::FontStyle::Bold);
   UI::RectTransform::Of(label.GetSceneObject()).Stretch({16.0f, 8.0f}, {16.0f, 8.0f});

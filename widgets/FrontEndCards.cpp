@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/ui/Localization.h"
+
 namespace TambleEngine::GraphicalInterface {
 
 void Events::EventInterface::Set(std::shared_ptr<const ContestEventView> e) {
@@ -9,7 +11,8 @@ void Events::EventInterface::Set(std::shared_ptr<const ContestEventView> e) {
   if (!e) {
     SetCustomHighlightActive(true, "NULL_EVENT", false);
     SetCustomHighlightActive(false, "VALID_EVENT", false);
-    SetText(std::string());
+    // The entry for no contest says so, so that choosing it is a choice a player can read.
+    SetText(Platform::UI::Localization::Instance().Translate(noContestTerm));
     return;
   }
   using Phase = ContestEventView::EventPhase;

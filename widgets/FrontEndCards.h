@@ -27,6 +27,7 @@ class EventInterface : public ButtonInterface {
 public:
   static constexpr const char* className =
       ::TambleEngine::Utility::TypeName<::TambleEngine::GraphicalInterface::Events::EventInterface>();
+  static constexpr const char* noContestTerm = "Event/NoContest";
   std::string ClassName() const override { return className; }
   // The keyword looks "VALID_EVENT" or "NULL_EVENT", the type's name and
   // the phase's ("PHASE_SUBMISSION", "PHASE_VALIDATION", "PHASE_CLOSED").

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "front_end/contests/EventContestView.h"
+#include "progression/Events/EventManager.h"
 #include "widgets/DialogTemplates.h"
 #include "widgets/FrontEndShelfItems.h"
 #include "widgets/FrontEndShelfViews.h"
@@ -29,9 +31,17 @@ bool ContestPickerServices::OpenSelection(const std::string& infoText, const std
   ShelfSelectionScreen* screen = ShelfSelectionScreen::CreateStandardScreen(DialogTemplates::eventShelfSelectionScreen);
   if (!screen || choices.empty()) return false;
   std::vector<std::shared_ptr<Shelf::EventContent>> entries;
-  for (const auto& choice : choices)
-    entries.push_back(std::make_shared<Shelf::EventContent>(
-        choice.eventId ? std::make_shared<const ContestChoiceView>(choice.name) : nullptr));
+  for (const auto& choice : choices) {
+    std::shared_ptr<const ContestEventView> view;
+    // The contest as its own card shows it (its icon and phase); its name alone when the list no longer has it.
+    if (choice.eventId) {
+      if (auto contest = EventManager::GetEvent(*choice.eventId))
+        view = std::make_shared<const EventContestView>(std::move(contest));
+      else
+        view = std::make_shared<const ContestChoiceView>(choice.name);
+    }
+    entries.push_back(std::make_shared<Shelf::EventContent>(std::move(view)));
+  }
   const auto selected = entries[std::min(preselected, entries.size() - 1)];
   screen->Set(
       infoText, selected, entries,

@@ -20,14 +20,13 @@ void RegularAchievementTab::OnEnter() {
 std::vector<std::shared_ptr<Shelf::AchievementContent>> RegularAchievementTab::AchievementItems() {
   std::vector<Achievement*> shown = ProfileServices::Current().RegularAchievements();
   std::erase(shown, nullptr);
-  std::stable_sort(shown.begin(), shown.end(), [](const Achievement* a, const Achievement* b) {
-    if (a->IsCompleted() != b->IsCompleted()) return !a->IsCompleted();
-    return a->progress.GetPercentage() > b->progress.GetPercentage();
-  });
   std::vector<std::shared_ptr<Shelf::AchievementContent>> items;
   for (Achievement* achievement : shown)
     items.push_back(
         std::make_shared<Shelf::AchievementContent>(std::make_shared<AchievementInterface::RecordView>(*achievement)));
+  // The shelves' achievement ordering: unfinished first, the nearest to done leading.
+  std::stable_sort(items.begin(), items.end(),
+                   [](const auto& a, const auto& b) { return Shelf::SortingModeAchivementContent(*a, *b) < 0; });
   return items;
 }
 

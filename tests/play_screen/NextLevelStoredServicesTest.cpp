@@ -146,7 +146,7 @@ TEST_F(NextLevelStoredServicesTest, TheLevelListOffersTheShippedLevelsButTheStan
     for (const auto& record : list) names.push_back(record->uuid);
   });
   ASSERT_TRUE(FramesUntil([&answered] { return answered; }, 5));
-  EXPECT_EQ(names, std::vector<std::string>{"FirstSteps"});
+  EXPECT_EQ(names, (std::vector<std::string>{"FirstSteps", "MeadowWalk"}));
 }
 
 }  // namespace
