@@ -24,6 +24,7 @@ screens=(
   "level_viewer -"
   "daily_viewer -"
   "contest_tab -"
+  "contest_browser -"
   "story_map -"
   "story_viewer -"
 )
