@@ -293,11 +293,12 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
       SceneObject::Create("ProjectViewerTab", &tabBar.GetSceneObject())->AddComponent<GI::Editor::ProjectViewerTab>();
   Template::AsTabPage(viewer);
   SceneObject& viewerCanvas = Template::CanvasPage(canvasRoot, "ProjectViewerTab", 0, true);
-  viewer.projectNameDisplay = &GI::DialogTemplates::BuildButton(viewerCanvas, "projectNameDisplay", "", Palette::Paper);
+  // The name is pressed to rename the project: a button of its own, whose light text the button's colour
+  // states keep, so its plate is a dark one that the text reads on.
+  viewer.projectNameDisplay =
+      &GI::DialogTemplates::BuildButton(viewerCanvas, "projectNameDisplay", "", Palette::AccentDark);
   UI::RectTransform::Of(viewer.projectNameDisplay->GetSceneObject())
       .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 90.0f});
-  // Ink on the paper plate: the light button text would not read on it.
-  if (UI::Label* name = viewer.projectNameDisplay->textField.Get()) name->SetColor(Palette::Ink);
   UI::Label& status = UI::Controls::CreateLabel(viewerCanvas, "publishedStatusText", "", 28.0f, Palette::TextOnDark);
   UI::RectTransform::Of(status.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -20.0f}, {520.0f, 50.0f});
   viewer.publishedStatusText = &status;

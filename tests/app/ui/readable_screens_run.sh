@@ -25,6 +25,7 @@ screens=(
   "daily_viewer -"
   "contest_tab -"
   "contest_browser -"
+  "project_viewer project"
   "story_map -"
   "story_viewer -"
 )
@@ -39,6 +40,11 @@ run() {  # NAME SIZE SETUP
     "$post" "$dir/data/cloud" "$dir/data" \
       '{"Title": "A gift from the makers", "FromUsername": "Tamble", "Text": "Thank you for drawing with us!",
         "SentOn": "2026-12-20T10:00:00Z", "Rewards": {"GOLD": 50}}' >/dev/null || fail "$name: no message put in"
+  fi
+  if [ "$setup" = project ]; then
+    # A first project made through the Create tab, as a new player makes one.
+    "$tamble" --headless --frame-time 0.02 --frames 3000 --data-dir "$dir/data" --ui-script "$here/create_road.json" \
+      >/dev/null 2>&1 || fail "$name: no project made"
   fi
   local shot="$dir/shot.png"
   local state
