@@ -148,7 +148,8 @@ void BuildVoteScreen(SceneObject& root) {
   UI::RectTransform::Of(confirm.GetSceneObject()).Place(centre, centre, {180.0f, -180.0f}, {240.0f, 80.0f});
   screen.confirmButtons.emplace_back(&confirm);
   ButtonInterface& close = DialogTemplates::BuildButton(panel, "CloseButton", "X", Palette::Danger);
-  UI::RectTransform::Of(close.GetSceneObject()).Place({1.0f, 1.0f}, centre, {-16.0f, -16.0f}, {64.0f, 64.0f});
+  // Inside the panel's corner, below the ribbon: on the corner it would reach into the currency bar.
+  UI::RectTransform::Of(close.GetSceneObject()).Place({1.0f, 1.0f}, centre, {-44.0f, -76.0f}, {60.0f, 60.0f});
   screen.onCloseButton = &close;
 }
 
