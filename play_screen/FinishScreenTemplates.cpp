@@ -89,11 +89,13 @@ void BuildStars(SceneObject& panel, FinishLevelPerformanceDisplay& performance) 
   const float sizes[3] = {120.0f, 150.0f, 120.0f};
   const int order[3] = {0, 1, 2};
   for (const int i : order) {
-    ShowObject& star = Display(panel, "Star" + std::to_string(i), top, {xs[i], -200.0f + (i == 1 ? 12.0f : 0.0f)},
+    // Between the creator's name and the score (each placed by its top edge), the glyph's line inside its box.
+    ShowObject& star = Display(panel, "Star" + std::to_string(i), top, {xs[i], -170.0f + (i == 1 ? 14.0f : 0.0f)},
                                {sizes[i], sizes[i]});
-    Text(Keyed(star, "Off"), "Glyph", starGlyph, sizes[i], UI::Palette::PaperShade);
-    Text(Keyed(star, "Ghosted"), "Glyph", starGlyph, sizes[i], ghost);
-    Text(Keyed(star, "On"), "Glyph", starGlyph, sizes[i], gold);
+    const float glyph = sizes[i] * 0.84f;
+    Text(Keyed(star, "Off"), "Glyph", starGlyph, glyph, UI::Palette::PaperShade);
+    Text(Keyed(star, "Ghosted"), "Glyph", starGlyph, glyph, ghost);
+    Text(Keyed(star, "On"), "Glyph", starGlyph, glyph, gold);
     performance.starObjects[static_cast<std::size_t>(i)].showObject = &star;
   }
 }

@@ -53,8 +53,8 @@ Vector2 OffsetOf(Shelf::DockingStyle style) {
 
 }  // namespace
 
-std::vector<LeaderboardHolder::Highscore> LeaderboardHolder::RowsToShow(
-    const Network::LeaderboardDataManager::LeaderboardData& board, int nrScores, const std::string& playerID) {
+std::vector<LeaderboardHolder::Highscore> LeaderboardHolder::RankedRows(
+    const Network::LeaderboardDataManager::LeaderboardData& board) {
   std::vector<Highscore> rows;
   for (const Entry& entry : board.scores) rows.push_back(RowOf(entry, board.level));
   // No own row when the board holds none for the player.
@@ -64,6 +64,26 @@ std::vector<LeaderboardHolder::Highscore> LeaderboardHolder::RowsToShow(
     const bool keepsServerPlace = i >= 3 && (rows[i].placement < 0 || rows[i].placement > MAXDISPLAYED);
     if (!keepsServerPlace) rows[i].placement = static_cast<int>(i) + 1;
   }
+  return rows;
+}
+
+int LeaderboardHolder::PlaceOfRun(const Network::LeaderboardDataManager::LeaderboardData& board, int score,
+                                  const std::string& playerID) {
+  const std::vector<Highscore> rows = RankedRows(board);
+  const auto own =
+      std::find_if(rows.begin(), rows.end(), [&playerID](const Highscore& row) { return row.userID == playerID; });
+  if (own != rows.end() && own->score == score) return own->placement;
+  const auto below =
+      std::find_if(rows.begin(), rows.end(), [score](const Highscore& row) { return row.score <= score; });
+  if (below == rows.end()) return -1;
+  // Just above that row; when the row keeps a place of the server's far down, rows between are unknown.
+  const int index = static_cast<int>(below - rows.begin());
+  return below->placement == index + 1 ? index + 1 : -1;
+}
+
+std::vector<LeaderboardHolder::Highscore> LeaderboardHolder::RowsToShow(
+    const Network::LeaderboardDataManager::LeaderboardData& board, int nrScores, const std::string& playerID) {
+  std::vector<Highscore> rows = RankedRows(board);
   const std::size_t wanted = static_cast<std::size_t>(std::max(1, nrScores));
   for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(rows.size()) - 1; rows.size() > wanted && i >= 0; --i) {
     if (rows[static_cast<std::size_t>(i)].userID != playerID) rows.erase(rows.begin() + i);
@@ -109,14 +129,16 @@ void LeaderboardHolder::SetHighscores(const FinishData& finishData, int nrScores
   record.didMovePlayerToGoal = finishData.didMovePlayerToGoal;
   record.starsThisRun = finishData.GetNrStarsThisRun();
   record.hasBoard = finishData.sessionType != FinishLevelManager::SessionType::CAMPAIGN;
-  // The answer may come at once, before the "You" box is filled below.
+  // The answer may come at once, before the "You" box is filled below: the box then takes the place it found.
+  runScore = finishData.score;
+  youPlace = -1;
   const Platform::Engine::Handle<LeaderboardHolder> self(this);
   BrowsingServices& services = BrowsingServices::Current();
   services.SetPlayerScore(record, [self, nrScores](const Board& board) {
     if (self) self->DisplayHighscores(board, nrScores);
   });
   if (userHighScoreBox) {
-    userHighScoreBox->Set(services.CognitoID(), -1, services.EquippedAvatarKey(), youText, finishData.score);
+    userHighScoreBox->Set(services.CognitoID(), youPlace, services.EquippedAvatarKey(), youText, finishData.score);
   }
   RegisterDockingPointerUpActive(true);
 }
@@ -132,8 +154,12 @@ void LeaderboardHolder::DisplayHighscores(const Board& leaderboardData, int nrSc
     ShowFailure();
     return;
   }
-  fetchedHighscores = RowsToShow(*leaderboardData, nrScores, BrowsingServices::Current().CognitoID());
+  const std::string player = BrowsingServices::Current().CognitoID();
+  fetchedHighscores = RowsToShow(*leaderboardData, nrScores, player);
   if (loadingSwirl) loadingSwirl->SetActive(false);
+  // The "You" box shows the run's place once the board can tell it.
+  youPlace = PlaceOfRun(*leaderboardData, runScore, player);
+  if (userHighScoreBox && userHighScoreBox->rankHolder) userHighScoreBox->rankHolder->SetRank(youPlace);
   if (!highscoreEntryPrefab || !highscoreEntryBoxHolder) return;
   for (const Highscore& row : fetchedHighscores) {
     HighscoreEntryBox& box = highscoreEntryPrefab(*highscoreEntryBoxHolder);
@@ -187,6 +213,38 @@ void LeaderboardHolder::SetDocking(bool dock, bool instant) {
       MoveAnchors(*rect, dock ? dockingButtonClosedAnchors : dockingButtonOpenAnchors, instant);
     }
   }
+  MoveBesideCard(dock, instant);
+}
+
+void LeaderboardHolder::MoveBesideCard(bool dock, bool instant) {
+  if (!besideCard) return;
+  const Platform::UI::RectTransform* parent = besideCard->Parent();
+  const float width = parent ? parent->Size().x : 0.0f;
+  if (!besideCardAnchor) besideCardAnchor = besideCard->AnchorMin();
+  Vector2 target = *besideCardAnchor;
+  if (dock && width > 0.0f) {
+    // The card's centre half its width and the margin in from the left edge, whatever the window's width.
+    const float cardWidth = besideCard->Size().x * besideCard->LocalScale().x;
+    target.x = std::min(target.x, (besideMargin + cardWidth * 0.5f) / width);
+  }
+  // The card's own entrance tweens keep running: only this slide is stopped.
+  auto& runner = UITweens::Runner();
+  runner.Kill(&besideCardAnchor);
+  if (instant) {
+    besideCard->SetAnchorMin(target);
+    besideCard->SetAnchorMax(target);
+    return;
+  }
+  const Platform::Engine::Handle<Platform::UI::RectTransform> card(besideCard);
+  runner
+      .To<Vector2>(
+          &besideCardAnchor, [card] { return card->AnchorMin(); },
+          [card](const Vector2& anchor) {
+            card->SetAnchorMin(anchor);
+            card->SetAnchorMax(anchor);
+          },
+          target, dockTweenSeconds)
+      .SetLink([card] { return static_cast<bool>(card); });
 }
 
 void LeaderboardHolder::SetDockingButtonActive(bool active) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
   // The rows a board shows, in order (steps 2 to 6 of building the rows).
   static std::vector<Highscore> RowsToShow(const Network::LeaderboardDataManager::LeaderboardData& board, int nrScores,
                                            const std::string& playerID);
+  // The place of a run's score on the board: the player's own row's place when the run is that row, else one
+  // below every known row with a better score; -1 when the run falls below all the rows the board knows,
+  // whose places further down it cannot tell.
+  static int PlaceOfRun(const Network::LeaderboardDataManager::LeaderboardData& board, int score,
+                        const std::string& playerID);
 
   void SetHighscores(const FinishData& finishData, int nrScores);
   void Clear();
@@ -79,6 +85,10 @@ public:
   bool isDocked = false;
   Platform::UI::Rect dockingPartOpenAnchors;
   Platform::UI::Rect dockingPartClosedAnchors;
+  // The finish card beside the board: while the board is open the card stands at the parent's left edge,
+  // `besideMargin` in, so that neither covers the other; closed, the card is back at its own anchors.
+  Platform::UI::RectTransform* besideCard = nullptr;
+  float besideMargin = 16.0f;
   float nextDockingActive = -1.0f;
   // Makes one row box under the parent.
   std::function<HighscoreEntryBox&(Platform::Engine::SceneObject& parent)> highscoreEntryPrefab;
@@ -92,13 +102,20 @@ protected:
   void OnDestroy() override;
 
 private:
+  // The board's rows, highest score first, with their places (steps 2 to 4 of building the rows).
+  static std::vector<Highscore> RankedRows(const Network::LeaderboardDataManager::LeaderboardData& board);
   static void MoveAnchors(Platform::UI::RectTransform& rect, const Platform::UI::Rect& target, bool instant);
+  void MoveBesideCard(bool dock, bool instant);
   void ShowFailure();
 
   std::vector<HighscoreEntryBox*> highscores;
   std::vector<Highscore> fetchedHighscores;
   Utility::ActionDelegate releaseHandler;
   bool releaseRegistered = false;
+  // The card's own anchors, taken when it first moves aside; its slide is a tween of this holder's own.
+  std::optional<Platform::UI::Vector2> besideCardAnchor;
+  int runScore = 0;
+  int youPlace = -1;
 };
 
 }  // namespace TambleEngine::GraphicalInterface::Highscore

@@ -92,13 +92,23 @@ LeaderboardHolder& BuildLeaderboard(SceneObject& parent) {
   root.SetActive(false);
   auto& holder = root.AddComponent<LeaderboardHolder>();
 
-  // The board keeps to the right of the screen: the finish card places itself from the centre in its entrance.
   UI::Image& panel = UI::Controls::CreatePanel(root, "dockingPart", Palette::Paper);
   UI::RectTransform& part = UI::RectTransform::Of(panel.GetSceneObject());
-  // Above the finish card's button row, so that the next and replay buttons stay in reach, and below the
-  // currency bar of the top band.
-  part.SetAnchors({0.70f, 0.18f}, {0.99f, 0.86f});
-  part.SetSizeDelta({0.0f, 0.0f});
+  // Below the currency bar of the top band.
+  constexpr float margin = 16.0f;
+  if (SceneObject* card = parent.FindChild("Panel")) {
+    // The board takes the column right of the finish card, which moves to the left edge while the board is
+    // open: neither covers the other at any window size the game's canvas scales to (at least 1280 wide).
+    UI::RectTransform& cardRect = UI::RectTransform::Of(*card);
+    holder.besideCard = &cardRect;
+    holder.besideMargin = margin;
+    part.SetAnchors({0.0f, 0.14f}, {1.0f, 0.86f});
+    part.SetOffsetMin({margin * 2.0f + cardRect.SizeDelta().x, 0.0f});
+    part.SetOffsetMax({-margin, 0.0f});
+  } else {
+    part.SetAnchors({0.70f, 0.18f}, {0.99f, 0.86f});
+    part.SetSizeDelta({0.0f, 0.0f});
+  }
   holder.dockingPart = &part;
   UI::Label& title =
       UI::Controls::CreateLabel(panel.GetSceneObject(), "Title", "Best runs", Palette::kBodySize, Palette::Ink);
@@ -112,7 +122,7 @@ LeaderboardHolder& BuildLeaderboard(SceneObject& parent) {
 
   SceneObject& rows =
       UI::RectTransform::CreateObject("highscoreEntryBoxHolder", &panel.GetSceneObject()).GetSceneObject();
-  UI::RectTransform::Of(rows).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -170.0f}, {300.0f, 240.0f});
+  UI::RectTransform::Of(rows).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -84.0f}, {300.0f, 242.0f});
   auto& list = rows.AddComponent<UI::GridLayoutGroup>();
   list.SetCellSize(rowSize);
   list.SetSpacing({0.0f, 6.0f});

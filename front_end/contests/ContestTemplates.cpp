@@ -1,5 +1,6 @@
 #include "front_end/contests/ContestTemplates.h"
 
+#include <optional>
 #include <string>
 
 #include "front_end/browsing/BrowsingTemplates.h"
@@ -147,7 +148,8 @@ void BuildVoteScreen(SceneObject& root) {
   UI::RectTransform::Of(confirm.GetSceneObject()).Place(centre, centre, {180.0f, -180.0f}, {240.0f, 80.0f});
   screen.confirmButtons.emplace_back(&confirm);
   ButtonInterface& close = DialogTemplates::BuildButton(panel, "CloseButton", "X", Palette::Danger);
-  UI::RectTransform::Of(close.GetSceneObject()).Place({1.0f, 1.0f}, centre, {-16.0f, -16.0f}, {64.0f, 64.0f});
+  // Inside the panel's corner, below the ribbon: on the corner it would reach into the currency bar.
+  UI::RectTransform::Of(close.GetSceneObject()).Place({1.0f, 1.0f}, centre, {-44.0f, -76.0f}, {60.0f, 60.0f});
   screen.onCloseButton = &close;
 }
 
@@ -423,14 +425,16 @@ constexpr float cardGap = 16.0f;
 
 // An entry list on a holder: its info text over a row of small level cards,
 // with a ring while the list is fetched.
-SubmissionDisplayer& BuildDisplayer(UI::RectTransform& holder, const std::string& name, UI::Vector2 position,
-                                    int cards) {
+// The info text stands at the holder's top left unless told otherwise.
+SubmissionDisplayer& BuildDisplayer(UI::RectTransform& holder, const std::string& name, UI::Vector2 position, int cards,
+                                    std::optional<UI::Vector2> infoPosition = std::nullopt) {
   SceneObject& object = UI::RectTransform::CreateObject(name, &holder.GetSceneObject()).GetSceneObject();
   UI::RectTransform::Of(object).Stretch();
   auto& displayer = object.AddComponent<SubmissionDisplayer>();
   displayer.maxLevels = cards;
-  UI::Label& info = Text(object, "InfoText", Palette::kBodySize, Palette::Ink, {position.x, -8.0f}, {420.0f, 36.0f},
-                         topLeft, UI::HorizontalAlignment::Left);
+  UI::Label& info =
+      Text(object, "InfoText", Palette::kBodySize, Palette::Ink, infoPosition.value_or(UI::Vector2{position.x, -8.0f}),
+           {420.0f, 36.0f}, topLeft, UI::HorizontalAlignment::Left);
   UI::RectTransform::Of(info.GetSceneObject()).SetPivot(topLeft);
   info.GetSceneObject().SetActive(false);
   displayer.infoText = &info;
@@ -469,20 +473,32 @@ void BuildLevelCreationParts(CreateLevelEvent& page) {
     rect.SetSizeDelta({rect.SizeDelta().x, height});
     return rect;
   };
-  UI::RectTransform& others = holder(H::OtherSubmission, 160.0f);
-  page.otherSubmissionDisplay = &BuildDisplayer(others, "OtherSubmissionDisplay", {16.0f, -48.0f}, 3);
+  // The entry lists' holders: caption and button on the left, the row of cards on the right, so that the
+  // description, both lists and the task lines fit the page without a scroll that cuts a button.
+  const float entriesHeight = 124.0f;
+  const UI::Vector2 entriesAt{900.0f - 16.0f - (cardSize.x + cardGap) * 3.0f * smallCard + cardGap * smallCard,
+                              -(entriesHeight - cardSize.y * smallCard) * 0.5f};
+  const UI::Vector2 buttonAt{16.0f, -56.0f};
+  const auto placeButton = [buttonAt](ButtonInterface& button) {
+    UI::RectTransform::Of(button.GetSceneObject()).Place(topLeft, topLeft, buttonAt, {190.0f, 56.0f});
+  };
+  UI::RectTransform& others = holder(H::OtherSubmission, entriesHeight);
+  if (SceneObject* caption = others.GetSceneObject().FindChild("Caption"))
+    UI::RectTransform::Of(*caption).SetSizeDelta({entriesAt.x - 32.0f, 40.0f});
+  page.otherSubmissionDisplay =
+      &BuildDisplayer(others, "OtherSubmissionDisplay", entriesAt, 3, UI::Vector2{16.0f, -8.0f});
   ButtonInterface& view =
       DialogTemplates::BuildButton(others.GetSceneObject(), "viewSubmissionsButton", "Play", Palette::Success);
-  UI::RectTransform::Of(view.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-110.0f, 0.0f}, {190.0f, 56.0f});
+  placeButton(view);
   page.viewSubmissionsButtons.push_back(&view);
 
-  UI::RectTransform& own = holder(H::OwnSubmission, 160.0f);
+  UI::RectTransform& own = holder(H::OwnSubmission, entriesHeight);
   // The count text stands in the caption's place.
   if (SceneObject* caption = own.GetSceneObject().FindChild("Caption")) caption->SetActive(false);
-  page.ownSubmissionDisplay = &BuildDisplayer(own, "OwnSubmissionDisplay", {16.0f, -48.0f}, 3);
+  page.ownSubmissionDisplay = &BuildDisplayer(own, "OwnSubmissionDisplay", entriesAt, 3, UI::Vector2{16.0f, -8.0f});
   ButtonInterface& submit =
       DialogTemplates::BuildButton(own.GetSceneObject(), "submitLevelButton", "Submit", Palette::Success);
-  UI::RectTransform::Of(submit.GetSceneObject()).Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-110.0f, 0.0f}, {190.0f, 56.0f});
+  placeButton(submit);
   page.submitLevelButton = &submit;
 
   UI::RectTransform& winners = holder(H::Winner, 130.0f);
@@ -556,12 +572,12 @@ EventLevelbrowser& BuildEventLevelBrowser(SceneObject& pageParent, SceneObject& 
   auto& browser = SceneObject::Create("EventLevelbrowser", &pageParent)->AddComponent<EventLevelbrowser>();
   MainMenu::MainMenuSceneTemplate::AsTabPage(browser);
   SceneObject& canvas = MainMenu::MainMenuSceneTemplate::CanvasPage(canvasRoot, "EventLevelbrowser", 0, true);
-  // The title sits below the tab bar, the cards below the title.
-  Text(canvas, "Title", Palette::kTitleSize, Palette::TextOnDark, {0.0f, -154.0f}, {900.0f, 56.0f}, {0.5f, 1.0f})
+  // The title sits below the tab bar (placed by its top edge), the cards below the title.
+  Text(canvas, "Title", Palette::kTitleSize, Palette::TextOnDark, {0.0f, -134.0f}, {900.0f, 56.0f}, {0.5f, 1.0f})
       .SetText("Entries");
   // Six cards in two rows of three.
   SceneObject& shelfObject = UI::Controls::CreatePanel(canvas, "selectionShelf", Night).GetSceneObject();
-  UI::RectTransform::Of(shelfObject).Place(centre, centre, {0.0f, -50.0f}, {560.0f, 440.0f});
+  UI::RectTransform::Of(shelfObject).Place(centre, centre, {0.0f, -60.0f}, {560.0f, 440.0f});
   SceneObject& items = UI::RectTransform::CreateObject("Items", &shelfObject).GetSceneObject();
   UI::RectTransform::Of(items).Stretch({20.0f, 15.0f}, {20.0f, 15.0f});
   auto& grid = items.AddComponent<UI::GridLayoutGroup>();
@@ -572,11 +588,11 @@ EventLevelbrowser& BuildEventLevelBrowser(SceneObject& pageParent, SceneObject& 
   shelf.shelfParent = &items;
   browser.selectionShelf = &shelf;
   UI::Label& empty =
-      Text(canvas, "noLevelsIndication", Palette::kBodySize, Palette::TextOnDark, {0.0f, -50.0f}, {520.0f, 80.0f});
+      Text(canvas, "noLevelsIndication", Palette::kBodySize, Palette::TextOnDark, {0.0f, -60.0f}, {520.0f, 80.0f});
   empty.GetSceneObject().SetActive(false);
   browser.noLevelsIndication = &empty;
   browser.progressCircle =
-      &Shape(canvas, "progressCircle", UI::BuiltinSprites::Ring(), Palette::Accent, {0.0f, -50.0f}, {80.0f, 80.0f})
+      &Shape(canvas, "progressCircle", UI::BuiltinSprites::Ring(), Palette::Accent, {0.0f, -60.0f}, {80.0f, 80.0f})
            .GetSceneObject();
   ButtonInterface& refresh = DialogTemplates::BuildButton(canvas, "refreshButton", "Others", Palette::Success);
   UI::RectTransform::Of(refresh.GetSceneObject()).Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-150.0f, 14.0f}, {220.0f, 56.0f});

@@ -79,14 +79,17 @@ void LevelHandler::ValidateFetchedLevels(const LevelList& list, int triesLeft, i
   }
   // Asking the same page again would bring the same entries: a contest
   // larger than one page would never fill its pools.
+  const bool lastOfRound = triesLeft < 2 || !ShouldFetch();
   if (triesLeft > 0 && ShouldFetch()) FetchPage(triesLeft - 1, list.empty() ? 0 : page + 1);
-  if (triesLeft < 1 || (AnyPool() && !list.empty())) TryInvokeOnLevelsReady();
+  if (lastOfRound && GetLevelCount(LevelType::Prio) + GetLevelCount(LevelType::NonPrio) < 1) foundNoLevels = true;
+  if (triesLeft < 1 || (AnyPool() && !list.empty()) || foundNoLevels) TryInvokeOnLevelsReady();
 }
 
 void LevelHandler::FetchMoreLevels(int tries) { FetchPage(tries, 0); }
 
 void LevelHandler::FetchPage(int tries, int page) {
   if (tries < 1) return;
+  foundNoLevels = false;
   Debug::Log(std::string(className) + ": Fetching more levels...(" + std::to_string(tries) + ")");
   search = Network::GetLevelManager::Search(page, Network::GetLevelManager::OrderBy::HOTNESS, "");
   search.LevelInfo = nullptr;
@@ -146,8 +149,9 @@ void LevelHandler::OnLevelsReady(std::function<void()> action) {
 }
 
 void LevelHandler::TryInvokeOnLevelsReady() {
-  if (!onLevelsReady || !AnyPool()) return;
-  if (GetLevelCount(LevelType::Prio) + GetLevelCount(LevelType::NonPrio) < 1) return;
+  if (!onLevelsReady) return;
+  const bool held = AnyPool() && GetLevelCount(LevelType::Prio) + GetLevelCount(LevelType::NonPrio) >= 1;
+  if (!held && !foundNoLevels) return;
   const std::function<void()> action = std::exchange(onLevelsReady, {});
   action();
 }

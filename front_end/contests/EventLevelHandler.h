@@ -70,6 +70,9 @@ private:
   std::function<void()> onLevelsReady;
   int eventID = 0;
   int currSearchID = 1;
+  // The last fetch of a round answered and the pools hold nothing: a contest without entries is ready too,
+  // so that its browser says so instead of waiting on its progress circle.
+  bool foundNoLevels = false;
   // Answers hold this weakly: a handler replaced for another contest is gone.
   std::shared_ptr<LevelHandler*> alive;
 };

@@ -123,7 +123,10 @@ std::vector<LayoutProblem> LayoutAudit::Run() {
     // What its scroll view shows of it: a label scrolled out of view is not on show.
     const std::optional<Rect> ink = Clipped(InkBox(drawn[i].box, layout), drawn[i].clip);
     if (Area(ink) < 1.0f) continue;
-    if (Area(ink->Intersect(screen)) + 1.0f < Area(ink)) report("off screen");
+    // Wholly beyond the screen's edge (a button slid away with its panel) it is not on show either.
+    const float onScreen = Area(ink->Intersect(screen));
+    if (onScreen < 1.0f) continue;
+    if (onScreen + 1.0f < Area(ink)) report("off screen");
     for (auto over = later; over != drawn.end(); ++over) {
       if (!DrawsSomething(*over) || IsAncestorOrSelf(object, over->graphic->GetSceneObject())) continue;
       const std::optional<Rect> shown = Shown(*over);

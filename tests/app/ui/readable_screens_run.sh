@@ -15,7 +15,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Screen: what it needs before the walk ("-" for nothing).
+# Screen: what it needs before the walk ("-" for nothing; "entry": another
+# player's contest entry, the walk then in the contest's voting phase).
 screens=(
   "credits -"
   "mailbox message"
@@ -24,6 +25,9 @@ screens=(
   "level_viewer -"
   "daily_viewer -"
   "contest_tab -"
+  "contest_browser -"
+  "project_viewer project"
+  "contest_vote entry"
   "story_map -"
   "story_viewer -"
 )
@@ -39,9 +43,24 @@ run() {  # NAME SIZE SETUP
       '{"Title": "A gift from the makers", "FromUsername": "Tamble", "Text": "Thank you for drawing with us!",
         "SentOn": "2026-12-20T10:00:00Z", "Rewards": {"GOLD": 50}}' >/dev/null || fail "$name: no message put in"
   fi
+  local now=2096-11-01T12:00:00Z
+  if [ "$setup" = entry ]; then
+    # Another player's level entered in the open contest; the walk comes in its voting phase.
+    local cloud="$dir/data/cloud" levels="$here/../../../assets/levels"
+    "$tamble" --publish "$levels/FirstSteps" --name "First Steps" --keep-project --data-dir "$dir/A" \
+      --cloud-dir "$cloud" >/dev/null 2>&1 || fail "$name: the entry was not published"
+    "$tamble" --headless --frame-time 0.02 --frames 4000 --data-dir "$dir/A" --cloud-dir "$cloud" --utc-now "$now" \
+      --ui-script "$here/contest_submit.json" >/dev/null 2>&1 || fail "$name: the entry was not submitted"
+    now=2096-12-15T00:00:00Z
+  fi
+  if [ "$setup" = project ]; then
+    # A first project made through the Create tab, as a new player makes one.
+    "$tamble" --headless --frame-time 0.02 --frames 3000 --data-dir "$dir/data" --ui-script "$here/create_road.json" \
+      >/dev/null 2>&1 || fail "$name: no project made"
+  fi
   local shot="$dir/shot.png"
   local state
-  state=$("$tamble" --headless --frame-time 0.02 --utc-now 2096-11-01T12:00:00Z --window-size "$size" \
+  state=$("$tamble" --headless --frame-time 0.02 --utc-now "$now" --window-size "$size" \
     --data-dir "$dir/data" --ui-script "$here/screens/$name.json" --print-state --screenshot "$shot" \
     2>"$dir/log") || fail "$name at $size: exit status $? ($(tail -3 "$dir/log"))"
   python3 - "$name" "$size" "$state" <<'PY' || exit 1

@@ -99,6 +99,36 @@ TEST_F(LeaderboardTest, AnOwnRowWithoutAPlaceKeepsItAndShowsAQuestionMark) {
   EXPECT_EQ(Places(rows), (std::vector<int>{1, 2, 3, -1}));
 }
 
+TEST_F(LeaderboardTest, TheYouBoxTakesTheRunsPlaceOnceTheBoardCanTellIt) {
+  // The cloud's answer for a player far down: the best three and the player's own row.
+  const auto farDown = BoardOf(99, 57);
+  farDown->scores.resize(3);
+  const struct {
+    const char* what;
+    std::shared_ptr<Board> board;
+    int score, place;
+  } cases[] = {
+      {"the run is the player's best, first of one", BoardOf(0, 1), 9990, 1},
+      {"the run is the player's best, 57th", farDown, 10000 - 570, 57},
+      {"a run below the player's best lies between known rows", BoardOf(5, 1), 9965, 4},
+      {"a run better than every row", BoardOf(3, 0), 20000, 1},
+      {"a run below every row the board knows", BoardOf(4, 2), 300, -1},
+      {"a run between the third row and the player's 57th", farDown, 9965, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HS::LeaderboardHolder::PlaceOfRun(*c.board, c.score, "me"), c.place) << c.what;
+  }
+  // Shown on the box both when the board answers at once and when it answers later.
+  browsing->cachedBoard = BoardOf(2, 1);
+  holder->SetHighscores(*Run(9990), 4);
+  EXPECT_EQ(holder->userHighScoreBox->rankHolder->placement, 1);
+  browsing->cachedBoard = nullptr;
+  holder->SetHighscores(*Run(9980), 4);
+  EXPECT_EQ(holder->userHighScoreBox->rankHolder->placement, -1) << "no board yet";
+  browsing->scoreAnswer(BoardOf(3, 2));
+  EXPECT_EQ(holder->userHighScoreBox->rankHolder->placement, 2);
+}
+
 TEST_F(LeaderboardTest, TheBadgeOfAPlaceAndItsNumber) {
   const struct {
     int place;

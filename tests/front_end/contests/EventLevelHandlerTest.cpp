@@ -1,7 +1,7 @@
 // The contest browser's pools: sorting of fetched entries, the chain of
 // fetches over the list's pages, the caps and refills of a large contest,
 // dropped answers of an aborted handler, drawing without repeats (priority
-// entries first) and the viewer's play order.
+// entries first), a contest without entries and the viewer's play order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +115,26 @@ TEST_F(EventLevelHandlerTest, FetchesSortsByVotesAndRunsTheReadyActionOnce) {
   handler.ValidateCurrentLevels();
   EXPECT_EQ(handler.GetLevelCount(Type::Prio), 7);
   EXPECT_EQ(handler.GetLevelCount(Type::NonPrio), 3);
+}
+
+TEST_F(EventLevelHandlerTest, AContestWithoutEntriesIsReadyOnceItsLastFetchAnswersNothing) {
+  LevelHandler handler(7);
+  int ready = 0;
+  handler.OnLevelsReady([&ready] { ++ready; });
+  handler.ValidateCurrentLevels();
+  services->answers[0]({});
+  services->answered = 1;
+  EXPECT_EQ(ready, 0) << "more fetches of the round are still out";
+  AnswerPaged({});
+  EXPECT_EQ(services->answers.size(), 3u);
+  EXPECT_EQ(ready, 1) << "the browser hears that there is nothing to show";
+  // A new round waits for its own answer, which now brings entries.
+  handler.ValidateCurrentLevels();
+  handler.OnLevelsReady([&ready] { ++ready; });
+  EXPECT_EQ(ready, 1);
+  AnswerPaged(Levels("e", 2));
+  EXPECT_EQ(ready, 2);
+  EXPECT_EQ(handler.GetLevelCount(Type::Prio), 2);
 }
 
 TEST_F(EventLevelHandlerTest, TriesRunOutAndPoolsStopAtFifty) {

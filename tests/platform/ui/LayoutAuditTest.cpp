@@ -1,6 +1,7 @@
 // The layout check over drawn labels: text that its box clips, a word wider
 // than its box, text off the screen and text under a later widget are found;
-// a label that reads whole, or a page behind a dialog's shade, is not.
+// a label that reads whole, a page behind a dialog's shade, or a label slid
+// wholly beyond the screen's edge, is not.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -52,9 +53,11 @@ TEST_F(LayoutAuditTest, FindsClippedBrokenOffScreenAndCoveredTextAndNothingElse)
   MakeLabel("OffScreen", "Entries", {-60, 320}, {200, 40});
   MakeLabel("Covered", "Best runs", {400, 500}, {200, 40});
   MakeImage(*root_, "Panel", {380, 480}, {300, 100});
+  MakeLabel("SlidAway", "Scores", {UITest::kScreenWidth + 40.0f, 320}, {200, 40});
   Step();
   const auto problems = Problems();
   EXPECT_EQ(problems.count("Whole"), 0u);
+  EXPECT_EQ(problems.count("SlidAway"), 0u) << "wholly beyond the edge: not on show";
   EXPECT_EQ(problems.count("Panel"), 0u) << "only labels are checked";
   const std::map<std::string, std::string> expected = {{"Clipped", "overflows its box"},
                                                        {"Broken", "breaks a word"},
