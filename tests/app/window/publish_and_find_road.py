@@ -4,6 +4,8 @@ the state says things are drawn and a screenshot after each action:
 Create, the first project's editor, Publish, the publish play test won, a
 name and description, Publish; "Published!" answered with OK, then Rank
 Up, which must close on a click on its Great! (rank_up.png, great.png).
+The trial done, Create lists the player's projects and New project makes
+one of their own rather than another copy of the trial.
 The player's log may hold no missing hit area, no unknown creator avatar,
 no failed avatar fetch and no unbuilt service.
 Usage: publish_and_find_road.py TAMBLE OUT_DIR"""
@@ -163,6 +165,14 @@ def player_a(tamble, out_dir, data_dir, cloud_dir):
         answered = publish_level(road)
         if "rank up" not in answered:
             raise RoadError(f"the first publish showed no Rank Up: {answered}")
+        # The trial published, Create offers the player's own projects, not another trial.
+        road.click("createTabButton", shot="a_create_again.png")
+        road.wait_page("ProjectSelection")
+        road.click("addProjectButton", shot="a_own_project.png")
+        road.wait_page("ProjectViewerTab")
+        road.wait_button("createClassicButton")
+        road.wait_frames(20)
+        road.shot("a_own_project_viewer.png")
 
 
 def run():
