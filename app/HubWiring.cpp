@@ -302,7 +302,11 @@ void BuildProjectPages(GI::MainMenu::MenuSelectionTab& tabBar, SceneObject& canv
   UI::RectTransform::Of(viewer.projectNameDisplay->GetSceneObject())
       .Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 90.0f});
   // Ink on the paper plate: the light button text would not read on it.
-  if (UI::Label* name = viewer.projectNameDisplay->textField.Get()) name->SetColor(Palette::Ink);
+  // The button's colour states start from the colour it registered, so the registered one changes too.
+  if (UI::Label* name = viewer.projectNameDisplay->textField.Get()) {
+    name->SetColor(Palette::Ink);
+    if (auto* registered = viewer.projectNameDisplay->FindGraphicObject(name)) registered->SetBaseColor(Palette::Ink);
+  }
   UI::Label& status = UI::Controls::CreateLabel(viewerCanvas, "publishedStatusText", "", 28.0f, Palette::TextOnDark);
   UI::RectTransform::Of(status.GetSceneObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -20.0f}, {520.0f, 50.0f});
   viewer.publishedStatusText = &status;

@@ -5,7 +5,8 @@ Create, the first project's editor, Publish, the publish play test won, a
 name and description, Publish; "Published!" answered with OK, then Rank
 Up, which must close on a click on its Great! (rank_up.png, great.png).
 The trial done, Create lists the player's projects and New project makes
-one of their own rather than another copy of the trial.
+one of their own rather than another copy of the trial, its name in ink
+on the plate (own_project.png).
 The player's log may hold no missing hit area, no unknown creator avatar,
 no failed avatar fetch and no unbuilt service.
 Usage: publish_and_find_road.py TAMBLE OUT_DIR"""
@@ -172,7 +173,9 @@ def player_a(tamble, out_dir, data_dir, cloud_dir):
         road.wait_page("ProjectViewerTab")
         road.wait_button("createClassicButton")
         road.wait_frames(20)
-        road.shot("a_own_project_viewer.png")
+        road.wait_label(lambda t: t == "My Project", what="the new project's name")
+        road.shot("own_project.png")
+        road.match("own_project.png", os.path.join(REFERENCE, "own_project.png"))
 
 
 def run():
