@@ -245,6 +245,11 @@ public:
     }
     return InstructionValue::STARTED;
   }
+  void FinishEditorTutorial() override {
+    using States = GI::InstructionStateManager;
+    tutorialFinished = true;
+    States::SetState(States::StateDictID::HasEditorTutorial, States::Value::FINISHED);
+  }
   SlotItem ProjectSlotItem() const override { return {3, 10}; }
   // A theme on offer (project slots are bought through their own price).
   void PromptPurchase(const std::string& dialogTemplate, const std::string& itemKey, const std::string& text,

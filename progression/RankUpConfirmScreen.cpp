@@ -12,6 +12,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/RankExpInterface.h"
+#include "shell/input/CanvasEventCaller.h"
 #include "shell/pages/SortingOrderUIManager.h"
 #include "shell/pages/UIHandler.h"
 #include "shell/services/MenuSoundPlayer.h"
@@ -102,6 +103,9 @@ ButtonInterface& BuildConfirm(SceneObject& parent) {
 
 void BuildRankUpScreen(SceneObject& root) {
   UI::Controls::AddCanvas(root, SortingOrderUIManager::popUpScreenSortOrder);
+  // The canvas's pointer dispatch: without it no press reaches Great!, and
+  // the pop-up holds every press below it.
+  root.AddComponent<CanvasEventCaller>().SetBlockRaycast(true);
   UI::Image& shade = UI::Controls::CreateImage(root, "Shade", UI::BuiltinSprites::White(), UI::Palette::Shade);
   UI::RectTransform::Of(shade.GetSceneObject()).Stretch();
   UI::Image& panel = UI::Controls::CreatePanel(root, "Panel");

@@ -10,6 +10,7 @@
 #include "editing/ProjectMetaData.h"
 #include "editor/workspace/CreateManager.h"
 #include "editor/workspace/EditorManager.h"
+#include "editor/workspace/EditorProgressionServices.h"
 #include "editor/workspace/EditorPublishServices.h"
 #include "foundation/Debug.h"
 #include "shell/services/OnlineFrontDoor.h"
@@ -123,6 +124,7 @@ void CreateManager::DisplayFinishedPublishing(const PublishInfo& info) {
     MetaDataPtr trial = info.ProjectMetaData;
     Action confirm = [trial, afterCelebration] {
       if (trial) ProjectHandler::UserOwned::RemoveProjectAndProjectMetaData(trial);
+      EditorProgressionServices::Current().FinishEditorTutorial();
       afterCelebration();
     };
     if (auto* dialog =

@@ -37,6 +37,10 @@ public:
   virtual void UpdateLockedAssets() = 0;
   // InstructionStateManager::GetState (HasEditorTutorial).
   virtual InstructionValue EditorTutorialState() const = 0;
+  // The trial publish ends the editor tutorial, whichever way the player
+  // reached it: the Create tab's next new project is the player's own, not
+  // another copy of the trial. The stand-in keeps no state.
+  virtual void FinishEditorTutorial() {}
   // Inventory::GetItemByKey ("PROJECT_SLOTS").
   virtual SlotItem ProjectSlotItem() const = 0;
   // MenuSelectionTab's class-wide next tab.

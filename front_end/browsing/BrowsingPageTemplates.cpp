@@ -71,7 +71,7 @@ void Heart(SceneObject& parent, const std::string& name, UI::Color color, bool r
 }
 
 ButtonInterface& LikeButton(SceneObject& card) {
-  ButtonInterface& like = Button(card, "likeButton", "Like", Palette::Paper, {-250.0f, -190.0f}, {170.0f, 64.0f});
+  ButtonInterface& like = Button(card, "likeButton", "Like", Palette::Paper, {-215.0f, -190.0f}, {190.0f, 64.0f});
   Heart(like.GetSceneObject(), "Heart", heartColor, true);
   Heart(like.GetSceneObject(), "Liked", heartColor, false);
   SceneObject* liked = like.GetSceneObject().FindChild("Liked");
@@ -251,7 +251,7 @@ ProjectViewerTab& BuildLevelViewer(SceneObject& pageParent, SceneObject& canvasR
   UI::RectTransform::Of(card).Place(centre, centre, {0.0f, -50.0f}, {1000.0f, 500.0f});
 
   SceneObject& frame = Mark(card, "PictureFrame", UI::BuiltinSprites::RoundedRect(), Palette::PaperShade,
-                            {-250.0f, 50.0f}, {440.0f, 300.0f})
+                            {-250.0f, 25.0f}, {440.0f, 290.0f})
                            .GetSceneObject();
   UI::RawImage& picture = UI::Controls::CreateRawImage(frame, "levelThumbnailImage");
   picture.SetRaycastTarget(false);
@@ -287,7 +287,7 @@ ProjectViewerTab& BuildLevelViewer(SceneObject& pageParent, SceneObject& canvasR
   Stars(viewer, card);
 
   UI::Image& old = Mark(card, "oldVersionDisplay", UI::BuiltinSprites::RoundedRect(), Palette::InkMuted,
-                        {-420.0f, 170.0f}, {60.0f, 30.0f});
+                        {-290.0f, 205.0f}, {60.0f, 30.0f});
   old.GetSceneObject().SetActive(false);
   viewer.oldVersionDisplay = &old.GetSceneObject();
   UI::Image& beaten =
@@ -300,11 +300,11 @@ ProjectViewerTab& BuildLevelViewer(SceneObject& pageParent, SceneObject& canvasR
   viewer.playButton = &Button(card, "playButton", "Play", Palette::Accent, {260.0f, -170.0f}, {300.0f, 96.0f});
   viewer.likeButton = &LikeButton(card);
   viewer.unpublishButton =
-      &Button(card, "unpublishButton", "Unpublish", Palette::Danger, {-250.0f, -190.0f}, {170.0f, 64.0f});
-  viewer.shareButton = &Button(card, "shareButton", "Share", Palette::AccentDark, {-70.0f, -190.0f}, {150.0f, 64.0f});
-  viewer.reportButton = &Button(card, "reportButton", "Report", Palette::InkMuted, {-400.0f, -190.0f}, {120.0f, 64.0f});
-  ButtonInterface& close = DialogTemplates::BuildButton(canvas, "closeButton", "Back", Palette::InkMuted);
-  UI::RectTransform::Of(close.GetSceneObject()).Place({0.0f, 1.0f}, {0.0f, 1.0f}, {100.0f, -180.0f}, {150.0f, 64.0f});
+      &Button(card, "unpublishButton", "Unpublish", Palette::Danger, {-215.0f, -190.0f}, {190.0f, 64.0f});
+  viewer.shareButton = &Button(card, "shareButton", "Share", Palette::AccentDark, {-30.0f, -190.0f}, {150.0f, 64.0f});
+  viewer.reportButton = &Button(card, "reportButton", "Report", Palette::InkMuted, {-395.0f, -190.0f}, {150.0f, 64.0f});
+  // Inside the card's top-left corner, above the picture rather than over it.
+  ButtonInterface& close = Button(card, "closeButton", "Back", Palette::InkMuted, {-410.0f, 205.0f}, {150.0f, 56.0f});
   viewer.closeButton = &close;
   return viewer;
 }

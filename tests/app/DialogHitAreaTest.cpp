@@ -1,6 +1,7 @@
 // Every dialog the game draws in code: each button in it has the hit area
-// that presses land on. A button without one logs at run time and never
-// answers, which locks the screen under a modal dialog.
+// that presses land on, and the canvas it is drawn on has the pointer
+// dispatch that hands presses to it. Without either a button never answers,
+// which locks the screen under a modal dialog.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,8 @@
 #include "front_end/rewards/RewardTemplates.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "shell/input/CanvasEventCaller.h"
 #include "progression/RankUpConfirmScreen.h"
 #include "shell/pages/UIHandler.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -46,9 +49,17 @@ TEST_F(DialogHitAreaTest, EveryButtonOfEveryDialogTemplateHasItsHitArea) {
     SCOPED_TRACE(path);
     Platform::Engine::SceneObject* copy = Platform::Engine::Templates::Instantiate(path);
     ASSERT_NE(copy, nullptr);
-    for (auto* button : copy->GetComponentsInChildren<GI::ButtonInterface>(true))
+    for (auto* button : copy->GetComponentsInChildren<GI::ButtonInterface>(true)) {
       EXPECT_NE(button->GetSceneObject().GetComponent<GI::NonDrawingGraphic>(), nullptr)
           << button->GetSceneObject().Name() << " has no hit area";
+      // The nearest canvas above the button dispatches the presses.
+      Platform::Engine::SceneObject* canvas = &button->GetSceneObject();
+      while (canvas && !canvas->GetComponent<Platform::UI::Canvas>()) canvas = canvas->Parent();
+      if (canvas) {
+        EXPECT_NE(canvas->GetComponent<GI::CanvasEventCaller>(), nullptr)
+            << button->GetSceneObject().Name() << "'s canvas " << canvas->Name() << " hands it no presses";
+      }
+    }
     copy->SetActive(false);
     Platform::Engine::World::Destroy(copy);
     ++dialogs;

@@ -418,7 +418,9 @@ TEST_F(PublishTest, ASuccessfulPublishFromThePageKeepsTheFramedView) {
   EXPECT_FLOAT_EQ(Nav::MaxZoom(), Nav::maxZoom);
 }
 
-TEST_F(PublishTest, TheTrialsFinishedDialogRemovesTheTrialProjectOnConfirm) {
+TEST_F(PublishTest, TheTrialsFinishedDialogRemovesTheTrialProjectAndEndsTheTutorialOnConfirm) {
+  using Tutorial = Editor::EditorProgressionServices::InstructionValue;
+  progressionLog.tutorial = Tutorial::STARTED;
   const MetaDataPtr trial = StoreProject(ProjectType::CLASSIC, "Trial");
   CreateManager::SetLastPublishInfo(CreateManager::PublishInfo(trial, PublishType::Fake, "", "", ""));
   CreateManager::TryDisplayFinishedPublishing();
@@ -427,9 +429,11 @@ TEST_F(PublishTest, TheTrialsFinishedDialogRemovesTheTrialProjectOnConfirm) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "UI_RankUp_Confetti_FANFARE"), 1);
   Frames(30);
+  EXPECT_EQ(progressionLog.tutorial, Tutorial::STARTED) << "the tutorial runs until the dialog is answered";
   dialog->Confirm();
   Frames(5);
   EXPECT_FALSE(Editor::ProjectHandler::GetProjectExists(trial->referenceName));
+  EXPECT_EQ(progressionLog.tutorial, Tutorial::FINISHED) << "the next new project is the player's own";
   EXPECT_EQ(publish.rankUps, 1);
   EXPECT_TRUE(publish.invites.empty());
 }

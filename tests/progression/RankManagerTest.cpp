@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/support/LogCapture.h"
+#include "platform/ui/EventSystem.h"
 #include "progression/RankUpConfirmScreen.h"
 #include "progression/support/RankFixture.h"
 #include "platform/engine/World.h"
@@ -173,6 +174,8 @@ TEST_F(RankManagerTest, TwoRankUpsShowOneScreenForTheHigherRank) {
 // The pop-up that ends every first publish: its one button takes presses, Enter and Esc.
 TEST_F(RankManagerTest, TheRankUpScreenClosesByItsButtonEnterOrEscape) {
   TambleEngine::GraphicalInterface::Utility::TryInitialize();
+  // The game's event system, which the pop-up's pointer dispatch reads.
+  Platform::Engine::SceneObject::Create("EventSystem")->AddComponent<Platform::UI::EventSystem>();
   RankUpConfirmScreen::RegisterTemplate();
   LoadRankCatalog();
   using Platform::UI::Key;

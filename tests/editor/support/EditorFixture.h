@@ -154,6 +154,7 @@ public:
   void SetCurrencyBarVisible(bool visible, bool, bool) override { log.currencyBar.push_back(visible); }
   void UpdateLockedAssets() override { ++log.lockedAssetUpdates; }
   InstructionValue EditorTutorialState() const override { return log.tutorial; }
+  void FinishEditorTutorial() override { log.tutorial = InstructionValue::FINISHED; }
   SlotItem ProjectSlotItem() const override { return log.slots; }
   void PromptPurchase(const std::string& dialogTemplate, const std::string& itemKey, const std::string& text,
                       std::function<void()> onPurchased) override {
