@@ -23,6 +23,7 @@ import zipfile
 import zlib
 
 import generated_files
+import standard_pieces
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -215,15 +216,20 @@ def slot_picture(color):
     return pixel
 
 
-def grass_picture(shape):
+def piece_picture(name):
+    """The piece's own picture from the standard library, fitted into the
+    item's square."""
+    piece = next(p for p in standard_pieces.PIECES if p.name == name)
+    canvas = piece.picture()
+    fit = min((SIZE - 8) / canvas.width, (SIZE - 8) / canvas.height)
+    left = (SIZE - canvas.width * fit) / 2
+    top = (SIZE - canvas.height * fit) / 2
+
     def pixel(x, y):
-        left = {"Left": 14, "Flat": 0, "Right": 0}[shape]
-        right = {"Left": 64, "Flat": 64, "Right": 50}[shape]
-        if not (left <= x < right and 26 <= y < 56):
+        u, v = int((x - left) / fit), int((y - top) / fit)
+        if not (0 <= u < canvas.width and 0 <= v < canvas.height) or x < left or y < top:
             return (0, 0, 0, 0)
-        if y < 34 + (x % 7 == 0) * -3:
-            return (90, 190, 70, 255)
-        return (150, 100, 60, 255) if (x + y) % 9 else (120, 80, 50, 255)
+        return tuple(c * 255 for c in canvas.pixels[v * canvas.width + u])
 
     return pixel
 
@@ -296,9 +302,15 @@ THEMES = [("NORMAL", "Meadow", 1, "81d4fa", "7cb342", False, False),
           ("RAIN", "Rainy Day", 2, "90a4ae", "558b2f", False, True),
           ("NIGHT", "Starry Night", 3, "1a237e", "33691e", True, False),
           ("DAY", "Sunny Day", 4, "4fc3f7", "9ccc65", False, False)]
-STANDARD_ASSETS = [("GRASS_LEFT", "Grass Edge (Left)", "Left", ["Standard_Grass_Left"]),
-                   ("GRASS_FLAT", "Grass Ground", "Flat", ["Standard_Grass_Flat"]),
-                   ("GRASS_RIGHT", "Grass Edge (Right)", "Right", ["Standard_Grass_Right"])]
+# The pieces a new player earns with the ranks: the rank whose reward it is,
+# counted from 1 (paid, and so unlocked, on reaching the rank after it). Their
+# locks are assets/standardassets/locked_assets.json.
+# The grass a new advanced project is given, and the pieces a first level is
+# built with, are never among them.
+STANDARD_ASSETS = [("HOPPER", "Hopper", "Standard_Creature_Hopper", 2),
+                   ("SPRING", "Spring", "Standard_Trap_Spring", 3),
+                   ("MOVING_PLATFORM", "Moving Platform", "Standard_Trap_MovingPlatform", 4),
+                   ("CHECKPOINT", "Checkpoint", "Standard_Checkpoint", 6)]
 
 REGULAR = [
     (2110, "First Victory", "Beat a level.", 1), (2111, "Adventurer", "Beat 10 levels.", 10),
@@ -372,9 +384,9 @@ def build():
         c.item("Bundles", "BUNDLE_" + key, ["Bundle"], "BundleItem", name, box_picture(color, ribbon), tier=i + 1,
                sort=i)
         sellable.append(("BUNDLE_" + key, 3))
-    for i, (key, name, shape, names) in enumerate(STANDARD_ASSETS):
-        c.item("StandardAssets", "SA_" + key, ["StandardAsset"], "StandardAssetItem", name, grass_picture(shape),
-               sort=i, extra={"assetNameArray": names})
+    for i, (key, name, piece, _) in enumerate(STANDARD_ASSETS):
+        c.item("StandardAssets", "SA_" + key, ["StandardAsset"], "StandardAssetItem", name, piece_picture(piece),
+               sort=i, extra={"assetNameArray": [piece]})
 
     defaults = {"AVATAR_FOX", "BORDER_WOOD", "HEAD_ROUND", "TORSO_PLAIN", "TRAIL_DUST"}
     for key, rank in sellable:
@@ -389,12 +401,7 @@ def build():
     ranks = []
     for i in range(24):
         rewards = [{"item": "GOLD", "amount": 50 + 25 * i}]
-        if i == 1:
-            rewards.append({"item": "SA_GRASS_LEFT", "amount": 1})
-        if i == 2:
-            rewards.append({"item": "SA_GRASS_FLAT", "amount": 1})
-        if i == 3:
-            rewards.append({"item": "SA_GRASS_RIGHT", "amount": 1})
+        rewards += [{"item": "SA_" + key, "amount": 1} for key, _, _, rank in STANDARD_ASSETS if rank == i + 1]
         if i % 5 == 4:
             rewards.append({"item": "GEM", "amount": 5})
         ranks.append({"xpToNext": 100 + 50 * i, "rewards": rewards})

@@ -87,6 +87,10 @@ std::string RegisterResourceCardTemplate() {
 
 ResourceInterface& BuildResourceCardOn(SceneObject& object, std::string title) {
   ResourceInterface& card = SmallWidgetTemplates::BuildResourceCardOn(object, std::move(title));
+  // The click bounce and the resets after it work on the face: the card's
+  // own place is the row's, laid out after the card was made, and a reset to
+  // the place it was made at would leave a gap in the row.
+  if (SceneObject* face = object.FindChild("Face")) card.SetGraphicRoot(&UI::RectTransform::Of(*face));
   // The border takes the editor's colour of the resource's tag.
   UI::RectTransform& border = Rim(object, "Border", UI::Color::White(), 3.0f);
   border.GetSceneObject().SetActive(true);

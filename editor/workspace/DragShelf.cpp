@@ -139,8 +139,7 @@ void DragShelf::AbandonDrag() {
   HoldScrollView(false);
   SetLayoutEnabled(ItemParent(), true);
   if (BaseInterface* card = draggingInterface.Get()) {
-    card->GetSceneObject().SetParent(ItemParent());
-    card->GetSceneObject().SetSiblingIndex(initialSiblingIndex);
+    ReturnToSlot(*card);
     card->ToggleColliders(true);
   }
   draggingInterface = nullptr;
@@ -186,6 +185,8 @@ void DragShelf::OnBeginDrag(const std::shared_ptr<Shelf::BaseContent>& content) 
   HoldScrollView(true);
   draggingInterface = card;
   initialSiblingIndex = card->GetSceneObject().SiblingIndex();
+  const Platform::UI::RectTransform& slot = Platform::UI::RectTransform::Of(card->GetSceneObject());
+  draggedCardSlot = {slot.AnchorMin(), slot.AnchorMax(), slot.OffsetMin(), slot.OffsetMax()};
   draggedOutFromShelf = false;
   // Detached: drawn above the list and no longer laid out.
   SetLayoutEnabled(ItemParent(), false);
@@ -223,10 +224,18 @@ void DragShelf::OnDragging(const std::shared_ptr<Shelf::BaseContent>& content) {
   Platform::UI::RectTransform::Of(draggingInterface->GetSceneObject()).SetPosition({pointer.x, pointer.y, 0.0f});
 }
 
-void DragShelf::EndDragCommon(BaseInterface& card) {
-  SetLayoutEnabled(ItemParent(), true);
+void DragShelf::ReturnToSlot(BaseInterface& card) {
   card.GetSceneObject().SetParent(ItemParent());
   card.GetSceneObject().SetSiblingIndex(initialSiblingIndex);
+  Platform::UI::RectTransform& rect = Platform::UI::RectTransform::Of(card.GetSceneObject());
+  rect.SetAnchors(draggedCardSlot.anchorMin, draggedCardSlot.anchorMax);
+  rect.SetOffsetMin(draggedCardSlot.offsetMin);
+  rect.SetOffsetMax(draggedCardSlot.offsetMax);
+}
+
+void DragShelf::EndDragCommon(BaseInterface& card) {
+  SetLayoutEnabled(ItemParent(), true);
+  ReturnToSlot(card);
   // Unlocked whatever it was before: the drag shelf is not the lock's only user.
   InstanceHandler::Locked(false);
   NavigationHandler::LockedRaw(navigationHandlerInitLocked);

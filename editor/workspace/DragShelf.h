@@ -70,7 +70,7 @@ protected:
   // the pull starts once the pointer has moved far enough sideways.
   bool TakesVerticalDrag() const override { return ScrollsVertically(); }
 
-  // The card back in the list, scrolling and the locks back as they were.
+  // The card back in its slot of the list, scrolling and the locks back as they were.
   void EndDragCommon(BaseInterface& card);
   void FireEndCallbacks(const std::shared_ptr<Shelf::BaseContent>& content);
   bool IsDraggedCard(const std::shared_ptr<Shelf::BaseContent>& content) const;
@@ -89,6 +89,17 @@ private:
   // A scroll view around the shelf holds still while a card is pulled out,
   // so the drop target stays under the pointer.
   void HoldScrollView(bool hold);
+  // A row without a layout component does not place its cards again: the
+  // dragged card is put back where it was laid out, not where it was let go.
+  void ReturnToSlot(BaseInterface& card);
+
+  struct Slot {
+    Platform::UI::Vector2 anchorMin;
+    Platform::UI::Vector2 anchorMax;
+    Platform::UI::Vector2 offsetMin;
+    Platform::UI::Vector2 offsetMax;
+  };
+  Slot draggedCardSlot;
 
   static inline Platform::Engine::Handle<BaseInterface> draggingInterface;
   // The shelf that took the locks for the current drag.

@@ -4,6 +4,7 @@
 // and gives back, the group levels and the way stations.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,36 @@ TEST_F(DragShelfTest, ACardPulledUpBeforeAsideLeavesARowThatDoesNotScrollAndIsPl
   ShelfListener().EndDragVertical()();
   EXPECT_EQ(scene->GetInstanceList().size(), before + 1);
   EXPECT_EQ(DragShelf::DraggingInterface(), nullptr);
+}
+
+// The row is laid out once, when it is shown: a card must come back to its
+// own slot after it was pulled out and let go elsewhere, and the bounce of a
+// tap (which resets the card's graphic) must not move it to where the card
+// stood before the row was laid out.
+TEST_F(DragShelfTest, ACardKeepsItsSlotInTheRowAfterADragAndAfterATapsBounce) {
+  const Item grass = Card("Grass");
+  const Item rock = Card("Rock");
+  ASSERT_NE(grass, nullptr);
+  ASSERT_NE(rock, nullptr);
+  const Vector2 grassSlot = CentreOf(grass);
+  const Vector2 rockSlot = CentreOf(rock);
+  ASSERT_GT(std::abs(grassSlot.x - rockSlot.x), 10.0f) << "the two cards share a slot from the start";
+
+  BeginSideways(rock);
+  ASSERT_EQ(DragShelf::DraggingInterface(), rock->GetBaseInterface());
+  ScriptedInput::MoveMouse({rockSlot.x + 150.0f, rockSlot.y + 200.0f});
+  Frames(1);
+  MoveTo(rock, true);
+  ASSERT_GT(std::abs(CentreOf(rock).y - rockSlot.y), 10.0f) << "the card did not follow the pointer";
+  // Let go over the shelf: a failed drag, the card goes back.
+  Release(rock);
+  Frames(2);
+  EXPECT_NEAR(CentreOf(rock).x, rockSlot.x, 0.5f);
+  EXPECT_NEAR(CentreOf(rock).y, rockSlot.y, 0.5f);
+
+  grass->GetBaseInterface()->ResetGraphicRoot();
+  EXPECT_NEAR(CentreOf(grass).x, grassSlot.x, 0.5f);
+  EXPECT_NEAR(CentreOf(grass).y, grassSlot.y, 0.5f);
 }
 
 TEST_F(DragShelfTest, OneCardAtATimeAndNoPressesWhileItIsDragged) {

@@ -4,7 +4,7 @@ each of the five categories opened by a real click where its button is
 drawn (a screenshot after each, matched with
 tests/app/ui/reference/editor_shelf_<category>.png), a piece of each placed
 into the level by dragging its card with the pointer, the Points display rising by the
-pieces' costs. The log must hold no "didn't have a behavior" line and no shelf or
+pieces' costs; a locked piece's card, pressed, says at which rank it comes. The log must hold no "didn't have a behavior" line and no shelf or
 editor service that "is not available.". Usage: editor_shelf_road.py TAMBLE OUT_DIR"""
 import os
 import sys
@@ -87,8 +87,22 @@ def run():
             shown = cards(road, road.state())
             if len(shown) < 2:
                 raise RoadError(f"{category}: {len(shown)} cards")
+            free = [b for b in shown if b["interactable"]]
+            locked = [b for b in shown if not b["interactable"]]
+            if not free:
+                raise RoadError(f"{category}: every card is locked")
+            if locked and category == "Creatures":
+                # A piece a new player has not earned yet says at which rank it comes.
+                road.click_at(*road.centre(locked[0]["rect"]))
+                said = road.wait_for(lambda s: "rank" in (bubble(s) or {}).get("text", ""),
+                                     what="the locked piece's explanation")
+                road.wait_frames(40)
+                road.shot("locked_piece.png")
+                if "reach rank" not in bubble(road.state())["text"]:
+                    raise RoadError(f"the locked piece says {bubble(said)['text']!r}")
+                tap_bubbles(road)
             # One piece of the category dragged up out of the row into the level, as a person would.
-            road.drag(road.centre(shown[0]["rect"]), (640, 300), shot=f"placed_{category.lower()}.png")
+            road.drag(road.centre(free[0]["rect"]), (640, 300), shot=f"placed_{category.lower()}.png")
             road.wait_for(lambda s: points(s) > total + 0.5, what=f"the points to rise for a {category} piece")
             total = points(road.state())
             road.click("GroupShelf_Your Shelf/BackButton")
