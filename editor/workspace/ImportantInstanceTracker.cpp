@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "editing/Project.h"
 #include "editor/workspace/EditorManager.h"
@@ -25,6 +26,8 @@ namespace {
 
 // The editor's ribbon across the top of the screen, which a marker keeps out of.
 constexpr float ribbonShare = 0.13f;
+// The share of a marker's height its label takes up, about its middle.
+constexpr float labelShare = 0.45f;
 
 // A normal set of one fading graphic: the marker's own look.
 FollowObject MarkerWithNormalSet() {
@@ -158,11 +161,12 @@ Platform::Engine::Vec2 ImportantInstanceTracker::ClearOf(Platform::Engine::Vec2 
   return moved(false);
 }
 
-void ImportantInstanceTracker::KeepClearOfInfoBar(FollowObject& marker) {
-  const InstanceInfoBar* bar = InstanceInfoBar::Existing();
-  if (!bar || !marker.rootObject) return;
-  const std::vector<InstanceManager::ScreenRect> covered = bar->CoveredRects();
-  if (covered.empty()) return;
+std::optional<InstanceManager::ScreenRect> ImportantInstanceTracker::KeepClear(
+    FollowObject& marker, const std::optional<InstanceManager::ScreenRect>& otherLabel) {
+  if (!marker.rootObject) return std::nullopt;
+  std::vector<InstanceManager::ScreenRect> covered;
+  if (const InstanceInfoBar* bar = InstanceInfoBar::Existing()) covered = bar->CoveredRects();
+  if (otherLabel) covered.push_back(*otherLabel);
   // The marker's size in screen pixels, as its canvas last laid it out.
   const auto rect = marker.rootObject->GetRect();
   const auto low = marker.rootObject->LocalPointToScreen({rect.x, rect.y});
@@ -170,12 +174,15 @@ void ImportantInstanceTracker::KeepClearOfInfoBar(FollowObject& marker) {
   const Platform::Engine::Vec2 size{std::abs(high.x - low.x), std::abs(high.y - low.y)};
   const float width = static_cast<float>(Platform::UI::Screen::Width());
   const float height = static_cast<float>(Platform::UI::Screen::Height());
-  if (size.x <= 0 || size.y <= 0 || width <= 0 || height <= 0) return;
+  if (size.x <= 0 || size.y <= 0 || width <= 0 || height <= 0) return std::nullopt;
   const Platform::Engine::Vec2 centre{marker.anchor.x * width, marker.anchor.y * height};
   const Platform::Engine::Vec2 clear = ClearOf(centre, size, covered, height, height * ribbonShare);
   marker.anchor = {clear.x / width, clear.y / height};
   // Moved below its instance, the marker points up at it.
   if (clear.y < centre.y && marker.rotateUp.y > 0) marker.rotateUp = {-marker.rotateUp.x, -marker.rotateUp.y};
+  // Its label: the middle of the marker, about as high as a line of its text.
+  const float labelHeight = size.y * labelShare;
+  return InstanceManager::ScreenRect{clear.x - size.x / 2, clear.y - labelHeight / 2, size.x, labelHeight};
 }
 
 void ImportantInstanceTracker::UpdateCall() {
@@ -193,8 +200,8 @@ void ImportantInstanceTracker::UpdateCall() {
   if (!tracker->rootShown) return;
   Place(tracker->playerFollower, *player);
   Place(tracker->goalFollower, *goal);
-  KeepClearOfInfoBar(tracker->playerFollower);
-  KeepClearOfInfoBar(tracker->goalFollower);
+  // The goal's label also keeps off the player's.
+  KeepClear(tracker->goalFollower, KeepClear(tracker->playerFollower, std::nullopt));
   tracker->playerFollower.Draw();
   tracker->goalFollower.Draw();
 }

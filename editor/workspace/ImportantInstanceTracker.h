@@ -5,6 +5,7 @@
 // operations are class-wide and act on the one found in the scene.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "editor/workspace/FollowObject.h"
@@ -55,8 +56,10 @@ public:
 private:
   static void Place(FollowObject& marker, Play::Instance& instance);
   // Keeps the marker's label off the selection's frame and buttons, which
-  // are drawn over it.
-  static void KeepClearOfInfoBar(FollowObject& marker);
+  // are drawn over it, and off the other marker's label; the rectangle its
+  // own label then takes up, when the marker is laid out.
+  static std::optional<InstanceManager::ScreenRect> KeepClear(
+      FollowObject& marker, const std::optional<InstanceManager::ScreenRect>& otherLabel);
 
   bool isInit = false;
   bool isActive = true;
