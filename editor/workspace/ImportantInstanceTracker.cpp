@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "editing/Project.h"
 #include "editor/workspace/EditorManager.h"
+#include "editor/workspace/InstanceInfoBar.h"
 #include "editor/workspace/WorldEditorBase.h"
 #include "engine_objects/GameObject.h"
 #include "foundation/Debug.h"
@@ -21,6 +23,11 @@
 namespace TambleEngine::GraphicalInterface::Editor {
 
 namespace {
+
+// The editor's ribbon across the top of the screen, which a marker keeps out of.
+constexpr float ribbonShare = 0.13f;
+// The share of a marker's height its label takes up, about its middle.
+constexpr float labelShare = 0.45f;
 
 // A normal set of one fading graphic: the marker's own look.
 FollowObject MarkerWithNormalSet() {
@@ -128,6 +135,56 @@ void ImportantInstanceTracker::Place(FollowObject& marker, Play::Instance& insta
     if (graphic.doFade) graphic.alpha = alpha;
 }
 
+Platform::Engine::Vec2 ImportantInstanceTracker::ClearOf(Platform::Engine::Vec2 centre, Platform::Engine::Vec2 size,
+                                                         const std::vector<InstanceManager::ScreenRect>& covered,
+                                                         float screenHeight, float topMargin) {
+  auto overlapping = [&](Platform::Engine::Vec2 at) -> const InstanceManager::ScreenRect* {
+    for (const InstanceManager::ScreenRect& rect : covered) {
+      if (at.x - size.x / 2 < rect.x + rect.width && at.x + size.x / 2 > rect.x &&
+          at.y - size.y / 2 < rect.y + rect.height && at.y + size.y / 2 > rect.y)
+        return &rect;
+    }
+    return nullptr;
+  };
+  // Each step clears one rectangle, so as many steps as rectangles suffice.
+  auto moved = [&](bool up) {
+    Platform::Engine::Vec2 at = centre;
+    for (std::size_t step = 0; step <= covered.size(); ++step) {
+      const InstanceManager::ScreenRect* rect = overlapping(at);
+      if (!rect) break;
+      at.y = up ? rect->y + rect->height + size.y / 2 : rect->y - size.y / 2;
+    }
+    return at;
+  };
+  const Platform::Engine::Vec2 above = moved(true);
+  if (above.y + size.y / 2 <= screenHeight - topMargin) return above;
+  return moved(false);
+}
+
+std::optional<InstanceManager::ScreenRect> ImportantInstanceTracker::KeepClear(
+    FollowObject& marker, const std::optional<InstanceManager::ScreenRect>& otherLabel) {
+  if (!marker.rootObject) return std::nullopt;
+  std::vector<InstanceManager::ScreenRect> covered;
+  if (const InstanceInfoBar* bar = InstanceInfoBar::Existing()) covered = bar->CoveredRects();
+  if (otherLabel) covered.push_back(*otherLabel);
+  // The marker's size in screen pixels, as its canvas last laid it out.
+  const auto rect = marker.rootObject->GetRect();
+  const auto low = marker.rootObject->LocalPointToScreen({rect.x, rect.y});
+  const auto high = marker.rootObject->LocalPointToScreen({rect.x + rect.width, rect.y + rect.height});
+  const Platform::Engine::Vec2 size{std::abs(high.x - low.x), std::abs(high.y - low.y)};
+  const float width = static_cast<float>(Platform::UI::Screen::Width());
+  const float height = static_cast<float>(Platform::UI::Screen::Height());
+  if (size.x <= 0 || size.y <= 0 || width <= 0 || height <= 0) return std::nullopt;
+  const Platform::Engine::Vec2 centre{marker.anchor.x * width, marker.anchor.y * height};
+  const Platform::Engine::Vec2 clear = ClearOf(centre, size, covered, height, height * ribbonShare);
+  marker.anchor = {clear.x / width, clear.y / height};
+  // Moved below its instance, the marker points up at it.
+  if (clear.y < centre.y && marker.rotateUp.y > 0) marker.rotateUp = {-marker.rotateUp.x, -marker.rotateUp.y};
+  // Its label: the middle of the marker, about as high as a line of its text.
+  const float labelHeight = size.y * labelShare;
+  return InstanceManager::ScreenRect{clear.x - size.x / 2, clear.y - labelHeight / 2, size.x, labelHeight};
+}
+
 void ImportantInstanceTracker::UpdateCall() {
   ImportantInstanceTracker* tracker = Instance();
   if (!tracker) return;
@@ -143,6 +200,8 @@ void ImportantInstanceTracker::UpdateCall() {
   if (!tracker->rootShown) return;
   Place(tracker->playerFollower, *player);
   Place(tracker->goalFollower, *goal);
+  // The goal's label also keeps off the player's.
+  KeepClear(tracker->goalFollower, KeepClear(tracker->playerFollower, std::nullopt));
   tracker->playerFollower.Draw();
   tracker->goalFollower.Draw();
 }

@@ -5,7 +5,11 @@
 // operations are class-wide and act on the one found in the scene.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "editor/workspace/FollowObject.h"
+#include "editor/workspace/InstanceManager.h"
 #include "editor/workspace/InstanceReference.h"
 #include "platform/engine/Component.h"
 
@@ -42,8 +46,20 @@ public:
 
   ImportantInstanceTracker();
 
+  // The centre (screen pixels, y up) at which a marker of `size` lies on
+  // none of the `covered` rectangles: moved up past the ones it touches, or
+  // down below them when above would reach into the top `topMargin` pixels.
+  static Platform::Engine::Vec2 ClearOf(Platform::Engine::Vec2 centre, Platform::Engine::Vec2 size,
+                                        const std::vector<InstanceManager::ScreenRect>& covered, float screenHeight,
+                                        float topMargin);
+
 private:
   static void Place(FollowObject& marker, Play::Instance& instance);
+  // Keeps the marker's label off the selection's frame and buttons, which
+  // are drawn over it, and off the other marker's label; the rectangle its
+  // own label then takes up, when the marker is laid out.
+  static std::optional<InstanceManager::ScreenRect> KeepClear(
+      FollowObject& marker, const std::optional<InstanceManager::ScreenRect>& otherLabel);
 
   bool isInit = false;
   bool isActive = true;

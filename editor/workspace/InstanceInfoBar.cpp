@@ -226,7 +226,17 @@ void InstanceInfoBar::PlaceGraphicsHolder() {
   if (y + size.y > screenHeight * (1.0f - ribbonShare)) y = frame.y - gap - size.y;
   y = std::clamp(y, 0.0f, std::max(0.0f, screenHeight - size.y));
   const float x = std::clamp(frame.x + frame.width / 2 - size.x / 2, 0.0f, std::max(0.0f, screenWidth - size.x));
-  PlaceInPixels(*graphicsHolder, {x, y, size.x, size.y});
+  holderRect = {x, y, size.x, size.y};
+  PlaceInPixels(*graphicsHolder, holderRect);
+}
+
+std::vector<InstanceInfoBar::ScreenRect> InstanceInfoBar::CoveredRects() const {
+  std::vector<ScreenRect> covered;
+  if (frameShown) {
+    covered.push_back({strips[2].x, strips[2].y, strips[2].width, strips[3].y + strips[3].height - strips[2].y});
+  }
+  if (buttonsShown && graphicsHolder) covered.push_back(holderRect);
+  return covered;
 }
 
 void InstanceInfoBar::Draw() {

@@ -60,6 +60,8 @@ public:
 
   // The bar; none known is logged.
   static InstanceInfoBar* Instance();
+  // The bar, or none without a log: for overlays that merely keep clear of it.
+  static const InstanceInfoBar* Existing() { return singleton.Get(); }
   static bool Locked() { return locked; }
   static void Locked(bool value) { locked = value; }
   static bool Visible() { return visible; }
@@ -104,6 +106,9 @@ public:
   const std::array<ScreenRect, 4>& Strips() const { return strips; }
   const ScreenRect& SingleBorder() const { return singleBorder; }
   const ScreenRect& PivotRect() const { return pivotRect; }
+  // The screen rectangles the shown frame and buttons take up, so that other
+  // overlays can keep clear of them.
+  std::vector<ScreenRect> CoveredRects() const;
   Color BorderColor() const { return borderColor; }
   float DialFill() const { return dialFill; }
   float DialScaleY() const { return dialScaleY; }
@@ -164,6 +169,7 @@ private:
   std::array<ScreenRect, 4> strips{};
   ScreenRect singleBorder;
   ScreenRect pivotRect;
+  ScreenRect holderRect;
   Color borderColor = Color::White();
   float dialFill = 0;
   float dialScaleY = 1;

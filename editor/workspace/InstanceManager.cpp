@@ -260,7 +260,9 @@ Play::Instance* InstanceManager::CreateInstance(Play::Blueprint& blueprint, floa
   SortOrderManager::RegisterInstance(instance);
   if (inFront) SortOrderManager::PlaceFront(instance, false);
   InstanceEffectManager::PlayCreateInstanceEffect(instance, effectType);
-  RunCreationListeners(*instance);
+  // The map is the player's drawing, not a piece they place: those who wait
+  // for a placed piece (the tutorial's first step) do not hear of it.
+  if (!Has(instance->GetTag(), TAG::MapObject)) RunCreationListeners(*instance);
   ChangeProjectAssetValues(*instance, InstanceAction::ADDED);
   return instance;
 }

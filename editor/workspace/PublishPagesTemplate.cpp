@@ -79,16 +79,17 @@ void BuildPublishPage(SceneObject& pagesRoot, SceneObject& objectsRoot) {
   flash.SetRaycastTarget(false);
   UI::RectTransform::Of(flash.GetSceneObject()).Stretch();
   page.captureScreenshotIndicationImage = flash.GetSceneObject().GetHandle();
+  // Below the coin and gem counters, which stay over the top right corner.
   UI::Image& backdrop = UI::Controls::CreatePanel(canvas, "PreviewBackdrop", UI::Palette::Paper);
   UI::RectTransform::Of(backdrop.GetSceneObject())
-      .Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {336.0f, 176.0f});
+      .Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -108.0f}, {336.0f, 176.0f});
   page.capturedScreenshotBackground = backdrop.GetSceneObject().GetHandle();
   UI::RawImage& preview = UI::Controls::CreateRawImage(backdrop.GetSceneObject(), "Preview");
   UI::RectTransform::Of(preview.GetSceneObject()).Stretch({8.0f, 8.0f}, {-8.0f, -8.0f});
   page.capturedScreenshotPreview = preview.GetSceneObject().GetHandle();
   // Under the preview, once captured: the name and the description the level goes out with.
   UI::Image& about = UI::Controls::CreatePanel(canvas, "About", UI::Palette::Paper);
-  UI::RectTransform::Of(about.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -212.0f}, {336.0f, 208.0f});
+  UI::RectTransform::Of(about.GetSceneObject()).Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -296.0f}, {336.0f, 208.0f});
   UI::Label& name = UI::Controls::CreateLabel(about.GetSceneObject(), "ProjectNameDisplayText", "",
                                               UI::Palette::kBodySize, UI::Palette::Ink);
   name.SetStyle(UI::FontStyle::Bold);

@@ -164,4 +164,29 @@ TEST(ImportantInstanceTrackerBeforeInit, SetGraphicsLogsAndChangesNothing) {
   Platform::Engine::World::DestroyImmediate(root);
 }
 
+// A marker of 150x100 pixels on a 720-pixel-high screen whose top 90 pixels
+// belong to the ribbon, against a selection frame and its button row above it.
+TEST(ImportantInstanceTrackerClearOf, AMarkerOnTheFrameOrButtonsMovesPastThemAndStaysOnScreen) {
+  using Vec2 = Platform::Engine::Vec2;
+  const InstanceManager::ScreenRect frame{400, 200, 300, 200};
+  const InstanceManager::ScreenRect buttons{450, 408, 260, 44};
+  struct Case {
+    const char* what;
+    Vec2 centre;
+    std::vector<InstanceManager::ScreenRect> covered;
+    Vec2 expected;
+  } cases[] = {
+      {"clear of everything: unmoved", {200, 300}, {frame, buttons}, {200, 300}},
+      {"nothing covered: unmoved", {550, 300}, {}, {550, 300}},
+      {"inside the frame: above it, then above the buttons", {550, 380}, {frame, buttons}, {550, 502}},
+      {"only the frame: just above it", {550, 300}, {frame}, {550, 450}},
+      {"above would reach the ribbon: below the frame", {550, 300}, {{400, 200, 300, 380}}, {550, 150}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 at = ImportantInstanceTracker::ClearOf(c.centre, {150, 100}, c.covered, 720, 90);
+    EXPECT_FLOAT_EQ(at.x, c.expected.x) << c.what;
+    EXPECT_FLOAT_EQ(at.y, c.expected.y) << c.what;
+  }
+}
+
 }  // namespace

@@ -1,27 +1,44 @@
-"""The level editor's overlays in a real window, from a fresh data folder:
-Create, a new classic project from the gallery picture, two pieces placed
-from the shelf (shelf.png, its match left out while the standard pieces
-change) so that they overlap, the lower one selected: its info bar
-shows (info_bar.png, with the player and goal markers), its To front button
-draws it over the other and the state's depths agree (front.png), To back
-puts it under again (back.png). Then Publish: the checklist shows the
-project's name (checklist.png); the publish play test won, a capture, a
-typed name and description, and the publish page shows both
-(publish_page.png). Every press is a real pointer click where the state
-says the thing is drawn. Usage: editor_info_bar_road.py TAMBLE OUT_DIR"""
+"""The level editor's overlays in a real window, as a new player meets
+them from a fresh data folder: the welcome answered No, Create's first
+project and its photo step, the editor; two pieces placed from the shelf
+(shelf.png, each card with its picture, name and points) so that they
+overlap, the lower one selected: its info bar shows (info_bar.png, with the
+player and goal markers clear of it), its To front button draws it over the
+other and the state's depths agree (front.png), To back puts it under again
+(back.png). Then Publish: the checklist shows the project's name
+(checklist.png); the publish play test won, a capture, a typed name and
+description, and the publish page shows both (publish_page.png). Every
+press is a real pointer click where the state says the thing is drawn.
+Usage: editor_info_bar_road.py TAMBLE OUT_DIR [WIDTHxHEIGHT]"""
 import os
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from road import Road, RoadError, main_guard  # noqa: E402
+from road import Road, RoadError, answer_welcome, bubble, main_guard  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PICTURES = os.path.join(HERE, "..", "ui")
 REFERENCE = os.path.join(HERE, "reference")
 NAME = "Hop Along"
 DESCRIPTION = "Run right and jump to the box."
+
+
+def tap_bubbles(road, frames=120):
+    """Taps every speech bubble that shows within the next frames."""
+    quiet = 0
+    while quiet < frames:
+        shown = bubble(road.state())
+        if not shown:
+            road.wait_frames(10)
+            quiet += 10
+            continue
+        quiet = 0
+        road.wait_frames(40)
+        shown = bubble(road.state())
+        if shown:
+            road.click_at(*road.centre(shown["rect"]))
 
 
 def pieces(state):
@@ -40,6 +57,31 @@ def placed_new(road, before, what):
     return [name for name in pieces(state) if name not in before][0]
 
 
+def open_ground(road):
+    """Opens the shelf's Ground category; the state once its cards show."""
+    def ground(state):
+        return [b for b in state.get("buttons", []) if "GroupShelf" in b["path"] and "Ground" in b["name"]
+                and b["reachable"]]
+    category = ground(road.wait_for(lambda s: ground(s), what="the Ground category"))[0]
+    road.click_at(*road.centre(category["rect"]))
+    road.wait_for(lambda s: len(shelf_cards(road, s)) >= 2, what="the shelf's cards")
+    road.wait_frames(10)
+    return road.state()
+
+
+def place(road, state, index, at, what):
+    """The shelf's card `index` pressed, its piece dragged to `at`; the piece's name."""
+    before = pieces(road.state())
+    road.click_at(*road.centre(shelf_cards(road, state)[index]["rect"]), shot=f"{what}_piece.png")
+    made = placed_new(road, before, f"the {what} piece")
+    road.wait_frames(10)
+    road.drag(tuple(pieces(road.state())[made]["screen"]), at, shot=f"{what}_moved.png")
+    road.wait_for(lambda s: abs(pieces(s)[made]["screen"][0] - at[0]) < 8, what=f"the {what} piece to move")
+    if len(pieces(road.state())) != len(before) + 1:
+        raise RoadError(f"the {what} card made {len(pieces(road.state())) - len(before)} pieces")
+    return made
+
+
 def run():
     tamble, out_dir = sys.argv[1], sys.argv[2]
     # A third argument WIDTHxHEIGHT walks the road in that window; its
@@ -51,59 +93,43 @@ def run():
     with Road(tamble, out_dir, args, size=size, timeout=40.0) as road:
         match = road.match if size == (1280, 720) else (lambda *_: None)
         road.wait_page("MainMenuTab", timeout=60)
-        road.wait_for(lambda s: "BasicConfirmScreen" in s.get("dialogs", []), what="the first-run question")
-        # Answered once the question stands still, again if the press fell in its slide.
-        road.wait_frames(20)
-        for _ in range(3):
-            road.click("BasicConfirmScreen/Cancel")
-            try:
-                road.wait_for(lambda s: not s.get("dialogs"), timeout=10, what="the question to close")
-                break
-            except RoadError:
-                continue
-        road.wait_for(lambda s: not s.get("dialogs"), what="the question to close")
+        answer_welcome(road)
         road.click("createTabButton", shot="create.png")
-        road.wait_page("ProjectSelection")
-        road.click("addProjectButton", shot="new_project.png")
+        # A new player's Create offers the first project, with the editor's tutorial.
+        page = road.wait_for(lambda s: s.get("page") in ("ProjectSelection", "FirstProjectTab"),
+                             what="the Create page")["page"]
+        road.wait_frames(20)
+        road.click("addProjectButton" if page == "ProjectSelection" else "FirstProjectTab/createButton",
+                   shot="new_project.png")
         road.wait_page("ProjectViewerTab")
         road.click("createClassicButton", shot="classic.png")
         road.wait_page("CreateMapObjectTab")
-        road.click("TemplateOptionButton", shot="pick_drawing.png")
-        road.wait_page("TemplateSelectionTab")
-        road.click("GalleryButton", shot="gallery.png")
-        # The picker lists the pictures folder's pictures as cards.
-        picture = {"rect": road.wait_button("Pictures/Picture0")}
-        road.click_at(*road.centre(picture["rect"]), shot="picture.png")
-        road.wait_page("CreateMapObjectTab")
+        tap_bubbles(road)
+        if road.find_button("TemplateOptionButton"):
+            road.click("TemplateOptionButton", shot="pick_drawing.png")
+            road.wait_page("TemplateSelectionTab")
+            road.click("GalleryButton", shot="gallery.png")
+            # The picker lists the pictures folder's pictures as cards.
+            picture = {"rect": road.wait_button("Pictures/Picture0")}
+            road.click_at(*road.centre(picture["rect"]), shot="picture.png")
+            road.wait_page("CreateMapObjectTab")
         road.click("TakePhotoButton", shot="map.png")
         road.wait_page("WorldEditorClassic", timeout=60)
-        # The shelf's Ground category.
-        ground = road.wait_for(lambda s: [b for b in s.get("buttons", []) if "GroupShelf" in b["path"]
-                                          and "Ground" in b["name"] and b["reachable"]], what="the Ground category")
-        category = [b for b in ground["buttons"] if "GroupShelf" in b["path"] and "Ground" in b["name"]
-                    and b["reachable"]][0]
-        road.click_at(*road.centre(category["rect"]))
-        state = road.wait_for(lambda s: len(shelf_cards(road, s)) >= 2, what="the shelf's cards")
-        road.wait_frames(10)
+        tap_bubbles(road)
+        road.shot("editor.png")
+        state = open_ground(road)
         road.shot("shelf.png")
+        match("shelf.png", os.path.join(REFERENCE, "editor_shelf.png"))
 
-        # Two pieces from the shelf; the second one is moved half aside so that both show.
-        before = pieces(road.state())
-        first_card, second_card = shelf_cards(road, state)[:2]
-        road.click_at(*road.centre(first_card["rect"]), shot="first_piece.png")
-        first = placed_new(road, before, "the first piece")
-        road.wait_frames(10)
-        # Up on the paper, out of the player's way to the goal.
-        road.drag(tuple(pieces(road.state())[first]["screen"]), (560 * sx, 190 * sy), shot="first_moved.png")
-        road.wait_frames(10)
-        before = pieces(road.state())
-        road.click_at(*road.centre(shelf_cards(road, road.state())[1]["rect"]), shot="second_piece.png")
-        second = placed_new(road, before, "the second piece")
-        road.wait_frames(10)
-        at = pieces(road.state())
-        x, y = at[second]["screen"]
+        # Two pieces from the shelf, each placed by a press on its card and
+        # dragged up onto the paper, out of the player's way to the goal; the
+        # second half over the first, so that both show.
+        first = place(road, state, 0, (560 * sx, 190 * sy), "first")
         fx, fy = pieces(road.state())[first]["screen"]
-        road.drag((x, y), (fx + 34, fy - 20), shot="overlap.png")
+        # The shelf opened afresh for the second card.
+        road.click("GroupShelf_Your Shelf/BackButton")
+        state = open_ground(road)
+        second = place(road, state, 1, (fx + 34 * sx, fy - 20 * sy), "second")
         road.wait_frames(10)
         at = pieces(road.state())
         lower, upper = sorted([first, second], key=lambda n: at[n]["depth"], reverse=True)
@@ -138,8 +164,8 @@ def run():
         road.shot("back.png")
 
         # Publish: the checklist names the project.
-        # A press on the empty desk lets go of the piece, and the footer's Publish shows again.
-        road.click_at(1010 * sx, 160 * sy)
+        # A press on the empty desk above the toolbar lets go of the piece, and the footer's Publish shows again.
+        road.click_at(size[0] - 80, 150 * sy)
         road.wait_for(lambda s: not s.get("editor", {}).get("selection"), what="the selection to end")
         road.click("NormalFooter/PublishButton", shot="publish_pressed.png")
         road.wait_page("ChecklistTab")
@@ -154,10 +180,14 @@ def run():
         road.wait_page("PlayManager", timeout=60)
         road.wait_frames(30)
         road.shot("play.png")
+        # Right held down, with a jump every few steps, until the finish card shows.
         deadline = time.time() + 40
-        while not road.find_button("Button_Publish") and time.time() < deadline:
-            road.hold_key("Right", 1.0)
-            road.key("Up")
+        road._x("keydown", "Right")
+        try:
+            while not road.find_button("Button_Publish") and time.time() < deadline:
+                road.hold_key("Up", 0.25)
+        finally:
+            road._x("keyup", "Right")
         road.shot("won.png")
         # The finish card slides in: pressed once it stands still, again if the press fell in its slide.
         road.wait_frames(30)
@@ -189,4 +219,5 @@ def run():
     print(f"editor info bar in a window: {road.shots} screenshots in {out_dir}")
 
 
-main_guard(run)
+if __name__ == "__main__":
+    main_guard(run)
