@@ -1,6 +1,6 @@
 // Saving around a play test of the open project: a save while the play test
-// runs, a play test whose player fell out of the level or lost its engine
-// object, and a play state that cannot be read back. The project's stored
+// runs, a play test whose player fell out of the level or whose instances
+// went in play, and a play state that cannot be read back. The project's stored
 // files stay as a save before the play test wrote them, and reopened it
 // holds the same objects where they were.
 #include <gtest/gtest.h>
@@ -49,14 +49,16 @@ std::vector<Placed> Objects() {
   return objects;
 }
 
-TambleEngine::Play::Instance* Player() {
+TambleEngine::Play::Instance* Find(const std::string& blueprintName) {
   TambleEngine::Edit::Scene* scene = Editor::ProjectHandler::GetMainScene(EditorManager::EditingProject());
   for (const auto& instance : scene->GetInstanceList()) {
     const TambleEngine::Play::Blueprint* blueprint = instance->GetBlueprint();
-    if (blueprint != nullptr && blueprint->GetName() == "Standard_PlatformPlayer") return instance.get();
+    if (blueprint != nullptr && blueprint->GetName() == blueprintName) return instance.get();
   }
   return nullptr;
 }
+
+TambleEngine::Play::Instance* Player() { return Find("Standard_PlatformPlayer"); }
 
 class PlayTestSavingTest : public EditorFixture {
 protected:
@@ -75,6 +77,7 @@ protected:
     objects = Objects();
     ASSERT_GE(objects.size(), 3u);
     ASSERT_NE(Player(), nullptr);
+    ASSERT_NE(Find("Standard_Goal"), nullptr);
     json = Stored(".json");
     binary = Stored(".binary");
     ASSERT_FALSE(json.empty());
@@ -145,19 +148,49 @@ TEST_F(PlayTestSavingTest, AfterThePlayerFellOutTheProjectIsStoredAndReopensUnch
   ExpectReopensUnchanged();
 }
 
-// Open: the player rebuilt from the play test's starting state comes back
-// without an engine object (it stands at 0, 0 and the save is refused as
-// holding a lost instance), so the project cannot be stored until reopened.
-TEST_F(PlayTestSavingTest, DISABLED_APlayerWhoseEngineObjectWentInPlayComesBackWhenThePlayTestEnds) {
-  StartPlayTest();
-  // As a play test that destroyed the player's engine object.
-  auto* native = dynamic_cast<TambleEngine::DataType::Native::GameObject*>(Player()->GetGameObject());
-  ASSERT_NE(native, nullptr);
-  Platform::Engine::World::DestroyImmediate(native->GetGameObject());
-  Frames(2);
-  EditorManager::SaveCurrentProject(false, true);
-  EXPECT_EQ(Objects(), objects);
-  ExpectStoredAsBefore();
+TEST_F(PlayTestSavingTest, AnInstanceThatWentInPlayComesBackWholeWhenThePlayTestEnds) {
+  // What took the instance in play: the world destroyed its engine object
+  // (it fell out of the world, a script destroyed it), or the level removed
+  // it as a collected or defeated object.
+  struct Loss {
+    const char* blueprint;
+    const char* how;
+    void (*lose)(TambleEngine::DataType::GameObject&);
+  };
+  const auto destroyEngineObject = [](TambleEngine::DataType::GameObject& object) {
+    auto* native = dynamic_cast<TambleEngine::DataType::Native::GameObject*>(&object);
+    ASSERT_NE(native, nullptr);
+    ASSERT_NE(native->GetGameObject(), nullptr);
+    Platform::Engine::World::DestroyImmediate(native->GetGameObject());
+  };
+  const auto removeInPlay = [](TambleEngine::DataType::GameObject& object) { object.StartDestroy(); };
+  const Loss losses[] = {
+      {"Standard_PlatformPlayer", "the player's engine object destroyed", destroyEngineObject},
+      {"Standard_Goal", "the goal's engine object destroyed", destroyEngineObject},
+      {"Standard_PlatformPlayer", "the player removed as defeated", removeInPlay},
+      {"Standard_Goal", "the goal removed as collected", removeInPlay},
+  };
+  for (const Loss& loss : losses) {
+    for (const bool whilePlaying : {true, false}) {
+      SCOPED_TRACE(std::string(loss.how) + (whilePlaying ? ", saved while playing" : ", saved after quitting"));
+      StartPlayTest();
+      TambleEngine::Play::Instance* instance = Find(loss.blueprint);
+      ASSERT_NE(instance, nullptr);
+      loss.lose(*instance->GetGameObject());
+      Frames(5);
+      if (!whilePlaying) {
+        Utility::GetObjectInScene<PlayManager>()->QuitGameInstant(true);
+        Frames(5);
+      }
+      EditorManager::SaveCurrentProject(false, true);
+      EXPECT_EQ(EditorManager::Mode(), Mode::EDIT);
+      EXPECT_EQ(Objects(), objects) << "every instance stands where it was placed";
+      ExpectStoredAsBefore();
+      // A save is taken again, not refused as holding a lost instance.
+      EXPECT_TRUE(Editor::ProjectHandler::SaveAndStoreProject(EditorManager::EditingProject()));
+      ExpectStoredAsBefore();
+    }
+  }
   ExpectReopensUnchanged();
 }
 
