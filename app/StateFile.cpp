@@ -25,6 +25,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Selectable.h"
+#include "play_screen/PlayManager.h"
 #include "play_screen/UICameraManager.h"
 #include "shell/pages/UIObject.h"
 #include "shell/widget_bases/ButtonInterface.h"
@@ -135,6 +136,14 @@ void StateFile::Write(const UiScript* script, long long frame) const {
     state["editor"] = std::move(editor);
   }
   AddScreenState(state);
+  // Where the play camera looks, so a road can tell how far the view followed the player.
+  if (const auto* camera = GI::PlayManager::CurrentPlayCamera();
+      camera && camera->GetSceneObject().ActiveInHierarchy()) {
+    const auto at = GI::UICameraManager::PositionOf(*camera);
+    const auto rounded = [](float value) { return std::round(value * 1000.0f) / 1000.0f; };
+    state["play"] = {{"camera", Json::array({rounded(at.x), rounded(at.y)})},
+                     {"size", rounded(camera->View().OrthographicSize())}};
+  }
 
   // Written beside the file and renamed over it: a reader sees the old state or the new one.
   std::filesystem::path temporary = path_;

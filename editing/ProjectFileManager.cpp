@@ -16,6 +16,7 @@
 #include "foundation/Debug.h"
 #include "foundation/FUtility.h"
 #include "foundation/FileStream.h"
+#include "level/Scene.h"
 #include "platform/engine/Application.h"
 
 namespace TambleEngine::GraphicalInterface::Editor {
@@ -387,6 +388,14 @@ bool ProjectFileManager::SaveAndStoreProject(Edit::Project* project, PathType pa
     return false;
   }
   if (RefuseName(metaData->referenceName, "SaveAndStoreProject")) return false;
+  for (const Play::Scene* scene : project->GetAllResources<Play::Scene>()) {
+    if (scene != nullptr && scene->LostInstances()) {
+      Debug::LogError(head +
+                      ".SaveAndStoreProject: A scene lost its instances in a failed state load; the stored "
+                      "project is kept.");
+      return false;
+    }
+  }
   const Pair projectPair = ProjectPair(metaData->referenceName, pathType, directoryName);
   const Pair metaPair = MetaPair(metaData->referenceName, pathType, directoryName);
   Recover(projectPair);

@@ -106,7 +106,8 @@ public:
   // pair. False, with nothing on disk changed, when there is no project or
   // metadata, their reference names differ, or a write fails. The
   // compressed form is not offered: asking for it is refused, as is a
-  // project that holds lost instances (above).
+  // project that holds lost instances (above) or a scene emptied by a
+  // failed state load.
   static bool SaveAndStoreProject(Edit::Project* project, PathType pathType, const std::string& directoryName,
                                   bool compressed = false);
   // An already serialised project and its metadata into the player's root.

@@ -4,7 +4,9 @@
 
 #include "engine_objects/Creator.h"
 #include "foundation/Debug.h"
+#include "foundation/JUtility.h"
 #include "level/LevelDocument.h"
+#include "level/LevelFormatError.h"
 #include "foundation/BinaryCollectionArray.h"
 #include "level/GameSession.h"
 #include "level/Project.h"
@@ -142,7 +144,9 @@ Instance* Scene::FindInstanceByName(const std::string& text) const {
   return nullptr;
 }
 
-std::uint32_t Scene::GenerateGameObjectID() { return (project != nullptr ? *project : *madeFor).GenerateGameObjectID(); }
+std::uint32_t Scene::GenerateGameObjectID() {
+  return (project != nullptr ? *project : *madeFor).GenerateGameObjectID();
+}
 
 Instance* Scene::AddToInstanceList(std::unique_ptr<Instance> instance) {
   if (instance->GetScene() != nullptr) {
@@ -180,8 +184,8 @@ void Scene::RemoveInstance(Instance& instance) {
     Debug::Log("TambleEngine.Edit.Scene.RemoveInstance: Tried to remove instance not contained in scene.");
     return;
   }
-  const auto found = std::find_if(instanceList.begin(), instanceList.end(),
-                                  [&](const auto& held) { return held.get() == &instance; });
+  const auto found =
+      std::find_if(instanceList.begin(), instanceList.end(), [&](const auto& held) { return held.get() == &instance; });
   if (found == instanceList.end()) {
     Debug::Log("TambleEngine.Edit.Scene.RemoveInstance: Tried to remove NULL instance not contained in scene.");
     return;
@@ -202,8 +206,7 @@ void Scene::SetActive(bool active) {
     if (project == nullptr) return;
     project->AddActiveScene(*this);
     for (auto& instance : instanceList) {
-      if (instance->GetGameObject() != nullptr && instance->GetGameObject()->IsActive() &&
-          !instance->IsRegistered()) {
+      if (instance->GetGameObject() != nullptr && instance->GetGameObject()->IsActive() && !instance->IsRegistered()) {
         project->RegisterInstance(*instance);
       }
     }
@@ -279,19 +282,28 @@ void Scene::LoadState(bool initial) {
     Debug::LogError(Where("LoadState") + "There is no saved state to load.");
     return;
   }
+  // Refused before anything is emptied: the scene then stays as it was.
+  RequireRebuildable(*state);
   if (project != nullptr && project->GetScriptSystem() != nullptr) {
     project->GetScriptSystem()->SetBroadcastList(state->broadcastList);
   }
   if (project != nullptr && project->GetGameSession() != nullptr) project->GetGameSession()->SetTime(state->time);
-  while (!instanceList.empty()) {
-    Instance& last = *instanceList.back();
-    last.Remove(true);
-    // An instance that could not detach itself must not stall the loop.
-    if (!instanceList.empty() && instanceList.back().get() == &last) RemoveInstance(last);
-  }
-  if (const auto instances = state->jSavedState.find("instances");
-      instances != state->jSavedState.end() && instances->is_array()) {
-    LoadInstances(*instances, *state->bSavedState);
+  try {
+    while (!instanceList.empty()) {
+      Instance& last = *instanceList.back();
+      last.Remove(true);
+      // An instance that could not detach itself must not stall the loop.
+      if (!instanceList.empty() && instanceList.back().get() == &last) RemoveInstance(last);
+    }
+    if (const auto instances = state->jSavedState.find("instances");
+        instances != state->jSavedState.end() && instances->is_array()) {
+      LoadInstances(*instances, *state->bSavedState);
+    }
+  } catch (...) {
+    // Part of the scene is gone: a save must not store what is left over
+    // the level as it was stored.
+    lostInstances = true;
+    throw;
   }
   for (std::size_t i = 0; i < instanceList.size(); ++i) instanceList[i]->Initialize();
   SortInstances();
@@ -306,6 +318,22 @@ void Scene::LoadState(bool initial) {
     }
   }
   numberOfCollectables = state->collectableCount;
+}
+
+void Scene::RequireRebuildable(const SavedState& state) const {
+  const auto instances = state.jSavedState.find("instances");
+  if (instances == state.jSavedState.end() || !instances->is_array()) return;
+  for (const Json& instance : *instances) {
+    const auto object = instance.is_object() ? instance.find("gameObject") : instance.end();
+    if (!instance.is_object() || (object != instance.end() && object->is_object() && object->contains("none"))) {
+      std::uint32_t guid = 0;
+      if (instance.is_object() && object != instance.end() && object->is_object()) {
+        Utility::JUtility::Get(*object, "guid", guid);
+      }
+      throw LevelFormatError(Where("LoadState") + "The saved state's instance " + std::to_string(guid) +
+                             " has no game object; the scene is kept as it was.");
+    }
+  }
 }
 
 void Scene::ClearSavedStates(bool full) {

@@ -88,8 +88,12 @@ public:
   // A new latest state; also the initial one when there is none yet.
   void SaveState();
   // Rebuilds the instances from the initial or the latest state; the
-  // states themselves stay as they are.
+  // states themselves stay as they are. A state holding an instance without
+  // its game object is refused (LevelFormatError) with the scene untouched.
   void LoadState(bool initial);
+  // Whether a state load failed after the scene was emptied: what is left
+  // is not the level and must not be stored.
+  bool LostInstances() const { return lostInstances; }
   // Full: no states any more; otherwise the latest is the initial again.
   // Colliders, listeners and animations of the instances stop until the
   // next PrepareForPlay.
@@ -107,6 +111,7 @@ private:
   void SortInstances();
   // Appends one unread instance per element and reads it with Edit.
   void LoadInstances(const Json& instances, BinaryCollection& collection);
+  void RequireRebuildable(const SavedState& state) const;
 
   InstanceList instanceList;
   // Removed instances stay allocated until the scene is cleared.
@@ -116,6 +121,7 @@ private:
   std::shared_ptr<SavedState> saveStateInit;
   std::shared_ptr<SavedState> saveStateCont;
   bool listReleased = false;
+  bool lostInstances = false;
 };
 
 }  // namespace TambleEngine::Play

@@ -9,15 +9,39 @@ PoolingSystem::~PoolingSystem() {
 bool PoolingSystem::GetInstance(std::uint32_t blueprintID, std::unique_ptr<DataType::GameObject>& instance) {
   instance.reset();
   const auto list = pool.find(blueprintID);
-  if (list == pool.end() || list->second.empty()) return false;
-  instance = std::move(list->second.front());
-  list->second.erase(list->second.begin());
-  instance->ResetStates();
-  return true;
+  if (list == pool.end()) return false;
+  // An object whose engine object went while it waited here cannot be
+  // shown again: handed out, its instance would stand nowhere and could
+  // never be stored.
+  while (!list->second.empty()) {
+    std::unique_ptr<DataType::GameObject> taken = std::move(list->second.front());
+    list->second.erase(list->second.begin());
+    if (!taken) continue;
+    if (taken->IsCleared()) {
+      Discard(*taken);
+      continue;
+    }
+    instance = std::move(taken);
+    instance->ResetStates();
+    return true;
+  }
+  return false;
+}
+
+void PoolingSystem::Discard(DataType::GameObject& object) {
+  // Its engine object is already gone: there is nothing to recycle or
+  // destroy, only the scripts to end.
+  object.ReleaseScripts();
+  object.Clear();
 }
 
 void PoolingSystem::RecycleInstance(std::uint32_t blueprintID, std::unique_ptr<DataType::GameObject> instance) {
   if (!instance) return;
+  // Nothing is left to reuse once the engine object was destroyed in play.
+  if (instance->IsCleared()) {
+    Discard(*instance);
+    return;
+  }
   instance->StopAnimation();
   instance->SetActive(false);
   instance->SetScale(1, 1, 1);

@@ -19,9 +19,11 @@ public:
   ~PoolingSystem() override;
 
   // Takes the object recycled longest ago under the number, its states
-  // reset; none when nothing is pooled there.
+  // reset; none when nothing is pooled there. Objects whose engine object
+  // is gone are never handed out.
   bool GetInstance(std::uint32_t blueprintID, std::unique_ptr<DataType::GameObject>& instance);
-  // Stops its animation, deactivates it, resets scale and rotation.
+  // Stops its animation, deactivates it, resets scale and rotation; an
+  // object without its engine object is let go instead.
   void RecycleInstance(std::uint32_t blueprintID, std::unique_ptr<DataType::GameObject> instance);
   // Releases the scripts of the object at that position and destroys it.
   void RemoveInstance(std::uint32_t blueprintID, int index);
@@ -30,6 +32,8 @@ public:
   std::size_t PooledCount(std::uint32_t blueprintID) const;
 
 private:
+  static void Discard(DataType::GameObject& object);
+
   std::map<std::uint32_t, std::vector<std::unique_ptr<DataType::GameObject>>> pool;
 };
 

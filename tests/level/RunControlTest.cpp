@@ -365,6 +365,38 @@ TEST_F(RunControlTest, PooledObjectsComeBackOldestFirstAndNeverListUnusedNumbers
   EXPECT_EQ(taken, nullptr);
 }
 
+// An object whose engine object the world can take away.
+class LosableObject : public PlayObject {
+public:
+  LosableObject(std::uint32_t guid, const bool& lostFlag) : PlayObject(guid), lost(lostFlag) {}
+  bool IsCleared() const override { return lost; }
+
+private:
+  const bool& lost;
+};
+
+TEST_F(RunControlTest, APooledObjectWithoutItsEngineObjectIsNeverHandedOut) {
+  Play::Systems::PoolingSystem& pool = *project->GetPoolingSystem();
+  const bool gone = true;
+  bool goesWhilePooled = false;
+  const bool kept = false;
+  // Lost before it was recycled: it is let go at once.
+  pool.RecycleInstance(3, std::make_unique<LosableObject>(10, gone));
+  EXPECT_EQ(pool.PooledCount(3), 0u);
+  // Lost while it waited: the next one comes out instead.
+  pool.RecycleInstance(3, std::make_unique<LosableObject>(11, goesWhilePooled));
+  pool.RecycleInstance(3, std::make_unique<LosableObject>(12, kept));
+  goesWhilePooled = true;
+  std::unique_ptr<DataType::GameObject> taken;
+  ASSERT_TRUE(pool.GetInstance(3, taken));
+  EXPECT_EQ(taken->GetIdentifier(), 12u);
+  taken->Destroy();
+  EXPECT_FALSE(pool.GetInstance(3, taken));
+  EXPECT_EQ(pool.PooledCount(3), 0u);
+}
+
+// --- Game session ---
+
 // --- Game session ---
 
 TEST_F(RunControlTest, WithoutAnActiveSceneTheCollectableCountsAreZero) {

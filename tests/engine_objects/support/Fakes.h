@@ -77,7 +77,8 @@ public:
     min = Creator::Vector2(0, 0);
     max = Creator::Vector2(0, 0);
   }
-  bool IsCleared() const override { return true; }
+  // A stand-in never loses an engine object, so pools keep it.
+  bool IsCleared() const override { return false; }
   void Hide(bool, bool) override {}
   void SetTextureScaleOffset(const Vector4&) override {}
   void SetColor(const std::string&) override {}
