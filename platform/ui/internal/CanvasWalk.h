@@ -15,6 +15,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace Platform::UI::internal {
 
@@ -26,6 +28,36 @@ struct GraphicVisit {
   bool blocksRaycasts = true;
   const std::optional<Rect>* clip = nullptr;  // screen box the graphic is clipped to, if any
   int depth = 0;
+};
+
+// What the walk takes a component for, by its class. Every frame walks every
+// component of the screens twice (drawing and raycasting), and a failed
+// dynamic_cast through the deep widget classes compares type names level by
+// level; a class's answer never changes, so each class is asked once.
+struct ComponentRole {
+  enum class Kind : unsigned char { Other, Rect, Canvas, Group, Mask };
+  Kind kind = Kind::Other;
+  bool graphic = false;
+
+  static ComponentRole Of(Engine::Component& component) {
+    // Per thread, so that no lock is needed; the UI is walked on the main thread.
+    thread_local std::unordered_map<const std::type_info*, ComponentRole> known;
+    const std::type_info* type = &typeid(component);
+    if (const auto found = known.find(type); found != known.end()) return found->second;
+    ComponentRole role;
+    if (dynamic_cast<RectTransform*>(&component)) {
+      role.kind = Kind::Rect;
+    } else if (dynamic_cast<Canvas*>(&component)) {
+      role.kind = Kind::Canvas;
+    } else if (dynamic_cast<CanvasGroup*>(&component)) {
+      role.kind = Kind::Group;
+    } else if (dynamic_cast<RectMask2D*>(&component)) {
+      role.kind = Kind::Mask;
+    }
+    role.graphic = dynamic_cast<Graphic*>(&component) != nullptr;
+    known.emplace(type, role);
+    return role;
+  }
 };
 
 class CanvasWalk {
@@ -60,23 +92,31 @@ private:
     const std::size_t count = object.ComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
       Engine::Component* component = object.ComponentAt(i);
-      if (auto* r = dynamic_cast<RectTransform*>(component)) {
-        rect = r;
-      } else if (auto* canvas = dynamic_cast<Canvas*>(component)) {
-        if (!canvas->Enabled()) return;
-        if (!isStart && canvas->IsSortingCanvas()) return;
-        state.canvas = canvas;
-      } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
-        if (!group->Enabled()) continue;
-        if (group->IgnoreParentGroups()) {
-          state.alpha = group->Alpha();
-          state.blocksRaycasts = group->BlocksRaycasts();
-        } else {
-          state.alpha *= group->Alpha();
-          state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+      if (!component) continue;
+      // The classes derive from Component alone, so the roles' casts are static.
+      switch (ComponentRole::Of(*component).kind) {
+        case ComponentRole::Kind::Rect: rect = static_cast<RectTransform*>(component); break;
+        case ComponentRole::Kind::Canvas: {
+          auto* canvas = static_cast<Canvas*>(component);
+          if (!canvas->Enabled()) return;
+          if (!isStart && canvas->IsSortingCanvas()) return;
+          state.canvas = canvas;
+          break;
         }
-      } else if (auto* mask = dynamic_cast<RectMask2D*>(component)) {
-        masked = masked || mask->Enabled();
+        case ComponentRole::Kind::Group: {
+          auto* group = static_cast<CanvasGroup*>(component);
+          if (!group->Enabled()) break;
+          if (group->IgnoreParentGroups()) {
+            state.alpha = group->Alpha();
+            state.blocksRaycasts = group->BlocksRaycasts();
+          } else {
+            state.alpha *= group->Alpha();
+            state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+          }
+          break;
+        }
+        case ComponentRole::Kind::Mask: masked = masked || static_cast<RectMask2D*>(component)->Enabled(); break;
+        case ComponentRole::Kind::Other: break;
       }
     }
     RectPlacement placement;
@@ -92,8 +132,10 @@ private:
       if (!state.clip || state.clip->width <= 0 || state.clip->height <= 0) return;
     }
     for (std::size_t i = 0; i < count; ++i) {
-      auto* graphic = dynamic_cast<Graphic*>(object.ComponentAt(i));
-      if (!graphic || !graphic->Enabled()) continue;
+      Engine::Component* component = object.ComponentAt(i);
+      if (!component || !ComponentRole::Of(*component).graphic) continue;
+      auto* graphic = static_cast<Graphic*>(component);
+      if (!graphic->Enabled()) continue;
       GraphicVisit visit;
       visit.graphic = graphic;
       visit.placement = &placement;
