@@ -12,11 +12,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/internal/ComponentRole.h"
 
 #include <cstddef>
 #include <optional>
-#include <typeinfo>
-#include <unordered_map>
 
 namespace Platform::UI::internal {
 
@@ -28,36 +27,6 @@ struct GraphicVisit {
   bool blocksRaycasts = true;
   const std::optional<Rect>* clip = nullptr;  // screen box the graphic is clipped to, if any
   int depth = 0;
-};
-
-// What the walk takes a component for, by its class. Every frame walks every
-// component of the screens twice (drawing and raycasting), and a failed
-// dynamic_cast through the deep widget classes compares type names level by
-// level; a class's answer never changes, so each class is asked once.
-struct ComponentRole {
-  enum class Kind : unsigned char { Other, Rect, Canvas, Group, Mask };
-  Kind kind = Kind::Other;
-  bool graphic = false;
-
-  static ComponentRole Of(Engine::Component& component) {
-    // Per thread, so that no lock is needed; the UI is walked on the main thread.
-    thread_local std::unordered_map<const std::type_info*, ComponentRole> known;
-    const std::type_info* type = &typeid(component);
-    if (const auto found = known.find(type); found != known.end()) return found->second;
-    ComponentRole role;
-    if (dynamic_cast<RectTransform*>(&component)) {
-      role.kind = Kind::Rect;
-    } else if (dynamic_cast<Canvas*>(&component)) {
-      role.kind = Kind::Canvas;
-    } else if (dynamic_cast<CanvasGroup*>(&component)) {
-      role.kind = Kind::Group;
-    } else if (dynamic_cast<RectMask2D*>(&component)) {
-      role.kind = Kind::Mask;
-    }
-    role.graphic = dynamic_cast<Graphic*>(&component) != nullptr;
-    known.emplace(type, role);
-    return role;
-  }
 };
 
 class CanvasWalk {
