@@ -748,6 +748,11 @@ int main(int argc, char** argv) {
     online.catalogArchive = Application::StreamingAssetsPath() / "catalog.zip";
     TambleEngine::Network::SetUpOnline(online);
   }
+  // The cloud publishes the shipped content on its own thread: whichever way
+  // the program ends, that work is done before the libraries it uses shut down.
+  struct CloudQuietAtEnd {
+    ~CloudQuietAtEnd() { TambleEngine::Network::WaitForEmbeddedCloud(); }
+  } const cloudQuietAtEnd;
   TambleEngine::Network::UserNameDialog::Install(std::make_unique<UserNameInput>());
   TambleEngine::GraphicalInterface::CurrencySounds::Install(std::make_unique<GameplayCurrencySounds>());
   TambleEngine::Progression::Install();
