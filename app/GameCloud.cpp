@@ -1,5 +1,6 @@
 #include "app/GameCloud.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,18 +61,26 @@ std::shared_ptr<CloudFunctions::FunctionRegistry> GameCloudFunctions() {
 }
 
 void PrepareGameCloud(Platform::Cloud::Local::LocalCloudServer& server, const std::filesystem::path& assets) {
+  // Declared at once: a damaged database shows here, where the caller can set it aside.
   CloudFunctions::LevelFunctions::DeclareTables(server);
   CloudFunctions::ReportFunctions::DeclareTables(server);
   CloudFunctions::ScoreFunctions::DeclareTables(server);
   CloudFunctions::PlaySessions::DeclareTables(server);
   CloudFunctions::ContestFunctions::DeclareTables(server);
   CloudFunctions::VoteRewardRule::DeclareTables(server);
-  CloudFunctions::ShippedContent::PublishContestPictures(server, assets / "events");
-  const auto story = TambleEngine::Progression::ShippedStoryLevels(assets);
-  std::vector<CloudFunctions::ShippedContent::StoryLevel> storyLevels;
-  for (const auto& level : story.levels)
-    storyLevels.push_back({level.uuid, level.name, level.type, level.file, LevelThumbnailJpeg(level.json)});
-  CloudFunctions::ShippedContent::PublishStoryLevels(server, story.creator, storyLevels);
+  // Publishing draws a thumbnail of every story level and writes a dozen
+  // files, each synced to the disk: queued for the cloud thread rather than
+  // waited for, it goes on while the game opens its window. The cloud serves
+  // its requests in order, so every request made after this one sees it all.
+  auto story =
+      std::make_shared<TambleEngine::Progression::ShippedStory>(TambleEngine::Progression::ShippedStoryLevels(assets));
+  server.Post([&server, assets, story] {
+    CloudFunctions::ShippedContent::PublishContestPictures(server, assets / "events");
+    std::vector<CloudFunctions::ShippedContent::StoryLevel> storyLevels;
+    for (const auto& level : story->levels)
+      storyLevels.push_back({level.uuid, level.name, level.type, level.file, LevelThumbnailJpeg(level.json)});
+    CloudFunctions::ShippedContent::PublishStoryLevels(server, story->creator, storyLevels);
+  });
 }
 
 }  // namespace TambleApp

@@ -13,7 +13,8 @@ namespace TambleApp {
 
 std::shared_ptr<CloudFunctions::FunctionRegistry> GameCloudFunctions();
 // Declares the functions' tables and publishes the contests' pictures and
-// the story levels that come with the game in `assets`.
+// the story levels that come with the game in `assets`. The publishing is
+// queued on the cloud thread: whatever reaches the cloud afterwards finds it done.
 void PrepareGameCloud(Platform::Cloud::Local::LocalCloudServer& server, const std::filesystem::path& assets);
 
 }  // namespace TambleApp

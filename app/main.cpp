@@ -12,6 +12,7 @@
 #include "app/OnlineRunner.h"
 #include "app/PublishMode.h"
 #include "foundation/Debug.h"
+#include "online/OnlineSetup.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameDriver.h"
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
   if (options->checkCatalog) return CheckCatalog(*options->checkCatalog);
   if (options->checkFlows) return CheckFlows(*options->checkFlows);
   InstallGameServices(*options);
+  // The cloud publishes the shipped content on its own thread: whichever way
+  // the program ends, that work is done before the libraries it uses shut down.
+  struct CloudQuietAtEnd {
+    ~CloudQuietAtEnd() { TambleEngine::Network::WaitForEmbeddedCloud(); }
+  } const cloudQuietAtEnd;
 
   GameLoop game(*options);
   const auto loader = LevelLoader();

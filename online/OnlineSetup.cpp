@@ -57,13 +57,14 @@ void SeedCatalog(LocalCloudServer& server, const std::filesystem::path& archive)
     return;
   }
   const std::string key = "Configs/" + std::string(NetworkManager::VersionQualifier) + "/catalog.zip";
-  server.RunOnCloudThread([&] {
+  // Queued, not waited for: the cloud serves whatever comes later after it.
+  server.Post([&server, key, bytes = std::move(*bytes)] {
     const auto stored = server.Objects().Head(Caller::Cloud(), key);
-    const std::string tag = "\"" + Platform::Cloud::Local::Md5Hex(*bytes) + "\"";
+    const std::string tag = "\"" + Platform::Cloud::Local::Md5Hex(bytes) + "\"";
     if (stored.Ok() && stored.value->entityTag == tag) return;
     Platform::Cloud::StorageService::PutObject put;
     put.key = key;
-    put.bytes = *bytes;
+    put.bytes = bytes;
     put.contentType = "application/zip";
     const auto written = server.Objects().Put(Caller::Cloud(), put);
     if (!written.Ok()) Debug::LogError("Local cloud: the catalog copy cannot be stored: " + written.error.message);

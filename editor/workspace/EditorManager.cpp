@@ -63,7 +63,7 @@ void SetWorldCameraShown(bool shown) {
 // --- Class-wide state ---
 
 EditorManager* EditorManager::Instance() {
-  if (!instance) instance = Platform::Engine::World::FindComponent<EditorManager>(true);
+  if (!instance && liveManagers > 0) instance = Platform::Engine::World::FindComponent<EditorManager>(true);
   return instance.Get();
 }
 

@@ -44,6 +44,11 @@ namespace TambleEngine::GraphicalInterface::Editor {
 
 class EditorManager final : public Platform::Engine::Component {
 public:
+  EditorManager() { ++liveManagers; }
+  ~EditorManager() override { --liveManagers; }
+  EditorManager(const EditorManager&) = delete;
+  EditorManager& operator=(const EditorManager&) = delete;
+
   static constexpr const char* className = "TambleEngine.GraphicalInterface.Editor.EditorManager";
   static constexpr const char* shortClassName = "EditorManager";
   static constexpr float autosaveTimeInterval = 145.0f;
@@ -203,6 +208,9 @@ private:
   Platform::Engine::Handle<EditorTypeObject> currentEditorObject;
 
   static inline Platform::Engine::Handle<EditorManager> instance;
+  // Every frame asks for the manager, and outside the editor there is none:
+  // the count spares those frames a walk through every loaded object.
+  static inline int liveManagers = 0;
   static inline Action onEnterEditor;
   static inline Action onEnterProject;
   static inline std::map<std::uint64_t, NameAction> onEditingProjectMetaDataNameChange;

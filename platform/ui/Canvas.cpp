@@ -4,9 +4,13 @@
 #include "platform/ui/Screen.h"
 
 #include "platform/ui/internal/ActiveList.h"
+#include "platform/ui/internal/ComponentRole.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace Platform::UI {
 
@@ -18,8 +22,14 @@ int Canvas::SortingOrder() const {
 }
 
 Canvas* Canvas::ParentCanvas() const {
+  // Asked for every canvas at every frame: the role by class spares a
+  // dynamic_cast of every component of every object above.
   for (const Engine::SceneObject* object = GetSceneObject().Parent(); object; object = object->Parent()) {
-    if (auto* canvas = object->GetComponent<Canvas>()) return canvas;
+    for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+      Engine::Component* component = object->ComponentAt(i);
+      if (component && internal::ComponentRole::Of(*component).kind == internal::ComponentRole::Kind::Canvas)
+        return static_cast<Canvas*>(component);
+    }
   }
   return nullptr;
 }
@@ -73,12 +83,15 @@ RectPlacement Canvas::RootPlacement() const {
 const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry::Items(); }
 
 std::vector<Canvas*> Canvas::SortingCanvasesInDrawOrder() {
-  std::vector<Canvas*> sorting;
+  // Each canvas's order is taken once, not at every comparison.
+  std::vector<std::pair<int, Canvas*>> keyed;
   for (Canvas* canvas : Registry::Items()) {
-    if (canvas->IsSortingCanvas()) sorting.push_back(canvas);
+    if (canvas->IsSortingCanvas()) keyed.emplace_back(canvas->sortingOrder_, canvas);
   }
-  std::stable_sort(sorting.begin(), sorting.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Canvas*> sorting;
+  sorting.reserve(keyed.size());
+  for (const auto& [order, canvas] : keyed) sorting.push_back(canvas);
   return sorting;
 }
 

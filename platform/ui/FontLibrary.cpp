@@ -5,15 +5,21 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace Platform::UI {
 namespace {
 
 constexpr std::size_t kMaxOpenFonts = 48;
+// Widths remembered; past this many the memory starts over, so that texts
+// that change every frame (counters, clocks) do not grow it for ever.
+constexpr std::size_t kMaxMeasuredWidths = 8192;
 
 struct FaceSource {
   std::filesystem::path file;  // empty: not available
@@ -46,6 +52,9 @@ struct FontLibrary::Impl {
   std::array<FaceSource, 5> faces;
   std::vector<std::string> problems;
   std::map<std::pair<int, int>, TTF_Font*> open;
+  // Fitting a label to its box measures the same words at size after size,
+  // frame after frame: each answer is kept, by face, size and text.
+  std::unordered_map<std::string, int> widths;
 
   ~Impl() {
     CloseAll();
@@ -75,8 +84,8 @@ struct FontLibrary::Impl {
 
 FontLibrary::FontLibrary(std::vector<std::filesystem::path> searchFolders) : impl_(std::make_unique<Impl>()) {
   if (TTF_Init() != 0) {
-    impl_->problems.push_back(std::string("Platform.UI.FontLibrary.Open: SDL2_ttf could not start (") +
-                              TTF_GetError() + "); no text is drawn.");
+    impl_->problems.push_back(std::string("Platform.UI.FontLibrary.Open: SDL2_ttf could not start (") + TTF_GetError() +
+                              "); no text is drawn.");
     return;
   }
   impl_->ttfReady = true;
@@ -98,8 +107,8 @@ FontLibrary::FontLibrary(std::vector<std::filesystem::path> searchFolders) : imp
       return;
     }
     faces[static_cast<int>(face)] = fallback;
-    impl_->problems.push_back("Platform.UI.FontLibrary.Open: " + std::string(FileName(face)) +
-                              " was not found in " + where + "; " + std::string(standIn) + ".");
+    impl_->problems.push_back("Platform.UI.FontLibrary.Open: " + std::string(FileName(face)) + " was not found in " +
+                              where + "; " + std::string(standIn) + ".");
   };
   resolve(FontFace::Bold, {*regular, TTF_STYLE_BOLD}, "bold text is emboldened from the regular font");
   resolve(FontFace::Italic, {*regular, TTF_STYLE_ITALIC}, "italic text is slanted from the regular font");
@@ -137,12 +146,22 @@ FontMetrics FontLibrary::Metrics(FontFace face, int pixelSize) {
 }
 
 int FontLibrary::MeasureWidth(FontFace face, int pixelSize, std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  std::string key;
+  key.reserve(utf8.size() + 8);
+  key += static_cast<char>(face);
+  key += std::to_string(std::max(1, pixelSize));
+  key += ':';
+  key += utf8;
+  if (const auto known = impl_->widths.find(key); known != impl_->widths.end()) return known->second;
   TTF_Font* font = impl_->Get(face, pixelSize);
-  if (!font || utf8.empty()) return 0;
+  if (!font) return 0;
   const std::string text(utf8);
   int width = 0;
   int height = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return 0;
+  if (impl_->widths.size() >= kMaxMeasuredWidths) impl_->widths.clear();
+  impl_->widths.emplace(std::move(key), width);
   return width;
 }
 

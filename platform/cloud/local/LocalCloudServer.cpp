@@ -1,6 +1,9 @@
 #include "platform/cloud/local/LocalCloudServer.h"
 
+#include <condition_variable>
 #include <ctime>
+#include <exception>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "platform/cloud/Uuid.h"
@@ -117,14 +120,22 @@ void LocalCloudServer::RunOnCloudThread(const std::function<void()>& work) {
   std::mutex doneMutex;
   std::condition_variable doneSignal;
   bool done = false;
+  // A fault in the work is the caller's: it comes back to it (a damaged
+  // database is set aside that way), and the caller is never left waiting.
+  std::exception_ptr fault;
   Post([&] {
-    work();
+    try {
+      work();
+    } catch (...) {
+      fault = std::current_exception();
+    }
     std::lock_guard lock(doneMutex);
     done = true;
     doneSignal.notify_all();
   });
   std::unique_lock lock(doneMutex);
   doneSignal.wait(lock, [&] { return done; });
+  if (fault) std::rethrow_exception(fault);
 }
 
 void LocalCloudServer::Loop(const std::shared_ptr<WorkQueue>& queue) {

@@ -12,6 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/internal/ComponentRole.h"
 
 #include <cstddef>
 #include <optional>
@@ -60,23 +61,31 @@ private:
     const std::size_t count = object.ComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
       Engine::Component* component = object.ComponentAt(i);
-      if (auto* r = dynamic_cast<RectTransform*>(component)) {
-        rect = r;
-      } else if (auto* canvas = dynamic_cast<Canvas*>(component)) {
-        if (!canvas->Enabled()) return;
-        if (!isStart && canvas->IsSortingCanvas()) return;
-        state.canvas = canvas;
-      } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
-        if (!group->Enabled()) continue;
-        if (group->IgnoreParentGroups()) {
-          state.alpha = group->Alpha();
-          state.blocksRaycasts = group->BlocksRaycasts();
-        } else {
-          state.alpha *= group->Alpha();
-          state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+      if (!component) continue;
+      // The classes derive from Component alone, so the roles' casts are static.
+      switch (ComponentRole::Of(*component).kind) {
+        case ComponentRole::Kind::Rect: rect = static_cast<RectTransform*>(component); break;
+        case ComponentRole::Kind::Canvas: {
+          auto* canvas = static_cast<Canvas*>(component);
+          if (!canvas->Enabled()) return;
+          if (!isStart && canvas->IsSortingCanvas()) return;
+          state.canvas = canvas;
+          break;
         }
-      } else if (auto* mask = dynamic_cast<RectMask2D*>(component)) {
-        masked = masked || mask->Enabled();
+        case ComponentRole::Kind::Group: {
+          auto* group = static_cast<CanvasGroup*>(component);
+          if (!group->Enabled()) break;
+          if (group->IgnoreParentGroups()) {
+            state.alpha = group->Alpha();
+            state.blocksRaycasts = group->BlocksRaycasts();
+          } else {
+            state.alpha *= group->Alpha();
+            state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+          }
+          break;
+        }
+        case ComponentRole::Kind::Mask: masked = masked || static_cast<RectMask2D*>(component)->Enabled(); break;
+        case ComponentRole::Kind::Other: break;
       }
     }
     RectPlacement placement;
@@ -92,8 +101,10 @@ private:
       if (!state.clip || state.clip->width <= 0 || state.clip->height <= 0) return;
     }
     for (std::size_t i = 0; i < count; ++i) {
-      auto* graphic = dynamic_cast<Graphic*>(object.ComponentAt(i));
-      if (!graphic || !graphic->Enabled()) continue;
+      Engine::Component* component = object.ComponentAt(i);
+      if (!component || !ComponentRole::Of(*component).graphic) continue;
+      auto* graphic = static_cast<Graphic*>(component);
+      if (!graphic->Enabled()) continue;
       GraphicVisit visit;
       visit.graphic = graphic;
       visit.placement = &placement;

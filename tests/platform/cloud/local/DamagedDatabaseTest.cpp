@@ -91,4 +91,33 @@ TEST_P(DamagedDatabase, IsKeptAsideAndAFreshCloudStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedDatabase, ::testing::Values("truncated", "overwritten"));
 
+// Damage that only a request finds, on the cloud thread while the cloud is
+// prepared, reaches the caller as well: the database is set aside and a
+// fresh cloud prepared, where the caller used to wait for ever.
+TEST(CloudThreadFault, ComesBackToTheCallerWhichSetsTheDatabaseAside) {
+  const auto folder = std::filesystem::temp_directory_path() / ("tamble-cloud-fault-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  LocalCloudServer::Options options;
+  options.folder = folder;
+  {
+    LocalCloudServer server(options);
+    EXPECT_THROW(server.RunOnCloudThread([] { throw SqliteError("database disk image is malformed"); }), SqliteError);
+    int served = 0;
+    server.RunOnCloudThread([&] { ++served; });
+    EXPECT_EQ(served, 1) << "the cloud thread serves on after the fault";
+  }
+  int prepared = 0;
+  std::string kept;
+  const auto server = LocalCloudServer::OpenOrRecover(
+      options,
+      [&](LocalCloudServer& fresh) {
+        if (prepared++ == 0) fresh.RunOnCloudThread([] { throw SqliteError("database disk image is malformed"); });
+      },
+      &kept);
+  ASSERT_TRUE(server);
+  EXPECT_EQ(prepared, 2);
+  EXPECT_TRUE(kept.starts_with("cloud.sqlite.damaged-")) << kept;
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
