@@ -529,14 +529,13 @@ def story_chapters():
     return chapters
 
 
-# Meadow Walk is its own level: the first steps' ground with the goal a short
-# walk away, the player named so the guide's trigger knows it, and a guide
-# halfway who speaks when the player comes near (story/presentation.json).
-# The other story levels are still the first steps.
+# Meadow Walk is its own level: the first steps' ground and goal, the player
+# named so the guide's trigger knows it, and a guide on the way who speaks
+# when the player comes near (story/presentation.json). The goal stays where
+# a run takes the cloud's shortest believable time to reach it; the other
+# story levels are still the first steps.
 MEADOW_WALK = "levels/MeadowWalk"
 STORY_SOURCES = {"Meadow Walk": MEADOW_WALK}
-MEADOW_WALK_GOAL = (8.0, 0.75)
-MEADOW_WALK_WIN = (7.5, -0.5)
 MEADOW_WALK_GUIDE = (4.0, 1.0)
 
 
@@ -546,6 +545,8 @@ def meadow_walk_files():
         level = json.load(f)
     with open(os.path.join(levels, "FirstSteps_binary.txt"), "rb") as f:
         binary = f.read()
+    with open(os.path.join(levels, "FirstSteps_input.json")) as f:
+        walk = json.load(f)
     level["referenceName"] = "MeadowWalk"
     instances = level["resourceDict"]["Scene"][0]["instances"]
     for instance in instances:
@@ -554,11 +555,6 @@ def meadow_walk_files():
             instance["gameObject"]["name"] = "Player"
         elif instance["tag"] == 524289:
             instance["gameObject"]["name"] = "Goal"
-            instance["gameObject"]["position"].update(x=MEADOW_WALK_GOAL[0], y=MEADOW_WALK_GOAL[1])
-    level["resourceDict"]["Script"][0]["code"] = (
-        "-- The level is won once the player walks to the goal.\nfunction Update()\n  local p = Game.playerData\n"
-        "  if p ~= nil and p.xPos > %r and p.yPos > %r then\n    Game.GameOver(true)\n  end\nend\n" % MEADOW_WALK_WIN)
-    walk = {"events": [{"time": 0.0, "press": "right"}, {"time": 1.0, "release": "right"}]}
     return {MEADOW_WALK + "_json.txt": json.dumps(level, indent=2).encode() + b"\n",
             MEADOW_WALK + "_binary.txt": binary,
             MEADOW_WALK + "_input.json": json_text(walk).encode()}

@@ -34,7 +34,8 @@ def dark_ink_in(path, rect):
 def player(state):
     """Where to press the player's start: the instance standing under the
     player marker's label (its position is at its feet), pressed halfway
-    between the label and the feet, on its picture."""
+    between the label and the feet, on its picture; or the one standing
+    above a label that makes room for the selection's buttons."""
     marker = [b for b in state.get("labels", []) if b.get("text") == "Player"]
     if not marker:
         return None
@@ -42,10 +43,17 @@ def player(state):
     mx, bottom = x + w / 2, y + h
     below = [i for i in state.get("instances", [])
              if abs(i["screen"][0] - mx) < 40 and 0 < i["screen"][1] - bottom < 120]
-    if not below:
+    if below:
+        feet = min(below, key=lambda i: i["screen"][1] - bottom)
+        return feet["name"], (feet["screen"][0], (bottom + feet["screen"][1]) / 2)
+    # With no room above the piece its marker stands below it, pointing up:
+    # the feet are above the label, the picture just above the feet.
+    above = [i for i in state.get("instances", [])
+             if abs(i["screen"][0] - mx) < 40 and 0 < y - i["screen"][1] < 160]
+    if not above:
         return None
-    feet = min(below, key=lambda i: i["screen"][1] - bottom)
-    return feet["name"], (feet["screen"][0], (bottom + feet["screen"][1]) / 2)
+    feet = min(above, key=lambda i: y - i["screen"][1])
+    return feet["name"], (feet["screen"][0], feet["screen"][1] - 10)
 
 
 def run():
