@@ -298,7 +298,13 @@ bool UiScript::PlayStep(const nlohmann::ordered_json& step) {
       playing.reset();
       waitFrames = settleFrames;
       return true;
-    case GI::OnScreenPlayInput::Progress::Lost: return fail(playing->FailureText());
+    case GI::OnScreenPlayInput::Progress::Lost:
+      if (step.value("stay", false) && !playing->Defeated()) {
+        playing.reset();
+        waitFrames = settleFrames;
+        return true;
+      }
+      return fail(playing->FailureText());
     case GI::OnScreenPlayInput::Progress::Waiting:
       if (++pageWaitFrames > pageWaitLimit) return fail(playing->FailureText());
       return false;

@@ -31,7 +31,10 @@
 //                       buttons as the level input FILE says, until it is
 //                       won; FILE is found as given, beside the script or
 //                       among the shipped files; "seconds" (default 60) of
-//                       play without a victory fail the script
+//                       play without a victory fail the script; with
+//                       "stay": true the script goes on in the level still
+//                       playing once those seconds passed (a defeat still
+//                       fails), to see it mid-play
 // Every step but "frames" is followed by 20 frames, so moves settle. The
 // printed line holds "pages" (every page that became current, in order),
 // "dialogs" (the confirm dialogs shown at the end), "tab" and "previousTab",

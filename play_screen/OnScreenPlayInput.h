@@ -35,6 +35,8 @@ public:
   // the level that played is won; Lost once `seconds` of play passed
   // without a victory.
   Progress Step(double seconds);
+  // Whether a play that ended Lost saw the player defeated (not only out of time).
+  bool Defeated() const { return defeated; }
   // Why a play that did not end Won failed, for the run's error.
   std::string FailureText() const;
   // Lifts every finger still down.

@@ -30,4 +30,14 @@ void WorldRender::RenderCameras() {
   RenderTexture::SetActive(nullptr);
 }
 
+const Camera* WorldRender::ScreenCamera() {
+  const Camera* shown = nullptr;
+  for (CameraComponent* camera : Engine::World::FindComponents<CameraComponent>()) {
+    if (!camera->IsActiveAndEnabled() || !camera->View().IsEnabled() || camera->View().TargetTexture()) continue;
+    // Equal depths draw in the order found, so the later one is on top.
+    if (!shown || camera->View().Depth() >= shown->Depth()) shown = &camera->View();
+  }
+  return shown;
+}
+
 }  // namespace Platform::Render

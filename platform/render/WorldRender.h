@@ -8,6 +8,8 @@
 
 namespace Platform::Render {
 
+class Camera;
+
 class WorldRender {
 public:
   // The renderers of the mesh renderers of active objects.
@@ -15,6 +17,10 @@ public:
   // Renders the enabled cameras of active objects, each into its target
   // texture or the screen.
   static void RenderCameras();
+  // The camera whose picture ends up on the screen: of the enabled cameras
+  // drawing to the screen, the one drawn last (the highest depth). None
+  // when no camera shows the world.
+  static const Camera* ScreenCamera();
 };
 
 }  // namespace Platform::Render

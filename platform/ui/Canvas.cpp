@@ -1,6 +1,9 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/WorldRender.h"
 #include "platform/ui/Screen.h"
 
 #include "platform/ui/internal/ActiveList.h"
@@ -13,6 +16,28 @@
 #include <vector>
 
 namespace Platform::UI {
+namespace {
+
+// Where a world-space canvas stands: its object's transform, or the
+// nearest one above it.
+Render::Vector3 WorldPosition(const Engine::SceneObject& object) {
+  for (const Engine::SceneObject* at = &object; at; at = at->Parent()) {
+    if (const Engine::Transform* transform = Engine::Transform::Of(*at)) {
+      const Engine::Vec3 p = transform->Position();
+      return {p.x, p.y, p.z};
+    }
+  }
+  return {0, 0, 0};
+}
+
+// Screen pixels per world unit where the camera sees `at`.
+float PixelsPerWorldUnit(const Render::Camera& camera, Render::Vector3 at) {
+  const Render::Vector3 a = camera.WorldToScreenPoint(at);
+  const Render::Vector3 b = camera.WorldToScreenPoint({at.x, at.y + 1.0f, at.z});
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+}  // namespace
 
 using Registry = internal::ActiveList<Canvas>;
 
@@ -47,6 +72,12 @@ Canvas* Canvas::SortingCanvas() {
 }
 
 float Canvas::OwnScaleFactor() const {
+  if (InWorld()) {
+    const Render::Camera* camera = Render::WorldRender::ScreenCamera();
+    const float perUnit = scaleFactor_ > 0 ? scaleFactor_ : 1.0f;
+    if (!camera) return 1.0f / perUnit;
+    return PixelsPerWorldUnit(*camera, WorldPosition(GetSceneObject())) / perUnit;
+  }
   if (scaleMode_ == ScaleMode::ConstantPixelSize) return scaleFactor_ > 0 ? scaleFactor_ : 1.0f;
   const float width = static_cast<float>(Screen::Width());
   const float height = static_cast<float>(Screen::Height());
@@ -72,12 +103,31 @@ RectTransform& Canvas::GetRectTransform() {
 
 RectPlacement Canvas::RootPlacement() const {
   const float scale = OwnScaleFactor();
+  if (InWorld()) {
+    RectPlacement placement;
+    const RectTransform* rect = GetComponent<RectTransform>();
+    placement.size = rect ? rect->SizeDelta() : Vector2{};
+    placement.pivot = rect ? rect->Pivot() : Vector2{0.5f, 0.5f};
+    const Render::Camera* camera = Render::WorldRender::ScreenCamera();
+    const Render::Vector3 at =
+        camera ? camera->WorldToScreenPoint(WorldPosition(GetSceneObject())) : Render::Vector3{0, 0, 0};
+    placement.world = Affine2D::TRS({at.x, at.y}, 0.0f, {scale, scale});
+    return placement;
+  }
   const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   RectPlacement placement;
   placement.size = screen * (1.0f / scale);
   placement.pivot = {0.5f, 0.5f};
   placement.world = Affine2D::TRS(screen * 0.5f, 0.0f, {scale, scale});
   return placement;
+}
+
+std::optional<Rect> Canvas::ViewClip() const {
+  if (!InWorld()) return std::nullopt;
+  const Render::Camera* camera = Render::WorldRender::ScreenCamera();
+  if (!camera) return Rect{0, 0, 0, 0};
+  const Render::Rect view = camera->PixelRect();
+  return Rect{view.x, view.y, view.width, view.height};
 }
 
 const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry::Items(); }
@@ -88,7 +138,11 @@ std::vector<Canvas*> Canvas::SortingCanvasesInDrawOrder() {
   for (Canvas* canvas : Registry::Items()) {
     if (canvas->IsSortingCanvas()) keyed.emplace_back(canvas->sortingOrder_, canvas);
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The world-space ones stand in the world, under everything on the screen.
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.second->InWorld() != b.second->InWorld()) return a.second->InWorld();
+    return a.first < b.first;
+  });
   std::vector<Canvas*> sorting;
   sorting.reserve(keyed.size());
   for (const auto& [order, canvas] : keyed) sorting.push_back(canvas);

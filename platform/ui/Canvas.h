@@ -5,15 +5,19 @@
 // screen it keeps a layout made for a reference resolution (the canvas
 // scaler's rule: the log-average of the width and height ratios).
 //
-// A canvas also carries a render mode. Everything here draws as a screen
-// overlay; the mode tells code that maps canvas points to screen points
-// whether world space is the screen in pixels (only for overlays).
+// A canvas also carries a render mode. Screen-space canvases draw as screen
+// overlays. A world-space canvas stands in the world: its rectangle (its
+// rect transform's size, in canvas units) is centred on where its object's
+// transform is, seen through the camera that shows the world, and it draws
+// over the world and under every screen-space canvas. Out of that camera's
+// view, or with no camera at all, it shows nothing.
 #pragma once
 
 #include "platform/engine/Component.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Vector.h"
 
+#include <optional>
 #include <vector>
 
 namespace Platform::UI {
@@ -48,6 +52,7 @@ public:
   ScaleMode GetScaleMode() const { return scaleMode_; }
   void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
   // Constant pixel size: canvas units per screen pixel inverse (2 draws everything twice as large).
+  // World space: canvas units per world unit (100 makes a 200-wide canvas two world units wide).
   void SetScaleFactor(float factor) { scaleFactor_ = factor; }
   // Scale with screen size: the layout's reference resolution, and how much
   // the width (0) or the height (1) decides the scale.
@@ -64,8 +69,12 @@ public:
   float ScaleFactor() const;
 
   RectTransform& GetRectTransform();
-  // Where the root canvas's rectangle lies: the whole screen.
+  // Where the root canvas's rectangle lies: the whole screen, or for a
+  // world-space canvas its rectangle where the camera shows it.
   RectPlacement RootPlacement() const;
+  // The screen box a world-space canvas may draw in: the view of the
+  // camera showing the world (empty without one). None for the others.
+  std::optional<Rect> ViewClip() const;
 
   // Canvases that are enabled and active, in the order they became so.
   static const std::vector<Canvas*>& ActiveCanvases();
@@ -80,6 +89,7 @@ protected:
 
 private:
   float OwnScaleFactor() const;
+  bool InWorld() const { return renderMode_ == RenderMode::WorldSpace; }
 
   int sortingOrder_ = 0;
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;

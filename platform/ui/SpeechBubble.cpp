@@ -1,9 +1,14 @@
 #include "platform/ui/SpeechBubble.h"
 
+#include <cmath>
+
 #include "platform/engine/Clock.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
@@ -53,13 +58,42 @@ Engine::Handle<SpeechBubble> SpeechBubbleManager::AddSpeechBubble(Engine::Transf
   bubble.offset = offset;
   bubble.remaining = lifetime;
   bubble.follow = Engine::Handle<Engine::Transform>(&follow);
+  // The bubble stands in the world over what it follows, so it draws
+  // through the world's camera and moves and zooms with the world.
+  auto& canvas = object.AddComponent<Canvas>();
+  canvas.SetRenderMode(Canvas::RenderMode::WorldSpace);
+  canvas.SetScaleFactor(canvasUnitsPerWorldUnit);
+  // A dark rim keeps a light bubble apart from a light paper behind it.
+  auto& rim = RectTransform::CreateObject("Rim", &object).GetSceneObject().AddComponent<Image>();
+  Controls::RoundCorners(rim, 20.0f);
+  rim.SetColor(Color::Black());
+  rim.SetRaycastTarget(false);
+  rim.GetRectTransform().Stretch({-3.0f, -3.0f}, {-3.0f, -3.0f});
+  auto& background = RectTransform::CreateObject("Background", &object).GetSceneObject().AddComponent<Image>();
+  Controls::RoundCorners(background, 18.0f);
+  background.SetColor(bubble.color);
+  background.SetRaycastTarget(false);
+  background.GetRectTransform().Stretch();
   auto& label = RectTransform::CreateObject("Text", &object).GetSceneObject().AddComponent<Label>();
   label.SetRichText(false);
   label.SetText(bubble.text);
-  label.SetStyle(style == SpeechBubbleStyle::Serious ? FontStyle::Bold
+  label.SetFontSize(fontSize);
+  label.SetWordWrap(false);
+  label.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+  label.SetStyle(style == SpeechBubbleStyle::Serious   ? FontStyle::Bold
                  : style == SpeechBubbleStyle::Thought ? FontStyle::Italic
-                                                        : FontStyle::Normal);
+                                                       : FontStyle::Normal);
   label.SetColor(Color::Black());
+  label.SetRaycastTarget(false);
+  label.GetRectTransform().Stretch({padding, padding}, {padding, padding});
+  // As wide as the line needs, with room for the drawn font's size, which
+  // follows the camera's zoom and rounds its glyphs differently.
+  const Vector2 line = label.PreferredSize();
+  const float width = std::ceil(line.x * 1.1f) + 4.0f;
+  const float height = line.y;
+  canvas.GetRectTransform().SetSizeDelta({width + 2 * padding, height + 2 * padding});
+  // Its lower edge at the bubble's place, so it rises above the speaker.
+  canvas.GetRectTransform().SetPivot({0.5f, 0.0f});
   bubble.Place();
   return Engine::Handle<SpeechBubble>(&bubble);
 }

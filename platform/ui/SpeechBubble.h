@@ -1,7 +1,8 @@
 // Speech bubbles shown over scene objects: a manager component makes a
 // bubble that follows a transform for a time, in a style, with a colour
 // (its own unless one is given) and an offset above the followed object.
-// A bubble's text is always plain: tags show as written. When its time is
+// A bubble is a world-space canvas: a rounded box sized to its one-line text,
+// drawn over the world. A bubble's text is always plain: tags show as written. When its time is
 // over, or it is cleared, the bubble is destroyed; hold it through a handle
 // to ask whether it is still showing. Main thread only.
 #pragma once
@@ -54,6 +55,11 @@ public:
   // Height above the followed object's origin where bubbles sit, before
   // their own offset.
   static constexpr float defaultHeight = 1.5f;
+  // A bubble is a world-space canvas: its size in canvas units, so many to
+  // a world unit.
+  static constexpr float canvasUnitsPerWorldUnit = 60.0f;
+  static constexpr float fontSize = 28.0f;
+  static constexpr float padding = 14.0f;
 
   ~SpeechBubbleManager() override;
 

@@ -1,9 +1,8 @@
 // The one walk over a sorting canvas that drawing and raycasting share: every
 // enabled graphic in draw order, with its placement, the canvas groups'
 // alpha and hit flag, the clip of the masks above it and its depth (draw
-// index). Inactive objects, disabled canvases and canvases that sort on
-// their own are left out; graphics of nested canvases that do not are in,
-// at their place in the hierarchy.
+// index), starting from the camera's view for a world-space canvas. Inactive objects, disabled canvases and canvases
+// that sort on their own are left out; graphics of nested canvases that do not are in, at their place in the hierarchy.
 #pragma once
 
 #include "platform/engine/SceneObject.h"
@@ -35,6 +34,9 @@ public:
   static void Run(Canvas& sortingCanvas, Visitor&& visitor) {
     State state;
     state.canvas = &sortingCanvas;
+    // A world-space canvas shows only inside the view of the camera that sees it.
+    state.clip = sortingCanvas.RootCanvas()->ViewClip();
+    if (state.clip && (state.clip->width <= 0 || state.clip->height <= 0)) return;
     if (const Engine::SceneObject* parent = sortingCanvas.GetSceneObject().Parent()) {
       const CanvasGroup::Effect above = CanvasGroup::EffectOn(*parent);
       state.alpha = above.alpha;

@@ -1,6 +1,7 @@
 // Canvases drawn headless: reference frames of a panel with a label and
 // images and of a pressed button, and pixel checks of draw order, alpha,
-// masks, fills, batching and label textures.
+// masks, fills, batching and label textures, and of a world-space canvas
+// seen through the world's camera.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Transform.h"
+#include "platform/render/CameraComponent.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/WorldRender.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -58,14 +62,23 @@ protected:
 constexpr Color kRed{0.9f, 0.1f, 0.1f, 1};
 constexpr Color kBlue{0.1f, 0.2f, 0.9f, 1};
 
+// The world drawn by its cameras, then the canvases, as a frame draws them.
+Platform::Render::Image RenderWorldAndUI() {
+  Platform::Render::RenderTexture::SetActive(nullptr);
+  Platform::Render::Graphics::Clear(true, true, {0, 0, 0, 1});
+  Platform::Render::WorldRender::RenderCameras();
+  Platform::UI::UIRenderer::Render();
+  return Platform::Render::Screenshot::CaptureScreen();
+}
+
 TEST_F(CanvasRenderTest, PanelWithALabelAndImagesMatchesItsReference) {
   Canvas& canvas = MakeCanvas("Canvas");
   Image& panel = Controls::CreatePanel(canvas.GetSceneObject(), "Panel");
   panel.GetRectTransform().Stretch({20, 20}, {20, 20});
   Label& title = Controls::CreateLabel(panel.GetSceneObject(), "Title", "Hello, <b>paper</b>!", 28);
   title.GetRectTransform().Place({0, 1}, {0, 1}, {16, -12}, {260, 40});
-  Label& note = Controls::CreateLabel(panel.GetSceneObject(), "Note", "Drawn, cropped and <u>played</u>.",
-                                      16, Palette::InkMuted);
+  Label& note =
+      Controls::CreateLabel(panel.GetSceneObject(), "Note", "Drawn, cropped and <u>played</u>.", 16, Palette::InkMuted);
   note.GetRectTransform().Place({0, 1}, {0, 1}, {16, -54}, {260, 24});
   Image& dot = Controls::CreateImage(panel.GetSceneObject(), "Dot", BuiltinSprites::Circle(), Palette::Accent);
   dot.GetRectTransform().Place({0, 0}, {0, 0}, {20, 20}, {64, 64});
@@ -94,8 +107,8 @@ TEST_F(CanvasRenderTest, PressedButtonMatchesItsReference) {
   const auto frame = UITest::RenderUI();
   UITest::ExpectMatchesReference(frame, "button_pressed");
   const Color pressed = button.Colors().pressed;
-  ExpectNear(At(frame, 70, 120), {Palette::Accent.r * pressed.r, Palette::Accent.g * pressed.g,
-                                  Palette::Accent.b * pressed.b, 1});
+  ExpectNear(At(frame, 70, 120),
+             {Palette::Accent.r * pressed.r, Palette::Accent.g * pressed.g, Palette::Accent.b * pressed.b, 1});
   ScriptedInput::ReleaseMouse({0, 0});
   Step();
   ExpectNear(At(UITest::RenderUI(), 70, 120), Palette::Accent);
@@ -285,6 +298,61 @@ TEST_F(CanvasRenderTest, GraphicsUnderAnOpaqueQuadAreLeftOut) {
 
 // The frame loop leaves a frame undrawn when the screen already shows it;
 // any change to what it would draw, or to the screen, draws it again.
+TEST_F(CanvasRenderTest, AWorldSpaceCanvasShowsWhereTheCameraSeesItUnderTheScreenCanvases) {
+  constexpr Color kSky{0.55f, 0.75f, 0.95f, 1};
+  // Half the view's height is 4 world units: 30 pixels to a unit.
+  Platform::Engine::SceneObject& cameraObject = *Platform::Engine::SceneObject::Create("Camera");
+  auto& cameraAt = cameraObject.AddComponent<Platform::Engine::Transform>();
+  cameraAt.SetPosition({0, 0, -10});
+  auto& camera = cameraObject.AddComponent<Platform::Render::CameraComponent>();
+  camera.View().SetOrthographicSize(4);
+  camera.View().SetBackgroundColor({kSky.r, kSky.g, kSky.b, kSky.a});
+
+  // Ten canvas units to a world unit: 4 x 2 units, 120 x 60 pixels, centred
+  // on (2, 1), which the camera shows at (220, 150).
+  auto& rect = RectTransform::CreateObject("Sign");
+  auto& signAt = rect.GetSceneObject().AddComponent<Platform::Engine::Transform>();
+  signAt.SetPosition({2, 1, 0});
+  Canvas& sign = rect.GetSceneObject().AddComponent<Canvas>();
+  sign.SetRenderMode(Canvas::RenderMode::WorldSpace);
+  sign.SetScaleFactor(10);
+  sign.SetSortingOrder(5);
+  rect.SetSizeDelta({40, 20});
+  Image& board = Controls::CreatePanel(rect.GetSceneObject(), "Board");
+  board.GetRectTransform().Stretch();
+  Label& words = Controls::CreateLabel(board.GetSceneObject(), "Words", "Hello", 8);
+  words.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+  words.GetRectTransform().Stretch();
+  // A screen canvas sorted below it still draws over it.
+  Canvas& overlay = MakeCanvas("Overlay", -10);
+  MakeImage(overlay.GetSceneObject(), "Strip", {150, 100}, {40, 100}).SetColor(kRed);
+
+  const auto seen = RenderWorldAndUI();
+  UITest::ExpectMatchesReference(seen, "world_space_canvas");
+  ExpectNear(At(seen, 40, 40), kSky);
+  ExpectNear(At(seen, 250, 135), Palette::Paper);
+  ExpectNear(At(seen, 170, 150), kRed);
+  ExpectNear(At(seen, 300, 200), kSky);
+
+  // The camera moves ten units on: the sign is out of its view and not drawn.
+  cameraAt.SetPosition({10, 0, -10});
+  const auto away = RenderWorldAndUI();
+  ExpectNear(At(away, 250, 135), kSky);
+  EXPECT_EQ(UIRenderer::LastStats().graphics, 1);  // the strip only
+
+  // Where the camera now looks, the sign shows at the same place on the screen.
+  signAt.SetPosition({12, 1, 0});
+  const auto followed = RenderWorldAndUI();
+  ExpectNear(At(followed, 250, 135), Palette::Paper);
+  EXPECT_EQ(UIRenderer::LastStats().graphics, 3);
+
+  // Drawn at half the zoom, the sign is half as large: 60 x 30 pixels round (190, 135).
+  camera.View().SetOrthographicSize(8);
+  const auto zoomed = RenderWorldAndUI();
+  ExpectNear(At(zoomed, 205, 135), Palette::Paper);
+  ExpectNear(At(zoomed, 250, 135), kSky);
+}
+
 TEST_F(CanvasRenderTest, AFrameIsCurrentOnlyUntilWhatItDrawsOrTheScreenChanges) {
   Image& cover = Cover("Cover", 0, kRed);
   Canvas& canvas = MakeCanvas("Top", 1);
