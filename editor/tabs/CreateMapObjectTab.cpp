@@ -566,10 +566,7 @@ void CreateMapObjectTab::OnTakePhoto() {
         if (self) self->ReportBack(State::SUCCESS);
       });
     };
-  } else if (currMode == Mode::TEMPLATE || (currMode == Mode::FAKEMAP && firstMapForProject)) {
-    // The tutorial's picture stands for the drawing; a project that has no
-    // map yet gets its map from it, or the classic editor would frame a
-    // level with no map at all.
+  } else if (currMode == Mode::TEMPLATE) {
     action = [self] {
       if (!self) return;
       self->CreateNewMapObject(self->displayTexture, [self] {

@@ -58,8 +58,7 @@ python3 - "$tutorial" <<'PY' || fail "tutorial map: $tutorial"
 import json, sys
 state = json.loads(sys.argv[1])
 assert state["pages"][-2:] == ["CreateMapObjectTab", "WorldEditorClassic"], state["pages"]
-# The tutorial project comes without a map: the tutorial picture gives it one.
-assert len([i for i in state["project"]["instances"] if i["blueprint"] == "MyClassicMapBlueprint"]) == 1, state
+assert not [i for i in state["project"]["instances"] if i["blueprint"] == "MyClassicMapBlueprint"], state
 PY
 python3 "$here/../png_match.py" "$work/creation.png" "$here/reference/classic_creation.png" || fail "creation page differs"
 python3 "$here/../png_match.py" "$work/editing.png" "$here/reference/classic_editing.png" || fail "editing page differs"
