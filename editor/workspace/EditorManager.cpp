@@ -151,6 +151,9 @@ void EditorManager::OnApplicationQuit() {
   // At the program's end the project goes while its engine objects still
   // exist: left to the teardown of the world, its recycled pieces would be
   // kept past the objects they stand for.
+  // A play test still running keeps it: the play page holds it until the
+  // world goes.
+  if (Mode() != EditorMode::EDIT) return;
   StopAutoSave();
   if (editingProject && editingProject->IsAlive()) editingProject->Destroy(true);
   editingProject.reset();

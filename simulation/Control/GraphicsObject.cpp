@@ -94,7 +94,14 @@ Play::Control::ICharacterEffectsController* ControlScheme::GraphicsObject::GetEf
 }
 
 Items::ICharacterSkinManager* ControlScheme::GraphicsObject::GetSkinManager() {
-  if (characterSkinManager == nullptr && prefabRoot.Get() != nullptr) {
+  // The skin lives under the prefab root: once that object is gone (the
+  // player's engine object destroyed), so is the skin, and the kept pointer
+  // must not be used.
+  if (prefabRoot.Get() == nullptr) {
+    characterSkinManager = nullptr;
+    return nullptr;
+  }
+  if (characterSkinManager == nullptr) {
     characterSkinManager = prefabRoot->GetComponentInChildren<Items::ICharacterSkinManager>(true);
   }
   return characterSkinManager;

@@ -209,8 +209,10 @@ TEST_F(PlayTestSavingTest, APlayStateThatCannotBeReadBackLeavesTheSceneAndTheSto
   // Nothing the editor saves now may replace the stored project.
   EXPECT_FALSE(Editor::ProjectHandler::SaveAndStoreProject(EditorManager::EditingProject()));
   ExpectStoredAsBefore();
-  // The play test's own quit at the end meets no state.
+  // The play test's own quit at the end meets no state, and it ends here,
+  // while the project it plays still stands.
   scene->ClearSavedStates(true);
+  Utility::GetObjectInScene<PlayManager>()->QuitGameInstant(true);
 }
 
 }  // namespace
