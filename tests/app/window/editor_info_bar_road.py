@@ -16,29 +16,13 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from road import Road, RoadError, answer_welcome, bubble, main_guard  # noqa: E402
+from road import Road, RoadError, answer_welcome, main_guard, tap_bubbles  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PICTURES = os.path.join(HERE, "..", "ui")
 REFERENCE = os.path.join(HERE, "reference")
 NAME = "Hop Along"
 DESCRIPTION = "Run right and jump to the box."
-
-
-def tap_bubbles(road, frames=120):
-    """Taps every speech bubble that shows within the next frames."""
-    quiet = 0
-    while quiet < frames:
-        shown = bubble(road.state())
-        if not shown:
-            road.wait_frames(10)
-            quiet += 10
-            continue
-        quiet = 0
-        road.wait_frames(40)
-        shown = bubble(road.state())
-        if shown:
-            road.click_at(*road.centre(shown["rect"]))
 
 
 def pieces(state):

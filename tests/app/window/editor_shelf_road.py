@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from road import Road, RoadError, answer_welcome, bubble, main_guard  # noqa: E402
+from road import Road, RoadError, answer_welcome, bubble, main_guard, tap_bubbles  # noqa: E402
 
 REFERENCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui", "reference")
 # Where "Your Shelf" is drawn at 1280x720.
@@ -27,22 +27,6 @@ def cards(road, state):
     """The piece cards shown on the shelf, left to right."""
     shown = [b for b in state["buttons"] if "_ResourceInterface_ShelfContent" in b["path"] and b["reachable"]]
     return sorted(shown, key=lambda b: b["rect"][0])
-
-
-def tap_bubbles(road, frames=120):
-    """Taps every speech bubble that shows within the next frames."""
-    quiet = 0
-    while quiet < frames:
-        shown = bubble(road.state())
-        if not shown:
-            road.wait_frames(10)
-            quiet += 10
-            continue
-        quiet = 0
-        road.wait_frames(40)
-        shown = bubble(road.state())
-        if shown:
-            road.click_at(*road.centre(shown["rect"]))
 
 
 def run():

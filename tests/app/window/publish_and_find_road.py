@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from road import Road, RoadError, answer_welcome, bubble, main_guard  # noqa: E402
+from road import Road, RoadError, answer_welcome, bubble, main_guard, tap_bubbles  # noqa: E402
 
 REFERENCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference")
 # Where the Rank Up pop-up is drawn at 1280x720.
@@ -26,22 +26,6 @@ LEVEL_NAME = "Hop To It"
 DESCRIPTION = "Right, then up."
 PLAYER_NAME = "Ada Lovebug"
 FORBIDDEN = ["Was missing Collision component", "CAMPER_AVATAR", "Failed fetching avatar", "is not available."]
-
-
-def tap_bubbles(road, frames=120):
-    """Taps every speech bubble that shows within the next frames."""
-    quiet = 0
-    while quiet < frames:
-        shown = bubble(road.state())
-        if not shown:
-            road.wait_frames(10)
-            quiet += 10
-            continue
-        quiet = 0
-        road.wait_frames(40)
-        shown = bubble(road.state())
-        if shown:
-            road.click_at(*road.centre(shown["rect"]))
 
 
 def press_until(road, name, done, what, shot=None, tries=4, timeout=10):

@@ -376,6 +376,22 @@ def answer_welcome(road, yes=False):
     raise RoadError("the first-run question did not close")
 
 
+def tap_bubbles(road, frames=120):
+    """Taps every speech bubble that shows within the next frames."""
+    quiet = 0
+    while quiet < frames:
+        shown = bubble(road.state())
+        if not shown:
+            road.wait_frames(10)
+            quiet += 10
+            continue
+        quiet = 0
+        road.wait_frames(40)
+        shown = bubble(road.state())
+        if shown:
+            road.click_at(*road.centre(shown["rect"]))
+
+
 def main_guard(run):
     """Runs a road function and turns its failure into a line and status 1."""
     try:
