@@ -588,7 +588,7 @@ void EditRunner::LeaveEditor() {
     Editor::EditorManager::SwitchEditorMode(Editor::EditorManager::EditorMode::NONE, false);
     project->Destroy(true);
   }
-  Editor::ProjectHandler::ResetForTests();
+  Editor::ProjectHandler::ReleaseAll();
 }
 
 }  // namespace TambleApp

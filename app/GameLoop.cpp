@@ -240,7 +240,7 @@ int GameLoop::Run(const TambleEngine::Play::Simulation::LevelRunner::Loader& loa
   // A project still loading, or kept for the next merge, goes while the
   // world its objects live in exists: left to the exit, it would free them
   // a second time.
-  TambleEngine::GraphicalInterface::Editor::ProjectHandler::ResetForTests();
+  TambleEngine::GraphicalInterface::Editor::ProjectHandler::ReleaseAll();
   Routines::StopAll();
   World::DestroyAll();
   Platform::Audio::Mixer::Install(nullptr);

@@ -20,7 +20,7 @@ public:
     TambleEngine::GraphicalInterface::Utility::TryInitialize();
   }
   ~StoreBenchEngine() {
-    TambleEngine::GraphicalInterface::Editor::ProjectHandler::ResetForTests();
+    TambleEngine::GraphicalInterface::Editor::ProjectHandler::ReleaseAll();
     TambleEngine::GraphicalInterface::Editor::ProjectHandler::ForgetLocalListForTests();
     std::filesystem::remove_all(data);
   }

@@ -429,7 +429,7 @@ void ProjectHandler::RecycleStandardAssets(Edit::Project& project) {
 
 bool ProjectHandler::HoldsRecycledProject() { return Store().standardAssetsProject != nullptr; }
 
-void ProjectHandler::ResetForTests() {
+void ProjectHandler::ReleaseAll() {
   StopAllProjectCoroutines();
   if (ProjectPtr kept = std::exchange(Store().standardAssetsProject, nullptr)) DestroyWithoutRecycling(*kept);
 }

@@ -132,8 +132,8 @@ public:
 
   // Whether a recycled project is kept (tests, benchmarks).
   static bool HoldsRecycledProject();
-  // Stops every load and destroys a kept recycled project (tests, shutdown).
-  static void ResetForTests();
+  // Stops every load and destroys a kept recycled project (the program's end, tests).
+  static void ReleaseAll();
 };
 
 // The operations on the player's own projects.

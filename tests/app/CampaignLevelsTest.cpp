@@ -125,7 +125,7 @@ TEST_F(CampaignLevelsTest, EachLoadsThroughTheProjectStore) {
   EXPECT_FALSE(ProjectHandler::LoadProject("no_such_level", true, {}, ProjectHandler::PathType::STREAMING,
                                            ProjectFileManager::campaignFilesDirectoryPath))
       << "missing files start no load";
-  ProjectHandler::ResetForTests();
+  ProjectHandler::ReleaseAll();
   GraphicalInterface::Utility::ResetForTests();
 }
 

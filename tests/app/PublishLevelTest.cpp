@@ -71,7 +71,7 @@ protected:
     CloudFunctions::LevelFunctions::Serve(*server, &Network::SharedLevelFile::CheckDocument);
   }
   void TearDown() override {
-    GraphicalInterface::Editor::ProjectHandler::ResetForTests();
+    GraphicalInterface::Editor::ProjectHandler::ReleaseAll();
     NetworkManager::Reset();
     server->WaitUntilIdle();
     server.reset();

@@ -110,7 +110,7 @@ protected:
   }
 
   void TearDown() override {
-    ProjectHandler::ResetForTests();
+    ProjectHandler::ReleaseAll();
     LoadingScreenManager::Install(nullptr);
     TambleEngine::GraphicalInterface::Utility::ResetForTests();
     Platform::Engine::Application::SetPersistentDataPath(originalData);

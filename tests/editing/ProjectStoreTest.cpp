@@ -90,7 +90,7 @@ protected:
       if (project && !project->IsDestroyed()) project->Destroy(false);
     }
     projects.clear();
-    ProjectHandler::ResetForTests();
+    ProjectHandler::ReleaseAll();
     ProjectHandler::ForgetLocalListForTests();
     StoreUserServices::Install(nullptr);
     EditorAnalyticsValues::Install(nullptr);
@@ -300,7 +300,7 @@ TEST_F(ProjectStoreTest, ASavedProjectListsAndSavesTheSameAfterARestart) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     // A new run: nothing in memory.
-    ProjectHandler::ResetForTests();
+    ProjectHandler::ReleaseAll();
     ProjectHandler::ForgetLocalListForTests();
     const auto& listed = ProjectHandler::GetLocalProjectMetaDataList(false);
     EXPECT_EQ(ReferenceNames(listed), before);

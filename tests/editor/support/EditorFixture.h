@@ -236,7 +236,7 @@ protected:
     Editor::ProjectFileManager::SetSaveStepHook({});
     // The open project goes with its manager while the engine still runs.
     if (EditorManager* manager = EditorManager::Instance()) Platform::Engine::World::DestroyImmediate(manager);
-    Editor::ProjectHandler::ResetForTests();
+    Editor::ProjectHandler::ReleaseAll();
     Editor::ProjectHandler::ForgetLocalListForTests();
     Editor::ProjectScreen::UnregisterTemplates();
     Editor::PublishProjectFinishScreen::UnregisterTemplates();

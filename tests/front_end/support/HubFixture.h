@@ -200,7 +200,7 @@ protected:
     folder = std::make_unique<TestSupport::TempFolder>();
     originalData = Platform::Engine::Application::PersistentDataPath();
     Platform::Engine::Application::SetPersistentDataPath(folder->Path("data"));
-    GI::Editor::ProjectHandler::ResetForTests();
+    GI::Editor::ProjectHandler::ReleaseAll();
     GI::Editor::ProjectHandler::ClearAllSaveFiles();
     // New projects write their metadata with the default thumbnail.
     UITest::RenderContext(640, 360);
@@ -244,7 +244,7 @@ protected:
     Platform::Engine::Preferences::DeleteAll();
     MenuSelectionTab::ResetForTests();
     GI::SettingsManager::ResetForTests();
-    GI::Editor::ProjectHandler::ResetForTests();
+    GI::Editor::ProjectHandler::ReleaseAll();
     Platform::Engine::Application::SetPersistentDataPath(originalData);
     UIFixture::TearDown();
   }
