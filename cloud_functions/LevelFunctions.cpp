@@ -18,7 +18,7 @@
 #include "cloud_functions/ContestFunctions.h"
 #include "cloud_functions/ItemFunctions.h"
 #include "platform/cloud/LevelFileCodec.h"
-#include "platform/cloud/UriData.h"
+#include "platform/engine/UriData.h"
 #include "platform/cloud/local/Digests.h"
 #include "platform/cloud/local/LocalCloudServer.h"
 
@@ -244,7 +244,7 @@ private:
   }
 
   std::optional<std::string> CheckTexts(const StorageService::Metadata& meta) {
-    using Platform::Cloud::UriData::Unescape;
+    using Platform::Engine::UriData::Unescape;
     const auto name = Unescape(meta.at("name"));
     const auto description = Unescape(meta.at("description"));
     const auto username = Unescape(meta.at("username"));

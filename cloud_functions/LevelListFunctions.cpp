@@ -14,7 +14,7 @@
 
 #include "cloud_functions/LevelFunctions.h"
 #include "cloud_functions/PrivilegedCalls.h"
-#include "platform/cloud/UriData.h"
+#include "platform/engine/UriData.h"
 
 namespace CloudFunctions {
 namespace {
@@ -211,7 +211,7 @@ std::string LevelListFunctions::GetLevelList(const std::string& payload, Functio
       continue;
     }
     if (!lowerSearch.empty()) {
-      const auto name = Platform::Cloud::UriData::Unescape(Plain(item, "name"));
+      const auto name = Platform::Engine::UriData::Unescape(Plain(item, "name"));
       if (!name || Lower(*name).find(lowerSearch) == std::string::npos) continue;
     }
     levels.push_back(&item);

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "cloud_functions/LevelFunctions.h"
-#include "platform/cloud/UriData.h"
+#include "platform/engine/UriData.h"
 #include "platform/cloud/local/AttributeValues.h"
 #include "platform/cloud/local/Caller.h"
 #include "platform/cloud/local/Digests.h"
@@ -68,7 +68,7 @@ void PublishStoryLevels(LocalCloudServer& server, const std::string& creator, co
       std::transform(md5.begin(), md5.end(), md5.begin(), [](unsigned char c) { return std::toupper(c); });
       tables.Put(Caller::Cloud(), {LevelFunctions::levelsTable,
                                    {{LevelFunctions::levelsKey, TextValue(level.uuid)},
-                                    {"name", TextValue(Platform::Cloud::UriData::Escape(level.name))},
+                                    {"name", TextValue(Platform::Engine::UriData::Escape(level.name))},
                                     {"description", TextValue("")},
                                     {"creator_id", TextValue(creator)},
                                     {"username", TextValue("Tamble")},

@@ -10,7 +10,7 @@
 #include "foundation/ErrorExceptionInterface.h"
 #include "foundation/FUtility.h"
 #include "foundation/MD5.h"
-#include "platform/cloud/UriData.h"
+#include "platform/engine/UriData.h"
 #include "platform/engine/Routine.h"
 
 namespace TambleEngine::Network {
@@ -153,7 +153,7 @@ Platform::Cloud::CloudReply<Value> AWSS3::WithTimeOut(Platform::Cloud::CloudRepl
 void AWSS3::ReleaseSlot() { currentTransfers = std::max(0, currentTransfers - 1); }
 
 std::string AWSS3::PublicAddress(const std::string& bucket, const std::string& key) const {
-  return s3Client.PublicAddress(bucket, Platform::Cloud::UriData::EscapePath(key));
+  return s3Client.PublicAddress(bucket, Platform::Engine::UriData::EscapePath(key));
 }
 
 // --- Uploads ---

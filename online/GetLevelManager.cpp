@@ -13,7 +13,7 @@
 #include "online/NetworkManager.h"
 #include "online/User.h"
 #include "online/UserManager.h"
-#include "platform/cloud/UriData.h"
+#include "platform/engine/UriData.h"
 #include "platform/engine/Application.h"
 
 namespace TambleEngine::Network {
@@ -207,8 +207,8 @@ std::shared_ptr<LevelMetaData> GetLevelManager::ConvertRow(const Row& row, bool 
   };
   for (const char* key : {"name", "creator_id", "username", "uuid", "md5", "description"})
     if (!text(key)) return malformed(key);
-  const auto name = Platform::Cloud::UriData::Unescape(*text("name"));
-  const auto description = Platform::Cloud::UriData::Unescape(*text("description"));
+  const auto name = Platform::Engine::UriData::Unescape(*text("name"));
+  const auto description = Platform::Engine::UriData::Unescape(*text("description"));
   if (!name) return malformed("name");
   if (!description) return malformed("description");
   level->name = *name;

@@ -4,7 +4,7 @@
 
 #include "level/LevelDocument.h"
 #include "online/NetworkManager.h"
-#include "platform/cloud/UriData.h"
+#include "platform/engine/UriData.h"
 
 namespace TambleEngine::Network {
 namespace {
@@ -65,7 +65,7 @@ std::string SharedLevelFile::TypeName(Play::ProjectType type) {
 }
 
 SharedLevelFile::Metadata SharedLevelFile::MakeMetadata(const Fields& fields) {
-  using Platform::Cloud::UriData::Escape;
+  using Platform::Engine::UriData::Escape;
   return {
       {"name", Escape(fields.name)},
       {"uuid", fields.levelKey},

@@ -1,52 +1,16 @@
 #include "platform/device/SocialLinkSdk.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
+
+#include "platform/engine/UriData.h"
 
 namespace Platform::Device {
 namespace {
 
-// Every byte but ASCII letters, digits and - _ . ~ as "%XX".
-std::string Escape(std::string_view text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string escaped;
-  for (const unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      escaped += static_cast<char>(c);
-    } else {
-      escaped += '%';
-      escaped += hex[c >> 4];
-      escaped += hex[c & 15];
-    }
-  }
-  return escaped;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// None for a "%" not followed by two hexadecimal digits.
-std::optional<std::string> Unescape(std::string_view text) {
-  std::string plain;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      plain += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    const int high = HexValue(text[i + 1]);
-    const int low = HexValue(text[i + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    plain += static_cast<char>(high * 16 + low);
-    i += 2;
-  }
-  return plain;
-}
+// The link's parameters are escaped as the cloud's level data is.
+using Platform::Engine::UriData::Escape;
+using Platform::Engine::UriData::Unescape;
 
 }  // namespace
 

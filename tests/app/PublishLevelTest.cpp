@@ -21,7 +21,7 @@
 #include "online/NetworkManager.h"
 #include "online/PublishRunner.h"
 #include "online/SharedLevelFile.h"
-#include "platform/cloud/UriData.h"
+#include "platform/engine/UriData.h"
 #include "platform/cloud/local/Caller.h"
 #include "platform/cloud/local/LocalCloudServer.h"
 #include "shell/loading/LoadingScreenManager.h"
@@ -178,7 +178,7 @@ TEST_F(PublishLevelTest, ALevelWithTextOutsideAsciiComesBackEqual) {
     if (got.Ok()) row = *got.value;
   });
   ASSERT_TRUE(row);
-  EXPECT_EQ(Platform::Cloud::UriData::Unescape(row->at("name").at("S").get<std::string>()), daisy);
+  EXPECT_EQ(Platform::Engine::UriData::Unescape(row->at("name").at("S").get<std::string>()), daisy);
   EXPECT_EQ(row->at("md5").at("S"), result.md5);
 
   auto bob = Runner("bob");

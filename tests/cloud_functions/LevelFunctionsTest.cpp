@@ -10,7 +10,7 @@
 
 #include "cloud_functions/LevelFunctions.h"
 #include "platform/cloud/LevelFileCodec.h"
-#include "platform/cloud/UriData.h"
+#include "platform/engine/UriData.h"
 #include "platform/cloud/local/Digests.h"
 #include "platform/cloud/support/LocalCloudFixture.h"
 #include "platform/engine/AtomicFile.h"
@@ -45,7 +45,7 @@ protected:
   }
 
   StorageService::Metadata Metadata(const std::string& owner, const std::string& key, const std::string& bytes) {
-    using Platform::Cloud::UriData::Escape;
+    using Platform::Engine::UriData::Escape;
     return {{"name", Escape("Gänse Level")},
             {"uuid", key},
             {"kqversion", "1.5.0"},

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace Platform::Cloud::UriData {
+namespace Platform::Engine::UriData {
 
 std::string Escape(std::string_view text);
 // None for a "%" not followed by two hexadecimal digits.
@@ -15,4 +15,4 @@ std::optional<std::string> Unescape(std::string_view text);
 // Each "/"-separated segment escaped, the separators kept.
 std::string EscapePath(std::string_view path);
 
-}  // namespace Platform::Cloud::UriData
+}  // namespace Platform::Engine::UriData

@@ -1,6 +1,6 @@
-#include "platform/cloud/UriData.h"
+#include "platform/engine/UriData.h"
 
-namespace Platform::Cloud::UriData {
+namespace Platform::Engine::UriData {
 namespace {
 
 bool Unreserved(unsigned char c) {
@@ -64,4 +64,4 @@ std::string EscapePath(std::string_view path) {
   }
 }
 
-}  // namespace Platform::Cloud::UriData
+}  // namespace Platform::Engine::UriData
